@@ -1,0 +1,56 @@
+# Helpers that keep every folder's CMakeLists.txt to a few lines.
+
+# quarn_engine_module(<name> DIRS <dir>... [DEPS <target>...])
+# One static library quarn_engine_<name> from every .cpp under the given engine folders.
+function(quarn_engine_module name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  set(target quarn_engine_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC quarn_options ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE quarn_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# quarn_add_tests(<name> LABEL <label> LINK <target>...)
+# One GoogleTest executable from the .cpp files of the calling folder; ctest runs each test
+# with the folder's label and a private data home.
+function(quarn_add_tests name)
+  cmake_parse_arguments(ARG "" "LABEL" "LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE quarn_options ${ARG_LINK} GTest::gtest GTest::gmock
+                                        GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+               ENVIRONMENT "QUARN_DATA_DIR=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# quarn_add_bench(<name> SOURCES <file>... LINK <target>...)
+function(quarn_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE quarn_options ${ARG_LINK} benchmark::benchmark
+                                        benchmark::benchmark_main)
+endfunction()
+
+# Adds every folder below <root> that holds a CMakeLists.txt of its own.
+function(quarn_add_child_folders root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()

@@ -1,0 +1,17 @@
+# Every project target gets these through quarn_target_defaults(); warnings are errors.
+add_library(quarn_options INTERFACE)
+target_compile_options(quarn_options INTERFACE
+  -Wall -Wextra -Wpedantic -Werror
+  -Wno-missing-field-initializers)
+target_include_directories(quarn_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(quarn_options INTERFACE
+  QUARN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  QUARN_VERSION_TEXT="${PROJECT_VERSION}")
+
+if(QUARN_SANITIZE)
+  target_compile_options(quarn_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quarn_options INTERFACE -fsanitize=address,undefined)
+  # Assertions stay on in the test build even though it is optimised a little.
+  target_compile_options(quarn_options INTERFACE -UNDEBUG)
+endif()

@@ -21,7 +21,7 @@ endfunction()
 
 # quarn_add_tests(<name> LABEL <label> LINK <target>...)
 # One GoogleTest executable from the .cpp files of the calling folder; ctest runs each test
-# with the folder's label and a private data home.
+# with the folder's label and the data folder; ./test sets the headless SDL drivers for all.
 function(quarn_add_tests name)
   cmake_parse_arguments(ARG "" "LABEL" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -34,7 +34,7 @@ function(quarn_add_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
-               ENVIRONMENT "QUARN_DATA_DIR=${PROJECT_SOURCE_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+               ENVIRONMENT "QUARN_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
 endfunction()
 
 # quarn_add_bench(<name> SOURCES <file>... LINK <target>...)

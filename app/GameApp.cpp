@@ -1,0 +1,106 @@
+// GameApp: creation and teardown order of the services, the world and the scenes.
+#include "app/GameApp.h"
+
+#include <cstdlib>
+
+#include "app/analytics/LogDispatcher.h"
+#include "content/scenes/GameScenes.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/WallClockDriver.h"
+#include "engine/core/World.h"
+#include "engine/services/AttributionTracker.h"
+#include "engine/services/DesignAnalytics.h"
+#include "engine/services/EventAnalytics.h"
+#include "engine/services/JsonLinesAnalyticsSink.h"
+#include "engine/services/Localization.h"
+#include "engine/services/PlayerDataFolder.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/RecordingAnalyticsSink.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/save/GameSave.h"
+#include "framework/singletons/SingletonWorld.h"
+
+namespace Quarn {
+
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+GameAppOptions GameAppOptions::FromEnvironment() {
+    GameAppOptions options;
+    const std::string data = Environment("QUARN_DATA_DIR");
+    options.dataFolder = data.empty() ? std::filesystem::path(QUARN_SOURCE_DIR) / "data"
+                                      : std::filesystem::path(data);
+    options.homeFolder = Engine::PlayerDataFolder::FromEnvironment().Path();
+    options.attributionDevKey = Environment("QUARN_ATTRIBUTION_DEV_KEY");
+    return options;
+}
+
+GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
+    const Engine::PlayerDataFolder home(options_.homeFolder);
+    std::string error;
+    if (!home.Ensure(&error)) {
+        Engine::Log::Error("GameApp: the player's data folder is not usable: {}", error);
+    }
+    preferences_ = std::make_unique<Engine::Preferences>(home.File("prefs.db"));
+    localization_ = std::make_unique<Engine::Localization>(options_.dataFolder / "localization");
+
+    if (options_.analyticsInMemory) {
+        auto recording = std::make_unique<Engine::RecordingAnalyticsSink>();
+        recording_ = recording.get();
+        analyticsSink_ = std::move(recording);
+    } else {
+        analyticsSink_ = std::make_unique<Engine::JsonLinesAnalyticsSink>(home.File("analytics") /
+                                                                          "events.jsonl");
+    }
+    designAnalytics_ = std::make_unique<Engine::DesignAnalytics>(*analyticsSink_);
+    eventAnalytics_ = std::make_unique<Engine::EventAnalytics>(*analyticsSink_);
+    attribution_ = std::make_unique<Engine::AttributionTracker>(*analyticsSink_);
+    Log::Internal::LogDispatcher::Bind(
+        {designAnalytics_.get(), eventAnalytics_.get(), attribution_.get(), [] {
+             const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+             return save != nullptr ? save->UserID.Value().value_or(std::string()) : std::string();
+         }});
+
+    services_.preferences = preferences_.get();
+    services_.localization = localization_.get();
+
+    world_ = std::make_unique<Engine::World>();
+    world_->MakeCurrent();
+    Framework::SingletonWorld::Set(world_.get());
+}
+
+GameApp::~GameApp() {
+    // The world goes first: its managers' destroy hooks may still use the services.
+    world_.reset();
+    Framework::SingletonWorld::Set(nullptr);
+    // The readiness continuation of the second service must not outlive the binding.
+    eventAnalytics_->WaitForDependencyCheck();
+    Log::Internal::LogDispatcher::Bind({});
+}
+
+void GameApp::Start() {
+    Content::GameScenes::Register(world_->GetSceneManager(),
+                                  {services_, options_.attributionDevKey});
+    localization_->Initialize();
+    world_->GetSceneManager().LoadScene(Content::GameScenes::Init);
+}
+
+int RunGame(bool headless, std::int64_t frames) {
+    GameApp app(GameAppOptions::FromEnvironment());
+    app.Start();
+    if (headless) {
+        Engine::HeadlessDriver(app.World()).RunFrames(frames);
+    } else {
+        Engine::WallClockDriver(app.World()).Run();
+    }
+    return 0;
+}
+
+}  // namespace Quarn

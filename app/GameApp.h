@@ -1,0 +1,80 @@
+// GameApp: one run of the app: its world, its platform services and its scenes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppServices.h"
+
+namespace Engine {
+class AnalyticsSink;
+class AttributionTracker;
+class DesignAnalytics;
+class EventAnalytics;
+class Localization;
+class Preferences;
+class RecordingAnalyticsSink;
+class World;
+}  // namespace Engine
+
+namespace Quarn {
+
+/// Where an app run reads its data and writes the player's files.
+struct GameAppOptions {
+    /// The authored data folder (tables, localization).
+    std::filesystem::path dataFolder;
+    /// The player's data folder (prefs.db, analytics logs).
+    std::filesystem::path homeFolder;
+    /// Keep analytics in memory instead of appending them to the player's folder (tests).
+    bool analyticsInMemory = false;
+    /// The attribution service's developer key; empty leaves attribution off.
+    std::string attributionDevKey;
+
+    /// Data from $QUARN_DATA_DIR (else the source tree's data/), home from $QUARN_HOME (else
+    /// ~/.local/share/quarn), the developer key from $QUARN_ATTRIBUTION_DEV_KEY.
+    static GameAppOptions FromEnvironment();
+};
+
+/// Owns one app run: the platform services (preferences, localization, the analytics and
+/// attribution services), the World, and the game's scenes. The constructor creates the world
+/// and makes it the one the managers live in; Start registers the scenes and loads the start
+/// scene "Init", whose app root takes over from its first frame (culture, locale, analytics,
+/// frame rate, then "Login"). The frame loop is the caller's: a headless or wall-clock driver
+/// over World(). The services outlive the world, so no manager ever sees one die.
+class GameApp {
+public:
+    explicit GameApp(GameAppOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    /// Registers the scenes, readies localization and loads "Init".
+    void Start();
+
+    /// The running world.
+    Engine::World& World() { return *world_; }
+    /// The platform services handed to the start scene.
+    const Main::AppServices& Services() const { return services_; }
+    /// The analytics kept in memory, or null when they go to the player's folder.
+    Engine::RecordingAnalyticsSink* RecordedAnalytics() { return recording_; }
+
+private:
+    GameAppOptions options_;
+    std::unique_ptr<Engine::Preferences> preferences_;
+    std::unique_ptr<Engine::Localization> localization_;
+    std::unique_ptr<Engine::AnalyticsSink> analyticsSink_;
+    Engine::RecordingAnalyticsSink* recording_ = nullptr;
+    std::unique_ptr<Engine::DesignAnalytics> designAnalytics_;
+    std::unique_ptr<Engine::EventAnalytics> eventAnalytics_;
+    std::unique_ptr<Engine::AttributionTracker> attribution_;
+    Main::AppServices services_;
+    std::unique_ptr<Engine::World> world_;
+};
+
+/// Creates the app from the environment, starts it and drives it: headless for a fixed number
+/// of frames, else in real time until a quit is requested. Returns the process exit code.
+int RunGame(bool headless, std::int64_t frames);
+
+}  // namespace Quarn

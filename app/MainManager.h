@@ -1,0 +1,114 @@
+// MainManager: the app root; starts the app and moves it between its scenes.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "app/GameInitPack.h"
+#include "app/GameMode.h"
+#include "engine/async/Task.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "framework/events/EventArgs.h"
+#include "framework/singletons/GlobalSingleton.h"
+
+namespace Quarn::QuarnQuest {
+class ChapterQuestConfigs;
+}  // namespace Quarn::QuarnQuest
+namespace Quarn::Game {
+struct ChapterQuestData;
+}  // namespace Quarn::Game
+namespace Quarn::Save {
+class FileSavedData;
+}  // namespace Quarn::Save
+namespace Quarn::Common {
+class GameSaveManager;
+}  // namespace Quarn::Common
+
+namespace Quarn::Main {
+
+/// The root of the app, placed at the root of the start scene with its authored references and
+/// kept across every scene load. Before its first frame it prepares the process (invariant
+/// culture, the chosen locale, analytics, screen, frame rate), loads "Login" and listens for
+/// "ChangeMode". It holds what every subsystem reaches through it: the current mode, the pack
+/// that starts a run, and the game-data tables. PlayGame replaces the lobby with the run scene.
+///
+/// Scene flow: start scene -> "Login" -> "Lobby" -> "PrototypeScene" (PlayGame) -> "Lobby" ...;
+/// every load replaces all loaded scenes.
+class MainManager : public Framework::GlobalSingleton<MainManager> {
+public:
+    // --- authored by the start scene ------------------------------------------------------
+    /// The platform services of this app run.
+    AppServices services;
+    /// The keeper of the player's save, on this object.
+    Engine::Ref<Common::GameSaveManager> m_gameDataManager;
+    /// The chapter quest table.
+    const QuarnQuest::ChapterQuestConfigs* m_ChapterQuestConfigs = nullptr;
+    /// The start-up background, hidden once "Login" has loaded.
+    Engine::Ref<Engine::SceneObject> initBG;
+
+    // --- state ----------------------------------------------------------------------------
+    /// Raised with the mode when a run is started, before its scene has loaded.
+    Engine::Event<GameMode> OnEnterGame;
+    /// The story mode currently chosen in the lobby.
+    GameMode CurMode = GameMode::Normal;
+    /// The mode shown by the lobby's chapter quest panel (the lobby's own).
+    GameMode CurChapterQuestMode = GameMode::Normal;
+
+    /// The keeper whose record is the player's save every subsystem reads and changes.
+    Common::GameSaveManager* GameSaveManager() const { return m_gameDataManager.Get(); }
+    /// The unfinished run chosen in the lobby for resuming, or none.
+    const std::shared_ptr<Save::FileSavedData>& SelectSavedData() const {
+        return m_SelectSavedData;
+    }
+    /// Sets (or, with none, clears) the unfinished run chosen for resuming.
+    void SetFileSavedData(std::shared_ptr<Save::FileSavedData> data) {
+        m_SelectSavedData = std::move(data);
+    }
+    /// Gives the chosen unfinished run in data; whether one is set.
+    bool TryGetSavedFile(std::shared_ptr<Save::FileSavedData>& data) const {
+        data = m_SelectSavedData;
+        return data != nullptr;
+    }
+    /// The pack of the run being started or played; none before the first PlayGame.
+    const std::optional<GameInitPack>& GameStartPack() const { return m_gameStartPack; }
+    /// The rows of the chapter quest table (empty without a table).
+    const std::vector<Game::ChapterQuestData>& ChapterQuestDatas() const;
+    /// The remote configuration file's address (on the configuration host of the online
+    /// settings), with a cache-busting "?t=" of the current UTC Unix seconds; computed anew at
+    /// each read.
+    std::string ServerConfigUrl() const;
+    /// Whether start-up asked the screen to stay awake, and the vertical sync it asked for (0:
+    /// off); the windowed driver applies them.
+    bool KeepScreenAwake() const { return keepScreenAwake_; }
+    int VSyncCount() const { return vSyncCount_; }
+
+    // --- operations -----------------------------------------------------------------------
+    /// Starts a run: stores the pack, logs the progression start, sends "ShowLoadingIcon" and
+    /// "OnLeaveLobby", begins loading "PrototypeScene" (replacing every scene, priority 100;
+    /// "HideLoadingIcon" when loaded) and raises OnEnterGame at once.
+    void PlayGame(GameMode mode, int startLevel);
+    /// The chapter number of a story mode (Normal 1, Hard 2, Hell 3, Cn n); -1 with a console
+    /// error for a challenge mode.
+    static int ModeToChapterIdx(GameMode mode);
+
+    /// Start-up, in order: culture, locale, analytics, screen, frame rate, "Login", "ChangeMode".
+    void OnStart() override;
+    /// Unregisters "ChangeMode" while the bus still exists.
+    void OnDestroy() override;
+
+private:
+    void OnChangeMode(Event::EventArgs& args);
+    static Engine::Task<void> ApplySelectedLocaleWhenReady(Engine::Localization* localization,
+                                                           Engine::Preferences* preferences);
+
+    std::shared_ptr<Save::FileSavedData> m_SelectSavedData;
+    std::optional<GameInitPack> m_gameStartPack;
+    bool keepScreenAwake_ = false;
+    int vSyncCount_ = 1;
+};
+
+}  // namespace Quarn::Main

@@ -1,0 +1,119 @@
+// ResourcesManager: the configuration assets, loaded once at login and kept for the app's life.
+#include "app/config/ResourcesManager.h"
+
+#include "app/config/ConfigAssetReaders.h"
+#include "engine/core/Log.h"
+#include "framework/save/GameSave.h"
+#include "framework/tables/TableLoader.h"
+
+namespace Quarn::Res {
+
+void ResourcesManager::UseDefaultReferences() {
+    m_Ref_ItemConfig = "config/item_config";
+    m_Ref_ItemFrameConfig = "config/item_frame_config";
+    m_Ref_EnhanceGoldConfig = "config/enhance_gold";
+    m_Ref_EnhanceFlagConfig = "config/enhance_flag";
+    m_Ref_ScrollContainer = "config/scroll_container";
+    m_Ref_ScrollSlotSettings = "config/scroll_slots";
+    m_Ref_GameModeSetting = "config/game_mode_setting";
+    m_TalentConfigList = {"config/talents/talent_attack", "config/talents/talent_health",
+                          "config/talents/talent_crit"};
+}
+
+template <class T>
+Engine::Task<std::shared_ptr<T>> ResourcesManager::LoadAsset(std::string reference,
+                                                             const char* typeName, Reader<T> read) {
+    std::shared_ptr<T> asset;
+    if (assetStore != nullptr) {
+        asset = co_await Game::TableLoader::LoadAsyncWith<T>(*assetStore, reference, read);
+    }
+    if (!asset) {
+        Engine::Log::Error("Failed to load asset of type {} from {}", typeName, reference);
+    }
+    co_return asset;
+}
+
+Engine::Task<void> ResourcesManager::LoadAllAsync() {
+    // Each load resumes a frame or more later; a manager destroyed meanwhile (the app shutting
+    // down) must not be written to, so every step checks that it still lives.
+    Engine::Ref<ResourcesManager> self(this);
+    if (!itemConfig_) {
+        auto loaded = co_await LoadAsset<Item::ItemSpriteConfig>(
+            m_Ref_ItemConfig, "ItemSpriteConfig", &Item::ItemSpriteConfig::Load);
+        if (!self) {
+            co_return;
+        }
+        itemConfig_ = std::move(loaded);
+    }
+    if (!itemFrameConfig_) {
+        auto loaded = co_await LoadAsset<Item::ItemSpriteConfig>(
+            m_Ref_ItemFrameConfig, "ItemSpriteConfig", &Item::ItemSpriteConfig::Load);
+        if (!self) {
+            co_return;
+        }
+        itemFrameConfig_ = std::move(loaded);
+    }
+    if (!enhanceGoldConfig_) {
+        auto loaded = co_await LoadAsset<Game::EnhanceGoldConfig>(
+            m_Ref_EnhanceGoldConfig, "EnhanceGoldConfig", &Game::EnhanceGoldConfig::Load);
+        if (!self) {
+            co_return;
+        }
+        enhanceGoldConfig_ = std::move(loaded);
+    }
+    if (!enhanceFlagConfig_) {
+        auto loaded = co_await LoadAsset<Game::EnhanceFlagConfig>(
+            m_Ref_EnhanceFlagConfig, "EnhanceFlagConfig", &Game::EnhanceFlagConfig::Load);
+        if (!self) {
+            co_return;
+        }
+        enhanceFlagConfig_ = std::move(loaded);
+    }
+    if (!scrollContainer_) {
+        auto loaded = co_await LoadAsset<Game::ScrollContainer>(
+            m_Ref_ScrollContainer, "ScrollContainer", &ConfigAssetReaders::ReadScrollContainer);
+        if (!self) {
+            co_return;
+        }
+        scrollContainer_ = std::move(loaded);
+    }
+    if (!scrollSlotsConfig_) {
+        auto loaded = co_await LoadAsset<Game::ScrollSlotsConfig>(
+            m_Ref_ScrollSlotSettings, "ScrollSlotsConfig", &ConfigAssetReaders::ReadScrollSlots);
+        if (!self) {
+            co_return;
+        }
+        scrollSlotsConfig_ = std::move(loaded);
+    }
+    if (!gameModeSetting_) {
+        auto loaded = co_await LoadAsset<Main::GameModeSetting>(
+            m_Ref_GameModeSetting, "GameModeSetting", &ConfigAssetReaders::ReadGameModeSetting);
+        if (!self) {
+            co_return;
+        }
+        gameModeSetting_ = std::move(loaded);
+    }
+    if (talentConfigs_.empty()) {
+        std::vector<std::string> references = m_TalentConfigList;
+        for (const std::string& reference : references) {
+            auto talent = co_await LoadAsset<Game::TalentConfig>(reference, "TalentConfig",
+                                                                 &Game::TalentConfig::Load);
+            if (!self) {
+                co_return;
+            }
+            talentConfigs_.push_back(std::move(talent));
+        }
+    }
+    if (scrollContainer_) {
+        scrollContainer_->InitDict();
+    }
+    Common::GameSave::SetScrollCatalogue(scrollContainer_.get());
+}
+
+void ResourcesManager::OnDestroy() {
+    if (m_instance.Get() == this) {
+        Common::GameSave::SetScrollCatalogue(nullptr);
+    }
+}
+
+}  // namespace Quarn::Res

@@ -1,0 +1,35 @@
+// NetworkCryptography: the text cipher of the stored save.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Quarn::Network {
+
+/// Turns the plain save text into the text kept in the preferences store and back: AES-128 in
+/// CBC mode with PKCS7 padding under a key derived from the user id and the save time, with one
+/// fixed IV, written as upper-case hexadecimal. The IV is a deployment setting (OnlineSettings),
+/// not a constant of the program; it must never change between releases, or older saves become
+/// unreadable. Every call is independent; failures (a bad hex text, a wrong key, a missing IV)
+/// throw Engine::CryptoError and are left to the caller, which decides what they mean.
+class NetworkCryptography {
+public:
+    using Key = std::array<std::uint8_t, 16>;
+
+    /// The MD5 digest of the UTF-8 bytes of userID followed directly by timestamp.
+    static Key GenerateAesKey(std::string_view userID, std::string_view timestamp);
+    /// Encrypts under the key of (userID, timestamp); upper-case hex, a multiple of 32 digits.
+    static std::string EncryptAes(std::string_view plainText, std::string_view userID,
+                                  std::string_view timestamp);
+    /// Encrypts under the given key with the configured IV.
+    static std::string EncryptAes(std::string_view plainText, const Key& key);
+    /// Decrypts a hex text (either case) under the key of (userID, timestamp).
+    static std::string DecryptAes(std::string_view cipherText, std::string_view userID,
+                                  std::string_view timestamp);
+    /// Decrypts a hex text under the given key; a leading UTF-8 byte-order mark is dropped.
+    static std::string DecryptAes(std::string_view cipherText, const Key& key);
+};
+
+}  // namespace Quarn::Network

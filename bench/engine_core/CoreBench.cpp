@@ -1,0 +1,85 @@
+// Frame loop, delay scheduling and event dispatch costs of the engine core.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/async/Awaitables.h"
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+
+namespace {
+
+class Mover : public Engine::Component {
+public:
+    void OnUpdate() override { position_ += speed_ * GetWorld().GetTime().deltaTime; }
+
+private:
+    float position_ = 0.0f;
+    float speed_ = 1.0f;
+};
+
+// One frame of the loop with N active components that each take OnUpdate.
+void BM_FrameWithUpdatingComponents(benchmark::State& state) {
+    Engine::World world;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        world.CreateObject("mover").AddComponent<Mover>();
+    }
+    world.Step(1.0f / 60.0f);  // runs every OnStart
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+Engine::Task<void> WaitFor(float seconds) {
+    co_await Engine::Delay(seconds);
+}
+
+// Resuming `due` delays while `pending` others wait far in the future: cost follows due.
+void BM_ResumeDueDelays(benchmark::State& state) {
+    const int64_t pending = state.range(0);
+    const int64_t due = state.range(1);
+    Engine::World world;
+    for (int64_t i = 0; i < pending; ++i) {
+        WaitFor(1.0e6f + static_cast<float>(i)).Detach();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int64_t i = 0; i < due; ++i) {
+            WaitFor(0.0f).Detach();
+        }
+        state.ResumeTiming();
+        world.Step(1.0f / 60.0f);
+    }
+    state.counters["pending"] = static_cast<double>(world.GetScheduler().PendingCount());
+    state.SetItemsProcessed(state.iterations() * due);
+}
+BENCHMARK(BM_ResumeDueDelays)
+    ->Args({1000, 100})
+    ->Args({100000, 100})
+    ->Args({100000, 1000})
+    ->Unit(benchmark::kMicrosecond);
+
+struct Handler {
+    int sum = 0;
+    void OnValue(int v) { sum += v; }
+};
+
+// Dispatching one event to N (target, method) handlers; items are handler calls.
+void BM_EventDispatch(benchmark::State& state) {
+    std::vector<Handler> handlers(static_cast<size_t>(state.range(0)));
+    Engine::Event<int> event;
+    for (Handler& h : handlers) {
+        event.Add(&h, &Handler::OnValue);
+    }
+    for (auto _ : state) {
+        event.Invoke(1);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EventDispatch)->Arg(1)->Arg(10)->Arg(100);
+
+}  // namespace

@@ -1,0 +1,17 @@
+// GameSceneSetup: what the scene builders put into the scenes' authored references.
+#pragma once
+
+#include <string>
+
+#include "app/AppServices.h"
+
+namespace Quarn::Content {
+
+/// The values a scene builder authors into its managers: the app's platform services and the
+/// attribution service's developer key (a setting of the maker's account, never compiled in).
+struct GameSceneSetup {
+    Main::AppServices services;
+    std::string attributionDevKey;
+};
+
+}  // namespace Quarn::Content

@@ -1,0 +1,38 @@
+// GameScenes: the game's scenes by name and the builders that author them.
+#pragma once
+
+#include "content/scenes/GameSceneSetup.h"
+
+namespace Engine {
+class Scene;
+class SceneManager;
+}  // namespace Engine
+
+namespace Quarn::Content {
+
+/// The scenes of the app and their contents. "Init" is the start scene: the app root and the
+/// other managers with authored references sit at its root, so they are kept across every load.
+/// "Login", "Lobby" and "PrototypeScene" are the scenes the app root and the run move between;
+/// their content grows with the subsystems that fill them.
+class GameScenes {
+public:
+    static constexpr const char* Init = "Init";
+    static constexpr const char* Login = "Login";
+    static constexpr const char* Lobby = "Lobby";
+    static constexpr const char* Run = "PrototypeScene";
+
+    /// Registers every scene's builder; the setup is copied into the builders.
+    static void Register(Engine::SceneManager& scenes, const GameSceneSetup& setup);
+
+    /// The start scene: "MainManager" (with the save keeper beside it and the start-up
+    /// background "InitBG" under it) and "AttributionManager" at its root.
+    static void BuildInit(Engine::Scene& scene, const GameSceneSetup& setup);
+    /// The login scene; the login steps live here once they exist.
+    static void BuildLogin(Engine::Scene& scene);
+    /// The lobby scene.
+    static void BuildLobby(Engine::Scene& scene);
+    /// The run scene with its root manager.
+    static void BuildRun(Engine::Scene& scene);
+};
+
+}  // namespace Quarn::Content

@@ -1,0 +1,130 @@
+#include "engine/async/Awaitables.h"
+
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+
+World& RunningWorld() {
+    World* world = World::Current();
+    if (world == nullptr) {
+        throw std::logic_error("a frame wait was awaited without a World");
+    }
+    return *world;
+}
+
+}  // namespace
+
+WaitAwaiter::WaitAwaiter(Kind kind, float seconds, TimeMode mode, std::function<bool()> predicate,
+                         CancellationToken token)
+    : kind_(kind),
+      seconds_(seconds),
+      mode_(mode),
+      predicate_(std::move(predicate)),
+      token_(std::move(token)) {}
+
+bool WaitAwaiter::await_ready() {
+    if (token_.IsCancelled()) {
+        cancelledEarly_ = true;
+        return true;
+    }
+    World* world = World::Current();
+    if (world == nullptr || world->GetScheduler().IsShuttingDown()) {
+        cancelledEarly_ = true;
+        return true;
+    }
+    if (kind_ == Kind::Condition) {
+        return predicate_();
+    }
+    return false;
+}
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<> handle) {
+    World& world = RunningWorld();
+    Scheduler& scheduler = world.GetScheduler();
+    const Time& time = world.GetTime();
+    node_ = std::make_shared<detail::WaitNode>();
+    node_->handle = handle;
+    switch (kind_) {
+        case Kind::Delay: {
+            const double now = mode_ == TimeMode::Scaled ? time.time : time.unscaledTime;
+            scheduler.AddDelay(now + static_cast<double>(seconds_), mode_, node_);
+            break;
+        }
+        case Kind::NextFrame:
+            scheduler.AddNextFrame(time.frameCount, node_);
+            break;
+        case Kind::EndOfFrame:
+            scheduler.AddEndOfFrame(node_);
+            break;
+        case Kind::Condition:
+            node_->predicate = std::move(predicate_);
+            scheduler.AddCondition(node_);
+            break;
+    }
+    scheduler.Watch(node_, token_);
+}
+
+void WaitAwaiter::await_resume() {
+    if (cancelledEarly_) {
+        throw OperationCancelled();
+    }
+    if (node_) {
+        std::shared_ptr<detail::WaitNode> node = std::move(node_);
+        node->registration.Unregister();
+        if (node->cancelled) {
+            throw OperationCancelled();
+        }
+        if (node->error) {
+            std::rethrow_exception(node->error);
+        }
+    }
+}
+
+WaitAwaiter Delay(float seconds, TimeMode mode, CancellationToken token) {
+    return WaitAwaiter(WaitAwaiter::Kind::Delay, seconds, mode, nullptr, std::move(token));
+}
+
+WaitAwaiter Delay(float seconds, CancellationToken token) {
+    return Delay(seconds, TimeMode::Scaled, std::move(token));
+}
+
+WaitAwaiter NextFrame(CancellationToken token) {
+    return WaitAwaiter(WaitAwaiter::Kind::NextFrame, 0.0f, TimeMode::Scaled, nullptr,
+                       std::move(token));
+}
+
+WaitAwaiter EndOfFrame(CancellationToken token) {
+    return WaitAwaiter(WaitAwaiter::Kind::EndOfFrame, 0.0f, TimeMode::Scaled, nullptr,
+                       std::move(token));
+}
+
+WaitAwaiter WaitUntil(std::function<bool()> condition, CancellationToken token) {
+    return WaitAwaiter(WaitAwaiter::Kind::Condition, 0.0f, TimeMode::Scaled, std::move(condition),
+                       std::move(token));
+}
+
+WaitAwaiter WaitWhile(std::function<bool()> condition, CancellationToken token) {
+    return WaitUntil([condition = std::move(condition)] { return !condition(); }, std::move(token));
+}
+
+namespace detail {
+
+Task<void> WhenAllVoid(std::vector<Task<void>> tasks) {
+    std::exception_ptr firstError;
+    for (Task<void>& task : tasks) {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            if (!firstError) {
+                firstError = std::current_exception();
+            }
+        }
+    }
+    if (firstError) {
+        std::rethrow_exception(firstError);
+    }
+}
+
+}  // namespace detail
+}  // namespace Engine

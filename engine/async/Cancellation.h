@@ -1,0 +1,116 @@
+// Engine::CancellationSource / CancellationToken: cooperative cancellation of waits and tasks.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+/// Thrown at the wait of a task whose token was cancelled (or whose world shut down). A task
+/// that ends with it counts as cancelled: it is never logged as an unobserved failure.
+class OperationCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "operation cancelled"; }
+};
+
+namespace detail {
+struct CancellationState;
+}
+
+/// Keeps a callback registered on a token; the destructor (or Unregister) guarantees the
+/// callback will not be called afterwards. Move-only.
+class CancellationRegistration {
+public:
+    CancellationRegistration() = default;
+    CancellationRegistration(std::shared_ptr<detail::CancellationState> state, uint64_t id);
+    CancellationRegistration(CancellationRegistration&& other) noexcept;
+    CancellationRegistration& operator=(CancellationRegistration&& other) noexcept;
+    CancellationRegistration(const CancellationRegistration&) = delete;
+    CancellationRegistration& operator=(const CancellationRegistration&) = delete;
+    ~CancellationRegistration();
+
+    /// Removes the callback now.
+    void Unregister();
+
+private:
+    std::weak_ptr<detail::CancellationState> state_;
+    uint64_t id_ = 0;
+};
+
+/// The observing side of cancellation: it can be asked whether cancellation was requested and
+/// can run a callback when it is, but it cannot cancel. A default token is never cancelled.
+/// Cheap to copy. Callbacks run on the thread that calls Cancel (the main thread).
+class CancellationToken {
+public:
+    /// A token that is never cancelled.
+    CancellationToken() = default;
+    /// Same as the default token, for readability at call sites.
+    static CancellationToken None() { return {}; }
+
+    /// Whether cancellation has been requested.
+    bool IsCancelled() const;
+    /// Whether this token can ever be cancelled (it has a source).
+    bool CanBeCancelled() const { return state_ != nullptr; }
+    /// Throws OperationCancelled when cancellation has been requested.
+    void ThrowIfCancelled() const;
+    /// Runs the callback once cancellation is requested, at once when it already was. The
+    /// callback stays registered while the returned registration lives.
+    [[nodiscard]] CancellationRegistration Register(std::function<void()> callback) const;
+
+    bool operator==(const CancellationToken&) const = default;
+
+private:
+    friend class CancellationSource;
+    explicit CancellationToken(std::shared_ptr<detail::CancellationState> state)
+        : state_(std::move(state)) {}
+    std::shared_ptr<detail::CancellationState> state_;
+};
+
+/// The cancelling side: the owner of an operation keeps the source and hands out its Token().
+/// Cancel() marks every token cancelled and runs their callbacks once, in registration order.
+/// Move-only; destroying a source does not cancel its tokens.
+class CancellationSource {
+public:
+    /// A fresh, uncancelled source.
+    CancellationSource();
+    CancellationSource(CancellationSource&&) noexcept = default;
+    CancellationSource& operator=(CancellationSource&&) noexcept = default;
+    CancellationSource(const CancellationSource&) = delete;
+    CancellationSource& operator=(const CancellationSource&) = delete;
+
+    /// A source that is also cancelled as soon as any of the given tokens is.
+    static CancellationSource Linked(std::initializer_list<CancellationToken> tokens);
+
+    /// Requests cancellation; later calls do nothing.
+    void Cancel();
+    /// Whether Cancel was called (or a linked token fired).
+    bool IsCancelled() const;
+    /// A token observing this source.
+    CancellationToken Token() const;
+
+private:
+    std::shared_ptr<detail::CancellationState> state_;
+};
+
+namespace detail {
+
+struct CancellationState {
+    struct Entry {
+        uint64_t id;
+        std::function<void()> callback;
+        bool active = true;
+    };
+    std::atomic<bool> cancelled{false};
+    uint64_t nextId = 1;
+    std::vector<std::shared_ptr<Entry>> entries;
+    // Registrations on the tokens a linked source follows; released with this state.
+    std::vector<CancellationRegistration> links;
+};
+
+}  // namespace detail
+}  // namespace Engine

@@ -1,0 +1,94 @@
+// Engine::Scheduler: the waits of suspended tasks and when the frame loop resumes them.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/async/Cancellation.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+namespace detail {
+
+/// One suspended wait. Shared between the awaiter in the coroutine frame, the scheduler's
+/// queues and the cancellation callback, so whichever finishes it first wins.
+struct WaitNode {
+    std::coroutine_handle<> handle;
+    bool finished = false;
+    bool cancelled = false;
+    bool resumed = false;
+    std::exception_ptr error;
+    std::function<bool()> predicate;
+    CancellationRegistration registration;
+};
+
+}  // namespace detail
+
+/// Holds every suspended wait of one World and resumes them at the right point of the frame:
+/// delays (one min-heap per clock, so resuming the due ones costs O(due log n), independent of
+/// how many are pending), next-frame waits, conditions and cancelled waits at the update step;
+/// end-of-frame waits after the frame's destructions. Waits added while a step runs are not
+/// resumed by that same step. Main thread only. Game code uses the awaitables in
+/// Awaitables.h rather than this class.
+class Scheduler {
+public:
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
+    /// Resumes the node at the first update step whose clock reaches `due`.
+    void AddDelay(double due, TimeMode mode, std::shared_ptr<detail::WaitNode> node);
+    /// Resumes the node at the update step of a frame after `frame`.
+    void AddNextFrame(int64_t frame, std::shared_ptr<detail::WaitNode> node);
+    /// Resumes the node at the next end of frame.
+    void AddEndOfFrame(std::shared_ptr<detail::WaitNode> node);
+    /// Checks the node's predicate at every update step; resumes it when it holds.
+    void AddCondition(std::shared_ptr<detail::WaitNode> node);
+    /// Ties the node to a token: cancelling it resumes the node (throwing OperationCancelled)
+    /// at the next update step.
+    void Watch(const std::shared_ptr<detail::WaitNode>& node, const CancellationToken& token);
+
+    /// The update-step work: cancelled waits, next-frame waits, due delays, true conditions.
+    void RunUpdateStep(int64_t frame, double time, double unscaledTime);
+    /// The end-of-frame waits.
+    void RunEndOfFrame();
+    /// Resumes every wait as cancelled, again and again until none is left; from then on new
+    /// waits are cancelled at once. Called when the world is torn down so no frame leaks.
+    void Shutdown();
+    /// Whether Shutdown has begun.
+    bool IsShuttingDown() const { return shuttingDown_; }
+    /// How many waits are pending (cancelled delays not yet due included).
+    size_t PendingCount() const;
+
+private:
+    struct DelayEntry {
+        double due;
+        uint64_t sequence;
+        std::shared_ptr<detail::WaitNode> node;
+    };
+    struct FrameEntry {
+        int64_t frame;
+        std::shared_ptr<detail::WaitNode> node;
+    };
+
+    void Cancel(const std::shared_ptr<detail::WaitNode>& node);
+    static void Resume(const std::shared_ptr<detail::WaitNode>& node);
+    static void RunDue(std::vector<DelayEntry>& heap, double now, uint64_t sequenceLimit);
+
+    std::vector<DelayEntry> scaled_;
+    std::vector<DelayEntry> unscaled_;
+    std::vector<FrameEntry> nextFrame_;
+    std::vector<std::shared_ptr<detail::WaitNode>> endOfFrame_;
+    std::vector<std::shared_ptr<detail::WaitNode>> conditions_;
+    std::vector<std::shared_ptr<detail::WaitNode>> cancelled_;
+    uint64_t sequence_ = 0;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,158 @@
+#include "engine/async/TweenCore.h"
+
+#include <cmath>
+
+namespace Engine::detail {
+
+float TweenCore::TotalDuration() const {
+    if (loops < 0) {
+        return -1.0f;
+    }
+    return duration * static_cast<float>(loops < 1 ? 1 : loops);
+}
+
+float TweenCore::Eased(float t) const {
+    return customEase ? customEase(t) : Easing::Evaluate(ease, t);
+}
+
+void TweenCore::EnsureBegun() {
+    if (begun) {
+        return;
+    }
+    begun = true;
+    Begin();
+    if (onStart) {
+        onStart();
+    }
+}
+
+void TweenCore::Advance(float dt) {
+    if (killed || complete || !playing) {
+        return;
+    }
+    if (TargetDead()) {
+        Kill(false);
+        return;
+    }
+    if (delayElapsed < delay) {
+        delayElapsed += dt;
+        if (delayElapsed < delay) {
+            return;
+        }
+        dt = delayElapsed - delay;
+        delayElapsed = delay;
+    }
+    EnsureBegun();
+    Render(elapsed + dt);
+}
+
+void TweenCore::Render(float position) {
+    const float total = TotalDuration();
+    const int loopCount = loops < 1 ? 1 : loops;
+    bool finishing = false;
+    if (position < 0.0f) {
+        position = 0.0f;
+    }
+    if (total >= 0.0f && position >= total) {
+        position = total;
+        finishing = true;
+    }
+    elapsed = position;
+
+    int loopIndex = 0;
+    float t = 1.0f;
+    if (duration > 0.0f) {
+        loopIndex = static_cast<int>(std::floor(position / duration));
+        float local = position - static_cast<float>(loopIndex) * duration;
+        if (finishing) {
+            loopIndex = loopCount - 1;
+            local = duration;
+        }
+        t = local / duration;
+    } else if (finishing) {
+        loopIndex = loopCount - 1;
+    }
+    const int passed = finishing ? loopCount : loopIndex;
+    if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) {
+        t = 1.0f - t;
+    }
+    if (!TargetDead()) {
+        Apply(Eased(t), loopIndex);
+    }
+    if (onUpdate) {
+        onUpdate();
+    }
+    while (completedLoops < passed && !killed) {
+        ++completedLoops;
+        if (onStepComplete) {
+            onStepComplete();
+        }
+    }
+    if (finishing && !complete && !killed) {
+        complete = true;
+        if (onComplete) {
+            onComplete();
+        }
+        if (autoKill && !nested && complete && !killed) {
+            killed = true;
+            if (onKill) {
+                onKill();
+            }
+        }
+    }
+}
+
+void TweenCore::Kill(bool completeFirst) {
+    if (killed) {
+        return;
+    }
+    if (completeFirst) {
+        Complete();
+    }
+    if (!killed) {
+        killed = true;
+        if (onKill) {
+            onKill();
+        }
+    }
+}
+
+void TweenCore::Complete() {
+    if (killed || complete) {
+        return;
+    }
+    EnsureBegun();
+    const float total = TotalDuration();
+    if (total >= 0.0f) {
+        delayElapsed = delay;
+        Render(total);
+        return;
+    }
+    // Endless loops have no end to jump to: finish at the end of the current loop's value.
+    if (!TargetDead()) {
+        Apply(Eased(1.0f), completedLoops);
+    }
+    complete = true;
+    if (onComplete) {
+        onComplete();
+    }
+}
+
+void TweenCore::Restart(bool includeDelay) {
+    if (killed) {
+        return;
+    }
+    completedLoops = 0;
+    complete = false;
+    playing = true;
+    delayElapsed = includeDelay ? 0.0f : delay;
+    if (begun) {
+        Rewind();
+        if (!TargetDead()) {
+            Apply(Eased(0.0f), 0);
+        }
+    }
+    elapsed = 0.0f;
+}
+
+}  // namespace Engine::detail

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class AudioSource;
+class World;
+
+/// The sound of one World: the back end, the clips loaded by key, the mixers by name and
+/// the live sources. One exists per World, on a hidden object of the persistent scene, made
+/// on first use by Of (with the SDL2_mixer back end, or the null one when no device opens)
+/// or by Install with a chosen back end (tests install the null one).
+///
+/// Clips come from <data>/audio/<key>.wav or .ogg; a key that is missing, unreadable or
+/// would leave the audio folder is logged once and gives nullptr, and whoever wanted to play
+/// it plays nothing. Each frame the system advances the back end on real time and re-applies
+/// the volume of sources whose mixer changed.
+class AudioSystem : public Component {
+public:
+    /// The audio of `world`, made on first use.
+    static AudioSystem& Of(World& world);
+    /// Makes (or re-makes) the audio of `world` with the given back end; sources and clips of
+    /// an earlier back end stop playing.
+    static AudioSystem& Install(World& world, std::unique_ptr<AudioBackend> backend);
+    /// SDL2_mixer when the device opens, otherwise (logged) the null back end.
+    static std::unique_ptr<AudioBackend> CreateDefaultBackend();
+
+    AudioSystem();
+    ~AudioSystem() override;
+
+    AudioBackend& Backend() { return *backend_; }
+    /// The clip of a key, loaded on first use; nullptr (logged once) when it cannot be.
+    std::shared_ptr<AudioClip> GetClip(std::string_view key);
+    /// The mixer of that name, made empty on first use.
+    AudioMixer& Mixer(std::string_view name);
+    /// The mixer of that name, or nullptr.
+    AudioMixer* FindMixer(std::string_view name);
+    /// Where clips are read from.
+    const std::filesystem::path& AudioFolder() const { return folder_; }
+    void SetAudioFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+
+    void OnUpdate() override;
+
+    // Called by sources as they come and go.
+    void Register(AudioSource& source);
+    void Unregister(AudioSource& source);
+
+private:
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+
+    std::unique_ptr<AudioBackend> backend_;
+    std::filesystem::path folder_;
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+    std::set<std::string, std::less<>> missing_;
+    std::vector<std::unique_ptr<AudioMixer>> mixers_;
+    std::vector<AudioSource*> sources_;
+};
+
+}  // namespace Engine

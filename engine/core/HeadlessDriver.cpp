@@ -1,0 +1,41 @@
+#include "engine/core/HeadlessDriver.h"
+
+#include "engine/core/World.h"
+
+namespace Engine {
+
+HeadlessDriver::HeadlessDriver(World& world, float delta) : world_(world), delta_(delta) {}
+
+int64_t HeadlessDriver::RunFrames(int64_t frames) {
+    int64_t ran = 0;
+    while (ran < frames && !world_.QuitRequested()) {
+        world_.Step(delta_);
+        ++ran;
+    }
+    return ran;
+}
+
+bool HeadlessDriver::RunUntil(const std::function<bool()>& condition, int64_t maxFrames) {
+    for (int64_t i = 0; i < maxFrames; ++i) {
+        if (condition()) {
+            return true;
+        }
+        if (world_.QuitRequested()) {
+            return false;
+        }
+        world_.Step(delta_);
+    }
+    return condition();
+}
+
+int64_t HeadlessDriver::RunSeconds(double seconds) {
+    const double end = world_.GetTime().unscaledTime + seconds - 1e-9;
+    int64_t ran = 0;
+    while (world_.GetTime().unscaledTime < end && !world_.QuitRequested()) {
+        world_.Step(delta_);
+        ++ran;
+    }
+    return ran;
+}
+
+}  // namespace Engine

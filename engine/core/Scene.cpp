@@ -1,0 +1,56 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/World.h"
+
+namespace Engine {
+
+Scene::Scene(World& world, std::string name, bool persistent)
+    : world_(&world), name_(std::move(name)), persistent_(persistent) {}
+
+Scene::~Scene() = default;
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    Scene& owner = parent != nullptr ? parent->GetScene() : *this;
+    std::unique_ptr<SceneObject> object(new SceneObject(*world_, owner, std::move(name)));
+    SceneObject& created = *object;
+    if (parent != nullptr) {
+        created.parent_ = parent;
+        created.activeInHierarchy_ = parent->ActiveInHierarchy();
+        parent->children_.push_back(std::move(object));
+    } else {
+        owner.roots_.push_back(std::move(object));
+    }
+    return created;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(roots_.size());
+    for (const auto& root : roots_) {
+        out.push_back(root.get());
+    }
+    return out;
+}
+
+SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
+    std::vector<const SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+        stack.push_back(it->get());
+    }
+    while (!stack.empty()) {
+        const SceneObject* object = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !object->ActiveInHierarchy()) {
+            continue;
+        }
+        if (object->Name() == name) {
+            return const_cast<SceneObject*>(object);
+        }
+        for (size_t i = object->ChildCount(); i-- > 0;) {
+            stack.push_back(object->GetChild(i));
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,76 @@
+// Engine::SceneLoadOperation: the progress and completion of an asynchronous scene load.
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/async/Task.h"
+
+namespace Engine {
+
+/// How a load treats the scenes already loaded.
+enum class LoadMode {
+    Single,    ///< unloads every loaded scene (kept objects survive), then loads
+    Additive,  ///< loads next to the scenes already loaded
+};
+
+namespace detail {
+struct SceneLoadState {
+    std::string name;
+    LoadMode mode = LoadMode::Single;
+    int priority = 0;
+    uint64_t order = 0;
+    float progress = 0.0f;
+    bool done = false;
+    bool succeeded = false;
+    std::vector<std::function<void(bool)>> completed;
+    std::vector<std::coroutine_handle<>> waiters;
+};
+}  // namespace detail
+
+/// A handle on a scene load started with SceneManager::LoadSceneAsync. Pending loads run one
+/// per frame, at the end of the frame, highest priority first (equal priorities in request
+/// order); the new scene is active and built when the operation completes. `co_await op`
+/// gives true when the scene was loaded (false for an unknown name). Cheap to copy.
+class SceneLoadOperation {
+public:
+    /// An empty operation: done and failed.
+    SceneLoadOperation() = default;
+    explicit SceneLoadOperation(std::shared_ptr<detail::SceneLoadState> state)
+        : state_(std::move(state)) {}
+
+    /// The scene's name.
+    const std::string& SceneName() const;
+    /// Whether the load has finished (either way).
+    bool IsDone() const { return !state_ || state_->done; }
+    /// Whether the scene was loaded.
+    bool Succeeded() const { return state_ && state_->succeeded; }
+    /// 0 when queued, 0.9 while waiting for its turn, 1 when done.
+    float Progress() const { return state_ ? state_->progress : 1.0f; }
+    /// The priority it was queued with.
+    int Priority() const { return state_ ? state_->priority : 0; }
+    /// Runs the callback when the load finishes (at once when it already has).
+    void OnCompleted(std::function<void(bool succeeded)> callback) const;
+    /// A task that finishes with Succeeded() when the load is done.
+    Task<bool> AsTask() const;
+
+    struct Awaiter {
+        explicit Awaiter(std::shared_ptr<detail::SceneLoadState> s) : state(std::move(s)) {}
+        std::shared_ptr<detail::SceneLoadState> state;
+        bool await_ready() const noexcept { return !state || state->done; }
+        void await_suspend(std::coroutine_handle<> handle) const {
+            state->waiters.push_back(handle);
+        }
+        bool await_resume() const noexcept { return state && state->succeeded; }
+    };
+    /// Waits for the load; gives Succeeded().
+    Awaiter operator co_await() const noexcept { return Awaiter{state_}; }
+
+private:
+    std::shared_ptr<detail::SceneLoadState> state_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,275 @@
+// Engine::SceneObject: a named node of the scene hierarchy that owns its components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/async/Cancellation.h"
+#include "engine/core/Component.h"
+#include "engine/core/HookList.h"
+#include "engine/core/Trackable.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+class Scene;
+class World;
+
+namespace detail {
+// Which per-frame hooks T overrides. A hook T hides from outside counts as overridden.
+template <class T, class M>
+constexpr bool kSameHook = std::is_same_v<M, void (Component::*)()>;
+template <class T>
+constexpr bool kKeepsUpdate = requires {
+    requires kSameHook<T, decltype(&T::OnUpdate)>;
+};
+template <class T>
+constexpr bool kKeepsLateUpdate = requires {
+    requires kSameHook<T, decltype(&T::OnLateUpdate)>;
+};
+template <class T>
+constexpr bool kKeepsFixedUpdate = requires {
+    requires kSameHook<T, decltype(&T::OnFixedUpdate)>;
+};
+template <class T>
+constexpr uint8_t HookMaskOf() {
+    return static_cast<uint8_t>((kKeepsUpdate<T> ? 0 : kHookUpdate) |
+                                (kKeepsLateUpdate<T> ? 0 : kHookLateUpdate) |
+                                (kKeepsFixedUpdate<T> ? 0 : kHookFixedUpdate));
+}
+}  // namespace detail
+
+/// A node of a scene: a name, an active flag, a parent and children, a Transform, a layer and
+/// a tag, and the components that give it behaviour. Created by Scene::CreateObject (or
+/// World::CreateObject), owned by its parent or, at the root, by its scene; children and
+/// components die with it.
+///
+/// Destroy() is deferred: the object keeps working until the end of the frame, when its
+/// subtree exits (children first: OnDisable, then OnDestroy), its DestroyToken fires and every
+/// Ref to it or its components reads null. Nothing is ever freed while the frame loop walks
+/// it, so destroying from any hook is safe.
+class SceneObject : public Trackable {
+public:
+    ~SceneObject() override;
+
+    // --- identity -----------------------------------------------------------------------
+    /// The object's name.
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    /// Layer 0..31 (physics masks, camera culling).
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
+    /// Free-form tag ("Player", "Enemy", ...).
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    /// Whether the tag equals the text.
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    // --- activity -----------------------------------------------------------------------
+    /// Sets the object's own active flag; hooks of the affected subtree follow at once.
+    void SetActive(bool active);
+    /// The object's own active flag.
+    bool ActiveSelf() const { return activeSelf_; }
+    /// Whether the object and all its ancestors are active.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+
+    // --- hierarchy ----------------------------------------------------------------------
+    /// The parent, or nullptr at the root of its scene.
+    SceneObject* Parent() const { return parent_; }
+    /// Moves the object under parent (nullptr: to the root of its scene), keeping its world
+    /// placement when keepWorld is set, else its local one. Refused (logged) when parent is
+    /// the object itself or one of its descendants.
+    void SetParent(SceneObject* parent, bool keepWorld = true);
+    /// The children in order (a copy: safe to iterate while the hierarchy changes).
+    std::vector<SceneObject*> Children() const;
+    /// Number of children.
+    size_t ChildCount() const { return children_.size(); }
+    /// The child at index, or nullptr when out of range.
+    SceneObject* GetChild(size_t index) const;
+    /// The descendant at a path of names separated by '/' ("Panel/Title"), or nullptr.
+    SceneObject* FindChild(std::string_view path) const;
+    /// Position among its siblings (root objects: among the scene's roots).
+    int SiblingIndex() const;
+    /// Moves among its siblings; clamped to the valid range.
+    void SetSiblingIndex(int index);
+    /// Moves to the end of its siblings (drawn last, on top).
+    void SetAsLastSibling();
+    /// Moves to the front of its siblings.
+    void SetAsFirstSibling();
+    /// Whether ancestor is this object or one of its ancestors.
+    bool IsChildOf(const SceneObject& ancestor) const;
+    /// The object's placement.
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+
+    // --- components ---------------------------------------------------------------------
+    /// Creates a component of type T on this object and returns it. Its OnCreate (and
+    /// OnEnable) runs before this returns when the object is active in the hierarchy.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    /// The first component that is a T, or nullptr.
+    template <class T>
+    T* GetComponent() const;
+    /// Every component that is a T, in the order they were added.
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    /// The first T on this object or its descendants (depth first); inactive objects are
+    /// searched only when includeInactive is set.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    /// Every T on this object and its descendants (depth first).
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// The first T on this object or its ancestors.
+    template <class T>
+    T* GetComponentInParent() const;
+    /// Every component in the order they were added.
+    std::vector<Component*> AllComponents() const;
+
+    // --- life ---------------------------------------------------------------------------
+    /// Destroys the object and its subtree at the end of the frame.
+    void Destroy();
+    /// Whether Destroy was asked for on it or an ancestor.
+    bool IsDestroyed() const;
+    /// A token that is cancelled when this object is destroyed.
+    CancellationToken DestroyToken();
+    /// The world it lives in.
+    World& GetWorld() const { return *world_; }
+    /// The scene it belongs to.
+    Scene& GetScene() const { return *scene_; }
+    /// Moves this root object into the persistent scene so it survives single scene loads.
+    /// Only root objects can be kept; for a child this logs a warning and does nothing.
+    void MarkDontDestroyOnLoad();
+    /// Whether it lives in the persistent scene.
+    bool IsDontDestroyOnLoad() const;
+
+private:
+    friend class Scene;
+    friend class World;
+    friend class Component;
+
+    SceneObject(World& world, Scene& scene, std::string name);
+    void AttachComponent(std::unique_ptr<Component> component, uint8_t hooks);
+    std::vector<std::unique_ptr<SceneObject>>& SiblingList() const;
+    void SetSceneRecursive(Scene& scene);
+    void UpdateActivity();
+    void CollectPreorder(std::vector<SceneObject*>& out);
+    void CollectPostorder(std::vector<SceneObject*>& out);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    World* world_;
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyRequested_ = false;
+    bool dying_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::unique_ptr<CancellationSource> destroySource_;
+};
+
+namespace detail {
+/// The object that a Component under construction will be attached to.
+SceneObject*& PendingOwner();
+}  // namespace detail
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    SceneObject* previous = std::exchange(detail::PendingOwner(), this);
+    std::unique_ptr<T> created;
+    try {
+        created = std::make_unique<T>(std::forward<Args>(args)...);
+    } catch (...) {
+        detail::PendingOwner() = previous;
+        throw;
+    }
+    detail::PendingOwner() = previous;
+    T& result = *created;
+    AttachComponent(std::move(created), detail::HookMaskOf<T>());
+    return result;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    for (const auto& component : components_) {
+        if (auto* found = dynamic_cast<T*>(component.get())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& component : components_) {
+        if (auto* found = dynamic_cast<T*>(component.get())) {
+            out.push_back(found);
+        }
+    }
+    return out;
+}
+
+template <class T>
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
+                                    bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_) {
+        return;
+    }
+    for (const auto& component : components_) {
+        if (auto* found = dynamic_cast<T*>(component.get())) {
+            out.push_back(found);
+            if (firstOnly) {
+                return;
+            }
+        }
+    }
+    for (const auto& child : children_) {
+        child->CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) {
+            return;
+        }
+    }
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
+        if (T* found = object->GetComponent<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace Engine

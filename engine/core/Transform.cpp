@@ -1,0 +1,186 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+Transform* Transform::Parent() const {
+    SceneObject* parent = owner_->Parent();
+    return parent != nullptr ? &parent->GetTransform() : nullptr;
+}
+
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+    localRotation_ = glm::normalize(rotation);
+}
+
+glm::vec3 Transform::LocalEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(localRotation_));
+}
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = glm::quat(glm::radians(degrees));
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
+
+glm::vec3 Transform::Position() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const glm::vec3& position) {
+    const Transform* parent = Parent();
+    localPosition_ = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+}
+
+glm::quat Transform::Rotation() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const glm::quat& rotation) {
+    const Transform* parent = Parent();
+    const glm::quat r = glm::normalize(rotation);
+    localRotation_ = parent != nullptr ? glm::normalize(glm::inverse(parent->Rotation()) * r) : r;
+}
+
+glm::vec3 Transform::EulerAngles() const {
+    return glm::degrees(glm::eulerAngles(Rotation()));
+}
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(glm::quat(glm::radians(degrees)));
+}
+
+glm::vec3 Transform::LossyScale() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->LossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::Forward() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::Right() const {
+    return glm::normalize(Rotation() * glm::vec3(1, 0, 0));
+}
+
+glm::vec3 Transform::Up() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 1, 0));
+}
+
+void Transform::SetForward(const glm::vec3& direction, const glm::vec3& up) {
+    if (glm::dot(direction, direction) < 1e-12f) {
+        return;
+    }
+    SetRotation(LookRotation(direction, up));
+}
+
+void Transform::Translate(const glm::vec3& offset, Space space) {
+    if (space == Space::World) {
+        SetPosition(Position() + offset);
+    } else {
+        SetPosition(Position() + Rotation() * offset);
+    }
+}
+
+void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
+    if (glm::dot(axis, axis) < 1e-12f) {
+        return;
+    }
+    const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (space == Space::Self) {
+        localRotation_ = glm::normalize(localRotation_ * delta);
+    } else {
+        SetRotation(delta * Rotation());
+    }
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
+    const glm::quat delta(glm::radians(eulerDegrees));
+    if (space == Space::Self) {
+        localRotation_ = glm::normalize(localRotation_ * delta);
+    } else {
+        SetRotation(delta * Rotation());
+    }
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
+    SetForward(worldPoint - Position(), up);
+}
+
+void Transform::LookAt(const Transform& target, const glm::vec3& up) {
+    LookAt(target.Position(), up);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
+    const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * localPoint);
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->TransformPoint(inParent) : inParent;
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {
+    const Transform* parent = Parent();
+    const glm::vec3 inParent =
+        parent != nullptr ? parent->InverseTransformPoint(worldPoint) : worldPoint;
+    const glm::vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    glm::vec3 result;
+    for (int i = 0; i < 3; ++i) {
+        result[i] = localScale_[i] != 0.0f ? unrotated[i] / localScale_[i] : 0.0f;
+    }
+    return result;
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& localDirection) const {
+    return Rotation() * localDirection;
+}
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& worldDirection) const {
+    return glm::inverse(Rotation()) * worldDirection;
+}
+
+glm::vec3 Transform::TransformVector(const glm::vec3& localVector) const {
+    return TransformPoint(localVector) - TransformPoint(glm::vec3(0.0f));
+}
+
+glm::quat Transform::LookRotation(const glm::vec3& direction, const glm::vec3& up) {
+    if (glm::dot(direction, direction) < 1e-12f) {
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    const glm::vec3 forward = glm::normalize(direction);
+    glm::vec3 right = glm::cross(up, forward);
+    if (glm::dot(right, right) < 1e-12f) {
+        // Looking straight along the up hint: any perpendicular right axis will do.
+        right = glm::cross(std::fabs(forward.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0),
+                           forward);
+    }
+    right = glm::normalize(right);
+    const glm::vec3 trueUp = glm::cross(forward, right);
+    return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, forward)));
+}
+
+}  // namespace Engine

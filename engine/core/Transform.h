@@ -1,0 +1,104 @@
+// Engine::Transform: position, rotation and scale of a scene object, local and in the world.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace Engine {
+
+class SceneObject;
+
+/// Which frame a rotation or translation is expressed in.
+enum class Space { Self, World };
+
+/// The placement of one SceneObject. It stores the local position, rotation (a unit
+/// quaternion) and scale relative to the parent; world values are computed through the parent
+/// chain. Axes: +X right, +Y up, +Z forward. Every scene object owns exactly one Transform,
+/// reached with GetTransform(); it is not a component and cannot be removed.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    /// The scene object this transform places.
+    SceneObject& GetSceneObject() const { return *owner_; }
+    /// The parent's transform, or nullptr at the root.
+    Transform* Parent() const;
+
+    /// Position relative to the parent.
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    /// Rotation relative to the parent.
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& rotation);
+    /// Scale relative to the parent.
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    /// Local rotation as Euler angles in degrees (pitch X, yaw Y, roll Z).
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    /// Position in the world.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& position);
+    /// Rotation in the world.
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& rotation);
+    /// World rotation as Euler angles in degrees.
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    /// Approximate world scale (product of the local scales; exact without skew).
+    glm::vec3 LossyScale() const;
+
+    /// Unit vectors of the object's axes in the world.
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    /// Turns the object so that Forward() points along direction (ignored when zero).
+    void SetForward(const glm::vec3& direction, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+    /// Moves by offset, in the world or along the object's own axes.
+    void Translate(const glm::vec3& offset, Space space = Space::Self);
+    /// Rotates by degrees about axis, in the object's own frame or the world's.
+    void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
+    /// Rotates by Euler angles in degrees.
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    /// Turns the object so that Forward() points at the world point (up as the up hint).
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = glm::vec3(0, 1, 0));
+    /// Turns the object to face another transform.
+    void LookAt(const Transform& target, const glm::vec3& up = glm::vec3(0, 1, 0));
+    /// Sets world position and rotation together.
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+
+    /// A local point to the world.
+    glm::vec3 TransformPoint(const glm::vec3& localPoint) const;
+    /// A world point to local space.
+    glm::vec3 InverseTransformPoint(const glm::vec3& worldPoint) const;
+    /// A local direction to the world (rotation only).
+    glm::vec3 TransformDirection(const glm::vec3& localDirection) const;
+    /// A world direction to local space (rotation only).
+    glm::vec3 InverseTransformDirection(const glm::vec3& worldDirection) const;
+    /// A local vector to the world (rotation and scale).
+    glm::vec3 TransformVector(const glm::vec3& localVector) const;
+
+    /// Matrix from local space to the world.
+    glm::mat4 LocalToWorldMatrix() const;
+    /// Matrix from the world to local space.
+    glm::mat4 WorldToLocalMatrix() const;
+    /// Matrix from local space to the parent's space.
+    glm::mat4 LocalMatrix() const;
+
+    /// The rotation whose forward is direction and whose up is as close to up as possible.
+    static glm::quat LookRotation(const glm::vec3& direction,
+                                  const glm::vec3& up = glm::vec3(0, 1, 0));
+
+private:
+    SceneObject* owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace Engine

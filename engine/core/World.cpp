@@ -1,0 +1,409 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <typeinfo>
+
+#include "engine/async/TweenRunner.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+namespace {
+
+World*& CurrentWorld() {
+    static World* current = nullptr;
+    return current;
+}
+
+template <class Hook>
+void CallHook(Component& component, Hook hook, const char* hookName) {
+    try {
+        (component.*hook)();
+    } catch (const std::exception& e) {
+        Log::Error("{} of {} on '{}' threw: {}", hookName, typeid(component).name(),
+                   component.GetSceneObject().Name(), e.what());
+    } catch (...) {
+        Log::Error("{} of {} on '{}' threw an unknown exception", hookName,
+                   typeid(component).name(), component.GetSceneObject().Name());
+    }
+}
+
+int Depth(const Component& component) {
+    int depth = 0;
+    for (const SceneObject* o = component.GetSceneObject().Parent(); o != nullptr;
+         o = o->Parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+}  // namespace
+
+World::World()
+    : tweens_(std::make_unique<TweenRunner>()), scenes_(std::make_unique<SceneManager>(*this)) {
+    CurrentWorld() = this;
+}
+
+World::~World() {
+    World* const outer = CurrentWorld();
+    CurrentWorld() = this;
+    // Waits first, while every object still lives, so cancelled tasks unwind safely; then the
+    // scenes (their exit hooks may start tasks: those are cancelled at once); then the rest.
+    scheduler_.Shutdown();
+    tweens_->KillAll(false);
+    scenes_->DestroyAll();
+    scheduler_.Shutdown();
+    tweens_->KillAll(false);
+    mainThreadQueue_.Drain();
+    scheduler_.Shutdown();
+    CurrentWorld() = outer == this ? nullptr : outer;
+}
+
+World* World::Current() {
+    return CurrentWorld();
+}
+
+void World::MakeCurrent() {
+    CurrentWorld() = this;
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    return scenes_->ActiveScene().CreateObject(std::move(name), parent);
+}
+
+StepHookId World::AddHook(std::vector<StepHook>& hooks, std::function<void(float)> step) {
+    const StepHookId id = nextHookId_++;
+    hooks.push_back(StepHook{id, std::move(step)});
+    return id;
+}
+
+StepHookId World::AddInputStep(std::function<void(float)> step) {
+    return AddHook(inputSteps_, std::move(step));
+}
+
+StepHookId World::AddPhysicsStep(std::function<void(float)> step) {
+    return AddHook(physicsSteps_, std::move(step));
+}
+
+StepHookId World::AddRenderStep(std::function<void(float)> step) {
+    return AddHook(renderSteps_, std::move(step));
+}
+
+bool World::RemoveStep(StepHookId id) {
+    for (auto* hooks : {&inputSteps_, &physicsSteps_, &renderSteps_}) {
+        auto it = std::find_if(hooks->begin(), hooks->end(),
+                               [id](const StepHook& h) { return h.id == id; });
+        if (it != hooks->end()) {
+            hooks->erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void World::RunHooks(std::vector<StepHook>& hooks, float delta) {
+    if (hooks.empty()) {
+        return;
+    }
+    const std::vector<StepHook> snapshot = hooks;
+    for (const StepHook& hook : snapshot) {
+        try {
+            hook.step(delta);
+        } catch (const std::exception& e) {
+            Log::Error("Frame step hook threw: {}", e.what());
+        }
+    }
+}
+
+void World::Step(float unscaledDelta) {
+    World* const outer = CurrentWorld();
+    CurrentWorld() = this;
+    inFrame_ = true;
+
+    // 1. Clocks and input.
+    const float real = std::max(0.0f, unscaledDelta);
+    const float capped = std::min(real, time_.maximumDeltaTime);
+    const float scale = std::max(0.0f, time_.timeScale);
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = capped * scale;
+    time_.unscaledTime += real;
+    time_.realtimeSinceStartup = time_.unscaledTime;
+    time_.time += time_.deltaTime;
+    time_.timeSinceLevelLoad = time_.time - levelLoadTime_;
+    RunHooks(inputSteps_, real);
+
+    // 2-3. Starts, then fixed steps on game time (none while it stands still).
+    RunStarts();
+    if (time_.fixedDeltaTime > 0.0f && time_.deltaTime > 0.0f) {
+        fixedAccumulator_ += time_.deltaTime;
+        const double step = time_.fixedDeltaTime;
+        const float frameDelta = time_.deltaTime;
+        while (fixedAccumulator_ + 1e-7 >= step) {
+            fixedAccumulator_ -= step;
+            time_.inFixedStep = true;
+            time_.deltaTime = time_.fixedDeltaTime;
+            time_.fixedTime += step;
+            RunHooks(physicsSteps_, time_.fixedDeltaTime);
+            fixedUpdate_.ForEach(
+                [](Component& c) { CallHook(c, &Component::OnFixedUpdate, "OnFixedUpdate"); });
+            time_.inFixedStep = false;
+            time_.deltaTime = frameDelta;
+        }
+        if (fixedAccumulator_ < 0.0) {
+            fixedAccumulator_ = 0.0;
+        }
+    }
+
+    // 4. Update.
+    RunStarts();
+    update_.ForEach([](Component& c) { CallHook(c, &Component::OnUpdate, "OnUpdate"); });
+
+    // 5. Task resumptions and results from worker threads.
+    scheduler_.RunUpdateStep(time_.frameCount, time_.time, time_.unscaledTime);
+    mainThreadQueue_.Drain();
+
+    // 6-8. Late update, tweens, render.
+    lateUpdate_.ForEach(
+        [](Component& c) { CallHook(c, &Component::OnLateUpdate, "OnLateUpdate"); });
+    tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
+    RunHooks(renderSteps_, real);
+
+    // 9. End of frame.
+    ProcessDestroys();
+    inFrame_ = false;
+    scenes_->ProcessPending();
+    inFrame_ = true;
+    scheduler_.RunEndOfFrame();
+    inFrame_ = false;
+    CurrentWorld() = outer != nullptr ? outer : this;
+}
+
+void World::RunStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> batch = std::move(startQueue_);
+        startQueue_.clear();
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Ref<Component>& a, const Ref<Component>& b) {
+                             const Component* ca = a.Get();
+                             const Component* cb = b.Get();
+                             const int da = ca != nullptr ? Depth(*ca) : 0;
+                             const int db = cb != nullptr ? Depth(*cb) : 0;
+                             return da > db;
+                         });
+        for (const Ref<Component>& ref : batch) {
+            Component* component = ref.Get();
+            if (component == nullptr) {
+                continue;
+            }
+            component->startQueued_ = false;
+            if (!component->live_ || component->started_) {
+                continue;
+            }
+            component->started_ = true;
+            CallHook(*component, &Component::OnStart, "OnStart");
+            if (component->live_) {
+                RegisterHooks(*component);
+            }
+        }
+    }
+}
+
+void World::RegisterHooks(Component& component) {
+    if (component.hooks_ & kHookUpdate) {
+        update_.Add(component);
+    }
+    if (component.hooks_ & kHookLateUpdate) {
+        lateUpdate_.Add(component);
+    }
+    if (component.hooks_ & kHookFixedUpdate) {
+        fixedUpdate_.Add(component);
+    }
+}
+
+void World::UnregisterHooks(Component& component) {
+    update_.Remove(component);
+    lateUpdate_.Remove(component);
+    fixedUpdate_.Remove(component);
+}
+
+void World::RefreshComponent(Component& component) {
+    SceneObject& object = component.GetSceneObject();
+    if (!component.created_ && object.ActiveInHierarchy() && !component.dying_) {
+        component.created_ = true;
+        CallHook(component, &Component::OnCreate, "OnCreate");
+    }
+    const bool want =
+        component.created_ && object.ActiveInHierarchy() && component.enabled_ && !component.dying_;
+    if (want && !component.live_) {
+        component.live_ = true;
+        CallHook(component, &Component::OnEnable, "OnEnable");
+        if (!component.live_) {
+            return;  // disabled again by its own OnEnable
+        }
+        if (component.started_) {
+            RegisterHooks(component);
+        } else if (!component.startQueued_) {
+            component.startQueued_ = true;
+            startQueue_.emplace_back(&component);
+        }
+    } else if (!want && component.live_) {
+        component.live_ = false;
+        UnregisterHooks(component);
+        CallHook(component, &Component::OnDisable, "OnDisable");
+    }
+}
+
+void World::RequestDestroy(SceneObject& object) {
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::RequestDestroy(Component& component) {
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void World::ProcessDestroys() {
+    // Exit hooks may destroy more; keep going until nothing is left.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (const Ref<Component>& ref : components) {
+            if (Component* component = ref.Get()) {
+                if (!component->dying_) {
+                    DestroyComponentNow(*component);
+                }
+            }
+        }
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (const Ref<SceneObject>& ref : objects) {
+            if (SceneObject* object = ref.Get()) {
+                if (!object->dying_) {
+                    DestroyNow(*object);
+                }
+            }
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component& component) {
+    SceneObject& owner = component.GetSceneObject();
+    component.dying_ = true;
+    RefreshComponent(component);
+    if (component.created_) {
+        CallHook(component, &Component::OnDestroy, "OnDestroy");
+    }
+    UnregisterHooks(component);
+    auto& list = owner.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& c) {
+        return c.get() == &component;
+    });
+    if (it != list.end()) {
+        std::unique_ptr<Component> removed = std::move(*it);
+        list.erase(it);
+        removed->MarkDead();
+    }
+}
+
+void World::DestroyNow(SceneObject& root) {
+    std::vector<SceneObject*> order;
+    root.CollectPostorder(order);
+    for (SceneObject* object : order) {
+        object->dying_ = true;
+    }
+    // Exit hooks, children first: every component's OnDisable, then every OnDestroy.
+    for (SceneObject* object : order) {
+        const std::vector<Component*> components = object->AllComponents();
+        for (Component* component : components) {
+            component->dying_ = true;
+            RefreshComponent(*component);
+        }
+        for (Component* component : components) {
+            if (component->created_) {
+                CallHook(*component, &Component::OnDestroy, "OnDestroy");
+            }
+            UnregisterHooks(*component);
+        }
+    }
+    for (SceneObject* object : order) {
+        if (object->destroySource_) {
+            object->destroySource_->Cancel();
+        }
+    }
+    // Components and objects made by the exit hooks above die too, without hooks.
+    order.clear();
+    root.CollectPostorder(order);
+    for (SceneObject* object : order) {
+        for (const auto& component : object->components_) {
+            component->dying_ = true;
+            component->live_ = false;
+            UnregisterHooks(*component);
+            component->MarkDead();
+        }
+        object->MarkDead();
+    }
+    auto& siblings = root.SiblingList();
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(),
+                           [&](const std::unique_ptr<SceneObject>& p) { return p.get() == &root; });
+    if (it != siblings.rend()) {
+        std::unique_ptr<SceneObject> removed = std::move(*it);
+        siblings.erase(std::next(it).base());
+    }
+}
+
+void World::ForEachLiveComponent(const std::function<void(Component&)>& visit) {
+    std::vector<Ref<Component>> live;
+    std::vector<SceneObject*> objects;
+    auto collect = [&](Scene& scene) {
+        for (SceneObject* root : scene.RootObjects()) {
+            root->CollectPreorder(objects);
+        }
+    };
+    for (Scene* scene : scenes_->LoadedScenes()) {
+        collect(*scene);
+    }
+    collect(scenes_->PersistentScene());
+    for (SceneObject* object : objects) {
+        for (const auto& component : object->components_) {
+            if (component->live_) {
+                live.emplace_back(component.get());
+            }
+        }
+    }
+    for (const Ref<Component>& ref : live) {
+        if (Component* component = ref.Get(); component != nullptr && component->live_) {
+            visit(*component);
+        }
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    ForEachLiveComponent([paused](Component& c) {
+        try {
+            c.OnApplicationPause(paused);
+        } catch (const std::exception& e) {
+            Log::Error("OnApplicationPause threw: {}", e.what());
+        }
+    });
+}
+
+void World::SendApplicationFocus(bool focused) {
+    ForEachLiveComponent([focused](Component& c) {
+        try {
+            c.OnApplicationFocus(focused);
+        } catch (const std::exception& e) {
+            Log::Error("OnApplicationFocus threw: {}", e.what());
+        }
+    });
+}
+
+void World::SendApplicationQuit() {
+    ForEachLiveComponent(
+        [](Component& c) { CallHook(c, &Component::OnApplicationQuit, "OnApplicationQuit"); });
+}
+
+}  // namespace Engine

@@ -1,0 +1,134 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+    if (physics_ != nullptr) {
+        physics_->Unregister(*this, false);
+    }
+}
+
+void Collider::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    MarkChanged();
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    center_ = center;
+    MarkChanged();
+}
+
+void Collider::MarkChanged() {
+    if (physics_ != nullptr) {
+        physics_->MarkDirty();
+    }
+}
+
+CollisionShape Collider::WorldShape() const {
+    const Transform& t = GetTransform();
+    return BuildShape(t.TransformPoint(center_), t.Rotation(), t.LossyScale());
+}
+
+Bounds Collider::GetBounds() const {
+    if (!TakesPart()) {
+        return Bounds(GetTransform().Position(), glm::vec3(0.0f));
+    }
+    return WorldShape().GetBounds();
+}
+
+glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {
+    return WorldShape().ClosestPoint(point);
+}
+
+glm::vec3 Collider::ClosestPointOnBounds(const glm::vec3& point) const {
+    return GetBounds().ClosestPoint(point);
+}
+
+bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    float distance = 0.0f;
+    glm::vec3 normal(0.0f);
+    if (!TakesPart() || !WorldShape().Raycast(ray, maxDistance, distance, normal)) {
+        return false;
+    }
+    hit.point = ray.GetPoint(distance);
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = const_cast<Collider*>(this);
+    return true;
+}
+
+PhysicsBody* Collider::AttachedBody() const {
+    return GetSceneObject().GetComponentInParent<PhysicsBody>();
+}
+
+void Collider::OnEnable() {
+    PhysicsWorld::Of(GetWorld()).Register(*this);
+}
+
+void Collider::OnDisable() {
+    if (physics_ != nullptr) {
+        physics_->Unregister(*this, true);
+    }
+}
+
+void SphereCollider::SetRadius(float radius) {
+    radius_ = radius;
+    MarkChanged();
+}
+
+CollisionShape SphereCollider::BuildShape(const glm::vec3& centre, const glm::quat&,
+                                          const glm::vec3& scale) const {
+    const glm::vec3 s = glm::abs(scale);
+    return CollisionShape::Sphere(centre, radius_ * std::max({s.x, s.y, s.z}));
+}
+
+void BoxCollider::SetSize(const glm::vec3& size) {
+    size_ = size;
+    MarkChanged();
+}
+
+CollisionShape BoxCollider::BuildShape(const glm::vec3& centre, const glm::quat& rotation,
+                                       const glm::vec3& scale) const {
+    return CollisionShape::Box(centre, glm::abs(size_ * scale) * 0.5f, glm::mat3_cast(rotation));
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    radius_ = radius;
+    MarkChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    height_ = height;
+    MarkChanged();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+    direction_ = std::clamp(axis, 0, 2);
+    MarkChanged();
+}
+
+CollisionShape CapsuleCollider::BuildShape(const glm::vec3& centre, const glm::quat& rotation,
+                                           const glm::vec3& scale) const {
+    const glm::vec3 s = glm::abs(scale);
+    glm::vec3 axis(0.0f);
+    axis[direction_] = 1.0f;
+    const float along = s[direction_];
+    const float across = std::max(s[(direction_ + 1) % 3], s[(direction_ + 2) % 3]);
+    const float radius = std::fabs(radius_) * across;
+    const float half = std::max(std::fabs(height_) * along * 0.5f - radius, 0.0f);
+    const glm::vec3 dir = rotation * axis;
+    return CollisionShape::Capsule(centre - dir * half, centre + dir * half, radius);
+}
+
+}  // namespace Engine

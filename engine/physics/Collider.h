@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/CollisionShape.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace Engine {
+
+class PhysicsBody;
+class PhysicsWorld;
+
+/// The base of the volumes that the physics layer knows: a sphere, a box or a capsule on a
+/// scene object, placed by the object's transform (its world position, rotation and lossy
+/// scale) with a local centre offset. A collider takes part while it is enabled and its
+/// object active. A trigger reports contacts (enter, stay, exit) to the components of both
+/// objects; a solid collider is only met by queries and by triggers. Shape settings can be
+/// changed at any time and count from the next physics step or query.
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    /// Whether contacts are reported rather than being solid.
+    bool IsTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    /// Centre of the volume in the object's local space.
+    const glm::vec3& Center() const { return center_; }
+    void SetCenter(const glm::vec3& center);
+
+    /// The volume placed in the world now.
+    CollisionShape WorldShape() const;
+    /// World-aligned box around the volume now (empty at the object's position when
+    /// the collider does not take part).
+    Bounds GetBounds() const;
+    /// The point of the volume nearest to `point` (the point itself when inside).
+    glm::vec3 ClosestPoint(const glm::vec3& point) const;
+    /// The point of the bounds box nearest to `point`.
+    glm::vec3 ClosestPointOnBounds(const glm::vec3& point) const;
+    /// Casts a ray against this collider only.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
+    /// The body that moves this collider: on its object or the nearest ancestor.
+    PhysicsBody* AttachedBody() const;
+    /// Whether it takes part now (enabled on an active object).
+    bool TakesPart() const { return IsActiveAndEnabled(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// The volume for the given world placement of the object.
+    virtual CollisionShape BuildShape(const glm::vec3& centre, const glm::quat& rotation,
+                                      const glm::vec3& scale) const = 0;
+    /// Tells the physics world that the shape settings changed.
+    void MarkChanged();
+
+private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* physics_ = nullptr;
+    int slot_ = -1;
+    uint64_t id_ = 0;
+    bool isTrigger_ = false;
+    glm::vec3 center_{0.0f};
+};
+
+/// A ball of `radius` (scaled by the largest axis of the object's lossy scale).
+class SphereCollider : public Collider {
+public:
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
+
+protected:
+    CollisionShape BuildShape(const glm::vec3& centre, const glm::quat& rotation,
+                              const glm::vec3& scale) const override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+/// A box of full `size`, turned with its object.
+class BoxCollider : public Collider {
+public:
+    const glm::vec3& Size() const { return size_; }
+    void SetSize(const glm::vec3& size);
+
+protected:
+    CollisionShape BuildShape(const glm::vec3& centre, const glm::quat& rotation,
+                              const glm::vec3& scale) const override;
+
+private:
+    glm::vec3 size_{1.0f};
+};
+
+/// A capsule along one local axis (0 x, 1 y, 2 z): total `height` including the round
+/// ends, which are half spheres of `radius`.
+class CapsuleCollider : public Collider {
+public:
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
+    float Height() const { return height_; }
+    void SetHeight(float height);
+    int Direction() const { return direction_; }
+    void SetDirection(int axis);
+
+protected:
+    CollisionShape BuildShape(const glm::vec3& centre, const glm::quat& rotation,
+                              const glm::vec3& scale) const override;
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class PhysicsWorld;
+
+/// A kinematic body: each fixed step the physics world moves its object by its velocity
+/// and, with gravity on, bends the velocity by the world's gravity first. Nothing pushes
+/// it back; colliders on the object (or its children) move with it and report contacts.
+/// No step runs while the time scale is 0, so a paused game stands still.
+class PhysicsBody : public Component {
+public:
+    PhysicsBody();
+    ~PhysicsBody() override;
+
+    /// World velocity in units per second.
+    const glm::vec3& Velocity() const { return velocity_; }
+    void SetVelocity(const glm::vec3& velocity) { velocity_ = velocity; }
+    /// Whether gravity accelerates the body.
+    bool UseGravity() const { return useGravity_; }
+    void SetUseGravity(bool use) { useGravity_ = use; }
+    /// A kinematic body that is not simulated keeps its velocity unused (set it false to
+    /// hold a body still without losing its velocity).
+    bool IsSimulated() const { return simulated_; }
+    void SetSimulated(bool simulated) { simulated_ = simulated; }
+    /// Moves the object to a world position at once.
+    void MovePosition(const glm::vec3& position);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* physics_ = nullptr;
+    int slot_ = -1;
+    glm::vec3 velocity_{0.0f};
+    bool useGravity_ = false;
+    bool simulated_ = true;
+};
+
+}  // namespace Engine

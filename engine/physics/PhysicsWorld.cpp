@@ -1,0 +1,452 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+
+namespace Engine {
+namespace {
+
+std::unordered_map<const World*, Ref<PhysicsWorld>>& Registry() {
+    static std::unordered_map<const World*, Ref<PhysicsWorld>> registry;
+    return registry;
+}
+
+// Broad-phase flags: only pairs with a trigger in them can make contacts.
+constexpr uint8_t kSolidFlag = 1;
+constexpr uint8_t kTriggerFlag = 2;
+
+// The z interval a ray covers within maxDistance.
+void RayRangeZ(const Ray& ray, float maxDistance, float& zMin, float& zMax) {
+    const float z = ray.origin.z, dz = ray.direction.z;
+    if (std::isinf(maxDistance)) {
+        zMin = dz < -1e-9f ? -PhysicsWorld::kInfinity : z;
+        zMax = dz > 1e-9f ? PhysicsWorld::kInfinity : z;
+        return;
+    }
+    const float end = z + dz * maxDistance;
+    zMin = std::min(z, end);
+    zMax = std::max(z, end);
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    auto& registry = Registry();
+    if (auto it = registry.find(&world); it != registry.end()) {
+        if (PhysicsWorld* physics = it->second.Get();
+            physics != nullptr && &physics->GetWorld() == &world) {
+            return *physics;
+        }
+    }
+    SceneObject& host = world.GetSceneManager().PersistentScene().CreateObject("[Physics]");
+    PhysicsWorld& physics = host.AddComponent<PhysicsWorld>();
+    registry[&world] = Ref<PhysicsWorld>(&physics);
+    return physics;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    hookedWorld_ = &GetWorld();
+    stepHook_ = hookedWorld_->AddPhysicsStep([this](float dt) { Step(dt); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Slot& slot : slots_) {
+        if (slot.collider != nullptr) {
+            slot.collider->physics_ = nullptr;
+            slot.collider->slot_ = -1;
+        }
+    }
+    for (PhysicsBody* body : bodies_) {
+        body->physics_ = nullptr;
+        body->slot_ = -1;
+    }
+    hookedWorld_->RemoveStep(stepHook_);
+    auto& registry = Registry();
+    if (auto it = registry.find(hookedWorld_); it != registry.end() && it->second.Get() == this) {
+        registry.erase(it);
+    }
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    if (collider.physics_ == this) {
+        return;
+    }
+    int slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<int>(slots_.size());
+        slots_.emplace_back();
+        bounds_.emplace_back();
+        live_.push_back(0);
+    }
+    slots_[slot] = Slot{};
+    slots_[slot].collider = &collider;
+    collider.physics_ = this;
+    collider.slot_ = slot;
+    collider.id_ = nextId_++;
+    ++colliderCount_;
+    dirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider& collider, bool notify) {
+    if (collider.physics_ != this) {
+        return;
+    }
+    const int slot = collider.slot_;
+    slots_[slot] = Slot{};
+    live_[slot] = 0;
+    freeSlots_.push_back(slot);
+    collider.physics_ = nullptr;
+    collider.slot_ = -1;
+    --colliderCount_;
+    dirty_ = true;
+
+    std::vector<Contact> ended;
+    const uint64_t id = collider.id_;
+    auto keep = std::remove_if(contacts_.begin(), contacts_.end(), [&](const Contact& c) {
+        if (c.a == id || c.b == id) {
+            ended.push_back(c);
+            return true;
+        }
+        return false;
+    });
+    contacts_.erase(keep, contacts_.end());
+    if (!notify) {
+        return;
+    }
+    const SceneObject& own = collider.GetSceneObject();
+    const bool ownHears = own.ActiveInHierarchy() && !own.IsDestroyed();
+    for (const Contact& c : ended) {
+        Collider& other = c.ca == &collider ? *c.cb : *c.ca;
+        Deliver(Kind::Exit, other, collider, true);
+        Deliver(Kind::Exit, collider, other, ownHears);
+    }
+}
+
+void PhysicsWorld::Register(PhysicsBody& body) {
+    if (body.physics_ == this) {
+        return;
+    }
+    body.physics_ = this;
+    body.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&body);
+    ++bodyCount_;
+    dirty_ = true;
+}
+
+void PhysicsWorld::Unregister(PhysicsBody& body) {
+    if (body.physics_ != this) {
+        return;
+    }
+    const int slot = body.slot_;
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = slot;
+    bodies_.pop_back();
+    body.physics_ = nullptr;
+    body.slot_ = -1;
+    --bodyCount_;
+    dirty_ = true;
+}
+
+void PhysicsWorld::SyncSlots() {
+    const bool refreshBodies = dirty_;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        if (slot.collider == nullptr) {
+            live_[i] = 0;
+            continue;
+        }
+        Collider& c = *slot.collider;
+        slot.shape = c.WorldShape();
+        bounds_[i] = slot.shape.GetBounds();
+        slot.trigger = c.IsTrigger();
+        const int layer = c.GetSceneObject().Layer();
+        slot.layerBit = layer >= 0 && layer < PhysicsLayers::kCount ? 1u << layer : 0u;
+        if (refreshBodies) {
+            const PhysicsBody* body = c.AttachedBody();
+            slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
+        }
+        live_[i] = slot.trigger ? kTriggerFlag : kSolidFlag;
+    }
+    broadPhase_.Update(bounds_, live_);
+    dirty_ = false;
+    syncedFrame_ = hookedWorld_->GetTime().frameCount;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    SyncSlots();
+}
+
+void PhysicsWorld::EnsureSynced() {
+    if (dirty_ || syncedFrame_ != hookedWorld_->GetTime().frameCount) {
+        SyncSlots();
+    }
+}
+
+bool PhysicsWorld::Pairs(const Slot& a, const Slot& b) const {
+    if (!a.trigger && !b.trigger) {
+        return false;
+    }
+    const SceneObject& oa = a.collider->GetSceneObject();
+    const SceneObject& ob = b.collider->GetSceneObject();
+    if (&oa == &ob || (a.bodyOwner != nullptr && a.bodyOwner == b.bodyOwner)) {
+        return false;
+    }
+    return !PhysicsLayers::IsCollisionIgnored(oa.Layer(), ob.Layer());
+}
+
+void PhysicsWorld::Deliver(Kind kind, Collider& self, Collider& other, bool includeSelfObject) {
+    if (!includeSelfObject) {
+        return;
+    }
+    SceneObject* targets[2] = {&self.GetSceneObject(), nullptr};
+    // The body's object, from the step's cache while the collider takes part.
+    const SceneObject* bodyOwner = nullptr;
+    if (self.physics_ == this) {
+        bodyOwner = slots_[self.slot_].bodyOwner;
+    } else if (const PhysicsBody* body = self.AttachedBody()) {
+        bodyOwner = &body->GetSceneObject();
+    }
+    if (bodyOwner != nullptr && bodyOwner != targets[0]) {
+        targets[1] = const_cast<SceneObject*>(bodyOwner);
+    }
+    for (SceneObject* target : targets) {
+        if (target == nullptr) {
+            continue;
+        }
+        for (Component* component : target->AllComponents()) {
+            if (!component->IsActiveAndEnabled()) {
+                continue;
+            }
+            try {
+                switch (kind) {
+                    case Kind::Enter:
+                        component->OnTriggerEnter(other);
+                        break;
+                    case Kind::Stay:
+                        component->OnTriggerStay(other);
+                        break;
+                    case Kind::Exit:
+                        component->OnTriggerExit(other);
+                        break;
+                }
+            } catch (const std::exception& e) {
+                Log::Error("[Physics] trigger handler on \"{}\" threw: {}", target->Name(),
+                           e.what());
+            } catch (...) {
+                Log::Error("[Physics] trigger handler on \"{}\" threw", target->Name());
+            }
+        }
+    }
+}
+
+void PhysicsWorld::DeliverPair(Kind kind, Collider& a, Collider& b) {
+    Deliver(kind, a, b, true);
+    Deliver(kind, b, a, true);
+}
+
+void PhysicsWorld::Step(float dt) {
+    for (PhysicsBody* body : bodies_) {
+        if (!body->simulated_) {
+            continue;
+        }
+        if (body->useGravity_) {
+            body->velocity_ += gravity_ * dt;
+        }
+        if (body->velocity_ != glm::vec3(0.0f)) {
+            Transform& t = body->GetTransform();
+            t.SetPosition(t.Position() + body->velocity_ * dt);
+        }
+    }
+
+    SyncSlots();
+    scratch_.clear();
+    broadPhase_.ForEachOverlappingPair(
+        [&](uint32_t i, uint32_t j) {
+            const Slot& a = slots_[i];
+            const Slot& b = slots_[j];
+            if (!Pairs(a, b) || !a.shape.Overlaps(b.shape)) {
+                return;
+            }
+            const uint64_t ia = a.collider->id_, ib = b.collider->id_;
+            if (ia < ib) {
+                scratch_.push_back(Contact{ia, ib, a.collider, b.collider});
+            } else {
+                scratch_.push_back(Contact{ib, ia, b.collider, a.collider});
+            }
+        },
+        kTriggerFlag);
+    std::sort(scratch_.begin(), scratch_.end());
+
+    // Reused buffers, taken out while delivering so that nothing a handler does can touch them.
+    std::vector<Contact> entered = std::move(enteredBuffer_);
+    std::vector<Contact> stayed = std::move(stayedBuffer_);
+    std::vector<Contact> exited = std::move(exitedBuffer_);
+    entered.clear();
+    stayed.clear();
+    exited.clear();
+    size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < scratch_.size()) {
+        if (j == scratch_.size() || (i < contacts_.size() && contacts_[i] < scratch_[j])) {
+            exited.push_back(contacts_[i++]);
+        } else if (i == contacts_.size() || scratch_[j] < contacts_[i]) {
+            entered.push_back(scratch_[j++]);
+        } else {
+            stayed.push_back(scratch_[j]);
+            ++i;
+            ++j;
+        }
+    }
+    contacts_.swap(scratch_);
+
+    // Handlers may end contacts (by disabling colliders) while these lists are delivered;
+    // a contact that ended meanwhile has had its exit and is skipped.
+    auto stillTouching = [&](const Contact& c) {
+        return std::binary_search(contacts_.begin(), contacts_.end(), c);
+    };
+    for (const Contact& c : entered) {
+        if (stillTouching(c)) {
+            DeliverPair(Kind::Enter, *c.ca, *c.cb);
+        }
+    }
+    for (const Contact& c : stayed) {
+        if (stillTouching(c)) {
+            DeliverPair(Kind::Stay, *c.ca, *c.cb);
+        }
+    }
+    for (const Contact& c : exited) {
+        for (int side = 0; side < 2; ++side) {
+            Collider& self = side == 0 ? *c.ca : *c.cb;
+            Collider& other = side == 0 ? *c.cb : *c.ca;
+            const SceneObject& obj = self.GetSceneObject();
+            Deliver(Kind::Exit, self, other, obj.ActiveInHierarchy() && !obj.IsDestroyed());
+        }
+    }
+    enteredBuffer_ = std::move(entered);
+    stayedBuffer_ = std::move(stayed);
+    exitedBuffer_ = std::move(exited);
+}
+
+bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
+    if (a.physics_ != this || b.physics_ != this) {
+        return false;
+    }
+    const uint64_t lo = std::min(a.id_, b.id_), hi = std::max(a.id_, b.id_);
+    return std::binary_search(contacts_.begin(), contacts_.end(),
+                              Contact{lo, hi, nullptr, nullptr});
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, uint32_t mask, TriggerQuery triggers) {
+    return Raycast(Ray(origin, direction), hit, maxDistance, mask, triggers);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t mask,
+                           TriggerQuery triggers) {
+    if (!(maxDistance > 0.0f)) {
+        return false;
+    }
+    EnsureSynced();
+    float zMin = 0.0f, zMax = 0.0f;
+    RayRangeZ(ray, maxDistance, zMin, zMax);
+    float best = maxDistance;
+    bool found = false;
+    const bool forwardZ = ray.direction.z > 1e-9f;
+    for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesInZ(zMin, zMax)) {
+        // Sorted by start along z: past the best hit nothing nearer can follow.
+        if (forwardZ && e.minZ > ray.origin.z + ray.direction.z * best) {
+            break;
+        }
+        if (e.maxZ < zMin) {
+            continue;
+        }
+        const Slot& slot = slots_[e.slot];
+        if ((slot.layerBit & mask) == 0 || (slot.trigger && triggers == TriggerQuery::Ignore)) {
+            continue;
+        }
+        float entry = 0.0f;
+        if (!bounds_[e.slot].IntersectRay(ray.origin, ray.direction, entry) || entry > best) {
+            continue;
+        }
+        float distance = 0.0f;
+        glm::vec3 normal(0.0f);
+        if (slot.shape.Raycast(ray, best, distance, normal) && (!found || distance < best)) {
+            found = true;
+            best = distance;
+            hit.point = ray.GetPoint(distance);
+            hit.normal = normal;
+            hit.distance = distance;
+            hit.collider = slot.collider;
+        }
+    }
+    return found;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t mask,
+                                                 TriggerQuery triggers) {
+    std::vector<RaycastHit> hits;
+    if (!(maxDistance > 0.0f)) {
+        return hits;
+    }
+    EnsureSynced();
+    float zMin = 0.0f, zMax = 0.0f;
+    RayRangeZ(ray, maxDistance, zMin, zMax);
+    for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesInZ(zMin, zMax)) {
+        if (e.maxZ < zMin) {
+            continue;
+        }
+        const Slot& slot = slots_[e.slot];
+        if ((slot.layerBit & mask) == 0 || (slot.trigger && triggers == TriggerQuery::Ignore)) {
+            continue;
+        }
+        float distance = 0.0f;
+        glm::vec3 normal(0.0f);
+        if (slot.shape.Raycast(ray, maxDistance, distance, normal)) {
+            hits.push_back(RaycastHit{ray.GetPoint(distance), normal, distance, slot.collider});
+        }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   uint32_t mask, TriggerQuery triggers) {
+    std::vector<Collider*> found;
+    EnsureSynced();
+    const CollisionShape probe = CollisionShape::Sphere(center, radius);
+    const Bounds box = probe.GetBounds();
+    for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesInZ(box.Min().z, box.Max().z)) {
+        if (e.maxZ < box.Min().z) {
+            continue;
+        }
+        const Slot& slot = slots_[e.slot];
+        if ((slot.layerBit & mask) == 0 || (slot.trigger && triggers == TriggerQuery::Ignore)) {
+            continue;
+        }
+        if (bounds_[e.slot].Intersects(box) && slot.shape.Overlaps(probe)) {
+            found.push_back(slot.collider);
+        }
+    }
+    return found;
+}
+
+bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, uint32_t mask,
+                               TriggerQuery triggers) {
+    return !OverlapSphere(center, radius, mask, triggers).empty();
+}
+
+}  // namespace Engine

@@ -1,0 +1,62 @@
+#include "engine/physics/SweepAndPrune.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+SweepAndPrune::Entry MakeEntry(const Bounds& b, uint32_t slot, uint8_t flags) {
+    const glm::vec3 lo = b.Min(), hi = b.Max();
+    return {lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, flags};
+}
+
+}  // namespace
+
+void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8_t> live) {
+    const size_t slots = std::min(bounds.size(), live.size());
+    seen_.assign(slots, 0);
+
+    // Keep last step's order for the slots still live, so the sort below has little to do.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const uint32_t slot = entries_[i].slot;
+        if (slot < slots && live[slot] && !seen_[slot]) {
+            seen_[slot] = 1;
+            entries_[kept++] = MakeEntry(bounds[slot], slot, live[slot]);
+        }
+    }
+    entries_.resize(kept);
+    for (uint32_t slot = 0; slot < slots; ++slot) {
+        if (live[slot] && !seen_[slot]) {
+            entries_.push_back(MakeEntry(bounds[slot], slot, live[slot]));
+        }
+    }
+
+    // Insertion sort: linear when the order barely changed.
+    for (size_t i = 1; i < entries_.size(); ++i) {
+        Entry e = entries_[i];
+        size_t j = i;
+        while (j > 0 && entries_[j - 1].minZ > e.minZ) {
+            entries_[j] = entries_[j - 1];
+            --j;
+        }
+        entries_[j] = e;
+    }
+
+    maxLengthZ_ = 0.0f;
+    for (const Entry& e : entries_) {
+        maxLengthZ_ = std::max(maxLengthZ_, e.maxZ - e.minZ);
+    }
+}
+
+std::span<const SweepAndPrune::Entry> SweepAndPrune::CandidatesInZ(float zMin, float zMax) const {
+    // An entry that starts before zMin - (longest entry) cannot reach zMin.
+    const float from = zMin - maxLengthZ_;
+    auto lo = std::lower_bound(entries_.begin(), entries_.end(), from,
+                               [](const Entry& e, float z) { return e.minZ < z; });
+    auto hi = std::upper_bound(lo, entries_.end(), zMax,
+                               [](float z, const Entry& e) { return z < e.minZ; });
+    return {lo, hi};
+}
+
+}  // namespace Engine

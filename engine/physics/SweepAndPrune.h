@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/physics/Bounds.h"
+
+namespace Engine {
+
+/// Broad phase: world boxes kept sorted by their start along the lane axis (z). Between
+/// steps the bodies move a little, so the previous order is almost right and an insertion
+/// sort restores it in close to linear time; the sweep then compares only boxes whose z
+/// ranges overlap. Cost grows with the number of neighbours, not with all pairs.
+/// Slots are the caller's indices; a slot whose live value is 0 is left out, and the value
+/// is kept as the entry's flags so a sweep can skip pairs cheaply.
+class SweepAndPrune {
+public:
+    struct Entry {
+        float minZ, maxZ;
+        float minX, maxX;
+        float minY, maxY;
+        uint32_t slot;
+        uint8_t flags;
+    };
+
+    /// Takes the boxes of this step: `bounds[i]` for slot i, used when `live[i]` is non-zero.
+    void Update(std::span<const Bounds> bounds, std::span<const uint8_t> live);
+
+    /// Calls `visit(slotA, slotB)` once for every pair of live boxes that overlap and of
+    /// which at least one has a flag of `anyFlags`.
+    template <typename Visit>
+    void ForEachOverlappingPair(Visit&& visit, uint8_t anyFlags = 0xFF) const {
+        const size_t n = entries_.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Entry& a = entries_[i];
+            for (size_t j = i + 1; j < n; ++j) {
+                const Entry& b = entries_[j];
+                if (b.minZ > a.maxZ) {
+                    break;
+                }
+                if (((a.flags | b.flags) & anyFlags) != 0 && a.minX <= b.maxX && b.minX <= a.maxX &&
+                    a.minY <= b.maxY && b.minY <= a.maxY) {
+                    visit(a.slot, b.slot);
+                }
+            }
+        }
+    }
+
+    /// The sorted entries whose z range may meet [zMin, zMax]: every entry in the returned
+    /// span starts at or before zMax; callers still check maxZ >= zMin.
+    std::span<const Entry> CandidatesInZ(float zMin, float zMax) const;
+
+    /// Every entry, sorted by the start along z.
+    std::span<const Entry> Entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+    std::vector<uint8_t> seen_;
+    float maxLengthZ_ = 0.0f;
+};
+
+}  // namespace Engine

@@ -1,0 +1,119 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteLibrary.h"
+
+namespace Engine {
+
+namespace {
+
+std::unordered_map<const World*, Renderer*>& Registry() {
+    static std::unordered_map<const World*, Renderer*> registry;
+    return registry;
+}
+
+}  // namespace
+
+Renderer::Renderer(World& world, RenderBackend& backend, SpriteLibrary& sprites, FontLibrary& fonts)
+    : worldRef_(world), backend_(backend), sprites_(sprites), fonts_(fonts) {
+    Registry()[&worldRef_] = this;
+    sprites_.SetBackend(&backend_);
+    fonts_.SetBackend(&backend_);
+    camera_.viewport = backend_.OutputSize();
+}
+
+Renderer::~Renderer() {
+    if (stepId_ != 0) {
+        worldRef_.RemoveStep(stepId_);
+    }
+    auto it = Registry().find(&worldRef_);
+    if (it != Registry().end() && it->second == this) {
+        Registry().erase(it);
+    }
+}
+
+Renderer* Renderer::For(const World& world) {
+    auto it = Registry().find(&world);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+void Renderer::Install() {
+    if (stepId_ == 0) {
+        stepId_ = worldRef_.AddRenderStep([this](float) { RenderFrame(); });
+    }
+}
+
+void Renderer::AddOverlay(std::function<void(RenderBackend&)> overlay) {
+    overlays_.push_back(std::move(overlay));
+}
+
+void Renderer::RequestScreenshot(std::filesystem::path path) {
+    screenshot_ = std::move(path);
+    lastSaved_.reset();
+}
+
+void Renderer::Register(ShapeRenderer& shape) {
+    shapes_.push_back(&shape);
+}
+void Renderer::Unregister(ShapeRenderer& shape) {
+    std::erase(shapes_, &shape);
+}
+void Renderer::Register(CameraComponent& camera) {
+    cameras_.push_back(&camera);
+}
+void Renderer::Unregister(CameraComponent& camera) {
+    std::erase(cameras_, &camera);
+}
+
+void Renderer::RenderFrame() {
+    sprites_.SetBackend(&backend_);
+    fonts_.SetBackend(&backend_);
+    camera_.viewport = backend_.OutputSize();
+    if (!cameras_.empty()) {
+        const CameraComponent& c = *cameras_.front();
+        camera_.position = c.GetTransform().Position();
+        camera_.rotation = c.GetTransform().Rotation();
+        camera_.fieldOfViewDegrees = c.fieldOfViewDegrees;
+        camera_.nearPlane = c.nearPlane;
+        camera_.farPlane = c.farPlane;
+    }
+    backend_.BeginFrame(clear_);
+    for (const ShapeRenderer* shape : shapes_) {
+        shape->Submit(world_);
+    }
+    world_.Draw(camera_, backend_, &sprites_);
+    for (auto& overlay : overlays_) {
+        overlay(backend_);
+    }
+    if (screenshot_) {
+        std::string error;
+        auto pixels = backend_.ReadPixels();
+        bool ok = false;
+        if (!pixels) {
+            error = "this back end keeps no pixels";
+        } else {
+            ok = ImageFile::SavePng(*pixels, *screenshot_, &error);
+        }
+        if (ok) {
+            Log::Info("render: screenshot saved to {}", screenshot_->string());
+        } else {
+            Log::Error("render: screenshot {} not saved: {}", screenshot_->string(), error);
+        }
+        lastSaved_ = ok;
+        screenshot_.reset();
+    }
+    backend_.EndFrame();
+}
+
+}  // namespace Engine

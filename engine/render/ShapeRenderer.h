@@ -1,0 +1,39 @@
+// Engine::ShapeRenderer: a shaded shape or a sprite drawn at its object in the world.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+
+namespace Engine {
+
+class WorldDrawList;
+
+/// Draws its object as a shaded box, sphere, flat disc or camera-facing sprite, placed by
+/// the object's world transform (scale multiplies size). Placeholder art for every body of
+/// the lane until models exist.
+class ShapeRenderer : public Component {
+public:
+    enum class Shape { Box, Sphere, Disc, Sprite };
+    Shape shape = Shape::Box;
+    /// Box: full extents; Sphere and Disc: x is the diameter; Sprite: x by y in world units.
+    glm::vec3 size{1.0f, 1.0f, 1.0f};
+    Color color = Color::White();
+    std::string spriteKey;
+    /// Offset from the object's position, in world units.
+    glm::vec3 offset{0.0f};
+
+    /// Adds this shape to a draw list.
+    void Submit(WorldDrawList& list) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    bool registered_ = false;
+};
+
+}  // namespace Engine

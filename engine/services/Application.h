@@ -1,0 +1,29 @@
+// Application: the app's version text and the request to quit.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace Engine {
+
+/// What the game asks of the running application itself: its version text (for version gates and
+/// labels) and quitting. The driver that owns the frame loop installs the quit handler; until it
+/// does, a quit request is only remembered, so a headless test can check it.
+class Application {
+public:
+    /// The version text of this build, e.g. "0.1.0".
+    static std::string_view VersionText();
+
+    /// Sets what a quit request does (the frame-loop driver stops its loop).
+    void SetQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+    /// Asks the app to quit; the handler runs, if one is installed.
+    void Quit();
+    /// Whether a quit was requested.
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    std::function<void()> quitHandler_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace Engine

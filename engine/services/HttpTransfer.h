@@ -1,0 +1,26 @@
+// HttpTransfer: one blocking exchange on libcurl, run on a worker thread.
+#pragma once
+
+#include <atomic>
+
+#include "engine/services/HttpRequest.h"
+#include "engine/services/HttpResponse.h"
+#include "engine/services/HttpSettings.h"
+
+namespace Engine {
+
+/// Performs one request with libcurl, blocking the calling thread until it ends: a response, an
+/// error, the time-out, or `abort` turning true. Only http, https and file URLs are accepted, and
+/// redirects only to http and https, so a server cannot point the client at a local file. Signals
+/// are never used (CURLOPT_NOSIGNAL), so it is safe on any thread. HttpClient runs it on its
+/// worker threads; it is public for tools and benchmarks.
+class HttpTransfer {
+public:
+    /// Initialises libcurl once per process; called by every Perform, safe to call early.
+    static void GlobalInit();
+    /// Runs the exchange and describes what happened; never throws.
+    static HttpResponse Perform(const HttpRequest& request, const HttpSettings& settings,
+                                const std::atomic<bool>& abort);
+};
+
+}  // namespace Engine

@@ -1,0 +1,113 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Engine {
+
+namespace {
+uint64_t g_enableSerial = 0;
+}
+
+void Canvas::OnCreate() {
+    if (GetSceneObject().GetComponent<RectTransform>() == nullptr) {
+        GetSceneObject().AddComponent<RectTransform>();
+    }
+}
+
+void Canvas::OnEnable() {
+    serial_ = ++g_enableSerial;
+    if (UiSystem* ui = UiSystem::For(GetWorld())) {
+        ui->Register(*this);
+        registered_ = true;
+    }
+}
+
+void Canvas::OnDisable() {
+    if (registered_) {
+        if (UiSystem* ui = UiSystem::For(GetWorld())) {
+            ui->Unregister(*this);
+        }
+        registered_ = false;
+    }
+}
+
+void Canvas::OnDestroy() {
+    OnDisable();
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (SceneObject* o = GetSceneObject().Parent(); o != nullptr; o = o->Parent()) {
+        if (o->GetComponent<Canvas>() != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Canvas& Canvas::SortingCanvas() {
+    if (SortsOnItsOwn()) {
+        return *this;
+    }
+    for (SceneObject* o = GetSceneObject().Parent(); o != nullptr; o = o->Parent()) {
+        if (Canvas* c = o->GetComponent<Canvas>(); c != nullptr && c->SortsOnItsOwn()) {
+            return *c;
+        }
+    }
+    return *this;
+}
+
+RectTransform* Canvas::Rect() const {
+    return GetSceneObject().GetComponent<RectTransform>();
+}
+
+void Canvas::FitToScreen(glm::ivec2 screenPixels) {
+    screen_ = screenPixels;
+    if (renderMode != CanvasRenderMode::ScreenSpaceOverlay || !IsRootCanvas()) {
+        return;
+    }
+    const glm::vec2 screen(std::max(1, screenPixels.x), std::max(1, screenPixels.y));
+    float scale = 1.0f;
+    if (scaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0) {
+        const float logW = std::log2(screen.x / referenceResolution.x);
+        const float logH = std::log2(screen.y / referenceResolution.y);
+        const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        scale = std::pow(2.0f, logW + (logH - logW) * match);
+    }
+    scaleFactor_ = scale;
+    if (RectTransform* rt = Rect()) {
+        const glm::vec2 size = screen / scale;
+        if (rt->SizeDelta() != size || rt->AnchoredPosition() != glm::vec2(0.0f) ||
+            rt->Pivot() != glm::vec2(0.5f)) {
+            rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            rt->SetPivot({0.5f, 0.5f});
+            rt->SetAnchoredPosition({0.0f, 0.0f});
+            rt->SetSizeDelta(size);
+        }
+    }
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 p) const {
+    return p * scaleFactor_ + glm::vec2(screen_) * 0.5f;
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 s) const {
+    return (s - glm::vec2(screen_) * 0.5f) / scaleFactor_;
+}
+
+glm::vec3 Canvas::CanvasToWorld(glm::vec2 p) const {
+    return GetTransform().TransformPoint(glm::vec3(p * worldUnitsPerUnit, 0.0f));
+}
+
+glm::vec2 Canvas::WorldToCanvas(const glm::vec3& w) const {
+    const glm::vec3 local = GetTransform().InverseTransformPoint(w);
+    return glm::vec2(local) / worldUnitsPerUnit;
+}
+
+}  // namespace Engine

@@ -1,0 +1,82 @@
+// Engine::Canvas: the surface a UI hierarchy is drawn on.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiGeneration.h"
+
+namespace Engine {
+
+class RectTransform;
+
+/// How a canvas reaches the screen.
+enum class CanvasRenderMode {
+    ScreenSpaceOverlay,  ///< over the whole screen, on top of the world
+    WorldSpace,          ///< a flat panel in the world, seen through the world camera
+};
+
+/// A canvas draws the UI elements below it. A root canvas on a screen overlay sizes its
+/// rect transform to the screen, scaled from a reference resolution so that layouts authored
+/// at 1080x1920 keep their proportions in any window; its canvas space has the origin at the
+/// screen centre. A world-space canvas is placed by its object's Transform and scaled by
+/// worldUnitsPerUnit. Canvases draw by sortingOrder (higher on top, then in the order they
+/// were enabled); a nested canvas draws with its parent unless overrideSorting is set, when
+/// its own sortingOrder places it among the root canvases.
+class Canvas : public Component {
+public:
+    Canvas() { UiGeneration::Bump(); }
+    ~Canvas() override { UiGeneration::Bump(); }
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    /// Layout size the screen is scaled from (screen overlay).
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    /// 0 matches the width, 1 the height, in between blends (logarithmically).
+    float matchWidthOrHeight = 0.5f;
+    /// When false, one canvas unit is one pixel.
+    bool scaleWithScreenSize = true;
+    /// World units per canvas unit for a world-space canvas.
+    float worldUnitsPerUnit = 0.01f;
+
+    /// Screen pixels per canvas unit.
+    float ScaleFactor() const { return scaleFactor_; }
+    /// Whether this canvas has no canvas above it.
+    bool IsRootCanvas() const;
+    /// Whether it sorts on its own (a root canvas, or nested with overrideSorting).
+    bool SortsOnItsOwn() const { return IsRootCanvas() || overrideSorting; }
+    /// The canvas that decides this one's drawing order.
+    Canvas& SortingCanvas();
+    /// The rect transform of the canvas's object.
+    RectTransform* Rect() const;
+    /// Resizes a root screen-overlay canvas to a screen of this pixel size.
+    void FitToScreen(glm::ivec2 screenPixels);
+    /// The screen size last fitted to.
+    glm::ivec2 ScreenSize() const { return screen_; }
+
+    /// Root canvas space to screen pixels (origin bottom-left, y up); overlay canvases.
+    glm::vec2 CanvasToScreen(glm::vec2 p) const;
+    /// Screen pixels (origin bottom-left, y up) to root canvas space; overlay canvases.
+    glm::vec2 ScreenToCanvas(glm::vec2 s) const;
+    /// Root canvas space to world space; world-space canvases.
+    glm::vec3 CanvasToWorld(glm::vec2 p) const;
+    /// World space to root canvas space (the point projected onto the canvas plane).
+    glm::vec2 WorldToCanvas(const glm::vec3& w) const;
+
+    /// Order in which canvases were enabled, to keep equal sort orders stable.
+    uint64_t EnableSerial() const { return serial_; }
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    float scaleFactor_ = 1.0f;
+    glm::ivec2 screen_{0, 0};
+    uint64_t serial_ = 0;
+    bool registered_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,647 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+#include <unordered_map>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/PerspectiveCamera.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RoleCast.h"
+#include "engine/ui/UiGeneration.h"
+#include "engine/ui/UiHierarchy.h"
+#include "engine/ui/UiPainter.h"
+#include "engine/ui/input/Input.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/widgets/InputField.h"
+#include "engine/ui/widgets/Selectable.h"
+
+namespace Engine {
+
+namespace {
+
+// One UI system per world; components reach theirs through their world.
+std::unordered_map<const World*, UiSystem*>& Registry() {
+    static std::unordered_map<const World*, UiSystem*> registry;
+    return registry;
+}
+
+template <class Handler>
+Component* FindHandler(SceneObject* object) {
+    for (SceneObject* o = object; o != nullptr; o = o->Parent()) {
+        for (Component* c : o->AllComponents()) {
+            if (c->IsActiveAndEnabled() && RoleCast<Handler>(c) != nullptr) {
+                return c;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
+    if (!a) {
+        return b;
+    }
+    const int x0 = std::max(a->x, b.x);
+    const int y0 = std::max(a->y, b.y);
+    const int x1 = std::min(a->x + a->w, b.x + b.w);
+    const int y1 = std::min(a->y + a->h, b.y + b.h);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+struct UiSystem::Entry {
+    Graphic* graphic = nullptr;
+    SceneObject* object = nullptr;
+    Selectable* selectable = nullptr;
+    glm::mat3 toCanvas{1.0f};
+    glm::mat3 fromCanvas{1.0f};
+    Rect rect;
+    glm::vec2 boundsMin{0.0f};  // the rect's box in canvas space, to skip most entries cheaply
+    glm::vec2 boundsMax{0.0f};
+    float alpha = 1.0f;
+    bool raycastable = false;
+    std::optional<PixelRect> clip;
+};
+
+struct UiSystem::CanvasDraw {
+    Canvas* canvas = nullptr;
+    std::vector<Entry> entries;
+};
+
+struct UiSystem::PointerTrack {
+    int id = 0;
+    Ref<SceneObject> pressed;
+    Ref<Component> downHandler;
+    Ref<Component> upHandler;
+    Ref<Component> clickHandler;
+    Ref<Component> dragHandler;
+    glm::vec2 pressPosition{0.0f};
+    glm::vec2 lastPosition{0.0f};
+    bool held = false;
+    bool dragging = false;
+};
+
+struct UiSystem::FocusState {
+    Ref<InputField> field;
+};
+
+UiSystem::UiSystem(World& world, Input& input, FontLibrary& fonts, SpriteLibrary& sprites)
+    : world_(world),
+      input_(input),
+      fonts_(fonts),
+      sprites_(sprites),
+      focus_(std::make_unique<FocusState>()) {
+    Registry()[&world_] = this;
+}
+
+UiSystem::~UiSystem() {
+    if (stepId_ != 0) {
+        world_.RemoveStep(stepId_);
+    }
+    auto it = Registry().find(&world_);
+    if (it != Registry().end() && it->second == this) {
+        Registry().erase(it);
+    }
+}
+
+void UiSystem::Install(std::function<void(Input&)> pump) {
+    if (stepId_ != 0) {
+        return;
+    }
+    stepId_ = world_.AddInputStep([this, pump = std::move(pump)](float) {
+        if (pump) {
+            pump(input_);
+        }
+        input_.BeginFrame();
+        ProcessInput();
+    });
+}
+
+UiSystem* UiSystem::For(const World& world) {
+    auto it = Registry().find(&world);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+FontLibrary& UiSystem::FontsFor(const Component& component) {
+    if (UiSystem* ui = For(component.GetWorld())) {
+        return ui->fonts_;
+    }
+    static FontLibrary fallback;
+    return fallback;
+}
+
+SpriteLibrary* UiSystem::SpritesFor(const Component& component) {
+    UiSystem* ui = For(component.GetWorld());
+    return ui != nullptr ? &ui->sprites_ : nullptr;
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
+        canvases_.push_back(&canvas);
+    }
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
+
+size_t UiSystem::EntryCount() const {
+    size_t n = 0;
+    for (const CanvasDraw& d : draws_) {
+        n += d.entries.size();
+    }
+    return n;
+}
+
+InputField* UiSystem::FocusedField() const {
+    return focus_->field.Get();
+}
+
+void UiSystem::Focus(InputField* field) {
+    InputField* current = focus_->field.Get();
+    if (current == field) {
+        return;
+    }
+    focus_->field = field;
+    if (current != nullptr) {
+        current->SetFocused(false);
+    }
+    if (field != nullptr) {
+        field->SetFocused(true);
+    }
+}
+
+void UiSystem::UpdateLayout() {
+    for (Canvas* canvas : canvases_) {
+        if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) {
+            continue;
+        }
+        canvas->FitToScreen(screen_);
+        if (RectTransform* root = canvas->Rect()) {
+            root->RebuildDirtyLayouts();
+        }
+    }
+    // Nested canvases share their root's screen and scale.
+    for (Canvas* canvas : canvases_) {
+        if (canvas->IsActiveAndEnabled() && !canvas->IsRootCanvas()) {
+            if (RectTransform* rt = canvas->Rect()) {
+                if (Canvas* root = rt->GetRootCanvas(); root != nullptr && root != canvas) {
+                    canvas->renderMode = root->renderMode;
+                    canvas->worldUnitsPerUnit = root->worldUnitsPerUnit;
+                    canvas->FitToScreen(screen_);
+                    canvas->referenceResolution = root->referenceResolution;
+                }
+            }
+        }
+    }
+    Gather();
+}
+
+void UiSystem::Gather() {
+    gatheredGeneration_ = UiGeneration::Current();
+    std::vector<Canvas*> sorting;
+    for (Canvas* canvas : canvases_) {
+        if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
+            sorting.push_back(canvas);
+        }
+    }
+    std::stable_sort(sorting.begin(), sorting.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) {
+            return a->sortingOrder < b->sortingOrder;
+        }
+        return a->EnableSerial() < b->EnableSerial();
+    });
+    draws_.resize(sorting.size());
+    for (size_t i = 0; i < sorting.size(); ++i) {
+        CanvasDraw& draw = draws_[i];
+        draw.canvas = sorting[i];
+        draw.entries.clear();
+        RectTransform* rt = sorting[i]->Rect();
+        if (rt == nullptr) {
+            continue;
+        }
+        // Groups above a nested sorting canvas still apply to it.
+        float alpha = 1.0f;
+        bool blocks = true;
+        for (SceneObject* o = sorting[i]->GetSceneObject().Parent(); o != nullptr;
+             o = o->Parent()) {
+            if (CanvasGroup* g = o->GetComponent<CanvasGroup>();
+                g != nullptr && g->IsActiveAndEnabled()) {
+                alpha *= g->Alpha();
+                blocks = blocks && g->blocksRaycasts;
+                if (g->ignoreParentGroups) {
+                    break;
+                }
+            }
+        }
+        const glm::mat3 toCanvas =
+            rt->ParentRect() != nullptr ? rt->LocalToRootMatrix() : glm::mat3(1.0f);
+        GatherNode(sorting[i]->GetSceneObject(), draw, toCanvas, alpha, blocks, std::nullopt, true);
+    }
+}
+
+void UiSystem::GatherNode(SceneObject& object, CanvasDraw& target, const glm::mat3& toCanvas,
+                          float alpha, bool blocks, const std::optional<PixelRect>& clipIn,
+                          bool isStart) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    RectTransform* rt = object.GetComponent<RectTransform>();
+    if (rt == nullptr) {
+        return;
+    }
+    GatherRect(*rt, target, toCanvas, alpha, blocks, clipIn, isStart);
+}
+
+void UiSystem::GatherRect(RectTransform& rt, CanvasDraw& target, const glm::mat3& toCanvas,
+                          float alpha, bool blocks, const std::optional<PixelRect>& clipIn,
+                          bool isStart) {
+    const RectTransform::UiParts& parts = rt.Parts();
+    if (!isStart && parts.canvas != nullptr && parts.canvas->IsActiveAndEnabled() &&
+        parts.canvas->overrideSorting) {
+        return;  // drawn as a canvas of its own
+    }
+    if (CanvasGroup* g = parts.group; g != nullptr && g->IsActiveAndEnabled()) {
+        if (g->ignoreParentGroups) {
+            alpha = g->Alpha();
+            blocks = g->blocksRaycasts;
+        } else {
+            alpha *= g->Alpha();
+            blocks = blocks && g->blocksRaycasts;
+        }
+    }
+    const Rect r = rt.GetRect();
+    if (Graphic* graphic = parts.graphic; graphic != nullptr && graphic->IsActiveAndEnabled()) {
+        Entry e;
+        e.graphic = graphic;
+        e.object = &rt.GetSceneObject();
+        e.selectable = parts.selectable;
+        e.toCanvas = toCanvas;
+        e.fromCanvas = glm::inverse(toCanvas);
+        e.rect = r;
+        const glm::vec2 corners[4] = {
+            {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        e.boundsMin = glm::vec2(1e30f);
+        e.boundsMax = glm::vec2(-1e30f);
+        for (const glm::vec2& c : corners) {
+            const glm::vec2 p(toCanvas * glm::vec3(c, 1.0f));
+            e.boundsMin = glm::min(e.boundsMin, p);
+            e.boundsMax = glm::max(e.boundsMax, p);
+        }
+        e.alpha = alpha;
+        e.raycastable = blocks && graphic->raycastTarget;
+        e.clip = clipIn;
+        target.entries.push_back(e);
+    }
+    std::optional<PixelRect> clip = clipIn;
+    if (RectMask* mask = parts.mask;
+        mask != nullptr && mask->IsActiveAndEnabled() &&
+        target.canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+        const glm::vec2 corners[4] = {
+            {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        glm::vec2 lo(1e30f);
+        glm::vec2 hi(-1e30f);
+        const float h = static_cast<float>(target.canvas->ScreenSize().y);
+        for (const glm::vec2& c : corners) {
+            const glm::vec2 canvasPoint(toCanvas * glm::vec3(c, 1.0f));
+            const glm::vec2 screen = target.canvas->CanvasToScreen(canvasPoint);
+            const glm::vec2 pixel(screen.x, h - screen.y);
+            lo = glm::min(lo, pixel);
+            hi = glm::max(hi, pixel);
+        }
+        const PixelRect pr{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                           static_cast<int>(std::ceil(hi.x) - std::floor(lo.x)),
+                           static_cast<int>(std::ceil(hi.y) - std::floor(lo.y))};
+        clip = Intersect(clip, pr);
+    }
+    const SceneObject& object = rt.GetSceneObject();
+    const size_t n = object.ChildCount();
+    for (size_t i = 0; i < n; ++i) {
+        SceneObject* child = object.GetChild(i);
+        if (child == nullptr || !child->ActiveInHierarchy()) {
+            continue;
+        }
+        RectTransform* crt = child->GetComponent<RectTransform>();
+        if (crt == nullptr) {
+            continue;
+        }
+        GatherRect(*crt, target, toCanvas * crt->LocalToParentMatrix(), alpha, blocks, clip, false);
+    }
+}
+
+std::optional<glm::vec2> UiSystem::ScreenToCanvas(const Canvas& canvas,
+                                                  glm::vec2 screenPoint) const {
+    if (canvas.renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+        return canvas.ScreenToCanvas(screenPoint);
+    }
+    if (camera_ == nullptr) {
+        return std::nullopt;
+    }
+    const glm::vec2 pixel(screenPoint.x, static_cast<float>(camera_->viewport.y) - screenPoint.y);
+    const Ray ray = camera_->ScreenPointToRay(pixel);
+    const glm::vec3 origin = canvas.CanvasToWorld({0, 0});
+    const glm::vec3 normal = glm::normalize(
+        canvas.CanvasToWorld({0, 0}) - canvas.CanvasToWorld({0, 0}) +
+        glm::cross(canvas.CanvasToWorld({1, 0}) - origin, canvas.CanvasToWorld({0, 1}) - origin));
+    const float denom = glm::dot(normal, ray.direction);
+    if (std::abs(denom) < 1e-6f) {
+        return std::nullopt;
+    }
+    const float t = glm::dot(origin - ray.origin, normal) / denom;
+    if (t < 0.0f) {
+        return std::nullopt;
+    }
+    return canvas.WorldToCanvas(ray.origin + ray.direction * t);
+}
+
+bool UiSystem::HitEntry(const CanvasDraw& draw, const Entry& entry, glm::vec2 screenPoint,
+                        glm::vec2 canvasPoint) const {
+    if (!entry.raycastable || canvasPoint.x < entry.boundsMin.x ||
+        canvasPoint.y < entry.boundsMin.y || canvasPoint.x > entry.boundsMax.x ||
+        canvasPoint.y > entry.boundsMax.y) {
+        return false;
+    }
+    if (entry.clip) {
+        const float h = static_cast<float>(draw.canvas->ScreenSize().y);
+        const glm::vec2 pixel(screenPoint.x, h - screenPoint.y);
+        const PixelRect& c = *entry.clip;
+        if (pixel.x < static_cast<float>(c.x) || pixel.y < static_cast<float>(c.y) ||
+            pixel.x > static_cast<float>(c.x + c.w) || pixel.y > static_cast<float>(c.y + c.h)) {
+            return false;
+        }
+    }
+    const glm::vec2 local(entry.fromCanvas * glm::vec3(canvasPoint, 1.0f));
+    if (!entry.graphic->HitsLocalPoint(local, entry.rect)) {
+        return false;
+    }
+    const PerspectiveCamera* camera =
+        draw.canvas->renderMode == CanvasRenderMode::WorldSpace ? camera_ : nullptr;
+    for (SceneObject* o = entry.object; o != nullptr; o = o->Parent()) {
+        bool stop = false;
+        for (Component* c : o->AllComponents()) {
+            if (!c->IsActiveAndEnabled()) {
+                continue;
+            }
+            if (auto* filter = dynamic_cast<RaycastFilter*>(c)) {
+                if (!filter->IsRaycastLocationValid(screenPoint, camera)) {
+                    return false;
+                }
+            }
+            if (auto* group = dynamic_cast<CanvasGroup*>(c);
+                group != nullptr && group->ignoreParentGroups) {
+                stop = true;
+            }
+        }
+        if (stop || o == &draw.canvas->GetSceneObject()) {
+            break;
+        }
+    }
+    return true;
+}
+
+void UiSystem::EnsureGathered() {
+    // A UI component made or destroyed since the last gather may have left a dead entry.
+    if (gatheredGeneration_ != UiGeneration::Current()) {
+        Gather();
+    }
+}
+
+std::vector<SceneObject*> UiSystem::RaycastAll(glm::vec2 screenPoint) {
+    EnsureGathered();
+    std::vector<SceneObject*> hits;
+    for (size_t c = draws_.size(); c-- > 0;) {
+        const CanvasDraw& draw = draws_[c];
+        auto canvasPoint = ScreenToCanvas(*draw.canvas, screenPoint);
+        if (!canvasPoint) {
+            continue;
+        }
+        for (size_t i = draw.entries.size(); i-- > 0;) {
+            if (HitEntry(draw, draw.entries[i], screenPoint, *canvasPoint)) {
+                hits.push_back(draw.entries[i].object);
+            }
+        }
+    }
+    return hits;
+}
+
+SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
+    EnsureGathered();
+    for (size_t c = draws_.size(); c-- > 0;) {
+        const CanvasDraw& draw = draws_[c];
+        auto canvasPoint = ScreenToCanvas(*draw.canvas, screenPoint);
+        if (!canvasPoint) {
+            continue;
+        }
+        for (size_t i = draw.entries.size(); i-- > 0;) {
+            if (HitEntry(draw, draw.entries[i], screenPoint, *canvasPoint)) {
+                return draw.entries[i].object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::optional<glm::vec2> UiSystem::ScreenToLocal(const RectTransform& rect,
+                                                 glm::vec2 screenPoint) const {
+    Canvas* canvas = rect.GetRootCanvas();
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    auto canvasPoint = ScreenToCanvas(*canvas, screenPoint);
+    if (!canvasPoint) {
+        return std::nullopt;
+    }
+    return rect.RootToLocal(*canvasPoint);
+}
+
+std::optional<glm::vec2> UiSystem::LocalToScreen(const RectTransform& rect, glm::vec2 local) const {
+    Canvas* canvas = rect.GetRootCanvas();
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    const glm::vec2 root = rect.LocalToRoot(local);
+    if (canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+        return canvas->CanvasToScreen(root);
+    }
+    if (camera_ == nullptr) {
+        return std::nullopt;
+    }
+    auto p = camera_->WorldToScreen(canvas->CanvasToWorld(root));
+    if (!p) {
+        return std::nullopt;
+    }
+    return glm::vec2(p->pixel.x, static_cast<float>(camera_->viewport.y) - p->pixel.y);
+}
+
+void UiSystem::ProcessInput() {
+    UpdateLayout();
+    for (const InputEvent& e : input_.FrameEvents()) {
+        switch (e.type) {
+            case InputEvent::Type::PointerDown:
+            case InputEvent::Type::PointerUp:
+            case InputEvent::Type::PointerMove:
+                HandlePointer(e);
+                break;
+            default:
+                break;
+        }
+    }
+    HandleKeys();
+}
+
+void UiSystem::HandlePointer(const InputEvent& e) {
+    auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                           [&](const PointerTrack& t) { return t.id == e.pointerId; });
+    PointerEventData data;
+    data.pointerId = e.pointerId;
+    data.position = e.position;
+    data.system = this;
+
+    if (e.type == InputEvent::Type::PointerDown) {
+        if (it == pointers_.end()) {
+            pointers_.push_back(PointerTrack{});
+            it = pointers_.end() - 1;
+        }
+        PointerTrack& t = *it;
+        t = PointerTrack{};
+        t.id = e.pointerId;
+        t.held = true;
+        t.pressPosition = e.position;
+        t.lastPosition = e.position;
+        SceneObject* hit = Raycast(e.position);
+        t.pressed = hit;
+        // A press anywhere but on the focused field ends its editing.
+        InputField* field = nullptr;
+        if (hit != nullptr) {
+            if (auto* c = FindHandler<PointerClickHandler>(hit)) {
+                field = dynamic_cast<InputField*>(c);
+            }
+        }
+        Focus(field);
+        if (hit == nullptr) {
+            return;
+        }
+        t.downHandler = FindHandler<PointerDownHandler>(hit);
+        t.upHandler = FindHandler<PointerUpHandler>(hit);
+        t.clickHandler = FindHandler<PointerClickHandler>(hit);
+        t.dragHandler = FindHandler<DragHandler>(hit);
+        data.pressPosition = e.position;
+        data.pressedObject = hit;
+        if (Component* c = t.downHandler.Get()) {
+            dynamic_cast<PointerDownHandler*>(c)->OnPointerDown(data);
+        }
+        return;
+    }
+    if (it == pointers_.end() || !it->held) {
+        return;
+    }
+    PointerTrack& t = *it;
+    data.pressPosition = t.pressPosition;
+    data.pressedObject = t.pressed.Get();
+    data.delta = e.position - t.lastPosition;
+    t.lastPosition = e.position;
+    if (e.type == InputEvent::Type::PointerMove) {
+        Component* drag = t.dragHandler.Get();
+        if (drag == nullptr) {
+            return;
+        }
+        if (!t.dragging && glm::distance(e.position, t.pressPosition) >= input_.dragThreshold) {
+            t.dragging = true;
+            data.dragging = true;
+            dynamic_cast<DragHandler*>(drag)->OnBeginDrag(data);
+        }
+        if (t.dragging) {
+            data.dragging = true;
+            if (Component* still = t.dragHandler.Get()) {
+                dynamic_cast<DragHandler*>(still)->OnDrag(data);
+            }
+        }
+        return;
+    }
+    // Release.
+    const PointerTrack done = t;
+    pointers_.erase(it);
+    data.dragging = done.dragging;
+    if (Component* c = done.upHandler.Get()) {
+        dynamic_cast<PointerUpHandler*>(c)->OnPointerUp(data);
+    }
+    if (done.dragging) {
+        if (Component* c = done.dragHandler.Get()) {
+            dynamic_cast<DragHandler*>(c)->OnEndDrag(data);
+        }
+        return;
+    }
+    Component* click = done.clickHandler.Get();
+    if (click == nullptr) {
+        return;
+    }
+    UpdateLayout();  // the up handler may have moved things
+    SceneObject* hit = Raycast(e.position);
+    if (hit != nullptr && FindHandler<PointerClickHandler>(hit) == click) {
+        dynamic_cast<PointerClickHandler*>(click)->OnPointerClick(data);
+    }
+}
+
+void UiSystem::HandleKeys() {
+    InputField* field = focus_->field.Get();
+    if (field == nullptr) {
+        return;
+    }
+    if (!input_.TextThisFrame().empty()) {
+        field->InsertText(input_.TextThisFrame());
+    }
+    for (const InputEvent& e : input_.FrameEvents()) {
+        if (e.type != InputEvent::Type::KeyDown) {
+            continue;
+        }
+        if (e.key == Key::Backspace) {
+            field->Backspace();
+        } else if (e.key == Key::Enter) {
+            Focus(nullptr);
+            return;
+        }
+    }
+}
+
+void UiSystem::Draw(RenderBackend& backend) {
+    fonts_.SetBackend(&backend);
+    sprites_.SetBackend(&backend);
+    UpdateLayout();
+    UiPainter painter(backend, &sprites_, &fonts_);
+    for (const CanvasDraw& draw : draws_) {
+        if (draw.canvas->renderMode == CanvasRenderMode::WorldSpace && camera_ == nullptr) {
+            continue;
+        }
+        for (const Entry& e : draw.entries) {
+            if (e.alpha <= 0.0f) {
+                continue;
+            }
+            painter.SetClip(e.clip);
+            painter.Begin(e.toCanvas, *draw.canvas, camera_, e.alpha);
+            Color tint = e.graphic->GetColor();
+            if (e.selectable != nullptr && e.selectable->targetGraphic.Get() == e.graphic) {
+                tint = tint * e.selectable->StateColor();
+            }
+            e.graphic->Populate(painter, e.rect, tint);
+        }
+        painter.SetClip(std::nullopt);
+    }
+    painter.Flush();
+}
+
+}  // namespace Engine

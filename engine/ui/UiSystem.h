@@ -1,0 +1,130 @@
+// Engine::UiSystem: layout, pointer routing and drawing for every canvas of one world.
+#pragma once
+
+#include <functional>
+#include <glm/mat3x3.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/Rect.h"
+
+namespace Engine {
+
+class Canvas;
+class Component;
+class FontLibrary;
+class Graphic;
+class Input;
+class InputField;
+class PerspectiveCamera;
+class RectTransform;
+class SceneObject;
+class Selectable;
+class SpriteLibrary;
+class World;
+struct InputEvent;
+
+/// The UI's frame work for one world. Canvases register themselves here when enabled (found
+/// through For(world), so components need no global). Each frame it:
+/// 1. fits root overlay canvases to the screen and rebuilds dirty layouts (UpdateLayout),
+/// 2. routes the frame's pointer events to the topmost raycast target under each pointer,
+///    honouring canvas groups (blocksRaycasts), rect masks and raycast filters; down, up,
+///    click (release over the pressed target without a drag), begin-drag/drag/end-drag go to
+///    the nearest handler on the hit object or above it (ProcessInput), and typed text and
+///    editing keys to the focused input field,
+/// 3. draws the canvases over the world, lower sorting orders first (Draw).
+/// Tests drive it with the same Input events the SDL source produces.
+class UiSystem {
+public:
+    UiSystem(World& world, Input& input, FontLibrary& fonts, SpriteLibrary& sprites);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The UI system of a world, or nullptr.
+    static UiSystem* For(const World& world);
+    /// The fonts a component measures with: its world's, or a shared fallback library.
+    static FontLibrary& FontsFor(const Component& component);
+    /// The sprites a component's world uses, or nullptr.
+    static SpriteLibrary* SpritesFor(const Component& component);
+
+    /// Adds the world's input step: pump (the SDL source, when given) queues events, then
+    /// Input::BeginFrame applies them and ProcessInput routes them. Call once.
+    void Install(std::function<void(Input&)> pump = {});
+
+    /// The camera world-space canvases are seen through (nullptr: they are not drawn or hit).
+    void SetCamera(const PerspectiveCamera* camera) { camera_ = camera; }
+    const PerspectiveCamera* Camera() const { return camera_; }
+    /// The screen size in pixels that overlay canvases fit.
+    void SetScreenSize(glm::ivec2 size) { screen_ = size; }
+    glm::ivec2 ScreenSize() const { return screen_; }
+
+    /// Fits canvases and rebuilds dirty layouts (also done by ProcessInput and Draw).
+    void UpdateLayout();
+    /// Routes the events of the input's current frame (call after Input::BeginFrame).
+    void ProcessInput();
+    /// Draws every canvas.
+    void Draw(RenderBackend& backend);
+
+    /// The object of the topmost raycast target at a screen point (y up), or nullptr.
+    SceneObject* Raycast(glm::vec2 screenPoint);
+    /// Every raycast target's object at a screen point, topmost first.
+    std::vector<SceneObject*> RaycastAll(glm::vec2 screenPoint);
+    /// Whether a screen point is over any raycast target.
+    bool IsPointerOverUi(glm::vec2 screenPoint) { return Raycast(screenPoint) != nullptr; }
+    /// Converts a screen point (y up) to a rect's local space through its canvas; nullopt when
+    /// the point does not reach the rect's plane (world canvas seen edge-on, no camera).
+    std::optional<glm::vec2> ScreenToLocal(const RectTransform& rect, glm::vec2 screenPoint) const;
+    /// The screen point (y up) of a rect-local point.
+    std::optional<glm::vec2> LocalToScreen(const RectTransform& rect, glm::vec2 local) const;
+
+    /// The input field receiving typed text, or nullptr.
+    InputField* FocusedField() const;
+    /// Gives (or with nullptr removes) keyboard focus.
+    void Focus(InputField* field);
+
+    /// Called by canvases.
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+
+    FontLibrary& Fonts() const { return fonts_; }
+    SpriteLibrary& Sprites() const { return sprites_; }
+    Input& GetInput() const { return input_; }
+    /// Number of drawable entries gathered at the last draw or hit test (for benchmarks).
+    size_t EntryCount() const;
+
+private:
+    struct Entry;
+    struct CanvasDraw;
+    struct PointerTrack;
+
+    void Gather();
+    void GatherNode(SceneObject& object, CanvasDraw& target, const glm::mat3& toCanvas, float alpha,
+                    bool blocks, const std::optional<PixelRect>& clip, bool isStart);
+    void GatherRect(RectTransform& rect, CanvasDraw& target, const glm::mat3& toCanvas, float alpha,
+                    bool blocks, const std::optional<PixelRect>& clip, bool isStart);
+    bool HitEntry(const CanvasDraw& canvas, const Entry& entry, glm::vec2 screenPoint,
+                  glm::vec2 canvasPoint) const;
+    void EnsureGathered();
+    std::optional<glm::vec2> ScreenToCanvas(const Canvas& canvas, glm::vec2 screenPoint) const;
+    void HandlePointer(const InputEvent& event);
+    void HandleKeys();
+
+    World& world_;
+    Input& input_;
+    FontLibrary& fonts_;
+    SpriteLibrary& sprites_;
+    const PerspectiveCamera* camera_ = nullptr;
+    glm::ivec2 screen_{1080, 1920};
+    std::vector<Canvas*> canvases_;
+    std::vector<CanvasDraw> draws_;
+    std::vector<PointerTrack> pointers_;
+    struct FocusState;
+    std::unique_ptr<FocusState> focus_;
+    uint64_t stepId_ = 0;
+    uint64_t gatheredGeneration_ = 0;
+};
+
+}  // namespace Engine

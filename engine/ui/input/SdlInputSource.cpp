@@ -1,0 +1,135 @@
+#include "engine/ui/input/SdlInputSource.h"
+
+#include <SDL.h>
+
+#include "engine/ui/input/Input.h"
+
+namespace Engine {
+
+namespace {
+
+Key MapKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;  // the phone's back button
+        case SDLK_F3:
+            return Key::F3;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        default:
+            return Key::Other;
+    }
+}
+
+}  // namespace
+
+void SdlInputSource::SetTextInput(bool enabled) {
+    if (enabled) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void SdlInputSource::Pump(Input& input, glm::ivec2 outputSize) {
+    glm::vec2 scale(1.0f);
+    if (window_ != nullptr) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0) {
+            scale = glm::vec2(static_cast<float>(outputSize.x) / w,
+                              static_cast<float>(outputSize.y) / h);
+        }
+    }
+    const float height = static_cast<float>(outputSize.y);
+    auto fromWindow = [&](float x, float y) {
+        return glm::vec2(x * scale.x, height - y * scale.y);
+    };
+    auto fromTouch = [&](float nx, float ny) {
+        return glm::vec2(nx * static_cast<float>(outputSize.x), height - ny * height);
+    };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                input.Queue(InputEvent{InputEvent::Type::Quit});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                input.Queue(e.type == SDL_MOUSEBUTTONDOWN
+                                ? InputEvent::Down(fromWindow(static_cast<float>(e.button.x),
+                                                              static_cast<float>(e.button.y)))
+                                : InputEvent::Up(fromWindow(static_cast<float>(e.button.x),
+                                                            static_cast<float>(e.button.y))));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) {
+                    break;
+                }
+                input.Queue(InputEvent::Move(
+                    fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+                break;
+            case SDL_FINGERDOWN:
+                input.Queue(InputEvent::Down(fromTouch(e.tfinger.x, e.tfinger.y),
+                                             1 + static_cast<int>(e.tfinger.fingerId & 0xffff)));
+                break;
+            case SDL_FINGERUP:
+                input.Queue(InputEvent::Up(fromTouch(e.tfinger.x, e.tfinger.y),
+                                           1 + static_cast<int>(e.tfinger.fingerId & 0xffff)));
+                break;
+            case SDL_FINGERMOTION:
+                input.Queue(InputEvent::Move(fromTouch(e.tfinger.x, e.tfinger.y),
+                                             1 + static_cast<int>(e.tfinger.fingerId & 0xffff)));
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat == 0) {
+                    input.Queue(InputEvent::KeyPress(MapKey(e.key.keysym.sym)));
+                } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                    input.Queue(InputEvent::KeyPress(Key::Backspace));
+                }
+                break;
+            case SDL_KEYUP:
+                input.Queue(InputEvent::KeyRelease(MapKey(e.key.keysym.sym)));
+                break;
+            case SDL_TEXTINPUT:
+                input.Queue(InputEvent::Text(e.text.text));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace Engine

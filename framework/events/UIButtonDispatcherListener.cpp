@@ -1,0 +1,33 @@
+// UIButtonDispatcherListener: bus events turned into button clicks.
+#include "framework/events/UIButtonDispatcherListener.h"
+
+#include "engine/core/SceneObject.h"
+#include "framework/events/Dispatcher.h"
+
+namespace Quarn::Event {
+
+void UIButtonDispatcherListener::OnCreate() {
+    if (!button) {
+        button = GetComponent<Engine::Button>();
+    }
+}
+
+void UIButtonDispatcherListener::OnStart() {
+    Dispatcher::Instance()->RegisterEvent(regeisterEventName, this,
+                                          &UIButtonDispatcherListener::OnEvent);
+}
+
+void UIButtonDispatcherListener::OnDestroy() {
+    if (Dispatcher::IsExist()) {
+        Dispatcher::Instance()->UnregisterEvent(regeisterEventName, this,
+                                                &UIButtonDispatcherListener::OnEvent);
+    }
+}
+
+void UIButtonDispatcherListener::OnEvent(EventArgs&) {
+    if (Engine::Button* target = button.Get()) {
+        target->Click();
+    }
+}
+
+}  // namespace Quarn::Event

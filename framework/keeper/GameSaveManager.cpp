@@ -1,0 +1,293 @@
+// GameSaveManager: keeps the player's one save record and its encrypted copy in the preferences.
+#include "framework/keeper/GameSaveManager.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "app/MainManager.h"
+#include "app/online/AppPreferences.h"
+#include "app/online/NetworkCryptography.h"
+#include "app/online/NetworkManager.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/services/Crypto.h"
+#include "engine/services/Preferences.h"
+#include "framework/clock/TimeManager.h"
+#include "framework/events/Dispatcher.h"
+#include "framework/singletons/SingletonWorld.h"
+
+namespace Quarn::Common {
+
+namespace {
+
+Engine::Ref<GameSaveManager>& Registered() {
+    static Engine::Ref<GameSaveManager> keeper;
+    return keeper;
+}
+
+// Newly created players are told apart by a seven-digit number; nothing depends on it being
+// unpredictable, but a seed of the secure source keeps two devices from sharing a sequence.
+std::int32_t DrawPlayerNumber() {
+    const Engine::Crypto::Bytes seed = Engine::Crypto::RandomBytes(8);
+    std::uint64_t value = 0;
+    for (const std::uint8_t byte : seed) {
+        value = (value << 8) | byte;
+    }
+    Engine::Random random(value);
+    return random.Range(1000000, 10000000);
+}
+
+std::string MemberText(const nlohmann::ordered_json& object, const char* key) {
+    const auto it = object.find(key);
+    return it == object.end() ? std::string() : it->dump(2);
+}
+
+void SendOperatorError(const std::string& message) {
+    Event::Dispatcher::Instance()->Dispatch("NotifyDiscord_Error", Event::EventArgs{message});
+}
+
+}  // namespace
+
+GameSaveManager* GameSaveManager::Current() {
+    if (GameSaveManager* keeper = Registered().Get()) {
+        return keeper;
+    }
+    Engine::World* world = Framework::SingletonWorld::Get();
+    GameSaveManager* found = world != nullptr ? world->FindFirstActive<GameSaveManager>() : nullptr;
+    Registered() = found;
+    return found;
+}
+
+GameSave* GameSaveManager::CurrentSave() {
+    GameSaveManager* keeper = Current();
+    return keeper != nullptr ? keeper->SaveData() : nullptr;
+}
+
+void GameSaveManager::OnCreate() {
+    if (Registered().Get() == nullptr) {
+        Registered() = this;
+    }
+}
+
+void GameSaveManager::OnDestroy() {
+    if (Registered().Get() == this) {
+        Registered() = nullptr;
+    }
+}
+
+Engine::Preferences& GameSaveManager::Preferences() const {
+    Engine::Preferences* preferences = Network::AppPreferences::Get();
+    if (preferences == nullptr) {
+        throw std::runtime_error("the app has no preferences store");
+    }
+    return *preferences;
+}
+
+void GameSaveManager::Replace(std::shared_ptr<GameSave> record) {
+    if (savedData) {
+        m_retired.push_back(std::move(savedData));
+    }
+    savedData = std::move(record);
+    ++m_generation;
+}
+
+bool GameSaveManager::ReadSaveText(std::string_view text, bool repairAllowed) {
+    std::string error;
+    std::unique_ptr<GameSave> record;
+    try {
+        record = GameSave::FromSaveText(text, &error);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    if (record) {
+        Replace(std::shared_ptr<GameSave>(std::move(record)));
+        return true;
+    }
+    Engine::Log::Error("The save text cannot be read: {}", error);
+    // Not a JSON object at all: the parse error ends the operation.
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
+    if (!json.is_object()) {
+        throw std::runtime_error("the save text is not a JSON object");
+    }
+    json["IngameRecord"] = "";
+    const std::string userID = MemberText(json, "UserID");
+    const std::string name = MemberText(json, "PlayerName");
+    if (repairAllowed) {
+        SendOperatorError(fmt::format(
+            "SavedData Error, Delete InGameRecord. Info: UserID: {}, Name: {}", userID, name));
+        return ReadSaveText(json.dump(2), false);
+    }
+    SendOperatorError(
+        fmt::format("SavedData Error, Already Delete InGameRecord... Info: UserID: {}, Name: {}",
+                    userID, name));
+    return false;
+}
+
+void GameSaveManager::BindTicketHandlers(GameSave& record) {
+    auto refresh = [](std::int64_t) {
+        Event::Dispatcher::Instance()->Dispatch("UpdateCurrencyButtonText");
+    };
+    record.Currency_ScrollTicket_Normal.OnValueUpdated.Add(refresh);
+    record.Currency_ScrollTicket_Epic.OnValueUpdated.Add(refresh);
+}
+
+void GameSaveManager::InitSave() {
+    Engine::Preferences& preferences = Preferences();
+    if (preferences.HasKey(SaveKey) && preferences.HasKey(MagicOperationKey)) {
+        const std::string plain = Network::NetworkCryptography::DecryptAes(
+            preferences.GetString(SaveKey), preferences.GetString(UID_KEY),
+            preferences.GetString(MagicOperationKey));
+        ReadSaveText(plain, true);
+    } else {
+        auto record = std::make_shared<GameSave>();
+        record->PlayerName.SetValue(fmt::format("Tessarine{}", DrawPlayerNumber()));
+        Replace(std::move(record));
+    }
+    if (!savedData) {
+        return;
+    }
+    const Framework::NullableText device = savedData->DeviceRandomID.Value();
+    if (!device || device->empty()) {
+        savedData->DeviceRandomID.SetValue(Engine::Guid::NewGuid().ToHex());
+    }
+    savedData->InitPlayerAttributes();
+    savedData->UpdateSaveVersion();
+    if (Main::MainManager::IsExist()) {
+        Main::MainManager::Instance()->CurMode =
+            static_cast<Main::GameMode>(savedData->LastChooseDifficulty.Value());
+    }
+    BindTicketHandlers(*savedData);
+}
+
+void GameSaveManager::SetUserID(const std::string& userID) {
+    if (!savedData) {
+        return;
+    }
+    const Framework::NullableText own = savedData->UserID.Value();
+    if (!own || own->empty()) {
+        savedData->UserID.SetValue(userID);
+    } else if (*own != userID) {
+        Engine::Log::Warning("The stored save belongs to another account; it is not used");
+        Replace(nullptr);
+    }
+}
+
+bool GameSaveManager::LoadGameFromServer(std::string_view text) {
+    if (!savedData) {
+        Engine::Log::Error("A transferred save arrived while no save is loaded; it is ignored");
+        return false;
+    }
+    const std::shared_ptr<GameSave> former = savedData;
+    const Framework::NullableText device = former->DeviceRandomID.Value();
+    bool read = false;
+    try {
+        read = ReadSaveText(text, true);
+    } catch (const std::exception& failure) {
+        Engine::Log::Error("The transferred save is no save text: {}", failure.what());
+    }
+    if (!read || savedData == former) {
+        Engine::Log::Error("The transferred save cannot be read; the current save is kept");
+        return false;
+    }
+    savedData->DeviceRandomID.SetValue(device);
+    savedData->InitPlayerAttributes();
+    savedData->UpdateSaveVersion();
+    const std::string userID = savedData->UserID.Value().value_or("");
+    Network::NetworkManager::Instance()->SetNewID(userID);
+    // The new user id is stored together with the save it keys: a "UserID" that reached the
+    // disk without its save would make the stored save unreadable.
+    if (!WriteRecord(*savedData, userID)) {
+        Engine::Log::Error("The transferred save could not be stored yet; the next save writes it");
+    }
+    return true;
+}
+
+bool GameSaveManager::IsWriteAllowed() const {
+    if (!savedData) {
+        return false;
+    }
+    if (Engine::World* world = Framework::SingletonWorld::Get()) {
+        const std::string& scene = world->GetSceneManager().ActiveSceneName();
+        if (scene == "Login" || scene == "Init") {
+            return false;
+        }
+    }
+    return Framework::TimeManager::Instance()->IsTimeValid();
+}
+
+bool GameSaveManager::WriteRecord(const GameSave& record, const std::string& userID) {
+    try {
+        const std::string text = record.ToSaveText();
+        const std::string timestamp =
+            std::to_string(Framework::TimeManager::Instance()->GetCurrentTimestamp());
+        const std::string cipher =
+            Network::NetworkCryptography::EncryptAes(text, userID, timestamp);
+        Engine::Preferences& preferences = Preferences();
+        preferences.SetString(SaveKey, cipher);
+        preferences.SetString(MagicOperationKey, timestamp);
+        preferences.SetString(UID_KEY, userID);
+        if (!preferences.Save()) {
+            Engine::Log::Error("The save could not be written to the preferences store");
+            return false;
+        }
+        return true;
+    } catch (const std::exception& failure) {
+        Engine::Log::Error("The save could not be written: {}", failure.what());
+        return false;
+    }
+}
+
+SaveResult GameSaveManager::SaveGame() {
+    if (!IsWriteAllowed()) {
+        return SaveResult::Refused;
+    }
+    if (!WriteRecord(*savedData, Network::NetworkManager::Instance()->UserID())) {
+        return SaveResult::Failed;
+    }
+    checkSaveTimes = 0;
+    return SaveResult::Saved;
+}
+
+void GameSaveManager::CheckSaveGame() {
+    ++checkSaveTimes;
+    if (checkSaveTimes >= kAutoSaveTicks) {
+        SaveGame();
+    }
+}
+
+std::string GameSaveManager::GetSaveString() const {
+    return savedData ? savedData->ToSaveText() : std::string("null");
+}
+
+void GameSaveManager::ClearData() {
+    Replace(nullptr);
+    Engine::Preferences& preferences = Preferences();
+    preferences.DeleteAll();
+    if (!preferences.Save()) {
+        Engine::Log::Error("The deleted data could not be removed from the preferences store");
+    }
+}
+
+void GameSaveManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        SaveGame();
+    }
+}
+
+void GameSaveManager::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        SaveGame();
+    }
+}
+
+void GameSaveManager::OnApplicationQuit() {
+    SaveGame();
+}
+
+}  // namespace Quarn::Common

@@ -1,0 +1,102 @@
+// GameSaveManager: keeps the player's one save record and its encrypted copy in the preferences.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "framework/save/GameSave.h"
+
+namespace Engine {
+class Preferences;
+}
+
+namespace Quarn::Common {
+
+/// What a call of SaveGame did.
+enum class SaveResult {
+    Saved,    ///< the three preference keys were written and flushed together
+    Refused,  ///< no record, the scene "Login" or "Init", or no valid clock: nothing written
+    Failed,   ///< the write was attempted and failed (logged); the stored save is unchanged
+};
+
+/// The keeper of the player's save record (`GameSave`). At login it reads the record from the
+/// preferences store (decrypting it with the user id and write time stored beside it) or
+/// creates one for a new player; it writes the record back, encrypted, when the app leaves the
+/// foreground, every 21 ticks of the game clock's loop and when a subsystem asks; it hands out
+/// the plain text for the server backup and replaces the record with a transferred one.
+///
+/// The three keys of a save ("SaveData", "SimpleInfo", "UserID") are always written together in
+/// one transaction: a save can be read back only with the user id and time of its own write, so
+/// a half-written set would lose the player's data. A text that cannot be read is repaired once
+/// by dropping its in-run record (both attempts are reported to the operators); a transferred
+/// text that still cannot be read leaves the current record as it was.
+///
+/// Records that are replaced stay alive (other subsystems may still hold their attributes) but
+/// are no longer written. A component on the app root's object; main thread only.
+class GameSaveManager : public Engine::Component {
+public:
+    static constexpr std::string_view SaveKey = "SaveData";
+    static constexpr std::string_view MagicOperationKey = "SimpleInfo";
+    static constexpr std::string_view UID_KEY = "UserID";
+    /// Ticks of the clock loop between two auto-saves.
+    static constexpr int kAutoSaveTicks = 21;
+
+    /// The keeper of the running app (the app root's), or null when there is none.
+    static GameSaveManager* Current();
+    /// The current record of the running app's keeper, or null.
+    static GameSave* CurrentSave();
+
+    /// Registers this keeper as the app's.
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    /// Reads the stored record or creates a new one, then binds and migrates it. Throws when the
+    /// stored save cannot be decrypted or is no JSON object (the login step reports it); after
+    /// two failed readings the current record stays what it was.
+    void InitSave();
+    /// Adopts the network user id into a new record, or drops a record of another account.
+    void SetUserID(const std::string& userID);
+    /// Replaces the record with a transferred plain save text, keeping this device's code, and
+    /// stores it under the transferred account's id together with its user id; false (with a
+    /// console error) when the text cannot be read, and then nothing changes.
+    bool LoadGameFromServer(std::string_view text);
+    /// Writes the record, unless there is none, the scene is "Login" or "Init", or the game
+    /// clock is not valid. Never waits; a failure is logged and returned.
+    SaveResult SaveGame();
+    /// One tick of the auto-save: writes on the 21st tick since the last write.
+    void CheckSaveGame();
+    /// The plain save text of the record ("null" when there is none).
+    std::string GetSaveString() const;
+    /// Drops the record and deletes every preference key (of every subsystem).
+    void ClearData();
+    /// The current record, or null.
+    GameSave* SaveData() const { return savedData.get(); }
+    /// Changes each time the current record is replaced or dropped, so that caches of values
+    /// read from a record know when to read again.
+    std::uint64_t SaveGeneration() const { return m_generation; }
+    /// Ticks of the clock loop since the last write.
+    int CheckSaveTimes() const { return checkSaveTimes; }
+
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+private:
+    Engine::Preferences& Preferences() const;
+    bool ReadSaveText(std::string_view text, bool repairAllowed);
+    void Replace(std::shared_ptr<GameSave> record);
+    void BindTicketHandlers(GameSave& record);
+    bool WriteRecord(const GameSave& record, const std::string& userID);
+    bool IsWriteAllowed() const;
+
+    std::shared_ptr<GameSave> savedData;
+    std::vector<std::shared_ptr<GameSave>> m_retired;
+    int checkSaveTimes = 0;
+    std::uint64_t m_generation = 0;
+};
+
+}  // namespace Quarn::Common

@@ -1,0 +1,41 @@
+// GameManager: the run's start pack and the road back to the lobby.
+#include "run/GameManager.h"
+
+#include "app/MainManager.h"
+#include "engine/core/World.h"
+#include "framework/events/Dispatcher.h"
+
+namespace Quarn::Game {
+
+namespace {
+constexpr int kSceneLoadPriority = 100;
+}
+
+void GameManager::OnCreate() {
+    InSceneSingleton<GameManager>::OnCreate();
+    // Only an existing app root has a pack; asking Instance would create an empty one.
+    if (Main::MainManager::IsExist()) {
+        if (const auto& pack = Main::MainManager::Instance()->GameStartPack()) {
+            _curMode = pack->Mode();
+        }
+    }
+    playerData_ = std::make_unique<PlayerData>();
+}
+
+void GameManager::RaisePlayerGetBuff(const std::string& source, const std::string& key,
+                                     float value) {
+    OnPlayerGetBuff.Invoke(source, key, value);
+}
+
+void GameManager::GoLobby() {
+    OnBackToLobby.Invoke();
+    Event::Dispatcher* bus = Event::Dispatcher::Instance();
+    bus->Dispatch("ShowLoadingIcon");
+    bus->Dispatch("OnLeaveInGame");
+    Engine::SceneLoadOperation lobby = GetWorld().GetSceneManager().LoadSceneAsync(
+        "Lobby", Engine::LoadMode::Single, kSceneLoadPriority);
+    lobby.OnCompleted([](bool) { Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon"); });
+    bus->Dispatch("EnterLobby");
+}
+
+}  // namespace Quarn::Game

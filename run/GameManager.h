@@ -1,0 +1,69 @@
+// GameManager: the root of one run, alive while the run scene is loaded.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/GameMode.h"
+#include "engine/core/Event.h"
+#include "framework/singletons/InSceneSingleton.h"
+#include "run/PlayerData.h"
+
+namespace Quarn::Game {
+
+class BaseEnemy;
+
+/// The run scene's root manager. It exposes the run events that creatures, scrolls and the run
+/// interface subscribe to, knows the mode being played, and leaves the run for the lobby. A
+/// per-scene singleton: it exists only while "PrototypeScene" is loaded, so callers ask
+/// IsExist() (or check Instance() for null) before touching it.
+///
+/// This first version carries what the app shell needs of a run: the mode from the app root's
+/// start pack, the hero sheet, the enemy-death, boss-meeting, buff-pickup and back-to-lobby
+/// events, and GoLobby.
+class GameManager : public Framework::InSceneSingleton<GameManager> {
+public:
+    /// Raised for every enemy death during the run.
+    Engine::Event<BaseEnemy*> OnEnemyDeath;
+    /// Raised when the hero enters a boss area's stopping zone (null when that boss is dead).
+    Engine::Event<BaseEnemy*> OnBigBossMeet;
+    /// Raised by GoLobby before the lobby is loaded.
+    Engine::Event<> OnBackToLobby;
+
+    /// The mode of the run being played.
+    Main::GameMode CurMode() const { return _curMode; }
+    /// The running game's hero sheet.
+    PlayerData& m_PlayerData() { return *playerData_; }
+
+    /// Adds a handler of the run's buff pickups (source, ability key, value).
+    template <class T>
+    void AddPlayerGetBuffListener(T* target, void (T::*handler)(const std::string&,
+                                                                const std::string&, float)) {
+        OnPlayerGetBuff.Add(target, handler);
+    }
+    /// Removes such a handler; one that was never added changes nothing.
+    template <class T>
+    void RemovePlayerGetBuffListener(T* target, void (T::*handler)(const std::string&,
+                                                                   const std::string&, float)) {
+        OnPlayerGetBuff.Remove(target, handler);
+    }
+    /// Raises the buff-pickup event: source is the buff origin ("SelectPanel", "BuffItem",
+    /// "FlagBuffItem", "LoadFile", "BuffTrigger"), key the ability key.
+    void RaisePlayerGetBuff(const std::string& source, const std::string& key, float value);
+
+    /// Leaves the run: raises OnBackToLobby, sends "ShowLoadingIcon" and "OnLeaveInGame",
+    /// begins loading "Lobby" over every scene (priority 100, "HideLoadingIcon" once loaded)
+    /// and sends "EnterLobby" at once, before the lobby has loaded.
+    void GoLobby();
+
+    /// The base hook, then takes the mode from the app root's start pack and makes a fresh
+    /// hero sheet.
+    void OnCreate() override;
+
+private:
+    Engine::Event<const std::string&, const std::string&, float> OnPlayerGetBuff;
+    Main::GameMode _curMode = Main::GameMode::Normal;
+    std::unique_ptr<PlayerData> playerData_ = std::make_unique<PlayerData>();
+};
+
+}  // namespace Quarn::Game

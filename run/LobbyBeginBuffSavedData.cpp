@@ -1,0 +1,8 @@
+// LobbyBeginBuffSavedData: a timed lobby buff as the save's ADBuffDatas list stores it.
+#include "run/LobbyBeginBuffSavedData.h"
+
+namespace Quarn::Save {
+
+QUARN_FIELD_TABLE(LobbyBeginBuffSavedData, std::monostate, QUARN_LOBBY_BEGIN_BUFF_FIELDS)
+
+}  // namespace Quarn::Save

@@ -1,0 +1,15 @@
+// BaseLevelScroll: the scroll class of a weapon's level chain.
+#pragma once
+
+#include "scrolls/BaseGameScroll.h"
+
+namespace Quarn::Game {
+
+/// A weapon's level chain: one scroll whose grants raise a level instead of stacking. Screens
+/// test for it to show a scroll's count as a level.
+class BaseLevelScroll : public BaseGameScroll {
+public:
+    using BaseGameScroll::BaseGameScroll;
+};
+
+}  // namespace Quarn::Game

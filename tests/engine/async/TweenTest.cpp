@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/async/Awaitables.h"
+#include "engine/async/TweenRunner.h"
+#include "engine/async/Tweens.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/World.h"
+
+namespace {
+
+class TweenTest : public ::testing::Test {
+protected:
+    Engine::World world;
+    Engine::HeadlessDriver driver{world, 0.1f};
+    float value = 0.0f;
+
+    Engine::Tween ValueTween(float to, float duration) {
+        return Engine::Tweens::To([this] { return value; }, [this](float v) { value = v; }, to,
+                                  duration)
+            .SetEase(Engine::Ease::Linear);
+    }
+};
+
+TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOne) {
+    for (int i = 0; i <= static_cast<int>(Engine::Ease::InOutBounce); ++i) {
+        const auto ease = static_cast<Engine::Ease>(i);
+        EXPECT_NEAR(Engine::Easing::Evaluate(ease, 0.0f), 0.0f, 1e-5f) << i;
+        EXPECT_NEAR(Engine::Easing::Evaluate(ease, 1.0f), 1.0f, 1e-5f) << i;
+    }
+    EXPECT_NEAR(Engine::Easing::Evaluate(Engine::Ease::InQuad, 0.5f), 0.25f, 1e-6f);
+    EXPECT_NEAR(Engine::Easing::Evaluate(Engine::Ease::OutQuad, 0.5f), 0.75f, 1e-6f);
+    EXPECT_LT(Engine::Easing::Evaluate(Engine::Ease::InBack, 0.2f), 0.0f);  // overshoots back
+    EXPECT_EQ(Engine::Easing::FromName("outsine"), Engine::Ease::OutSine);
+    EXPECT_FALSE(Engine::Easing::FromName("Sideways").has_value());
+}
+
+TEST_F(TweenTest, UnscaledTweenCompletesWhileGameTimeIsPaused) {
+    world.GetTime().timeScale = 0.0f;
+    int completed = 0;
+    Engine::Tween unscaled = ValueTween(1.0f, 0.5f).SetUnscaled().OnComplete([&] { ++completed; });
+    float scaledValue = 0.0f;
+    Engine::Tween scaled =
+        Engine::Tweens::Value(0.0f, 1.0f, 0.5f, [&](float v) { scaledValue = v; });
+    driver.RunFrames(3);
+    EXPECT_NEAR(value, 0.6f, 1e-5f);
+    driver.RunFrames(3);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(unscaled.IsActive());  // killed on completion
+    EXPECT_TRUE(scaled.IsPlaying());
+    EXPECT_LT(scaledValue, 0.01f);
+}
+
+TEST_F(TweenTest, PauseRestartKillAndLoops) {
+    Engine::Tween tween = ValueTween(1.0f, 1.0f).SetAutoKill(false);
+    driver.RunFrames(5);
+    EXPECT_NEAR(value, 0.5f, 1e-5f);
+    tween.Pause();
+    driver.RunFrames(5);
+    EXPECT_NEAR(value, 0.5f, 1e-5f);
+    tween.Play();
+    driver.RunFrames(6);
+    EXPECT_TRUE(tween.IsComplete());
+    EXPECT_TRUE(tween.IsActive());
+    tween.Restart();
+    EXPECT_FLOAT_EQ(value, 0.0f);
+    driver.RunFrames(2);
+    EXPECT_NEAR(value, 0.2f, 1e-5f);
+    int killed = 0;
+    tween.OnKill([&] { ++killed; }).Kill(true);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_EQ(killed, 1);
+
+    value = 0.0f;
+    int steps = 0;
+    ValueTween(1.0f, 0.2f).SetLoops(3, Engine::LoopType::Yoyo).OnStepComplete([&] { ++steps; });
+    driver.RunFrames(3);  // 0.3 s: the way back, half done
+    EXPECT_NEAR(value, 0.5f, 1e-4f);
+    driver.RunFrames(4);
+    EXPECT_EQ(steps, 3);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+}
+
+TEST_F(TweenTest, TransformTweensDieWithTheirObject) {
+    Engine::SceneObject& object = world.CreateObject("mover");
+    Engine::Tween move = Engine::Tweens::Move(object.GetTransform(), glm::vec3(10, 0, 0), 1.0f);
+    driver.RunFrames(2);
+    EXPECT_GT(object.GetTransform().Position().x, 0.0f);
+    object.Destroy();
+    driver.RunFrames(2);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_EQ(world.GetTweens().ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, SequencePlaysItsPartsInOrderWithCallbacks) {
+    std::vector<std::string> log;
+    float other = 0.0f;
+    Engine::Sequence sequence = Engine::Tweens::NewSequence();
+    sequence.AppendCallback([&] { log.push_back("start"); })
+        .Append(ValueTween(1.0f, 0.2f).OnComplete([&] { log.push_back("first"); }))
+        .Join(Engine::Tweens::Value(0.0f, 5.0f, 0.4f, [&](float v) { other = v; }))
+        .AppendInterval(0.1f)
+        .AppendCallback([&] { log.push_back("end"); });
+    sequence.OnComplete([&] { log.push_back("done"); });
+    EXPECT_FLOAT_EQ(sequence.Duration(), 0.5f);
+    driver.RunFrames(1);
+    EXPECT_EQ(log, std::vector<std::string>{"start"});
+    driver.RunFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "first"}));
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    driver.RunFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "first", "end", "done"}));
+    EXPECT_FLOAT_EQ(other, 5.0f);
+    EXPECT_EQ(world.GetTweens().ActiveCount(), 0u);
+}
+
+TEST_F(TweenTest, DelayedCallsFollowTheirClock) {
+    world.GetTime().timeScale = 0.0f;
+    int scaledCalls = 0;
+    int unscaledCalls = 0;
+    Engine::Tweens::DelayedCall(0.3f, [&] { ++scaledCalls; });
+    Engine::Tweens::DelayedCall(
+        0.3f, [&] { ++unscaledCalls; }, Engine::TimeMode::Unscaled);
+    driver.RunFrames(5);
+    EXPECT_EQ(scaledCalls, 0);
+    EXPECT_EQ(unscaledCalls, 1);
+    world.GetTime().timeScale = 1.0f;
+    driver.RunFrames(5);
+    EXPECT_EQ(scaledCalls, 1);
+    EXPECT_EQ(unscaledCalls, 1);
+}
+
+Engine::Task<std::string> AwaitTween(Engine::Tween tween) {
+    try {
+        co_await tween.AwaitCompletion();
+    } catch (const Engine::OperationCancelled&) {
+        co_return "killed";
+    }
+    co_return "completed";
+}
+
+TEST_F(TweenTest, AwaitingATweenReportsCompletionOrKill) {
+    auto completes = AwaitTween(ValueTween(1.0f, 0.2f));
+    Engine::Tween doomed = ValueTween(1.0f, 1.0f);
+    auto killed = AwaitTween(doomed);
+    driver.RunFrames(3);
+    doomed.Kill();
+    driver.RunFrames(2);
+    EXPECT_EQ(completes.Result(), "completed");
+    EXPECT_EQ(killed.Result(), "killed");
+}
+
+TEST_F(TweenTest, PathGoesThroughItsPointsAtConstantSpeed) {
+    Engine::Transform& t = world.CreateObject("walker").GetTransform();
+    Engine::Tweens::Path(t, {glm::vec3(1, 0, 0), glm::vec3(1, 1, 0)}, 1.0f);
+    driver.RunFrames(5);
+    EXPECT_NEAR(t.Position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(t.Position().y, 0.0f, 1e-4f);
+    driver.RunFrames(5);
+    EXPECT_NEAR(t.Position().y, 1.0f, 1e-4f);
+}
+
+}  // namespace

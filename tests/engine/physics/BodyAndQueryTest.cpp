@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+namespace {
+
+class PhysicsQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PhysicsLayers::ResetToDefaults();
+        PhysicsLayers::SetName(8, "Obstacle");
+        PhysicsLayers::SetName(9, "Enemy");
+        world.GetTime().fixedDeltaTime = 0.02f;
+    }
+    void TearDown() override { PhysicsLayers::ResetToDefaults(); }
+
+    template <class T>
+    T& Make(const char* name, glm::vec3 position, int layer) {
+        SceneObject& o = world.CreateObject(name);
+        o.GetTransform().SetPosition(position);
+        o.SetLayer(layer);
+        return o.AddComponent<T>();
+    }
+
+    World world;
+    HeadlessDriver driver{world, 0.02f};
+};
+
+TEST_F(PhysicsQueryTest, BodiesIntegrateVelocityAndGravityEachFixedStep) {
+    SceneObject& o = world.CreateObject("Ball");
+    auto& body = o.AddComponent<PhysicsBody>();
+    body.SetVelocity({1, 0, 2});
+    driver.RunFrames(50);  // 50 steps of 0.02 s
+    EXPECT_NEAR(o.GetTransform().Position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(o.GetTransform().Position().z, 2.0f, 1e-4f);
+
+    body.SetVelocity({0, 0, 0});
+    body.SetUseGravity(true);
+    PhysicsWorld::Of(world).SetGravity({0, -10, 0});
+    driver.RunFrames(50);
+    // Semi-implicit Euler: v grows by g dt each step before moving, y = -g dt^2 n(n+1)/2.
+    EXPECT_NEAR(body.Velocity().y, -10.0f, 1e-3f);
+    EXPECT_NEAR(o.GetTransform().Position().y, -10.0f * 0.02f * 0.02f * 50 * 51 / 2, 1e-3f);
+
+    world.GetTime().timeScale = 0.0f;
+    const glm::vec3 before = o.GetTransform().Position();
+    driver.RunFrames(20);
+    EXPECT_EQ(o.GetTransform().Position(), before);
+
+    world.GetTime().timeScale = 1.0f;
+    body.SetEnabled(false);
+    driver.RunFrames(5);
+    EXPECT_EQ(o.GetTransform().Position(), before) << "a disabled body stays";
+}
+
+TEST_F(PhysicsQueryTest, RaycastsHonourMasksTriggersAndDistance) {
+    auto& wall = Make<BoxCollider>("Wall", {0.8f, 0, 5}, 8);
+    wall.SetSize({0.2f, 1, 1});
+    auto& enemy = Make<SphereCollider>("Enemy", {0.5f, 0, 5}, 9);
+    enemy.SetRadius(0.1f);
+    auto& zone = Make<BoxCollider>("Zone", {0.2f, 0, 5}, 8);
+    zone.SetSize({0.1f, 1, 1});
+    zone.SetTrigger(true);
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    const uint32_t obstacles = PhysicsLayers::GetMask({"Obstacle"});
+    const Ray right({0, 0, 5}, {1, 0, 0});
+
+    struct Case {
+        const char* name;
+        uint32_t mask;
+        TriggerQuery triggers;
+        float maxDistance;
+        const char* expected;  // nullptr: no hit
+        float distance;
+    };
+    const std::vector<Case> cases = {
+        {"obstacles, triggers too", obstacles, TriggerQuery::Collide, 10, "Zone", 0.15f},
+        {"obstacles, no triggers", obstacles, TriggerQuery::Ignore, 10, "Wall", 0.7f},
+        {"enemies", PhysicsLayers::GetMask({"Enemy"}), TriggerQuery::Collide, 10, "Enemy", 0.4f},
+        {"everything", PhysicsLayers::kAllLayers, TriggerQuery::Ignore, 10, "Enemy", 0.4f},
+        {"too short", obstacles, TriggerQuery::Ignore, 0.6f, nullptr, 0},
+        {"unknown layer", PhysicsLayers::GetMask({"Nope"}), TriggerQuery::Collide, 10, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = physics.Raycast(right, hit, c.maxDistance, c.mask, c.triggers);
+        ASSERT_EQ(found, c.expected != nullptr) << c.name;
+        if (found) {
+            EXPECT_EQ(hit.collider->GetSceneObject().Name(), c.expected) << c.name;
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+            EXPECT_NEAR(hit.point.x, c.distance, 1e-4f) << c.name;
+        }
+    }
+    const auto all = physics.RaycastAll(right, 10, PhysicsLayers::kAllLayers);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider, &zone);
+    EXPECT_EQ(all[2].collider, &wall);
+
+    // The hero's steering case: stop 0.1 short of an obstacle surface at x = 0.3.
+    wall.GetTransform().SetPosition({0.4f, 0, 5});
+    physics.SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(right, hit, 0.5f + 0.1f, obstacles, TriggerQuery::Ignore));
+    EXPECT_NEAR(hit.point.x - 0.1f, 0.2f, 1e-4f);
+
+    // Default mask leaves out "Ignore Raycast".
+    enemy.GetSceneObject().SetLayer(2);
+    physics.SyncTransforms();
+    ASSERT_TRUE(physics.Raycast(right, hit, 10.0f, PhysicsLayers::kDefaultRaycastMask,
+                                TriggerQuery::Ignore));
+    EXPECT_EQ(hit.collider, &wall);
+}
+
+TEST_F(PhysicsQueryTest, OverlapClosestPointBoundsAndLossyScale) {
+    SceneObject& parent = world.CreateObject("Parent");
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject& child = world.CreateObject("Child", &parent);
+    child.GetTransform().SetLocalPosition({0, 0, 3});  // world z = 6
+    child.GetTransform().SetLocalScale({1, 0.5f, 1});
+    auto& box = child.AddComponent<BoxCollider>();
+    box.SetSize({1, 1, 1});
+    EXPECT_EQ(child.GetTransform().LossyScale(), glm::vec3(2, 1, 2));
+    const Bounds b = box.GetBounds();
+    EXPECT_NEAR(b.center.z, 6.0f, 1e-5f);
+    EXPECT_NEAR(b.Size().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(b.Size().y, 1.0f, 1e-5f);
+
+    const glm::vec3 p = box.ClosestPoint({5, 0, 6});
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_EQ(box.ClosestPoint({0.5f, 0, 6}), glm::vec3(0.5f, 0, 6));
+
+    auto& capsule = Make<CapsuleCollider>("Capsule", {0, 0, 10}, 0);
+    capsule.SetDirection(2);
+    capsule.SetHeight(4);
+    capsule.SetRadius(0.5f);
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    EXPECT_EQ(physics.OverlapSphere({0, 0, 12.1f}, 0.2f).size(), 1u);
+    EXPECT_TRUE(physics.OverlapSphere({0, 0, 12.3f}, 0.2f).empty());
+    const auto near = physics.OverlapSphere({0, 0, 8}, 2.5f);
+    EXPECT_EQ(near.size(), 2u);
+    EXPECT_TRUE(physics.CheckSphere({1.2f, 0, 6}, 0.25f));
+    box.SetEnabled(false);
+    EXPECT_FALSE(physics.CheckSphere({1.2f, 0, 6}, 0.25f));
+}
+
+TEST_F(PhysicsQueryTest, RotatedBoxesAreHitWhereTheyReallyAre) {
+    auto& box = Make<BoxCollider>("Turned", {0, 0, 5}, 0);
+    box.SetSize({2, 2, 0.2f});
+    box.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    RaycastHit hit;
+    // Turned a quarter, the thin slab now lies along z: a ray along z at x = 0.5 misses it...
+    EXPECT_FALSE(PhysicsWorld::Of(world).Raycast(Ray({0.5f, 0, 0}, {0, 0, 1}), hit));
+    // ...and one along z at x = 0 meets its thin end at z = 4.
+    ASSERT_TRUE(PhysicsWorld::Of(world).Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/SweepAndPrune.h"
+
+namespace Engine {
+namespace {
+
+using PairSet = std::set<std::pair<uint32_t, uint32_t>>;
+
+PairSet BruteForce(const std::vector<Bounds>& boxes, const std::vector<uint8_t>& live) {
+    PairSet pairs;
+    for (uint32_t i = 0; i < boxes.size(); ++i) {
+        for (uint32_t j = i + 1; j < boxes.size(); ++j) {
+            if (live[i] && live[j] && boxes[i].Intersects(boxes[j])) {
+                pairs.insert({i, j});
+            }
+        }
+    }
+    return pairs;
+}
+
+PairSet Swept(const SweepAndPrune& sap) {
+    PairSet pairs;
+    sap.ForEachOverlappingPair([&](uint32_t a, uint32_t b) {
+        EXPECT_TRUE(pairs.insert({std::min(a, b), std::max(a, b)}).second) << "pair reported twice";
+    });
+    return pairs;
+}
+
+TEST(SweepAndPruneTest, FindsExactlyTheOverlappingPairsAsBoxesMove) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-1.0f, 1.0f), z(0.0f, 60.0f), size(0.1f, 1.5f);
+    std::vector<Bounds> boxes(120);
+    std::vector<uint8_t> live(boxes.size(), 1);
+    for (Bounds& b : boxes) {
+        b = Bounds({x(rng), 0, z(rng)}, {size(rng), size(rng), size(rng)});
+    }
+    SweepAndPrune sap;
+    for (int step = 0; step < 20; ++step) {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            boxes[i].center.z += (i % 3 == 0 ? 0.4f : -0.2f);
+            live[i] = (i + step) % 11 != 0;  // some leave and come back
+        }
+        sap.Update(boxes, live);
+        ASSERT_EQ(Swept(sap), BruteForce(boxes, live)) << "step " << step;
+    }
+}
+
+TEST(SweepAndPruneTest, CandidatesInZCoverEveryBoxReachingTheRange) {
+    std::vector<Bounds> boxes = {Bounds({0, 0, 0}, {1, 1, 10}), Bounds({0, 0, 20}, {1, 1, 1}),
+                                 Bounds({0, 0, 8}, {1, 1, 1})};
+    std::vector<uint8_t> live(3, 1);
+    SweepAndPrune sap;
+    sap.Update(boxes, live);
+    std::set<uint32_t> found;
+    for (const auto& e : sap.CandidatesInZ(4.0f, 4.5f)) {
+        if (e.maxZ >= 4.0f) {
+            found.insert(e.slot);
+        }
+    }
+    EXPECT_EQ(found, (std::set<uint32_t>{0}));  // the long box starting at -5 reaches z = 4
+}
+
+}  // namespace
+}  // namespace Engine

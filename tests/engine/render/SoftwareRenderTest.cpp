@@ -1,0 +1,132 @@
+// Draws with the SDL back end on the offscreen driver and checks pixels at known places.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/WorldDrawList.h"
+
+namespace Engine {
+namespace {
+
+bool Near(const Color& a, const Color& b, float tolerance = 0.04f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+}
+
+class SoftwareRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend_ = std::make_unique<SdlBackend>(SdlBackend::Options{"test", 200, 300, true});
+        ASSERT_TRUE(backend_->IsOpen());
+        ASSERT_EQ(backend_->OutputSize(), glm::ivec2(200, 300));
+    }
+
+    std::unique_ptr<SdlBackend> backend_;
+    const Color background_ = Color::FromBytes(10, 20, 30);
+};
+
+TEST_F(SoftwareRenderTest, FilledRectanglesAndLinesLandOnTheirPixels) {
+    backend_->BeginFrame(background_);
+    backend_->FillRect({10, 10}, {20, 20}, Color{1, 0, 0, 1});
+    backend_->DrawLine({0, 100}, {200, 100}, Color{0, 1, 0, 1}, 4.0f);
+    backend_->FillRect({50, 200}, {20, 20}, Color{1, 1, 1, 0.5f});
+    auto image = backend_->ReadPixels();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(Near(image->At(15, 15), Color{1, 0, 0, 1}));
+    EXPECT_TRUE(Near(image->At(100, 100), Color{0, 1, 0, 1}));
+    EXPECT_TRUE(Near(image->At(60, 60), background_));
+    EXPECT_TRUE(Near(image->At(60, 210), Color::Lerp(background_, Color::White(), 0.5f)))
+        << "alpha blends over what is below";
+    backend_->EndFrame();
+}
+
+TEST_F(SoftwareRenderTest, NearerShapesCoverFartherOnesWhateverTheOrderAdded) {
+    PerspectiveCamera camera;
+    camera.viewport = backend_->OutputSize();
+    camera.position = {0, 4, -10};
+    camera.LookAt({0, 0, 0});
+    WorldDrawList world;
+    const Color red{1, 0, 0, 1};
+    world.SetAmbient(1.0f);  // unshaded, so the colour can be compared exactly
+    world.AddBox({0, 0, -4}, {0.5f, 0.5f, 0.5f}, glm::quat(1, 0, 0, 0), red);
+    world.AddBox({0, 0, 4}, {3, 3, 0.5f}, glm::quat(1, 0, 0, 0), Color{0, 0, 1, 1});
+    EXPECT_EQ(world.Size(), 2u);
+
+    backend_->BeginFrame(background_);
+    world.Draw(camera, *backend_, nullptr);
+    EXPECT_EQ(world.Size(), 0u) << "the list is cleared by drawing";
+    auto image = backend_->ReadPixels();
+    ASSERT_TRUE(image);
+    auto nearCentre = camera.WorldToScreen({0, 0, -4});
+    ASSERT_TRUE(nearCentre);
+    EXPECT_TRUE(Near(image->At(int(nearCentre->pixel.x), int(nearCentre->pixel.y)), red));
+    auto farEdge = camera.WorldToScreen({2.5f, 0, 3.5f});
+    ASSERT_TRUE(farEdge);
+    EXPECT_TRUE(Near(image->At(int(farEdge->pixel.x), int(farEdge->pixel.y)), Color{0, 0, 1, 1}));
+}
+
+TEST_F(SoftwareRenderTest, PlaceholderSpritesShowTheirKeyColourAsAFrame) {
+    SpriteLibrary sprites(std::filesystem::temp_directory_path() / "quarn_no_sprites_here");
+    sprites.SetBackend(backend_.get());
+    const Sprite& s = sprites.Get("missing_icon");
+    ASSERT_TRUE(s.placeholder);
+    backend_->BeginFrame(background_);
+    backend_->DrawTexture(s.texture, {0, 0}, {64, 64}, Color::White());
+    auto image = backend_->ReadPixels();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(Near(image->At(1, 32), SpriteLibrary::PlaceholderColor("missing_icon")));
+    EXPECT_FALSE(Near(image->At(32, 20), SpriteLibrary::PlaceholderColor("missing_icon")));
+}
+
+TEST_F(SoftwareRenderTest, GlyphsAreRenderedOnceAndDrawnWhite) {
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.HasPrimaryFont());
+    fonts.SetBackend(backend_.get());
+    for (int frame = 0; frame < 3; ++frame) {
+        backend_->BeginFrame(background_);
+        const Glyph& g = fonts.GetRenderedGlyph(U'H', 40, false);
+        ASSERT_NE(g.texture, 0u);
+        backend_->DrawTexture(g.texture, {20, 20}, glm::vec2(g.bitmapSize), Color::White());
+        backend_->EndFrame();
+    }
+    EXPECT_EQ(fonts.RenderedGlyphCount(), 1u);
+    const Glyph& cjk = fonts.GetRenderedGlyph(U'\u6C34', 40, false);  // from the fallback face
+    EXPECT_GT(cjk.advance, 20.0f);
+    EXPECT_NE(cjk.texture, 0u);
+
+    backend_->BeginFrame(background_);
+    const Glyph& h = fonts.GetRenderedGlyph(U'H', 40, false);
+    backend_->DrawTexture(h.texture, {20, 20}, glm::vec2(h.bitmapSize), Color{1, 1, 0, 1});
+    auto image = backend_->ReadPixels();
+    ASSERT_TRUE(image);
+    // The left stem of the H lies a few pixels in from the glyph's left edge, mid-height.
+    bool found = false;
+    for (int x = 20; x < 20 + h.bitmapSize.x / 2 && !found; ++x) {
+        found = Near(image->At(x, 20 + h.bitmapSize.y / 2), Color{1, 1, 0, 1}, 0.1f);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(SoftwareRenderTest, ScreenshotsRoundTripThroughPng) {
+    backend_->BeginFrame(background_);
+    backend_->FillRect({0, 0}, {100, 300}, Color{0, 0, 1, 1});
+    auto image = backend_->ReadPixels();
+    ASSERT_TRUE(image);
+    const auto path = std::filesystem::temp_directory_path() / "quarn_render_test" / "shot.png";
+    std::filesystem::remove_all(path.parent_path());
+    ASSERT_TRUE(ImageFile::SavePng(*image, path));
+    auto loaded = ImageFile::Load(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width, 200);
+    EXPECT_EQ(loaded->height, 300);
+    EXPECT_TRUE(Near(loaded->At(10, 10), Color{0, 0, 1, 1}));
+    EXPECT_TRUE(Near(loaded->At(150, 10), background_));
+    std::filesystem::remove_all(path.parent_path());
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,364 @@
+// The save keeper: create, read, repair, write, transfer and clear, against a real preferences
+// file and the save cipher.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/online/AppPreferences.h"
+#include "app/online/NetworkCryptography.h"
+#include "app/online/NetworkManager.h"
+#include "app/online/OnlineSettings.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/services/Preferences.h"
+#include "engine/services/UdpClient.h"
+#include "framework/attributes/GameSaveDeserializationContext.h"
+#include "framework/clock/TimeManager.h"
+#include "framework/events/Dispatcher.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/singletons/SingletonWorld.h"
+
+namespace Quarn::Common {
+namespace {
+
+namespace fs = std::filesystem;
+using Framework::DateTime;
+using Framework::DateTimeKind;
+
+const DateTime kNow(2024, 5, 1, 9, 30, 0, 0, DateTimeKind::Utc);
+
+bool AllOf(const std::string& text, std::string_view allowed) {
+    return std::all_of(text.begin(), text.end(),
+                       [&](char c) { return allowed.find(c) != std::string_view::npos; });
+}
+
+struct BusRecorder {
+    std::vector<std::string> errors;
+    int currencyRefreshes = 0;
+    void OnError(Event::EventArgs& args) {
+        errors.push_back(args.empty() ? "" : std::any_cast<std::string>(args[0]));
+    }
+    void OnRefresh(Event::EventArgs&) { ++currencyRefreshes; }
+};
+
+class GameSaveManagerTest : public ::testing::Test {
+protected:
+    GameSaveManagerTest()
+        : scope_(world_),
+          driver_(world_),
+          folder_(fs::temp_directory_path() /
+                  ("quarn-keeper-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))),
+          preferences_(std::make_unique<Engine::Preferences>(
+              (fs::create_directories(folder_), folder_ / "prefs.db"))),
+          savedSettings_(Network::OnlineSettings::Current()) {
+        prefsOverride_ = std::make_unique<Network::AppPreferences::Override>(*preferences_);
+        Network::OnlineSettings settings = savedSettings_;
+        settings.cipherIv = "abcdefghijklmnop";
+        Network::OnlineSettings::Install(settings);
+        Main::ServerTimeManager::Environment environment;
+        environment.deviceUtcNow = [this] { return device_; };
+        Framework::TimeManager::Instance()->SetServerTimeEnvironment(environment);
+        Engine::Task<bool> init = Framework::TimeManager::Instance()->Init();
+        EXPECT_TRUE(init.IsDone() && init.Result());
+        keeper_ = NewKeeper();
+        auto& bus = *Event::Dispatcher::Instance();
+        bus.RegisterEvent("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError);
+        bus.RegisterEvent("UpdateCurrencyButtonText", &recorder_, &BusRecorder::OnRefresh);
+    }
+
+    ~GameSaveManagerTest() override {
+        auto& bus = *Event::Dispatcher::Instance();
+        bus.UnregisterEvent("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError);
+        bus.UnregisterEvent("UpdateCurrencyButtonText", &recorder_, &BusRecorder::OnRefresh);
+        Network::OnlineSettings::Install(savedSettings_);
+        prefsOverride_.reset();
+        preferences_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    GameSaveManager* NewKeeper() {
+        return &world_.CreateObject("Keeper").AddComponent<GameSaveManager>();
+    }
+
+    // Stores a plain save text as a write would: encrypted, with its time and user id.
+    void Store(const std::string& plain, const std::string& userID = "user-1",
+               const std::string& time = "1714555800") {
+        preferences_->SetString("SaveData",
+                                Network::NetworkCryptography::EncryptAes(plain, userID, time));
+        preferences_->SetString("SimpleInfo", time);
+        preferences_->SetString("UserID", userID);
+        ASSERT_TRUE(preferences_->Save());
+    }
+
+    // The plain text of what the store holds, decrypted with the keys stored beside it.
+    std::string Stored() {
+        return Network::NetworkCryptography::DecryptAes(preferences_->GetString("SaveData"),
+                                                        preferences_->GetString("UserID"),
+                                                        preferences_->GetString("SimpleInfo"));
+    }
+
+    static std::string NamedSave(const std::string& userID, const std::string& name) {
+        GameSave save;
+        save.UserID.SetValue(userID);
+        save.PlayerName.SetValue(name);
+        save.DeviceRandomID.SetValue("feedfacefeedfacefeedfacefeedface");
+        return save.ToSaveText();
+    }
+
+    // A save text that is valid JSON but that the record reader refuses: its in-run record
+    // nests deeper than the reader accepts.
+    static std::string WithUnreadableInRunRecord(const std::string& text) {
+        const std::string deep = std::string(600, '[') + std::string(600, ']');
+        std::string damaged = text;
+        const std::string member = "\"IngameRecord\":null";
+        const std::size_t at = damaged.find(member);
+        EXPECT_NE(at, std::string::npos);
+        damaged.replace(at, member.size(), "\"IngameRecord\":" + deep);
+        return damaged;
+    }
+
+    static inline int next_ = 0;
+    Engine::World world_;
+    Framework::SingletonWorld::Scope scope_;
+    Engine::HeadlessDriver driver_;
+    fs::path folder_;
+    std::unique_ptr<Engine::Preferences> preferences_;
+    std::unique_ptr<Network::AppPreferences::Override> prefsOverride_;
+    Network::OnlineSettings savedSettings_;
+    DateTime device_ = kNow;
+    GameSaveManager* keeper_ = nullptr;
+    BusRecorder recorder_;
+};
+
+TEST_F(GameSaveManagerTest, AFreshInstallGetsANewNamedRecordThatIsNotWrittenYet) {
+    keeper_->InitSave();
+    ASSERT_NE(keeper_->SaveData(), nullptr);
+    const std::string name = keeper_->SaveData()->PlayerName.Value().value_or("");
+    ASSERT_EQ(name.size(), 16u);
+    EXPECT_EQ(name.substr(0, 9), "Tessarine");
+    EXPECT_TRUE(AllOf(name.substr(9), "0123456789") && name[9] != '0') << name;
+    const std::string device = keeper_->SaveData()->DeviceRandomID.Value().value_or("");
+    EXPECT_EQ(device.size(), 32u);
+    EXPECT_TRUE(AllOf(device, "0123456789abcdef")) << device;
+    EXPECT_FALSE(preferences_->HasKey("SaveData"));
+    EXPECT_FALSE(Framework::GameSaveDeserializationContext::IsDeserializing);
+}
+
+TEST_F(GameSaveManagerTest, ASaveWithoutItsTimeIsTreatedAsAFreshInstall) {
+    preferences_->SetString("SaveData", "00");
+    ASSERT_TRUE(preferences_->Save());
+    keeper_->InitSave();
+    ASSERT_NE(keeper_->SaveData(), nullptr);
+    EXPECT_EQ(keeper_->SaveData()->PlayerName.Value()->rfind("Tessarine", 0), 0u);
+}
+
+TEST_F(GameSaveManagerTest, AWriteStoresTheThreeKeysTogetherAndReadsBack) {
+    keeper_->InitSave();
+    keeper_->SaveData()->Currency_Gold.Add(250, "Test");
+    EXPECT_EQ(keeper_->SaveGame(), SaveResult::Saved);
+    const std::string userID = Network::NetworkManager::Instance()->UserID();
+    EXPECT_EQ(preferences_->GetString("UserID"), userID);
+    EXPECT_EQ(preferences_->GetString("SimpleInfo"), std::to_string(kNow.ToUnixSeconds()));
+    EXPECT_EQ(Stored(), keeper_->GetSaveString());
+
+    // Reopening the file proves the write reached the disk; a new keeper reads it back.
+    prefsOverride_.reset();
+    preferences_ = std::make_unique<Engine::Preferences>(folder_ / "prefs.db");
+    prefsOverride_ = std::make_unique<Network::AppPreferences::Override>(*preferences_);
+    const std::string written = keeper_->GetSaveString();
+    GameSaveManager* reader = NewKeeper();
+    reader->InitSave();
+    ASSERT_NE(reader->SaveData(), nullptr);
+    EXPECT_EQ(reader->SaveData()->Currency_Gold.Value(), 1250);
+    EXPECT_EQ(reader->GetSaveString(), written);
+}
+
+TEST_F(GameSaveManagerTest, AStoredSaveWithADamagedInRunRecordIsRepairedOnce) {
+    Store(WithUnreadableInRunRecord(NamedSave("user-1", "Mira")));
+    keeper_->InitSave();
+    ASSERT_NE(keeper_->SaveData(), nullptr);
+    EXPECT_EQ(keeper_->SaveData()->PlayerName.Value(), "Mira");
+    EXPECT_EQ(keeper_->SaveData()->IngameRecord, nullptr);
+    ASSERT_EQ(recorder_.errors.size(), 1u);
+    EXPECT_EQ(recorder_.errors[0],
+              "SavedData Error, Delete InGameRecord. Info: UserID: {\n  \"Value\": \"user-1\"\n}, "
+              "Name: {\n  \"Value\": \"Mira\"\n}");
+    EXPECT_FALSE(Framework::GameSaveDeserializationContext::IsDeserializing);
+}
+
+TEST_F(GameSaveManagerTest, UnreadableStoredSavesEndTheLoginStepOrLeaveNoRecord) {
+    Store(NamedSave("user-1", "Mira"), "user-1", "1714555800");
+    preferences_->SetString("SimpleInfo", "1714555801");  // another key: the padding check fails
+    ASSERT_TRUE(preferences_->Save());
+    EXPECT_ANY_THROW(keeper_->InitSave());
+
+    Store("this is no save text");
+    EXPECT_ANY_THROW(keeper_->InitSave());
+    EXPECT_EQ(keeper_->SaveData(), nullptr);
+}
+
+TEST_F(GameSaveManagerTest, SetUserIdAdoptsKeepsOrDropsTheRecord) {
+    keeper_->InitSave();
+    keeper_->SetUserID("net-1");
+    EXPECT_EQ(keeper_->SaveData()->UserID.Value(), "net-1");
+    const std::uint64_t generation = keeper_->SaveGeneration();
+    keeper_->SetUserID("net-1");
+    EXPECT_EQ(keeper_->SaveGeneration(), generation);
+    keeper_->SetUserID("net-2");
+    EXPECT_EQ(keeper_->SaveData(), nullptr);
+    EXPECT_EQ(keeper_->GetSaveString(), "null");
+}
+
+TEST_F(GameSaveManagerTest, TheAutoSaveWritesEveryTwentyFirstTick) {
+    keeper_->InitSave();
+    for (int tick = 1; tick <= 20; ++tick) {
+        keeper_->CheckSaveGame();
+    }
+    EXPECT_FALSE(preferences_->HasKey("SaveData"));
+    keeper_->CheckSaveGame();
+    EXPECT_TRUE(preferences_->HasKey("SaveData"));
+    EXPECT_EQ(keeper_->CheckSaveTimes(), 0);
+    preferences_->DeleteKey("SaveData");
+    for (int tick = 1; tick <= 20; ++tick) {
+        keeper_->CheckSaveGame();
+    }
+    EXPECT_FALSE(preferences_->HasKey("SaveData"));
+    keeper_->CheckSaveGame();
+    EXPECT_TRUE(preferences_->HasKey("SaveData"));
+}
+
+TEST_F(GameSaveManagerTest, WritesAreRefusedInTheLoginSceneAndWithoutAValidClock) {
+    keeper_->InitSave();
+    world_.GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
+    world_.GetSceneManager().RegisterScene("Lobby", [](Engine::Scene&) {});
+    ASSERT_TRUE(world_.GetSceneManager().LoadScene("Login"));
+    keeper_ = GameSaveManager::Current();  // the keeper does not survive a scene load
+    ASSERT_EQ(keeper_, nullptr);
+    keeper_ = NewKeeper();
+    keeper_->InitSave();
+    for (int tick = 0; tick < 5; ++tick) {
+        keeper_->CheckSaveGame();
+    }
+    EXPECT_EQ(keeper_->SaveGame(), SaveResult::Refused);
+    EXPECT_EQ(keeper_->CheckSaveTimes(), 5);
+    ASSERT_TRUE(world_.GetSceneManager().LoadScene("Lobby"));
+    keeper_ = NewKeeper();
+    keeper_->InitSave();
+    // A clock whose refetch takes a real exchange (the device's time after a refused query),
+    // so an expired check stays expired while that refetch runs.
+    Engine::UdpClient udp(world_.GetMainThreadQueue());
+    Main::ServerTimeManager::Environment environment;
+    environment.udp = &udp;
+    environment.ntpHost = "127.0.0.1";
+    environment.ntpPort = 9;
+    environment.deviceUtcNow = [this] { return device_; };
+    environment.loadLoginScene = [](std::function<void()> loaded) { loaded(); };
+    auto* clock = Framework::TimeManager::Instance();
+    clock->SetServerTimeEnvironment(environment);
+    Engine::Task<bool> init = clock->Init();
+    ASSERT_TRUE(driver_.RunUntil([&] { return init.IsDone(); }));
+    device_ = kNow + Framework::TimeSpan(0, 3, 0, 0);  // the check has expired
+    EXPECT_EQ(keeper_->SaveGame(), SaveResult::Refused);
+    EXPECT_FALSE(preferences_->HasKey("SaveData"));
+    ASSERT_TRUE(driver_.RunUntil([&] { return !clock->ServerTime()->IsFetching(); }));
+}
+
+TEST_F(GameSaveManagerTest, AFailedWriteIsReportedAndKeepsTheStoredSave) {
+    keeper_->InitSave();
+    ASSERT_EQ(keeper_->SaveGame(), SaveResult::Saved);
+    const std::string before = preferences_->GetString("SaveData");
+    keeper_->CheckSaveGame();
+    Network::OnlineSettings settings = Network::OnlineSettings::Current();
+    settings.cipherIv.clear();
+    Network::OnlineSettings::Install(settings);
+    Engine::LogCapture log;
+    keeper_->SaveData()->Currency_Gem.Add(5, "Test");
+    EXPECT_EQ(keeper_->SaveGame(), SaveResult::Failed);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The save could not be written"));
+    EXPECT_EQ(keeper_->CheckSaveTimes(), 1);
+    EXPECT_EQ(preferences_->GetString("SaveData"), before);
+}
+
+TEST_F(GameSaveManagerTest, ScrollTicketChangesRefreshTheBuyButtons) {
+    keeper_->InitSave();
+    keeper_->SaveData()->Currency_ScrollTicket_Epic.Add(2, "Test");
+    EXPECT_EQ(recorder_.currencyRefreshes, 1);
+    keeper_->SaveData()->Currency_ScrollTicket_Epic.Set(2, "Test");
+    EXPECT_EQ(recorder_.currencyRefreshes, 2);
+    keeper_->SaveData()->Currency_ScrollTicket_Epic.Add(0, "Test");
+    EXPECT_EQ(recorder_.currencyRefreshes, 2);
+    keeper_->SaveData()->Currency_ScrollTicket_Normal.Add(1, "Test");
+    EXPECT_EQ(recorder_.currencyRefreshes, 3);
+}
+
+TEST_F(GameSaveManagerTest, ATransferKeepsTheDeviceCodeAndStoresTheNewAccountTogether) {
+    keeper_->InitSave();
+    const std::string device = keeper_->SaveData()->DeviceRandomID.Value().value_or("");
+    ASSERT_TRUE(keeper_->LoadGameFromServer(NamedSave("moved-account", "Mira")));
+    EXPECT_EQ(keeper_->SaveData()->PlayerName.Value(), "Mira");
+    EXPECT_EQ(keeper_->SaveData()->DeviceRandomID.Value(), device);
+    EXPECT_EQ(preferences_->GetString("UserID"), "moved-account");
+    EXPECT_EQ(Network::NetworkManager::Instance()->UserID(), "moved-account");
+    // The stored triple stays readable: the save is keyed by the id stored beside it.
+    EXPECT_EQ(Stored(), keeper_->GetSaveString());
+}
+
+TEST_F(GameSaveManagerTest, AnUnreadableTransferLeavesTheFormerRecordUntouched) {
+    keeper_->InitSave();
+    ASSERT_EQ(keeper_->SaveGame(), SaveResult::Saved);
+    GameSave* former = keeper_->SaveData();
+    const std::string formerText = keeper_->GetSaveString();
+    const std::string stored = preferences_->GetString("SaveData");
+    const std::string texts[] = {
+        "no json at all",
+        "[1,2,3]",
+        // Damage outside the in-run record: the repair cannot help.
+        NamedSave("moved", "Mira")
+            .replace(0, 1, "{\"x\":" + std::string(600, '[') + std::string(600, ']') + ","),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_FALSE(keeper_->LoadGameFromServer(text));
+        EXPECT_EQ(keeper_->SaveData(), former);
+        EXPECT_EQ(keeper_->GetSaveString(), formerText);
+        EXPECT_EQ(preferences_->GetString("SaveData"), stored);
+    }
+}
+
+TEST_F(GameSaveManagerTest, LeavingTheForegroundWrites) {
+    keeper_->InitSave();
+    world_.SendApplicationPause(false);
+    world_.SendApplicationFocus(true);
+    EXPECT_FALSE(preferences_->HasKey("SaveData"));
+    world_.SendApplicationFocus(false);
+    EXPECT_TRUE(preferences_->HasKey("SaveData"));
+    ASSERT_TRUE(preferences_->Save());
+    keeper_->ClearData();
+    keeper_->InitSave();
+    world_.SendApplicationPause(true);
+    EXPECT_TRUE(preferences_->HasKey("SaveData"));
+    keeper_->ClearData();
+    keeper_->InitSave();
+    world_.SendApplicationQuit();
+    EXPECT_TRUE(preferences_->HasKey("SaveData"));
+}
+
+TEST_F(GameSaveManagerTest, ClearDataDropsTheRecordAndEveryKey) {
+    keeper_->InitSave();
+    preferences_->SetInt("FPS", 30);
+    ASSERT_EQ(keeper_->SaveGame(), SaveResult::Saved);
+    keeper_->ClearData();
+    EXPECT_EQ(keeper_->GetSaveString(), "null");
+    for (const char* key : {"SaveData", "SimpleInfo", "UserID", "FPS"}) {
+        EXPECT_FALSE(preferences_->HasKey(key)) << key;
+    }
+}
+
+}  // namespace
+}  // namespace Quarn::Common

@@ -1,24 +1,21 @@
-// The quarn executable: parses the command line and runs the engine demo scene.
+// The quarn executable: parses the command line and runs the game, or the engine demo scene.
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/DisplayStack.h"
+#include "app/GameApp.h"
+#include "app/online/OnlineSettings.h"
 #include "content/demo/DemoScene.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClockDriver.h"
 #include "engine/core/World.h"
-#include "engine/render/FontLibrary.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SdlBackend.h"
-#include "engine/render/SpriteLibrary.h"
 #include "engine/services/PlayerDataFolder.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/input/Input.h"
-#include "engine/ui/input/SdlInputSource.h"
 
 namespace {
 
@@ -30,64 +27,79 @@ void RequestQuit(int) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App cli{"quarn"};
+struct CommandLine {
     bool headless = false;
-    int frames = 600;
-    cli.add_flag("--headless", headless, "Run without a display");
-    cli.add_option("--frames", frames, "Frames to run headless before exiting")
-        ->check(CLI::PositiveNumber);
-    CLI11_PARSE(cli, argc, argv);
+    bool demo = false;
+    std::int64_t frames = 600;
+    std::vector<std::string> online;
+};
 
-    Engine::World world;
+// Headless runs take one screenshot of their last frame into the player's folder.
+void Drive(Engine::World& world, Quarn::Main::DisplayStack& display, const CommandLine& options,
+           const char* shotName) {
     g_world = &world;
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
-
-    // Drawing and input: a window, or headless the offscreen driver with the software renderer.
-    Engine::SdlBackend backend(Engine::SdlBackend::Options{"Quarn", 540, 960, headless});
-    const char* dataDir = std::getenv("QUARN_DATA_DIR");
-    Engine::SpriteLibrary sprites(std::filesystem::path(dataDir != nullptr && *dataDir != '\0'
-                                                            ? dataDir
-                                                            : QUARN_SOURCE_DIR "/data") /
-                                  "sprites");
-    Engine::FontLibrary fonts;
-    Engine::Input input;
-    Engine::UiSystem ui(world, input, fonts, sprites);
-    Engine::Renderer renderer(world, backend, sprites, fonts);
-    Engine::SdlInputSource sdlInput(backend.Window());
-    ui.Install([&](Engine::Input& in) {
-        sdlInput.Pump(in, backend.OutputSize());
-        ui.SetScreenSize(backend.OutputSize());
-        if (in.QuitRequested()) {
-            world.RequestQuit();
-        }
-    });
-    ui.SetCamera(&renderer.Camera());
-    renderer.AddOverlay([&ui](Engine::RenderBackend& target) { ui.Draw(target); });
-    renderer.Install();
-
-    Quarn::Demo::DemoScene::Register(world);
-    if (!world.GetSceneManager().LoadScene(Quarn::Demo::DemoScene::kName)) {
-        return 1;
-    }
-
-    if (headless) {
+    if (options.headless) {
         Engine::HeadlessDriver driver(world, 1.0f / 60.0f);
-        driver.RunFrames(frames > 1 ? frames - 1 : 0);
-        const auto shot =
-            Engine::PlayerDataFolder::FromEnvironment().Path() / "screenshots" / "demo.png";
-        renderer.RequestScreenshot(shot);
+        driver.RunFrames(options.frames > 1 ? options.frames - 1 : 0);
+        display.RequestScreenshot(Engine::PlayerDataFolder::FromEnvironment().Path() /
+                                  "screenshots" / shotName);
         driver.RunFrames(1);
-        world.SendApplicationQuit();
     } else {
         Engine::WallClockDriver driver(world);
         driver.Run();
     }
-    std::printf("quarn: %s demo: %s\n", headless ? "headless" : "windowed",
-                Quarn::Demo::DemoScene::Summary(world).c_str());
+    world.SendApplicationQuit();
     g_world = nullptr;
+}
+
+int RunDemo(const CommandLine& options) {
+    Engine::World world;
+    Quarn::Main::DisplayStack display(world, options.headless,
+                                      Quarn::GameAppOptions::FromEnvironment().dataFolder);
+    Quarn::Demo::DemoScene::Register(world);
+    if (!world.GetSceneManager().LoadScene(Quarn::Demo::DemoScene::kName)) {
+        return 1;
+    }
+    Drive(world, display, options, "demo.png");
+    std::printf("quarn: %s demo: %s\n", options.headless ? "headless" : "windowed",
+                Quarn::Demo::DemoScene::Summary(world).c_str());
     return 0;
+}
+
+int RunGame(const CommandLine& options) {
+    std::vector<std::string> errors;
+    Quarn::Network::OnlineSettings::Install(
+        Quarn::Network::OnlineSettings::Load(options.online, &errors));
+    for (const auto& error : errors) {
+        Engine::Log::Error("Online settings: {}", error);
+    }
+
+    Quarn::GameApp app(Quarn::GameAppOptions::FromEnvironment());
+    Quarn::Main::DisplayStack display(app.World(), options.headless,
+                                      Quarn::GameAppOptions::FromEnvironment().dataFolder);
+    app.Start();
+    Drive(app.World(), display, options, "game.png");
+    std::printf("quarn: %s game ended in scene \"%s\" after %lld frames\n",
+                options.headless ? "headless" : "windowed",
+                app.World().GetSceneManager().ActiveSceneName().c_str(),
+                static_cast<long long>(app.World().GetTime().frameCount));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"quarn"};
+    CommandLine options;
+    cli.add_flag("--headless", options.headless, "Run without a display");
+    cli.add_flag("--demo", options.demo, "Run the engine demo scene instead of the game");
+    cli.add_option("--frames", options.frames, "Frames to run headless before exiting")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--online", options.online,
+                   "An online setting as key=value (config_host, ntp_host, ntp_port, "
+                   "time_service, signing_secret, cipher_iv); repeatable");
+    CLI11_PARSE(cli, argc, argv);
+    return options.demo ? RunDemo(options) : RunGame(options);
 }

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Starts the built game from build/release with the environment it expects.
+# Starts the local stand-in server, then the built game from build/release pointed at it, and
+# stops the server when the game ends. Arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QUARN_DATA_DIR="${QUARN_DATA_DIR:-$PWD/data}"
+export QUARN_HOME="${QUARN_HOME:-$HOME/.local/share/quarn}"
+mkdir -p "$QUARN_HOME"
+
 headless=0
 for arg in "$@"; do
   if [ "$arg" = "--headless" ]; then headless=1; fi
@@ -10,4 +14,19 @@ done
 if [ $headless -eq 1 ]; then
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 fi
-exec ./build/release/quarn "$@"
+
+ports_file="$QUARN_HOME/server/ports.env"
+stop_server() { ./scripts/stop-server.sh "$ports_file" >/dev/null || true; }
+trap stop_server EXIT
+QUARN_PRESET=release ./scripts/start-server.sh "$ports_file" -- --db "$QUARN_HOME/server/server.db"
+
+# Read the chosen ports (KEY=VALUE lines; read, never sourced).
+value_of() { sed -n "s/^$1=//p" "$ports_file"; }
+export QUARN_CONFIG_HOST="$(value_of QUARN_SERVER_URL)"
+export QUARN_TIME_SERVICE="$(value_of QUARN_SERVER_URL)"
+export QUARN_NTP_HOST=127.0.0.1
+export QUARN_NTP_PORT="$(value_of QUARN_SERVER_NTP_PORT)"
+# The local attribution sink accepts any key; a deployment sets its own.
+export QUARN_ATTRIBUTION_DEV_KEY="${QUARN_ATTRIBUTION_DEV_KEY:-localattributiondevkey}"
+
+./build/release/quarn "$@"

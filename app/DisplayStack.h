@@ -1,0 +1,44 @@
+// DisplayStack: what puts one world on a screen and takes the player's input.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace Engine {
+class FontLibrary;
+class Input;
+class Renderer;
+class SdlBackend;
+class SdlInputSource;
+class SpriteLibrary;
+class UiSystem;
+class World;
+}  // namespace Engine
+
+namespace Quarn::Main {
+
+/// The window (or, headless, the offscreen surface with the software renderer), sprites, fonts,
+/// input, the UI system and the renderer of one world, wired into its frame loop. The game and
+/// the engine demo share it so that both look and click the same. Create it before the first
+/// scene builds UI: canvases register with the UI system when they are enabled.
+class DisplayStack {
+public:
+    DisplayStack(Engine::World& world, bool headless, const std::filesystem::path& dataFolder);
+    ~DisplayStack();
+    DisplayStack(const DisplayStack&) = delete;
+    DisplayStack& operator=(const DisplayStack&) = delete;
+
+    /// Writes a PNG of the next drawn frame to the path.
+    void RequestScreenshot(std::filesystem::path path);
+
+private:
+    std::unique_ptr<Engine::SdlBackend> backend_;
+    std::unique_ptr<Engine::SpriteLibrary> sprites_;
+    std::unique_ptr<Engine::FontLibrary> fonts_;
+    std::unique_ptr<Engine::Input> input_;
+    std::unique_ptr<Engine::UiSystem> ui_;
+    std::unique_ptr<Engine::Renderer> renderer_;
+    std::unique_ptr<Engine::SdlInputSource> inputSource_;
+};
+
+}  // namespace Quarn::Main

@@ -87,7 +87,7 @@ GameApp::~GameApp() {
 
 void GameApp::Start() {
     Content::GameScenes::Register(world_->GetSceneManager(),
-                                  {services_, options_.attributionDevKey});
+                                  {services_, options_.attributionDevKey, options_.dataFolder});
     localization_->Initialize();
     world_->GetSceneManager().LoadScene(Content::GameScenes::Init);
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "app/GameModeHelper.h"
 #include "app/PlayerCultureHelper.h"
 #include "app/analytics/LogManager.h"
 #include "app/online/OnlineSettings.h"
@@ -16,6 +17,8 @@
 #include "framework/events/EventArgText.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
+#include "framework/tables/GameDataTables.h"
+#include "run/BaseAreaType.h"
 
 namespace Quarn::Main {
 
@@ -34,7 +37,98 @@ std::optional<GameMode> ModeOfArgument(const std::any& argument) {
     return text ? ParseGameMode(*text) : std::nullopt;
 }
 
+// The table held, or one empty table of its type: a table that failed to load reads as empty.
+template <class T>
+const T& OrEmpty(const std::shared_ptr<const T>& table) {
+    static const T empty;
+    return table ? *table : empty;
+}
+
 }  // namespace
+
+void MainManager::UseTables(const Game::GameDataTables& tables) {
+    m_GameEventConfigs = tables.gameEvent;
+    m_GachaLevelConfigs = tables.gachaLevel;
+    m_AreaDifficultyConfigs = tables.areaDifficulty;
+    m_BaseAreaConfigs = tables.baseArea;
+    m_AngelRouletteConfigs = tables.angelRoulette;
+    m_DevilConfigs = tables.devil;
+    m_MerchantItemConfigs = tables.merchantItem;
+    m_ScrollChanceConfig = tables.scrollChance;
+    m_IngameExpConfig = tables.ingameExp;
+    m_QuestConfig = tables.quest;
+    m_QuestRewardConfig = tables.questReward;
+    m_SubChallengeConfigs = tables.subChallenge;
+    m_GoldUpgradeLevelConfig = tables.goldUpgradeLevel;
+}
+
+const std::vector<Game::GachaLevelData>& MainManager::GachaLevelData() const {
+    return OrEmpty(m_GachaLevelConfigs).items;
+}
+
+const std::map<std::string, std::vector<Game::GameEventSetting>, std::less<>>&
+MainManager::GameEventsSettings() const {
+    return OrEmpty(m_GameEventConfigs).byEventAndMode;
+}
+
+const std::map<std::string, std::vector<Game::BaseAreaSetting>, std::less<>>&
+MainManager::BaseAreaSettings() const {
+    return OrEmpty(m_BaseAreaConfigs).byModeAndType;
+}
+
+const std::map<GameMode, std::vector<float>>& MainManager::AreaDifficulty() const {
+    return OrEmpty(m_AreaDifficultyConfigs).byMode;
+}
+
+const std::vector<Game::AngelItemData>& MainManager::AngelRouletteData() const {
+    return OrEmpty(m_AngelRouletteConfigs).items;
+}
+
+const std::vector<Game::DevilItemData>& MainManager::DevilData() const {
+    return OrEmpty(m_DevilConfigs).items;
+}
+
+const std::vector<Game::MerchantItemData>& MainManager::MerchantData() const {
+    return OrEmpty(m_MerchantItemConfigs).items;
+}
+
+const std::vector<Game::ScrollChanceData>& MainManager::ScrollChanceData() const {
+    return OrEmpty(m_ScrollChanceConfig).rows;
+}
+
+const std::vector<std::int32_t>& MainManager::IngameLevelRequireExp() const {
+    return OrEmpty(m_IngameExpConfig).requireExpList;
+}
+
+const std::map<std::string, QuarnQuest::Quest, std::less<>>& MainManager::QuestList() const {
+    return OrEmpty(m_QuestConfig).QuestList();
+}
+
+const std::map<std::string, QuarnQuest::QuestReward, std::less<>>& MainManager::QuestRewardList()
+    const {
+    return OrEmpty(m_QuestRewardConfig).QuestRewardList();
+}
+
+const std::map<std::string, std::vector<Game::ChallengeData>, std::less<>>&
+MainManager::SubChallengeSetting() const {
+    return OrEmpty(m_SubChallengeConfigs).ByName();
+}
+
+const Game::GoldUpgradeLevelConfig& MainManager::GoldUpgradeLevelConfig() const {
+    return OrEmpty(m_GoldUpgradeLevelConfig);
+}
+
+const std::vector<Game::BaseAreaSetting>* MainManager::GetBaseAreaSetting(
+    Game::BaseAreaType areaType, GameMode mode) const {
+    const std::string key =
+        ToString(GameModeHelper::GetStoryModeLoopMode(mode)) + "_" + Game::ToString(areaType);
+    const auto& settings = BaseAreaSettings();
+    if (auto found = settings.find(key); found != settings.end()) {
+        return &found->second;
+    }
+    Engine::Log::Error("GetBaseAreaSetting ({}) not found", key);
+    return nullptr;
+}
 
 const std::vector<Game::ChapterQuestData>& MainManager::ChapterQuestDatas() const {
     static const std::vector<Game::ChapterQuestData> none;

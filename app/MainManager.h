@@ -1,6 +1,8 @@
 // MainManager: the app root; starts the app and moves it between its scenes.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +22,34 @@ class ChapterQuestConfigs;
 }  // namespace Quarn::QuarnQuest
 namespace Quarn::Game {
 struct ChapterQuestData;
+struct GameDataTables;
+class GameEventConfigs;
+struct GameEventSetting;
+class GachaLevelConfigs;
+struct GachaLevelData;
+class AreaDifficultyConfigs;
+class BaseAreaConfigs;
+struct BaseAreaSetting;
+class AngelRouletteConfigs;
+struct AngelItemData;
+class DevilConfigs;
+struct DevilItemData;
+class MerchantItemConfigs;
+struct MerchantItemData;
+class ScrollChanceConfig;
+struct ScrollChanceData;
+class IngameExpConfig;
+class QuestConfig;
+class QuestRewardConfig;
+class SubChallengeConfigs;
+struct ChallengeData;
+class GoldUpgradeLevelConfig;
+enum class BaseAreaType;
 }  // namespace Quarn::Game
+namespace Quarn::QuarnQuest {
+struct Quest;
+struct QuestReward;
+}  // namespace Quarn::QuarnQuest
 namespace Quarn::Save {
 class FileSavedData;
 }  // namespace Quarn::Save
@@ -45,8 +74,25 @@ public:
     AppServices services;
     /// The keeper of the player's save, on this object.
     Engine::Ref<Common::GameSaveManager> m_gameDataManager;
+    /// The game-data tables (none: read as an empty table). Shared, since the tables outlive
+    /// any one holder and are never written after loading.
+    std::shared_ptr<const Game::GameEventConfigs> m_GameEventConfigs;
+    std::shared_ptr<const Game::GachaLevelConfigs> m_GachaLevelConfigs;
+    std::shared_ptr<const Game::AreaDifficultyConfigs> m_AreaDifficultyConfigs;
+    std::shared_ptr<const Game::BaseAreaConfigs> m_BaseAreaConfigs;
+    std::shared_ptr<const Game::AngelRouletteConfigs> m_AngelRouletteConfigs;
+    std::shared_ptr<const Game::DevilConfigs> m_DevilConfigs;
+    std::shared_ptr<const Game::MerchantItemConfigs> m_MerchantItemConfigs;
+    std::shared_ptr<const Game::ScrollChanceConfig> m_ScrollChanceConfig;
+    std::shared_ptr<const Game::IngameExpConfig> m_IngameExpConfig;
+    std::shared_ptr<const Game::QuestConfig> m_QuestConfig;
+    std::shared_ptr<const Game::QuestRewardConfig> m_QuestRewardConfig;
+    std::shared_ptr<const Game::SubChallengeConfigs> m_SubChallengeConfigs;
     /// The chapter quest table.
     const QuarnQuest::ChapterQuestConfigs* m_ChapterQuestConfigs = nullptr;
+    std::shared_ptr<const Game::GoldUpgradeLevelConfig> m_GoldUpgradeLevelConfig;
+    /// Takes every table of a loaded set (the chapter quest table is not part of it).
+    void UseTables(const Game::GameDataTables& tables);
     /// The start-up background, hidden once "Login" has loaded.
     Engine::Ref<Engine::SceneObject> initBG;
 
@@ -75,8 +121,43 @@ public:
     }
     /// The pack of the run being started or played; none before the first PlayGame.
     const std::optional<GameInitPack>& GameStartPack() const { return m_gameStartPack; }
+    // --- table getters: members of the authored tables, never copied; an empty one without
+    // a table ------------------------------------------------------------------------------
+    /// The pet-draw levels (row i is level i + 1).
+    const std::vector<Game::GachaLevelData>& GachaLevelData() const;
+    /// The event rows by EventType + "_" + mode text.
+    const std::map<std::string, std::vector<Game::GameEventSetting>, std::less<>>&
+    GameEventsSettings() const;
+    /// The base-area rows by "{mode}_{kind}".
+    const std::map<std::string, std::vector<Game::BaseAreaSetting>, std::less<>>& BaseAreaSettings()
+        const;
+    /// The difficulty factors of each mode (level n at position n - 1).
+    const std::map<GameMode, std::vector<float>>& AreaDifficulty() const;
+    /// The angel's roulette prizes.
+    const std::vector<Game::AngelItemData>& AngelRouletteData() const;
+    /// The devil's trades.
+    const std::vector<Game::DevilItemData>& DevilData() const;
+    /// The merchant's goods.
+    const std::vector<Game::MerchantItemData>& MerchantData() const;
+    /// The scroll-chance rows, by level.
+    const std::vector<Game::ScrollChanceData>& ScrollChanceData() const;
+    /// The experience each in-run level needs.
+    const std::vector<std::int32_t>& IngameLevelRequireExp() const;
+    /// The quests by id.
+    const std::map<std::string, QuarnQuest::Quest, std::less<>>& QuestList() const;
+    /// The quest rewards by quest id.
+    const std::map<std::string, QuarnQuest::QuestReward, std::less<>>& QuestRewardList() const;
+    /// The challenge levels of "Sub1".."Sub4".
+    const std::map<std::string, std::vector<Game::ChallengeData>, std::less<>>&
+    SubChallengeSetting() const;
     /// The rows of the chapter quest table (empty without a table).
     const std::vector<Game::ChapterQuestData>& ChapterQuestDatas() const;
+    /// The mastery grid table itself.
+    const Game::GoldUpgradeLevelConfig& GoldUpgradeLevelConfig() const;
+    /// The base-area rows of a kind for a mode (through the mode whose areas it reuses); none,
+    /// with the console error "GetBaseAreaSetting ({key}) not found", when there are none.
+    const std::vector<Game::BaseAreaSetting>* GetBaseAreaSetting(Game::BaseAreaType areaType,
+                                                                 GameMode mode) const;
     /// The remote configuration file's address (on the configuration host of the online
     /// settings), with a cache-busting "?t=" of the current UTC Unix seconds; computed anew at
     /// each read.

@@ -16,6 +16,7 @@ void ResourcesManager::UseDefaultReferences() {
     m_Ref_ScrollContainer = "config/scroll_container";
     m_Ref_ScrollSlotSettings = "config/scroll_slots";
     m_Ref_GameModeSetting = "config/game_mode_setting";
+    m_Ref_PetConfigList = "config/pet_config";
     m_TalentConfigList = {"config/talents/talent_attack", "config/talents/talent_health",
                           "config/talents/talent_crit"};
 }
@@ -93,6 +94,14 @@ Engine::Task<void> ResourcesManager::LoadAllAsync() {
         }
         gameModeSetting_ = std::move(loaded);
     }
+    if (!petConfig_) {
+        auto loaded = co_await LoadAsset<Game::PetConfig>(m_Ref_PetConfigList, "PetConfig",
+                                                          &Game::PetConfig::Load);
+        if (!self) {
+            co_return;
+        }
+        petConfig_ = std::move(loaded);
+    }
     if (talentConfigs_.empty()) {
         std::vector<std::string> references = m_TalentConfigList;
         for (const std::string& reference : references) {
@@ -106,6 +115,9 @@ Engine::Task<void> ResourcesManager::LoadAllAsync() {
     }
     if (scrollContainer_) {
         scrollContainer_->InitDict();
+        if (petConfig_) {
+            petConfig_->LinkBattleEffects(*scrollContainer_);
+        }
     }
     Common::GameSave::SetScrollCatalogue(scrollContainer_.get());
 }

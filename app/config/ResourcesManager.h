@@ -12,6 +12,7 @@
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/tables/TalentConfig.h"
+#include "run/PetConfig.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollSlotsConfig.h"
 
@@ -22,10 +23,10 @@ class DataAssetStore;
 namespace Quarn::Res {
 
 /// Holds the configuration assets the whole game reads: the item display and frame tables, the
-/// gold and flag enhancement tables, the scroll catalogue, the scroll-book slots, the mode list
-/// and the talents. The login's resource step awaits LoadAllAsync; afterwards every subsystem
-/// reads them here. A global manager whose references (asset keys under the data folder, and
-/// the store that loads them) are authored, so the instance used is the start scene's.
+/// gold and flag enhancement tables, the scroll catalogue, the scroll-book slots, the mode list,
+/// the pets and the talents. The login's resource step awaits LoadAllAsync; afterwards every
+/// subsystem reads them here. A global manager whose references (asset keys under the data folder,
+/// and the store that loads them) are authored, so the instance used is the start scene's.
 ///
 /// LoadAllAsync loads strictly one asset after the other in a fixed order, and only what it
 /// does not hold yet, so a rerun of the login loads what failed before and nothing else. A
@@ -43,6 +44,7 @@ public:
     std::string m_Ref_ScrollContainer;
     std::string m_Ref_ScrollSlotSettings;
     std::string m_Ref_GameModeSetting;
+    std::string m_Ref_PetConfigList;
     std::vector<std::string> m_TalentConfigList;
 
     /// Sets the references to the authored assets under data/config (what the start scene
@@ -57,13 +59,15 @@ public:
     const Game::ScrollContainer* ScrollContainer() const { return scrollContainer_.get(); }
     const Game::ScrollSlotsConfig* ScrollSlotsConfig() const { return scrollSlotsConfig_.get(); }
     const Main::GameModeSetting* GameModeSetting() const { return gameModeSetting_.get(); }
+    const Game::PetConfig* PetConfig() const { return petConfig_.get(); }
     /// The talents in the order of m_TalentConfigList; an entry whose load failed is null.
     const std::vector<std::shared_ptr<const Game::TalentConfig>>& TalentConfigs() const {
         return talentConfigs_;
     }
 
     /// Loads, in order, every asset not held yet (the talents only while their list is empty),
-    /// then rebuilds the scroll catalogue's indexes and hands the catalogue to the save record.
+    /// then rebuilds the scroll catalogue's indexes, points the pets' battle effects at its
+    /// scrolls and hands the catalogue to the save record.
     Engine::Task<void> LoadAllAsync();
 
     /// Drops the instance's slot when it is destroyed, so the save record forgets the catalogue.
@@ -84,6 +88,7 @@ private:
     std::shared_ptr<Game::ScrollContainer> scrollContainer_;
     std::shared_ptr<const Game::ScrollSlotsConfig> scrollSlotsConfig_;
     std::shared_ptr<const Main::GameModeSetting> gameModeSetting_;
+    std::shared_ptr<Game::PetConfig> petConfig_;
     std::vector<std::shared_ptr<const Game::TalentConfig>> talentConfigs_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/tables/GameDataTables.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Content {
@@ -22,6 +23,8 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
     auto& app = root.AddComponent<Main::MainManager>();
     app.services = setup.services;
     app.m_gameDataManager = &root.AddComponent<Common::GameSaveManager>();
+    // The game-data tables are authored references of the app root, read with its scene.
+    app.UseTables(Game::GameDataTables::LoadFolder(setup.dataFolder));
     // Under the app root, the background outlives the start scene until "Login" is in.
     app.initBG = &scene.CreateObject("InitBG", &root);
 

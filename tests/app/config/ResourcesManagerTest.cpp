@@ -84,6 +84,10 @@ TEST_F(ResourcesManagerTest, ShippedAssetsLoadCleanWithAFrameForEveryRarityAndKi
     ASSERT_NE(manager.ScrollContainer(), nullptr);
     ASSERT_NE(manager.ScrollSlotsConfig(), nullptr);
     ASSERT_NE(manager.GameModeSetting(), nullptr);
+    ASSERT_NE(manager.PetConfig(), nullptr);
+    for (const auto& pet : manager.PetConfig()->PetDatas) {
+        EXPECT_NE(pet.battleEffect, nullptr) << pet.ID << ": battle effects are linked";
+    }
     ASSERT_EQ(manager.TalentConfigs().size(), manager.m_TalentConfigList.size());
     for (const auto& talent : manager.TalentConfigs()) {
         ASSERT_NE(talent, nullptr);
@@ -124,6 +128,7 @@ TEST_F(ResourcesManagerTest, AssetsLoadOneAfterTheOtherInTheirFixedOrder) {
     manager.m_Ref_ScrollContainer = "e";
     manager.m_Ref_ScrollSlotSettings = "f";
     manager.m_Ref_GameModeSetting = "g";
+    manager.m_Ref_PetConfigList = "h";
     manager.m_TalentConfigList = {"t1", "t2"};
     Run(manager);
 
@@ -141,6 +146,7 @@ TEST_F(ResourcesManagerTest, AssetsLoadOneAfterTheOtherInTheirFixedOrder) {
         "Failed to load asset of type ScrollContainer from e",
         "Failed to load asset of type ScrollSlotsConfig from f",
         "Failed to load asset of type GameModeSetting from g",
+        "Failed to load asset of type PetConfig from h",
         "Failed to load asset of type TalentConfig from t1",
         "Failed to load asset of type TalentConfig from t2",
     };
@@ -210,7 +216,7 @@ TEST_F(ResourcesManagerTest, WithoutAStoreEveryAssetFailsAndNothingCrashes) {
     Run(manager);
     EXPECT_EQ(manager.ItemConfig(), nullptr);
     EXPECT_EQ(manager.GameModeSetting(), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error), 7 + static_cast<int>(manager.m_TalentConfigList.size()));
+    EXPECT_EQ(log.Count(LogLevel::Error), 8 + static_cast<int>(manager.m_TalentConfigList.size()));
 }
 
 }  // namespace

@@ -100,14 +100,18 @@ TEST_F(NtpResponderTest, DropsWhatIsNotAClientQuery) {
 
 TEST_F(NtpResponderTest, FaultModesSendAShortReplyOrNone) {
     NtpClient client(Server().NtpPort());
+    const auto before = Server().NtpHandled();
     Server().SetNtpReplyMode(NtpReplyMode::Short);
     client.Send(ClientQuery(1));
     EXPECT_EQ(client.Receive().size(), 44u);
+    // The count rises after the reply is sent, so the reply can arrive before it does.
+    while (Server().NtpHandled() < before + 1) {
+        std::this_thread::yield();
+    }
 
     Server().SetNtpReplyMode(NtpReplyMode::Silent);
-    const auto handled = Server().NtpHandled();
     client.Send(ClientQuery(2));
-    while (Server().NtpHandled() == handled) {
+    while (Server().NtpHandled() < before + 2) {
         std::this_thread::yield();  // the mode must not change before the query is handled
     }
     Server().SetNtpReplyMode(NtpReplyMode::Normal);

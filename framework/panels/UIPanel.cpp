@@ -1,0 +1,194 @@
+// UIPanel: the base of every full-screen or pop-up panel (fade in and out, input blocking).
+#include "framework/panels/UIPanel.h"
+
+#include <algorithm>
+#include <glm/vec3.hpp>
+
+#include "engine/async/Awaitables.h"
+#include "engine/async/Tweens.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Quarn::UI {
+
+// Every wait below can outlive the component (its object is freed at the end of the frame in
+// which it was destroyed), so after each co_await only locals are touched until `self` says
+// the panel is still there.
+
+bool UIPanel::IsOpen() const {
+    return GetSceneObject().ActiveInHierarchy();
+}
+
+Engine::CanvasGroup* UIPanel::GetCanvasGroup() {
+    if (isDestroy) {
+        return nullptr;
+    }
+    if (Engine::CanvasGroup* cached = m_canvasGroup.Get()) {
+        return cached;
+    }
+    Engine::CanvasGroup* group = GetSceneObject().GetComponent<Engine::CanvasGroup>();
+    if (group == nullptr) {
+        group = &GetSceneObject().AddComponent<Engine::CanvasGroup>();
+    }
+    m_canvasGroup = group;
+    return group;
+}
+
+bool UIPanel::Gone() const {
+    return isDestroy;
+}
+
+Engine::Task<void> UIPanel::OpenPanel() {
+    Engine::Ref<UIPanel> self(this);
+    const Engine::CancellationToken token = DestroyToken();
+    const bool scaling = scaleOpen && scaleRoot;
+    if (scaleOpen && !scaleRoot) {
+        Engine::Log::Error("UIPanel {}: scaleOpen is set without a scaleRoot; opening unscaled",
+                           GetSceneObject().Name());
+    }
+
+    if (isFirstOpen || !IsOpen()) {
+        if (Engine::CanvasGroup* group = GetCanvasGroup()) {
+            group->SetAlpha(0.0f);
+            // A canvas group starts interactable; a panel takes input only once it is open.
+            group->interactable = false;
+        }
+    }
+    if (scaling) {
+        scaleRoot->GetTransform().SetLocalScale(glm::vec3(scaleStartSize));
+    }
+    if (isFirstOpen) {
+        // A freshly made panel gets one frame to lay itself out before it shows.
+        auto firstFrame = Engine::NextFrame(token);
+        co_await firstFrame;
+        if (!self) {
+            throw Engine::OperationCancelled();
+        }
+        isFirstOpen = false;
+    }
+
+    GetSceneObject().SetActive(true);
+    if (Engine::CanvasGroup* group = GetCanvasGroup()) {
+        group->blocksRaycasts = true;
+    }
+    OnOpenPanel();
+
+    if (scaling) {
+        // A tween still running from an earlier opening is left to finish on its own.
+        m_tween = Engine::Tweens::Scale(scaleRoot->GetTransform(), 1.0f, scaleTime)
+                      .SetEase(scaleType)
+                      .SetUnscaled();
+    }
+
+    auto fadeIn = FadeCanvasGroup(1.0f, token);
+    co_await fadeIn;
+    if (!self) {
+        co_return;
+    }
+
+    if (scaleOpen && !token.IsCancelled()) {
+        ++pendingOpenEnds_;
+        bool cancelled = false;
+        try {
+            auto rest = Engine::Delay(std::max(0.0f, scaleTime - fadeDuration),
+                                      Engine::TimeMode::Unscaled, token);
+            co_await rest;
+        } catch (const Engine::OperationCancelled&) {
+            cancelled = true;
+        }
+        if (!self) {
+            co_return;  // the destruction has ended this opening
+        }
+        --pendingOpenEnds_;
+        if (cancelled) {
+            Engine::Log::Warning("⚠️ OpenPanel 動畫取消");
+        }
+    }
+
+    if (!token.IsCancelled()) {
+        if (Engine::CanvasGroup* group = GetCanvasGroup()) {
+            group->interactable = true;
+        }
+    }
+    AfterOpenPanel();
+}
+
+void UIPanel::ClosePanel() {
+    RunClose().Detach();
+}
+
+Engine::Task<void> UIPanel::RunClose() {
+    Engine::Ref<UIPanel> self(this);
+    const Engine::CancellationToken token = DestroyToken();
+    if (Engine::CanvasGroup* group = GetCanvasGroup()) {
+        group->interactable = false;
+    }
+    OnClosePanel();
+
+    ++pendingCloses_;
+    try {
+        auto fadeOut = FadeCanvasGroup(0.0f, token);
+        co_await fadeOut;
+    } catch (const Engine::OperationCancelled&) {
+        // Destroyed while fading out: nothing is left to hide.
+    }
+    if (!self) {
+        co_return;  // the destruction has run AfterClosePanel
+    }
+    --pendingCloses_;
+
+    if (!isDestroy && !token.IsCancelled()) {
+        if (Engine::CanvasGroup* group = GetCanvasGroup()) {
+            group->blocksRaycasts = false;
+        }
+        GetSceneObject().SetActive(false);
+    }
+    AfterClosePanel();
+}
+
+Engine::Task<void> UIPanel::FadeCanvasGroup(float endAlpha, Engine::CancellationToken token) {
+    Engine::Ref<UIPanel> self(this);
+    Engine::Ref<Engine::CanvasGroup> group(GetCanvasGroup());
+    if (!group) {
+        co_return;
+    }
+    const Engine::Time& time = GetWorld().GetTime();
+    const float duration = fadeDuration;
+    const float startAlpha = group->Alpha();
+    const double start = time.realtimeSinceStartup;
+    const double end = start + duration;
+
+    while (time.realtimeSinceStartup < end) {
+        if (!self || !group || token.IsCancelled() || Gone()) {
+            co_return;  // the alpha stays where it is
+        }
+        const float progress = std::clamp(
+            static_cast<float>((time.realtimeSinceStartup - start) / duration), 0.0f, 1.0f);
+        group->SetAlpha(startAlpha + progress * (endAlpha - startAlpha));
+        auto nextFrame = Engine::NextFrame(token);
+        co_await nextFrame;
+    }
+    if (self && group && !token.IsCancelled() && !Gone()) {
+        group->SetAlpha(endAlpha);
+    }
+}
+
+void UIPanel::OnDestroy() {
+    isDestroy = true;
+    m_tween.Kill(false);
+    m_tween = {};
+    // The component dies with its object, so the openings and closes still under way end
+    // here, openings first since a close's end is always the last word.
+    for (; pendingOpenEnds_ > 0; --pendingOpenEnds_) {
+        Engine::Log::Warning("⚠️ OpenPanel 動畫取消");
+        AfterOpenPanel();
+    }
+    for (; pendingCloses_ > 0; --pendingCloses_) {
+        AfterClosePanel();
+    }
+}
+
+}  // namespace Quarn::UI

@@ -197,6 +197,16 @@ void NetworkManager::RedeemTransferCode(std::string transferCode, std::string ne
         .Detach();
 }
 
+void NetworkManager::PostSigned(const std::string& path, std::string body,
+                                std::function<void()> onSuccess) {
+    const std::string url = UrlQuery::WithToken(SERVER_URL() + path, Token());
+    BodyHandler handler;
+    if (onSuccess) {
+        handler = [onSuccess = std::move(onSuccess)](const std::string&) { onSuccess(); };
+    }
+    Exchange(Http(), Engine::HttpRequest::Post(url, std::move(body)), std::move(handler)).Detach();
+}
+
 void NetworkManager::UploadStory(std::string playerId, std::string name, std::int32_t chapter,
                                  std::int32_t stage, std::function<void()> onSuccess) {
     const Signature signature = Sign(playerId);
@@ -208,14 +218,7 @@ void NetworkManager::UploadStory(std::string playerId, std::string name, std::in
     payload.timestamp = signature.timestamp;
     payload.nonce = signature.nonce;
     payload.sign = signature.sign;
-    const std::string url = UrlQuery::WithToken(SERVER_URL() + "/api/leaderboard/upload", Token());
-    Exchange(Http(), Engine::HttpRequest::Post(url, payload.ToJson()),
-             [onSuccess = std::move(onSuccess)](const std::string&) {
-                 if (onSuccess) {
-                     onSuccess();
-                 }
-             })
-        .Detach();
+    PostSigned("/api/leaderboard/upload", payload.ToJson(), std::move(onSuccess));
 }
 
 void NetworkManager::UploadStoryProgress(std::int32_t chapter, std::int32_t stage,
@@ -240,14 +243,7 @@ void NetworkManager::UploadTowerProgress(std::int32_t floor, std::function<void(
     payload.timestamp = signature.timestamp;
     payload.nonce = signature.nonce;
     payload.sign = signature.sign;
-    const std::string url = UrlQuery::WithToken(SERVER_URL() + "/api/leaderboard/upload", Token());
-    Exchange(Http(), Engine::HttpRequest::Post(url, payload.ToJson()),
-             [onSuccess = std::move(onSuccess)](const std::string&) {
-                 if (onSuccess) {
-                     onSuccess();
-                 }
-             })
-        .Detach();
+    PostSigned("/api/leaderboard/upload", payload.ToJson(), std::move(onSuccess));
 }
 
 void NetworkManager::GetStoryLeaderboard(StoryBoardCallback onResult) {
@@ -284,14 +280,7 @@ void NetworkManager::RenamePlayer(std::string newName, std::function<void()> onS
     const Signature signature = Sign(player.id);
     const RenamePayload payload{std::move(player.id), std::move(newName), signature.timestamp,
                                 signature.nonce, signature.sign};
-    const std::string url = UrlQuery::WithToken(SERVER_URL() + "/api/leaderboard/rename", Token());
-    Exchange(Http(), Engine::HttpRequest::Post(url, payload.ToJson()),
-             [onSuccess = std::move(onSuccess)](const std::string&) {
-                 if (onSuccess) {
-                     onSuccess();
-                 }
-             })
-        .Detach();
+    PostSigned("/api/leaderboard/rename", payload.ToJson(), std::move(onSuccess));
 }
 
 void NetworkManager::SendDiscordMessage(std::string content, std::string channel) {
@@ -300,8 +289,7 @@ void NetworkManager::SendDiscordMessage(std::string content, std::string channel
     const Signature signature = Sign(playerId);
     const DiscordNotifyPayload payload{std::move(playerId), std::move(content), std::move(channel),
                                        signature.timestamp, signature.nonce,    signature.sign};
-    const std::string url = UrlQuery::WithToken(SERVER_URL() + "/api/discord", Token());
-    Exchange(Http(), Engine::HttpRequest::Post(url, payload.ToJson()), nullptr).Detach();
+    PostSigned("/api/discord", payload.ToJson(), nullptr);
 }
 
 void NetworkManager::SetNewID(std::string newID) {

@@ -111,6 +111,9 @@ private:
     Player SavedPlayer() const;
     void UploadStory(std::string playerId, std::string name, std::int32_t chapter,
                      std::int32_t stage, std::function<void()> onSuccess);
+    /// POSTs a signed payload to path with the access token; onSuccess (may be empty) runs after a
+    /// successful exchange.
+    void PostSigned(const std::string& path, std::string body, std::function<void()> onSuccess);
 
     std::unique_ptr<NetworkClient> m_client;
     Engine::HttpClient* m_http = nullptr;

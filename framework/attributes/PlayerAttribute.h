@@ -126,10 +126,10 @@ void WriteJsonValue(JsonTextWriter& writer, const PlayerAttribute<T>& attribute)
     writer.EndObject();
 }
 
-/// Reads {"Value": v} into an existing attribute through its setter (its constructor value
-/// stays, so `Reset` still returns it); other members are ignored, null changes nothing.
-template <class T>
-bool ReadJsonValue(JsonTextReader& reader, PlayerAttribute<T>& attribute) {
+/// Reads an attribute object {"Value": v} and hands the value to assign; other members are
+/// ignored, null changes nothing. False when no value was assigned.
+template <class T, class Assign>
+bool ReadAttributeObject(JsonTextReader& reader, Assign&& assign) {
     JsonKind kind = reader.Peek();
     if (kind == JsonKind::Null) {
         reader.ReadNull();
@@ -147,7 +147,7 @@ bool ReadJsonValue(JsonTextReader& reader, PlayerAttribute<T>& attribute) {
         if (MemberNameMatches(name, "Value")) {
             T value{};
             if (ReadJsonValue(reader, value)) {
-                attribute.SetValue(std::move(value));
+                assign(std::move(value));
                 assigned = true;
             }
         } else {
@@ -155,6 +155,14 @@ bool ReadJsonValue(JsonTextReader& reader, PlayerAttribute<T>& attribute) {
         }
     }
     return assigned;
+}
+
+/// Reads {"Value": v} into an existing attribute through its setter (its constructor value
+/// stays, so `Reset` still returns it).
+template <class T>
+bool ReadJsonValue(JsonTextReader& reader, PlayerAttribute<T>& attribute) {
+    return ReadAttributeObject<T>(
+        reader, [&attribute](T&& value) { attribute.SetValue(std::move(value)); });
 }
 
 }  // namespace Quarn::Framework

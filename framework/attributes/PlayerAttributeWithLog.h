@@ -115,31 +115,8 @@ void WriteJsonValue(JsonTextWriter& writer, const PlayerAttributeWithLog<T>& att
 /// Reads {"Value": v} through the guarded setter: accepted only while deserializing.
 template <class T>
 bool ReadJsonValue(JsonTextReader& reader, PlayerAttributeWithLog<T>& attribute) {
-    JsonKind kind = reader.Peek();
-    if (kind == JsonKind::Null) {
-        reader.ReadNull();
-        return false;
-    }
-    if (kind != JsonKind::Object) {
-        reader.ReportError("Expected an attribute object");
-        reader.Skip();
-        return false;
-    }
-    bool assigned = false;
-    reader.BeginObject();
-    std::string name;
-    while (reader.NextMember(name)) {
-        if (MemberNameMatches(name, "Value")) {
-            T value{};
-            if (ReadJsonValue(reader, value)) {
-                attribute.GuardedSet(std::move(value));
-                assigned = true;
-            }
-        } else {
-            reader.Skip();
-        }
-    }
-    return assigned;
+    return ReadAttributeObject<T>(
+        reader, [&attribute](T&& value) { attribute.GuardedSet(std::move(value)); });
 }
 
 }  // namespace Quarn::Framework

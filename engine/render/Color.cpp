@@ -3,24 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/services/Hex.h"
+
 namespace Engine {
-
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
 
 std::optional<Color> Color::FromHex(std::string_view text) {
     if (!text.empty() && text.front() == '#') {
@@ -31,7 +16,7 @@ std::optional<Color> Color::FromHex(std::string_view text) {
     }
     int digits[8] = {};
     for (size_t i = 0; i < text.size(); ++i) {
-        digits[i] = HexDigit(text[i]);
+        digits[i] = Hex::DigitValue(text[i]);
         if (digits[i] < 0) {
             return std::nullopt;
         }

@@ -3,9 +3,7 @@
 
 namespace Engine {
 
-namespace {
-
-int DigitValue(char c) {
+int Hex::DigitValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -17,8 +15,6 @@ int DigitValue(char c) {
     }
     return -1;
 }
-
-}  // namespace
 
 std::string Hex::Encode(std::span<const std::uint8_t> bytes, Case letterCase) {
     const char* digits = letterCase == Case::Upper ? "0123456789ABCDEF" : "0123456789abcdef";

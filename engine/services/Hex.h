@@ -21,6 +21,8 @@ public:
     /// The bytes of a hex text (either case), or nothing when the length is odd or a character
     /// is not a hex digit.
     static std::optional<std::vector<std::uint8_t>> Decode(std::string_view text);
+    /// The value of one hex digit (either case), or -1 for any other character.
+    static int DigitValue(char c);
 };
 
 }  // namespace Engine

@@ -68,24 +68,25 @@ JsonKind JsonTextReader::Peek() {
     return JsonKind::Invalid;
 }
 
-void JsonTextReader::BeginObject() {
-    if (Peek() != JsonKind::Object) {
-        Fail("Expected an object");
+void JsonTextReader::Open(JsonKind kind, char opener, std::string_view kindError) {
+    if (Peek() != kind) {
+        Fail(kindError);
     }
     if (++depth_ > kMaxDepth) {
         Fail("JSON nested too deeply");
     }
     ++pos_;
-    open_.push_back('{');
+    open_.push_back(opener);
     firstItem_.push_back(true);
 }
 
-bool JsonTextReader::NextMember(std::string& name) {
+bool JsonTextReader::NextItem(char closer, std::string_view endError,
+                              std::string_view separatorError, std::string_view trailingError) {
     SkipWhiteSpace();
     if (pos_ >= text_.size()) {
-        Fail("Unexpected end of text inside an object");
+        Fail(endError);
     }
-    if (text_[pos_] == '}') {
+    if (text_[pos_] == closer) {
         ++pos_;
         open_.pop_back();
         firstItem_.pop_back();
@@ -94,12 +95,27 @@ bool JsonTextReader::NextMember(std::string& name) {
     }
     if (!firstItem_.back()) {
         if (text_[pos_] != ',') {
-            Fail("Expected ',' or '}'");
+            Fail(separatorError);
         }
         ++pos_;
         SkipWhiteSpace();
+        if (!trailingError.empty() && pos_ < text_.size() && text_[pos_] == closer) {
+            Fail(trailingError);
+        }
     }
     firstItem_.back() = false;
+    return true;
+}
+
+void JsonTextReader::BeginObject() {
+    Open(JsonKind::Object, '{', "Expected an object");
+}
+
+bool JsonTextReader::NextMember(std::string& name) {
+    // A '}' after ',' is reported as the missing member name it is.
+    if (!NextItem('}', "Unexpected end of text inside an object", "Expected ',' or '}'", {})) {
+        return false;
+    }
     if (pos_ >= text_.size() || text_[pos_] != '"') {
         Fail("Expected a member name");
     }
@@ -114,41 +130,12 @@ bool JsonTextReader::NextMember(std::string& name) {
 }
 
 void JsonTextReader::BeginArray() {
-    if (Peek() != JsonKind::Array) {
-        Fail("Expected an array");
-    }
-    if (++depth_ > kMaxDepth) {
-        Fail("JSON nested too deeply");
-    }
-    ++pos_;
-    open_.push_back('[');
-    firstItem_.push_back(true);
+    Open(JsonKind::Array, '[', "Expected an array");
 }
 
 bool JsonTextReader::NextElement() {
-    SkipWhiteSpace();
-    if (pos_ >= text_.size()) {
-        Fail("Unexpected end of text inside an array");
-    }
-    if (text_[pos_] == ']') {
-        ++pos_;
-        open_.pop_back();
-        firstItem_.pop_back();
-        --depth_;
-        return false;
-    }
-    if (!firstItem_.back()) {
-        if (text_[pos_] != ',') {
-            Fail("Expected ',' or ']'");
-        }
-        ++pos_;
-        SkipWhiteSpace();
-        if (pos_ < text_.size() && text_[pos_] == ']') {
-            Fail("Unexpected ']' after ','");
-        }
-    }
-    firstItem_.back() = false;
-    return true;
+    return NextItem(']', "Unexpected end of text inside an array", "Expected ',' or ']'",
+                    "Unexpected ']' after ','");
 }
 
 void JsonTextReader::ExpectLiteral(std::string_view literal) {

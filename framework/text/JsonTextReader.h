@@ -73,6 +73,12 @@ public:
 private:
     [[noreturn]] void Fail(std::string_view message) const;
     void SkipWhiteSpace();
+    /// Enters a container of kind, opened by opener.
+    void Open(JsonKind kind, char opener, std::string_view kindError);
+    /// Steps over the separator before the open container's next item; false (and the container
+    /// closed) at closer. A non-empty trailingError refuses closer right after a separator.
+    bool NextItem(char closer, std::string_view endError, std::string_view separatorError,
+                  std::string_view trailingError);
     void ExpectLiteral(std::string_view literal);
     void ReadStringInto(std::string& out);
     void AppendUtf8(std::uint32_t codePoint, std::string& out);

@@ -78,21 +78,18 @@ void JsonTextWriter::Int(std::int64_t value) {
 
 void JsonTextWriter::Float(float value) {
     BeforeValue();
-    std::string text = NumberFormat::RoundTrip(value);
-    if (std::isnan(value) || std::isinf(value)) {
-        WriteQuoted(text);
-        return;
-    }
-    out_ += text;
-    if (!HasPointOrExponent(text)) {
-        out_ += ".0";
-    }
+    WriteFloatingText(NumberFormat::RoundTrip(value), std::isfinite(value));
 }
 
 void JsonTextWriter::Double(double value) {
     BeforeValue();
-    std::string text = NumberFormat::RoundTrip(value);
-    if (std::isnan(value) || std::isinf(value)) {
+    WriteFloatingText(NumberFormat::RoundTrip(value), std::isfinite(value));
+}
+
+// Non-finite values travel as their quoted names; whole numbers keep a ".0" so that they read
+// back as floating point.
+void JsonTextWriter::WriteFloatingText(const std::string& text, bool finite) {
+    if (!finite) {
         WriteQuoted(text);
         return;
     }

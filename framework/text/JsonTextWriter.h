@@ -58,6 +58,7 @@ public:
 private:
     void BeforeValue();
     void WriteQuoted(std::string_view text);
+    void WriteFloatingText(const std::string& text, bool finite);
 
     std::string& out_;
     std::vector<bool> first_;  // per open container: no element written yet

@@ -20,6 +20,7 @@ void GameManager::OnCreate() {
         }
     }
     playerData_ = std::make_unique<PlayerData>();
+    m_gameData = std::make_unique<PlayData>(*this);
 }
 
 void GameManager::RaisePlayerGetBuff(const std::string& source, const std::string& key,

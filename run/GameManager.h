@@ -7,6 +7,7 @@
 #include "app/GameMode.h"
 #include "engine/core/Event.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "run/PlayData.h"
 #include "run/PlayerData.h"
 
 namespace Quarn::Game {
@@ -19,14 +20,18 @@ class BaseEnemy;
 /// IsExist() (or check Instance() for null) before touching it.
 ///
 /// This first version carries what the app shell needs of a run: the mode from the app root's
-/// start pack, the hero sheet, the enemy-death, boss-meeting, buff-pickup and back-to-lobby
-/// events, and GoLobby.
+/// start pack, the hero sheet, the world record, the enemy-death, boss, area-leaving,
+/// buff-pickup and back-to-lobby events, and GoLobby.
 class GameManager : public Framework::InSceneSingleton<GameManager> {
 public:
     /// Raised for every enemy death during the run.
     Engine::Event<BaseEnemy*> OnEnemyDeath;
     /// Raised when the hero enters a boss area's stopping zone (null when that boss is dead).
     Engine::Event<BaseEnemy*> OnBigBossMeet;
+    /// Raised when a big boss (an ancient or level boss) dies.
+    Engine::Event<BaseEnemy*> OnBigBossDeath;
+    /// Raised with the id of the area node the hero has just left for the next one.
+    Engine::Event<const std::string&> OnLeaveCurrentArea;
     /// Raised by GoLobby before the lobby is loaded.
     Engine::Event<> OnBackToLobby;
 
@@ -34,6 +39,8 @@ public:
     Main::GameMode CurMode() const { return _curMode; }
     /// The running game's hero sheet.
     PlayerData& m_PlayerData() { return *playerData_; }
+    /// The run's world record (hero, live enemies, passed areas, beaten bosses).
+    PlayData& GameData() { return *m_gameData; }
 
     /// Adds a handler of the run's buff pickups (source, ability key, value).
     template <class T>
@@ -57,13 +64,14 @@ public:
     void GoLobby();
 
     /// The base hook, then takes the mode from the app root's start pack and makes a fresh
-    /// hero sheet.
+    /// hero sheet and world record.
     void OnCreate() override;
 
 private:
     Engine::Event<const std::string&, const std::string&, float> OnPlayerGetBuff;
     Main::GameMode _curMode = Main::GameMode::Normal;
     std::unique_ptr<PlayerData> playerData_ = std::make_unique<PlayerData>();
+    std::unique_ptr<PlayData> m_gameData = std::make_unique<PlayData>(*this);
 };
 
 }  // namespace Quarn::Game

@@ -1,0 +1,83 @@
+// The data step: the ban dialog and its retry, the switch that skips the ban check, and a
+// stored save of another account.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/services/Preferences.h"
+#include "tests/app/login/LoginFixture.h"
+#include "tools/server/BanList.h"
+
+namespace Quarn::Login {
+namespace {
+
+class LoginStepLoadDataTest : public Testing::LoginFixture {
+protected:
+    static constexpr const char* kUser = "6f1c2d9e-0000-4000-8000-000000000b01";
+
+    LoginStepLoadDataTest() { preferences_->SetString("UserID", kUser); }
+
+    static std::vector<Tools::BanEntry> BanTheUser() {
+        return {Tools::BanEntry{Tools::BanList::kUser, kUser, "Cheat"}};
+    }
+};
+
+TEST_F(LoginStepLoadDataTest, ABannedUserSeesTheBanDialogAndThenTheRetryDialog) {
+    ScriptSteps();
+    StartLogin(BanTheUser());
+    Dialog::UIDialog* ban = AwaitDialog();
+    ASSERT_NE(ban, nullptr);
+    EXPECT_EQ(Title(ban), "Hint");
+    EXPECT_EQ(Content(ban), "Banned: cheating");
+    EXPECT_EQ(ButtonText(ban, 0), "Go");
+    EXPECT_FALSE(ban->closeButton->GetSceneObject().ActiveSelf());
+    Frames(30);
+    EXPECT_EQ(Dialogs().size(), 1u);  // the step waits for the button
+
+    Press(ban, 0);
+    EXPECT_EQ(opened_, std::vector<std::string>{kWebpageUrl});
+    Dialog::UIDialog* retry = AwaitDialog();
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(Title(retry), "Network error");
+    EXPECT_EQ(Content(retry), "Faild to load data");
+    EXPECT_EQ(runs_, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FALSE(Framework::TimeManager::Instance()->IsCheckingNewDay());
+
+    // Each retry checks again: still banned.
+    Press(retry, 0);
+    Dialog::UIDialog* again = AwaitDialog();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Title(again), "Hint");
+    EXPECT_EQ(ActiveScene(), "Login");
+}
+
+TEST_F(LoginStepLoadDataTest, IgnoreServerBanSkipsTheCheck) {
+    WriteConfig({{"ignore_server_ban", 1}});
+    StartLogin(BanTheUser());
+    ASSERT_TRUE(ReachedLobby());
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_TRUE(Framework::TimeManager::Instance()->IsCheckingNewDay());
+}
+
+TEST_F(LoginStepLoadDataTest, ASaveOfAnotherAccountIsNeitherUsedNorOverwritten) {
+    StartLogin();
+    ASSERT_TRUE(ReachedLobby());
+    // The stored save now names another account than the device's network user id.
+    keeper_->SaveData()->UserID.SetValue(std::string("someone-else"));
+    ASSERT_EQ(keeper_->SaveGame(), Common::SaveResult::Saved);
+    const std::string stored = preferences_->GetString("SaveData");
+
+    bus_.entries.clear();
+    ReloadLogin();
+    Dialog::UIDialog* dialog = AwaitDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Content(dialog), "Faild to load data");
+    EXPECT_EQ(keeper_->SaveData(), nullptr);
+    EXPECT_EQ(preferences_->GetString("SaveData"), stored);
+    EXPECT_THAT(bus_.Names(), ::testing::Not(::testing::Contains("EnterLobby")));
+}
+
+}  // namespace
+}  // namespace Quarn::Login

@@ -2,8 +2,13 @@
 #pragma once
 
 namespace Engine {
+class Browser;
+class ContentCatalogs;
+class DataAssetStore;
+class Input;
 class Localization;
 class Preferences;
+class TemplateRegistry;
 }  // namespace Engine
 
 namespace Quarn::Main {
@@ -15,6 +20,16 @@ namespace Quarn::Main {
 struct AppServices {
     Engine::Preferences* preferences = nullptr;
     Engine::Localization* localization = nullptr;
+    /// The object templates (panels, dialogs, buttons) by key.
+    Engine::TemplateRegistry* templates = nullptr;
+    /// The data assets under the data folder.
+    Engine::DataAssetStore* assets = nullptr;
+    /// Opens web links.
+    Engine::Browser* browser = nullptr;
+    /// The content catalogs the login updates.
+    Engine::ContentCatalogs* catalogs = nullptr;
+    /// The player's pointer and keys (none without a display).
+    Engine::Input* input = nullptr;
 };
 
 }  // namespace Quarn::Main

@@ -30,6 +30,8 @@ public:
 
     /// Writes a PNG of the next drawn frame to the path.
     void RequestScreenshot(std::filesystem::path path);
+    /// The player's input, as the UI system reads it.
+    Engine::Input& GetInput() { return *input_; }
 
 private:
     std::unique_ptr<Engine::SdlBackend> backend_;

@@ -3,13 +3,20 @@
 
 #include <cstdlib>
 
+#include "app/ads/AdServices.h"
 #include "app/analytics/LogDispatcher.h"
 #include "content/scenes/GameScenes.h"
+#include "content/templates/BuyButtonTemplate.h"
+#include "content/templates/DialogTemplates.h"
+#include "engine/assets/ContentCatalogs.h"
+#include "engine/assets/DataAssetStore.h"
+#include "engine/assets/TemplateRegistry.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClockDriver.h"
 #include "engine/core/World.h"
 #include "engine/services/AttributionTracker.h"
+#include "engine/services/Browser.h"
 #include "engine/services/DesignAnalytics.h"
 #include "engine/services/EventAnalytics.h"
 #include "engine/services/JsonLinesAnalyticsSink.h"
@@ -74,10 +81,28 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
     world_ = std::make_unique<Engine::World>();
     world_->MakeCurrent();
     Framework::SingletonWorld::Set(world_.get());
+
+    templates_ = std::make_unique<Engine::TemplateRegistry>(*world_);
+    assets_ =
+        std::make_unique<Engine::DataAssetStore>(options_.dataFolder, world_->GetMainThreadQueue());
+    catalogs_ = std::make_unique<Engine::ContentCatalogs>(
+        Engine::ContentCatalogs::Settings{options_.dataFolder / "content", home.File("content")},
+        world_->GetMainThreadQueue());
+    browser_ = std::make_unique<Engine::Browser>();
+    services_.templates = templates_.get();
+    services_.assets = assets_.get();
+    services_.catalogs = catalogs_.get();
+    services_.browser = browser_.get();
 }
 
 GameApp::~GameApp() {
-    // The world goes first: its managers' destroy hooks may still use the services.
+    // The queue-bound services go before the world that holds the queue; then the world, whose
+    // managers' destroy hooks may still use the other services.
+    adServices_.reset();
+    browser_.reset();
+    catalogs_.reset();
+    assets_.reset();
+    templates_.reset();
     world_.reset();
     Framework::SingletonWorld::Set(nullptr);
     // The readiness continuation of the second service must not outlive the binding.
@@ -86,6 +111,12 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Start() {
+    // After the display: the advertisement view builds UI.
+    adServices_ = std::make_unique<Main::AdServices>(
+        *world_, options_.headless,
+        Main::AdSettings::LoadFile(Main::AdSettings::FilePath(options_.dataFolder)));
+    Content::RegisterDialogTemplates(*templates_);
+    Content::RegisterBuyButtonTemplates(*templates_);
     Content::GameScenes::Register(world_->GetSceneManager(),
                                   {services_, options_.attributionDevKey, options_.dataFolder});
     localization_->Initialize();

@@ -11,6 +11,11 @@
 namespace Engine {
 class AnalyticsSink;
 class AttributionTracker;
+class Browser;
+class ContentCatalogs;
+class DataAssetStore;
+class Input;
+class TemplateRegistry;
 class DesignAnalytics;
 class EventAnalytics;
 class Localization;
@@ -20,6 +25,10 @@ class World;
 }  // namespace Engine
 
 namespace Quarn {
+
+namespace Main {
+class AdServices;
+}
 
 /// Where an app run reads its data and writes the player's files.
 struct GameAppOptions {
@@ -31,6 +40,8 @@ struct GameAppOptions {
     bool analyticsInMemory = false;
     /// The attribution service's developer key; empty leaves attribution off.
     std::string attributionDevKey;
+    /// No display: advertisements end at once instead of counting down on screen.
+    bool headless = false;
 
     /// Data from $QUARN_DATA_DIR (else the source tree's data/), home from $QUARN_HOME (else
     /// ~/.local/share/quarn), the developer key from $QUARN_ATTRIBUTION_DEV_KEY.
@@ -50,7 +61,9 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    /// Registers the scenes, readies localization and loads "Init".
+    /// The display's input, for the managers that watch presses (call before Start).
+    void UseInput(Engine::Input* input) { services_.input = input; }
+    /// Registers the templates and the scenes, readies localization and loads "Init".
     void Start();
 
     /// The running world.
@@ -71,6 +84,13 @@ private:
     std::unique_ptr<Engine::AttributionTracker> attribution_;
     Main::AppServices services_;
     std::unique_ptr<Engine::World> world_;
+    // Services that hand results back through the world's queue: made after the world and
+    // gone before it, so no worker posts into a dead queue.
+    std::unique_ptr<Engine::TemplateRegistry> templates_;
+    std::unique_ptr<Engine::DataAssetStore> assets_;
+    std::unique_ptr<Engine::ContentCatalogs> catalogs_;
+    std::unique_ptr<Engine::Browser> browser_;
+    std::unique_ptr<Main::AdServices> adServices_;
 };
 
 /// Creates the app from the environment, starts it and drives it: headless for a fixed number

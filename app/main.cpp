@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/GameApp.h"
 #include "app/online/OnlineSettings.h"
 #include "content/demo/DemoScene.h"
+#include "content/scenes/GameScenes.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -34,15 +36,26 @@ struct CommandLine {
     std::vector<std::string> online;
 };
 
-// Headless runs take one screenshot of their last frame into the player's folder.
+// Frames a headless game keeps running once it is in the lobby, so the lobby is drawn.
+constexpr std::int64_t kFramesInLobby = 30;
+
+// Headless runs take one screenshot of their last frame into the player's folder. With a goal
+// they stop once it is met (plus kFramesInLobby), or after options.frames at the latest.
 void Drive(Engine::World& world, Quarn::Main::DisplayStack& display, const CommandLine& options,
-           const char* shotName) {
+           const char* shotName, const std::function<bool()>& goal = {}) {
     g_world = &world;
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
     if (options.headless) {
         Engine::HeadlessDriver driver(world, 1.0f / 60.0f);
-        driver.RunFrames(options.frames > 1 ? options.frames - 1 : 0);
+        const std::int64_t budget = options.frames > 1 ? options.frames - 1 : 0;
+        if (goal) {
+            if (driver.RunUntil([&] { return goal() || world.QuitRequested(); }, budget)) {
+                driver.RunFrames(kFramesInLobby);
+            }
+        } else {
+            driver.RunFrames(budget);
+        }
         display.RequestScreenshot(Engine::PlayerDataFolder::FromEnvironment().Path() /
                                   "screenshots" / shotName);
         driver.RunFrames(1);
@@ -76,15 +89,29 @@ int RunGame(const CommandLine& options) {
         Engine::Log::Error("Online settings: {}", error);
     }
 
-    Quarn::GameApp app(Quarn::GameAppOptions::FromEnvironment());
-    Quarn::Main::DisplayStack display(app.World(), options.headless,
-                                      Quarn::GameAppOptions::FromEnvironment().dataFolder);
+    Quarn::GameAppOptions appOptions = Quarn::GameAppOptions::FromEnvironment();
+    appOptions.headless = options.headless;
+    Quarn::GameApp app(appOptions);
+    Quarn::Main::DisplayStack display(app.World(), options.headless, appOptions.dataFolder);
+    app.UseInput(&display.GetInput());
     app.Start();
-    Drive(app.World(), display, options, "game.png");
+    Engine::SceneManager& scenes = app.World().GetSceneManager();
+    bool enteredLobby = false;
+    scenes.sceneLoaded.Add([&enteredLobby](Engine::Scene& scene, Engine::LoadMode) {
+        if (scene.Name() == Quarn::Content::GameScenes::Lobby && !enteredLobby) {
+            enteredLobby = true;
+            std::printf("quarn: entered the lobby\n");
+            std::fflush(stdout);
+        }
+    });
+    Drive(app.World(), display, options, "game.png", [&enteredLobby] { return enteredLobby; });
     std::printf("quarn: %s game ended in scene \"%s\" after %lld frames\n",
-                options.headless ? "headless" : "windowed",
-                app.World().GetSceneManager().ActiveSceneName().c_str(),
+                options.headless ? "headless" : "windowed", scenes.ActiveSceneName().c_str(),
                 static_cast<long long>(app.World().GetTime().frameCount));
+    if (options.headless && !enteredLobby) {
+        std::fprintf(stderr, "quarn: the headless game did not reach the lobby\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the local stand-in server, then the built game from build/release pointed at it, and
-# stops the server when the game ends. Arguments go to the game.
+# stops the server when the game ends. Arguments go to the game. QUARN_GAME_BIN and
+# QUARN_SERVER_BIN run other builds of the two programs (the end-to-end tests use the test
+# build's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QUARN_DATA_DIR="${QUARN_DATA_DIR:-$PWD/data}"
@@ -29,4 +31,4 @@ export QUARN_NTP_PORT="$(value_of QUARN_SERVER_NTP_PORT)"
 # The local attribution sink accepts any key; a deployment sets its own.
 export QUARN_ATTRIBUTION_DEV_KEY="${QUARN_ATTRIBUTION_DEV_KEY:-localattributiondevkey}"
 
-./build/release/quarn "$@"
+"${QUARN_GAME_BIN:-./build/release/quarn}" "$@"

@@ -3,8 +3,13 @@
 
 #include "app/MainManager.h"
 #include "app/analytics/AttributionManager.h"
+#include "app/config/ResourcesManager.h"
+#include "content/login/LoginScene.h"
+#include "content/scenes/LobbyScene.h"
+#include "content/templates/DialogTemplates.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "framework/dialogs/DialogManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/tables/GameDataTables.h"
 #include "run/GameManager.h"
@@ -13,7 +18,7 @@ namespace Quarn::Content {
 
 void GameScenes::Register(Engine::SceneManager& scenes, const GameSceneSetup& setup) {
     scenes.RegisterScene(Init, [setup](Engine::Scene& scene) { BuildInit(scene, setup); });
-    scenes.RegisterScene(Login, &BuildLogin);
+    scenes.RegisterScene(Login, [setup](Engine::Scene& scene) { BuildLogin(scene, setup); });
     scenes.RegisterScene(Lobby, &BuildLobby);
     scenes.RegisterScene(Run, &BuildRun);
 }
@@ -28,16 +33,29 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
     // Under the app root, the background outlives the start scene until "Login" is in.
     app.initBG = &scene.CreateObject("InitBG", &root);
 
+    auto& resources = scene.CreateObject("ResourcesManager").AddComponent<Res::ResourcesManager>();
+    resources.assetStore = setup.services.assets;
+    resources.UseDefaultReferences();
+
+    Engine::SceneObject& dialogRoot = scene.CreateObject("DialogManager");
+    auto& dialogs = dialogRoot.AddComponent<Dialog::DialogManager>();
+    dialogs.templates = setup.services.templates;
+    dialogs.input = setup.services.input;
+    dialogs.dialogPrefab = "UIDialog";
+    dialogs.toastPrefab = "Toast";
+    dialogs.tooltipPrefab = "UITooltip";
+    dialogs.canvas = &BuildDialogCanvas(dialogRoot);
+
     Engine::SceneObject& attribution = scene.CreateObject("AttributionManager");
     attribution.AddComponent<AttributionManager>().devKey = setup.attributionDevKey;
 }
 
-void GameScenes::BuildLogin(Engine::Scene& scene) {
-    scene.CreateObject("Login");
+void GameScenes::BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup) {
+    BuildLoginScene(scene, setup.services);
 }
 
 void GameScenes::BuildLobby(Engine::Scene& scene) {
-    scene.CreateObject("Lobby");
+    BuildLobbyScene(scene);
 }
 
 void GameScenes::BuildRun(Engine::Scene& scene) {

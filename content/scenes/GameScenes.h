@@ -25,11 +25,12 @@ public:
     static void Register(Engine::SceneManager& scenes, const GameSceneSetup& setup);
 
     /// The start scene: "MainManager" (with the save keeper beside it and the start-up
-    /// background "InitBG" under it) and "AttributionManager" at its root.
+    /// background "InitBG" under it), "ResourcesManager", "DialogManager" (with the pop-up
+    /// canvas under it) and "AttributionManager" at its root.
     static void BuildInit(Engine::Scene& scene, const GameSceneSetup& setup);
-    /// The login scene; the login steps live here once they exist.
-    static void BuildLogin(Engine::Scene& scene);
-    /// The lobby scene.
+    /// The login scene: its screen and the login manager that runs the steps.
+    static void BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup);
+    /// The lobby scene: a placeholder screen with the player's name and currencies.
     static void BuildLobby(Engine::Scene& scene);
     /// The run scene with its root manager.
     static void BuildRun(Engine::Scene& scene);

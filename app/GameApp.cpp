@@ -27,6 +27,7 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
+#include "framework/text/QuarnLocalization.h"
 
 namespace Quarn {
 
@@ -77,6 +78,7 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
 
     services_.preferences = preferences_.get();
     services_.localization = localization_.get();
+    Localization::QuarnLocalization::SetService(localization_.get());
 
     world_ = std::make_unique<Engine::World>();
     world_->MakeCurrent();
@@ -105,6 +107,7 @@ GameApp::~GameApp() {
     templates_.reset();
     world_.reset();
     Framework::SingletonWorld::Set(nullptr);
+    Localization::QuarnLocalization::SetService(nullptr);
     // The readiness continuation of the second service must not outlive the binding.
     eventAnalytics_->WaitForDependencyCheck();
     Log::Internal::LogDispatcher::Bind({});

@@ -10,6 +10,7 @@
 #include "engine/services/Localization.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
+#include "framework/text/QuarnLocalization.h"
 #include "run/GameManager.h"
 #include "tests/app/AppFixture.h"
 
@@ -107,6 +108,14 @@ TEST_F(MainManagerTest, FrameRateAndLocaleComeFromThePreferences) {
         driver.reset();
         app.reset();
     }
+}
+
+TEST_F(MainManagerTest, TextLookupsFollowTheChosenLocaleOfTheApp) {
+    SetPreferences([](Engine::Preferences& store) { store.SetString("selected_locale", "de"); });
+    StartToLogin();
+    EXPECT_EQ(Localization::QuarnLocalization::Get("Common_OK"), "Gut");
+    app.reset();
+    EXPECT_EQ(Localization::QuarnLocalization::Get("Common_OK"), "Common_OK");
 }
 
 TEST_F(MainManagerTest, ChangeModeSetsTheModeAndAsksForTheChapterQuestBadge) {

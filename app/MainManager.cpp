@@ -230,7 +230,12 @@ void MainManager::PlayGame(GameMode mode, int startLevel) {
 
     Engine::SceneLoadOperation run = GetWorld().GetSceneManager().LoadSceneAsync(
         "PrototypeScene", Engine::LoadMode::Single, kSceneLoadPriority);
-    run.OnCompleted([](bool) { Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon"); });
+    // The load may end while the world shuts down, when the bus is already gone.
+    run.OnCompleted([](bool) {
+        if (Event::Dispatcher::IsExist()) {
+            Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon");
+        }
+    });
 
     OnEnterGame.Invoke(mode);
 }

@@ -35,7 +35,12 @@ void GameManager::GoLobby() {
     bus->Dispatch("OnLeaveInGame");
     Engine::SceneLoadOperation lobby = GetWorld().GetSceneManager().LoadSceneAsync(
         "Lobby", Engine::LoadMode::Single, kSceneLoadPriority);
-    lobby.OnCompleted([](bool) { Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon"); });
+    // The load may end while the world shuts down, when the bus is already gone.
+    lobby.OnCompleted([](bool) {
+        if (Event::Dispatcher::IsExist()) {
+            Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon");
+        }
+    });
     bus->Dispatch("EnterLobby");
 }
 

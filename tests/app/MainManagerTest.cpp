@@ -154,6 +154,12 @@ TEST_F(MainManagerTest, ChangeModeSetsTheModeAndAsksForTheChapterQuestBadge) {
     EXPECT_TRUE(bus.entries.empty());
 }
 
+TEST_F(MainManagerTest, AppThatQuitsWhileARunIsLoadingShutsDownCleanly) {
+    StartToLogin();
+    Root().PlayGame(GameMode::Normal, 1);
+    EXPECT_NO_THROW(app.reset());
+}
+
 TEST_F(MainManagerTest, PlayGameEntersTheRunBeforeItsSceneAndHidesTheIconAfter) {
     StartToLogin();
     bus.entries.clear();

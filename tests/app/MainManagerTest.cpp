@@ -7,6 +7,7 @@
 #include "app/analytics/LogManager.h"
 #include "app/online/OnlineSettings.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/SceneManager.h"
 #include "engine/services/Localization.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -30,6 +31,9 @@ protected:
         Build();
         bus.Listen(*Event::Dispatcher::Instance(), World(), kFlowEvents);
         app->Start();
+        // The app root's scene flow is under test here; the login screen, which would reach
+        // for the network, has tests of its own.
+        World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
         ASSERT_TRUE(RunUntilScene("Login"));
     }
     MainManager& Root() { return *MainManager::Instance(); }

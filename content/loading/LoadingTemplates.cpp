@@ -1,0 +1,140 @@
+// LoadingTemplates: the templates of the global panels (the scroll detail panel).
+#include "content/loading/LoadingTemplates.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/widgets/Button.h"
+#include "framework/text/QuarnLocalization.h"
+#include "scrolls/UIScrollPreview.h"
+
+namespace Quarn::Content {
+
+namespace {
+
+using Engine::Color;
+using Engine::RectTransform;
+using Engine::SceneObject;
+using Engine::TextAnchor;
+
+const Color kShade = Color{0.0f, 0.0f, 0.0f, 0.7f};
+const Color kCard = Color::FromBytes(40, 46, 62);
+const Color kIconBack = Color::FromBytes(24, 28, 38);
+const Color kEquip = Color::FromBytes(76, 175, 80);
+const Color kUpgrade = Color::FromBytes(255, 190, 60);
+const Color kArrow = Color::FromBytes(70, 80, 104);
+
+SceneObject& Child(SceneObject& parent, std::string name) {
+    SceneObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
+    object.AddComponent<RectTransform>();
+    return object;
+}
+
+RectTransform& Rect(SceneObject& object) {
+    return *object.GetComponent<RectTransform>();
+}
+
+Engine::Text& Label(SceneObject& object, std::string text, float size, TextAnchor anchor,
+                    bool bold = false) {
+    auto& label = object.AddComponent<Engine::Text>();
+    label.SetText(std::move(text));
+    label.SetFontSize(size);
+    label.SetAlignment(anchor);
+    label.SetBold(bold);
+    label.raycastTarget = false;
+    return label;
+}
+
+Engine::Image& Plate(SceneObject& object, const Color& color, bool raycast = true) {
+    auto& image = object.AddComponent<Engine::Image>();
+    image.SetColor(color);
+    image.raycastTarget = raycast;
+    return image;
+}
+
+// A button of size at pos (from the card's centre) with a centred caption.
+Engine::Button& CardButton(SceneObject& card, std::string name, glm::vec2 pos, glm::vec2 size,
+                           const Color& color, std::string caption) {
+    SceneObject& object = Child(card, std::move(name));
+    Rect(object).SetSizeDelta(size);
+    Rect(object).SetAnchoredPosition(pos);
+    Plate(object, color);
+    auto& button = object.AddComponent<Engine::Button>();
+    SceneObject& text = Child(object, "Text");
+    Rect(text).StretchToParent();
+    Label(text, std::move(caption), 48.0f, TextAnchor::MiddleCenter, true);
+    return button;
+}
+
+}  // namespace
+
+void BuildScrollPreview(SceneObject& root) {
+    Rect(root).StretchToParent();
+    Plate(root, kShade);  // blocks what lies behind; the close button sits on it
+    auto& panel = root.AddComponent<Game::UIScrollPreview>();
+    auto& close = root.AddComponent<Engine::Button>();
+    Engine::Ref<Game::UIScrollPreview> panelRef(panel);
+    close.onClick.Add([panelRef] {
+        if (panelRef) {
+            panelRef->ClosePanel();
+        }
+    });
+
+    SceneObject& card = Child(root, "Card");
+    Rect(card).SetSizeDelta({860.0f, 1100.0f});
+    Plate(card, kCard);
+    card.AddComponent<Engine::Button>();  // a press on the card does not close the panel
+    panel.scaleOpen = true;
+    panel.scaleRoot = &Rect(card);
+
+    SceneObject& iconBack = Child(card, "IconBack");
+    Rect(iconBack).SetSizeDelta({300.0f, 300.0f});
+    Rect(iconBack).SetAnchoredPosition({0.0f, 320.0f});
+    Plate(iconBack, kIconBack, false);
+    SceneObject& icon = Child(iconBack, "Icon");
+    Rect(icon).StretchToParent();
+    Rect(icon).SetSizeDelta({-40.0f, -40.0f});
+    panel.m_scrollIcon = &Plate(icon, Color::White(), false);
+    panel.m_scrollIcon->preserveAspect = true;
+
+    SceneObject& name = Child(card, "Name");
+    Rect(name).SetSizeDelta({780.0f, 90.0f});
+    Rect(name).SetAnchoredPosition({0.0f, 110.0f});
+    panel.m_scrollName = &Label(name, "", 56.0f, TextAnchor::MiddleCenter, true);
+    panel.m_scrollName->SetRichText(true);
+
+    SceneObject& desc = Child(card, "Description");
+    Rect(desc).SetSizeDelta({760.0f, 360.0f});
+    Rect(desc).SetAnchoredPosition({0.0f, -140.0f});
+    panel.m_scrollDesc = &Label(desc, "", 40.0f, TextAnchor::UpperCenter);
+    panel.m_scrollDesc->SetRichText(true);
+
+    panel.m_equipBtn =
+        &CardButton(card, "EquipButton", {-200.0f, -440.0f}, {340.0f, 130.0f}, kEquip,
+                    Localization::QuarnLocalization::Get("ScrollPreview_Equip"));
+    panel.m_upgradeBtn =
+        &CardButton(card, "UpgradeButton", {200.0f, -440.0f}, {340.0f, 130.0f}, kUpgrade,
+                    Localization::QuarnLocalization::Get("ScrollPreview_Upgrade"));
+    panel.m_previousBtn =
+        &CardButton(card, "PreviousButton", {-370.0f, 320.0f}, {110.0f, 160.0f}, kArrow, "<");
+    panel.m_nextBtn =
+        &CardButton(card, "NextButton", {370.0f, 320.0f}, {110.0f, 160.0f}, kArrow, ">");
+
+    root.SetActive(false);
+}
+
+void RegisterLoadingTemplates(Engine::TemplateRegistry& templates) {
+    templates.Register(kScrollPreviewTemplate, [](SceneObject& root) {
+        root.AddComponent<RectTransform>();
+        BuildScrollPreview(root);
+    });
+}
+
+}  // namespace Quarn::Content

@@ -5,6 +5,7 @@
 
 #include "app/ads/AdServices.h"
 #include "app/analytics/LogDispatcher.h"
+#include "content/loading/LoadingTemplates.h"
 #include "content/scenes/GameScenes.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
@@ -120,6 +121,7 @@ void GameApp::Start() {
         Main::AdSettings::LoadFile(Main::AdSettings::FilePath(options_.dataFolder)));
     Content::RegisterDialogTemplates(*templates_);
     Content::RegisterBuyButtonTemplates(*templates_);
+    Content::RegisterLoadingTemplates(*templates_);
     Content::GameScenes::Register(world_->GetSceneManager(),
                                   {services_, options_.attributionDevKey, options_.dataFolder});
     localization_->Initialize();

@@ -36,8 +36,9 @@ struct CommandLine {
     std::vector<std::string> online;
 };
 
-// Frames a headless game keeps running once it is in the lobby, so the lobby is drawn.
-constexpr std::int64_t kFramesInLobby = 30;
+// Frames a headless game keeps running once it is in the lobby (2.5 s), so the lobby is drawn
+// after the login's toasts have gone.
+constexpr std::int64_t kFramesInLobby = 150;
 
 // Headless runs take one screenshot of their last frame into the player's folder. With a goal
 // they stop once it is met (plus kFramesInLobby), or after options.frames at the latest.

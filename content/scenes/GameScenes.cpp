@@ -4,6 +4,7 @@
 #include "app/MainManager.h"
 #include "app/analytics/AttributionManager.h"
 #include "app/config/ResourcesManager.h"
+#include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/templates/DialogTemplates.h"
@@ -45,6 +46,10 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
     dialogs.toastPrefab = "Toast";
     dialogs.tooltipPrefab = "UITooltip";
     dialogs.canvas = &BuildDialogCanvas(dialogRoot);
+
+    BuildLoadingManager(scene);
+    BuildPanelManager(scene, setup.services.templates);
+    BuildDiscordNotifier(scene);
 
     Engine::SceneObject& attribution = scene.CreateObject("AttributionManager");
     attribution.AddComponent<AttributionManager>().devKey = setup.attributionDevKey;

@@ -10,6 +10,7 @@
 
 #include "app/ads/AdSettings.h"
 #include "app/analytics/LogManager.h"
+#include "app/audio/AudioManager.h"
 #include "app/online/MainConfig.h"
 #include "app/online/S3ConfigManager.h"
 #include "engine/async/Awaitables.h"
@@ -256,7 +257,10 @@ void AdManager::PlayRewardedAD(bool preloadNextAD, std::function<void()> OnShowF
     if (!_rewardedAd) {
         return;
     }
-    // The music pause belongs here once the game has its audio manager.
+    // Asked through IsExist so that an advertisement never creates an audio manager.
+    if (Audio::AudioManager::IsExist()) {
+        Audio::AudioManager::Instance()->PauseBGM();
+    }
     const Engine::Ref<AdManager> self(this);
     Engine::RewardedAd::Callbacks callbacks;
     callbacks.onReward = [self, OnShowFinished](const Engine::RewardedAd::Reward&) {
@@ -296,7 +300,9 @@ void AdManager::OnAdFailedToShow() {
 }
 
 void AdManager::OnAdClosed(bool preloadNextAD) {
-    // The music resume belongs here once the game has its audio manager.
+    if (Audio::AudioManager::IsExist()) {
+        Audio::AudioManager::Instance()->ResumeBGM();
+    }
     if (preloadNextAD) {
         TryPreloadRewardedAD([](bool) {});
     }

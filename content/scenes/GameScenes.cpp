@@ -4,6 +4,7 @@
 #include "app/MainManager.h"
 #include "app/analytics/AttributionManager.h"
 #include "app/config/ResourcesManager.h"
+#include "content/audio/AudioManagerObject.h"
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
 #include "content/scenes/LobbyScene.h"
@@ -47,6 +48,7 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
     dialogs.tooltipPrefab = "UITooltip";
     dialogs.canvas = &BuildDialogCanvas(dialogRoot);
 
+    BuildAudioManager(scene, setup.services);
     BuildLoadingManager(scene);
     BuildPanelManager(scene, setup.services.templates);
     BuildDiscordNotifier(scene);

@@ -26,8 +26,8 @@ public:
 
     /// The start scene: "MainManager" (with the save keeper beside it and the start-up
     /// background "InitBG" under it), "ResourcesManager", "DialogManager" (with the pop-up
-    /// canvas under it), "LoadingManager", "PanelManager", "DiscordNotifier" and
-    /// "AttributionManager" at its root.
+    /// canvas under it), "AudioManager", "LoadingManager", "PanelManager", "DiscordNotifier"
+    /// and "AttributionManager" at its root.
     static void BuildInit(Engine::Scene& scene, const GameSceneSetup& setup);
     /// The login scene: its screen and the login manager that runs the steps.
     static void BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup);

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/events/Dispatcher.h"
 
 namespace Quarn::Content {
 
@@ -77,9 +78,15 @@ SceneObject& BuildLoadingManager(Engine::Scene& scene) {
         spinner.dots.emplace_back(&image);
     }
 
-    // The time-out button covers the overlay; what a press on it does is wired by the app.
+    // The time-out button covers the overlay. Once a load has taken too long, a press takes the
+    // icon down, so a load that never reports its end cannot lock the player out for good.
     auto& button = icon.AddComponent<Engine::Button>();
     button.SetInteractable(false);
+    button.onClick.Add([] {
+        if (Event::Dispatcher::IsExist()) {
+            Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon");
+        }
+    });
 
     manager.loadingIconObj = &icon;
     manager.loadingObjBtn = &button;

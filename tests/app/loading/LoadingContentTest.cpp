@@ -36,8 +36,8 @@ TEST_F(LoadingContentTest, TheBuiltLoadingIconCoversTheScreenAndUnlocksAfterFive
     EXPECT_FALSE(manager->loadingObjBtn->Interactable());
     driver_.RunSeconds(5.1);
     EXPECT_TRUE(manager->loadingObjBtn->Interactable());
-    bus_.Dispatch("HideLoadingIcon");
-    EXPECT_FALSE(manager->IsShown());
+    manager->loadingObjBtn->Click();
+    EXPECT_FALSE(manager->IsShown()) << "a press after the time-out takes the icon down";
 
     // A second manager (a start scene loaded twice) removes itself without a second handler.
     Content::BuildLoadingManager(Scene());

@@ -23,6 +23,11 @@ for text in "Downloading main config from S3..." "Checking version..." "Fetch Se
     exit 1
   fi
 done
+# Authored data and assets are complete: a clean login reports no console error.
+if grep -q '^\[error\]' <<<"$output"; then
+  echo "run-login: the login printed console errors" >&2
+  exit 1
+fi
 if [ ! -s "$home/screenshots/game.png" ]; then
   echo "run-login: no screenshot game.png was written" >&2
   exit 1

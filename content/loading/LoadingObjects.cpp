@@ -11,6 +11,7 @@
 #include "app/loading/PanelManager.h"
 #include "app/notifier/DiscordNotifier.h"
 #include "content/loading/LoadingTemplates.h"
+#include "content/ui/UiParts.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -25,6 +26,9 @@ namespace Quarn::Content {
 
 namespace {
 
+using Ui::Child;
+using Ui::Rect;
+
 using Engine::Color;
 using Engine::RectTransform;
 using Engine::SceneObject;
@@ -32,16 +36,6 @@ using Engine::SceneObject;
 constexpr int kDots = 8;
 constexpr float kRingRadius = 90.0f;
 constexpr float kDotSize = 44.0f;
-
-SceneObject& Child(SceneObject& parent, std::string name) {
-    SceneObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
-    object.AddComponent<RectTransform>();
-    return object;
-}
-
-RectTransform& Rect(SceneObject& object) {
-    return *object.GetComponent<RectTransform>();
-}
 
 // A screen-filling root canvas under a plain object.
 SceneObject& OverlayCanvas(SceneObject& parent, std::string name, int sortingOrder) {

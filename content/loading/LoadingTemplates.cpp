@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/ui/UiParts.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -19,6 +20,11 @@ namespace Quarn::Content {
 
 namespace {
 
+using Ui::Child;
+using Ui::Label;
+using Ui::Plate;
+using Ui::Rect;
+
 using Engine::Color;
 using Engine::RectTransform;
 using Engine::SceneObject;
@@ -30,34 +36,6 @@ const Color kIconBack = Color::FromBytes(24, 28, 38);
 const Color kEquip = Color::FromBytes(76, 175, 80);
 const Color kUpgrade = Color::FromBytes(255, 190, 60);
 const Color kArrow = Color::FromBytes(70, 80, 104);
-
-SceneObject& Child(SceneObject& parent, std::string name) {
-    SceneObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
-    object.AddComponent<RectTransform>();
-    return object;
-}
-
-RectTransform& Rect(SceneObject& object) {
-    return *object.GetComponent<RectTransform>();
-}
-
-Engine::Text& Label(SceneObject& object, std::string text, float size, TextAnchor anchor,
-                    bool bold = false) {
-    auto& label = object.AddComponent<Engine::Text>();
-    label.SetText(std::move(text));
-    label.SetFontSize(size);
-    label.SetAlignment(anchor);
-    label.SetBold(bold);
-    label.raycastTarget = false;
-    return label;
-}
-
-Engine::Image& Plate(SceneObject& object, const Color& color, bool raycast = true) {
-    auto& image = object.AddComponent<Engine::Image>();
-    image.SetColor(color);
-    image.raycastTarget = raycast;
-    return image;
-}
 
 // A button of size at pos (from the card's centre) with a centred caption.
 Engine::Button& CardButton(SceneObject& card, std::string name, glm::vec2 pos, glm::vec2 size,

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/ui/UiParts.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,14 +16,10 @@ namespace Quarn::Content {
 
 namespace {
 
+using Ui::Child;
+
 constexpr glm::vec2 kButtonSize{320.0f, 120.0f};
 constexpr float kIconSize = 56.0f;
-
-Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name) {
-    Engine::SceneObject& child = parent.GetWorld().CreateObject(std::move(name), &parent);
-    child.AddComponent<Engine::RectTransform>();
-    return child;
-}
 
 // A layout that fills the button; it starts hidden, Setup shows the one of its type.
 Engine::SceneObject& Layout(Engine::SceneObject& button, std::string name) {

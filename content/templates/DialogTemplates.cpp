@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/templates/BuyButtonTemplate.h"
+#include "content/ui/UiParts.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -31,6 +32,11 @@ namespace Quarn::Content {
 
 namespace {
 
+using Ui::Child;
+using Ui::Label;
+using Ui::Plate;
+using Ui::Rect;
+
 using Engine::Color;
 using Engine::RectTransform;
 using Engine::SceneObject;
@@ -46,34 +52,6 @@ const Color kTipPanel = Color::FromBytes(22, 24, 32, 235);
 const Color kToastPanel = Color::FromBytes(20, 20, 20, 220);
 const Color kAccent = Color::FromBytes(255, 210, 74);
 const Color kClose = Color::FromBytes(200, 64, 64);
-
-SceneObject& Child(SceneObject& parent, std::string name) {
-    SceneObject& object = parent.GetWorld().CreateObject(std::move(name), &parent);
-    object.AddComponent<RectTransform>();
-    return object;
-}
-
-RectTransform& Rect(SceneObject& object) {
-    return *object.GetComponent<RectTransform>();
-}
-
-Engine::Text& Label(SceneObject& object, std::string text, float size, TextAnchor anchor,
-                    bool bold = false) {
-    auto& label = object.AddComponent<Engine::Text>();
-    label.SetText(std::move(text));
-    label.SetFontSize(size);
-    label.SetAlignment(anchor);
-    label.SetBold(bold);
-    label.raycastTarget = false;
-    return label;
-}
-
-Engine::Image& Plate(SceneObject& object, const Color& color, bool raycast = true) {
-    auto& image = object.AddComponent<Engine::Image>();
-    image.SetColor(color);
-    image.raycastTarget = raycast;
-    return image;
-}
 
 Engine::LayoutElement& Ignore(SceneObject& object) {
     auto& element = object.AddComponent<Engine::LayoutElement>();

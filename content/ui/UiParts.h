@@ -1,0 +1,27 @@
+// UiParts: the small steps every screen and template builder of the game takes.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Text.h"
+
+namespace Engine {
+struct Color;
+class Image;
+class RectTransform;
+class SceneObject;
+}  // namespace Engine
+
+namespace Quarn::Content::Ui {
+
+/// A new child of parent with a rect transform.
+Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name);
+/// The object's rect transform (every object made by Child has one).
+Engine::RectTransform& Rect(Engine::SceneObject& object);
+/// A text on object that takes no presses.
+Engine::Text& Label(Engine::SceneObject& object, std::string text, float size,
+                    Engine::TextAnchor anchor, bool bold = false);
+/// A flat coloured image on object.
+Engine::Image& Plate(Engine::SceneObject& object, const Engine::Color& color, bool raycast = true);
+
+}  // namespace Quarn::Content::Ui

@@ -61,8 +61,7 @@ Common::GameSave* DailyChallengeManager::Save(std::string_view operation) {
 }
 
 void DailyChallengeManager::ToastOutOfTimes() {
-    Event::Dispatcher::Instance()->Dispatch(
-        "Toast", Event::EventArgs{QuarnLocalization::Get("Store_OutOfDailyTimes")});
+    Dialog::DialogManager::SendToast(QuarnLocalization::Get("Store_OutOfDailyTimes"));
 }
 
 std::optional<Main::GameMode> DailyChallengeManager::ModeOf(std::string_view challengeID) {

@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/services/RewardedAd.h"
 #include "engine/services/RewardedAds.h"
+#include "framework/dialogs/DialogManager.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -36,10 +37,6 @@ Engine::RewardedAds*& ServiceSlot() {
 std::string& AdUnitIdSlot() {
     static std::string id(AdSettings::kDefaultAdUnitId);
     return id;
-}
-
-void Toast(std::string text) {
-    Event::Dispatcher::Instance()->Dispatch("Toast", Event::EventArgs{std::move(text)});
 }
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
@@ -160,7 +157,7 @@ void AdManager::OnReceiveShowAD(Event::EventArgs& args) {
         return;
     }
     if (isWaitLoading) {
-        Toast(Localization::QuarnLocalization::Get("AD_Not_Ready"));
+        Dialog::DialogManager::SendToast(Localization::QuarnLocalization::Get("AD_Not_Ready"));
         return;
     }
     if (callback != nullptr && args.size() == 1) {
@@ -373,7 +370,7 @@ void AdManager::ReturnTimeScale() {
 void AdManager::OpenAdInspector() {
     // The local advertisement service has no inspector of its own: it closes at once with
     // that as its error, which the player sees like any inspector error.
-    Toast("The ad inspector is not available on this platform");
+    Dialog::DialogManager::SendToast("The ad inspector is not available on this platform");
 }
 
 std::string AdManager::GetGAID() {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/services/ConsentInformation.h"
+#include "framework/dialogs/DialogManager.h"
 #include "framework/events/Dispatcher.h"
 
 namespace Quarn::Main {
@@ -23,10 +24,6 @@ Engine::ConsentInformation*& ServiceSlot() {
 std::vector<std::string>& TestDevicesSlot() {
     static std::vector<std::string> ids = AdSettings{}.consentTestDeviceIds;
     return ids;
-}
-
-void Toast(std::string text) {
-    Event::Dispatcher::Instance()->Dispatch("Toast", Event::EventArgs{std::move(text)});
 }
 
 const char* YesNo(bool value) {
@@ -57,14 +54,14 @@ void PrivacyManager::OnStart() {
 }
 
 void PrivacyManager::ShowTestingText() {
-    Toast("Testing");
+    Dialog::DialogManager::SendToast("Testing");
 }
 
 void PrivacyManager::TestAgain() {
     Engine::ConsentInformation* consent = Service();
     if (consent == nullptr) {
         Engine::Log::Error("PrivacyManager: no consent service");
-        Toast("no consent service");
+        Dialog::DialogManager::SendToast("no consent service");
         return;
     }
     Engine::ConsentInformation::RequestParameters parameters;
@@ -80,10 +77,10 @@ void PrivacyManager::TestAgain() {
 void PrivacyManager::OnConsentInfoUpdated(std::optional<Engine::AdError> error) {
     if (error) {
         Engine::Log::Error("PrivacyManager: consent update failed: {}", error->message);
-        Toast(error->message);
+        Dialog::DialogManager::SendToast(error->message);
         return;
     }
-    Toast("update no error");
+    Dialog::DialogManager::SendToast("update no error");
     Engine::ConsentInformation* consent = Service();
     if (consent == nullptr) {
         return;
@@ -99,16 +96,17 @@ void PrivacyManager::OnConsentInfoUpdated(std::optional<Engine::AdError> error) 
 void PrivacyManager::OnConsentFormDismissed(std::optional<Engine::AdError> error) {
     if (error) {
         Engine::Log::Error("PrivacyManager: consent form failed: {}", error->message);
-        Toast(error->message);
+        Dialog::DialogManager::SendToast(error->message);
         return;
     }
-    Toast("LoadAndShow no error");
+    Dialog::DialogManager::SendToast("LoadAndShow no error");
     const Engine::ConsentInformation* consent = Service();
     if (consent == nullptr) {
         return;
     }
-    Toast(fmt::format(" {0}, {1}, {2}", Engine::ConsentInformation::Name(consent->ConsentStatus()),
-                      YesNo(consent->IsConsentFormAvailable()), YesNo(consent->CanRequestAds())));
+    Dialog::DialogManager::SendToast(
+        fmt::format(" {0}, {1}, {2}", Engine::ConsentInformation::Name(consent->ConsentStatus()),
+                    YesNo(consent->IsConsentFormAvailable()), YesNo(consent->CanRequestAds())));
 }
 
 }  // namespace Quarn::Main

@@ -42,10 +42,6 @@ void SendRefresh() {
     Event::Dispatcher::Instance()->Dispatch(kRefreshEvent);
 }
 
-void SendToast(std::string text) {
-    Event::Dispatcher::Instance()->Dispatch("Toast", Event::EventArgs{std::move(text)});
-}
-
 bool ActiveText(const Engine::Ref<Engine::Text>& text) {
     return text && text->GetSceneObject().ActiveInHierarchy();
 }
@@ -408,7 +404,7 @@ void UIBuyButton::OnButtonClicked() {
         if (m_adInvalidHint.empty()) {
             Engine::Log::Info("Button is not available");
         } else {
-            SendToast(m_adInvalidHint);
+            Dialog::DialogManager::SendToast(m_adInvalidHint);
         }
         return;
     }
@@ -452,7 +448,7 @@ void UIBuyButton::OnButtonClicked() {
                 return;  // reported by GetCurrencyNum; nothing is spent, nothing runs
             }
             if (!CheckEnough(target.name, target.price)) {
-                SendToast(Localized("Common_CurrencyNotEnough"));
+                Dialog::DialogManager::SendToast(Localized("Common_CurrencyNotEnough"));
                 return;
             }
             if (!m_doubleCheckEnabled || m_noMoreDoubleCheck) {
@@ -476,7 +472,7 @@ void UIBuyButton::PayAndRun() {
         return;
     }
     if (!CheckEnough(target.name, target.price)) {
-        SendToast(Localized("Common_CurrencyNotEnough"));
+        Dialog::DialogManager::SendToast(Localized("Common_CurrencyNotEnough"));
         return;
     }
     if (!SpendCurrency(target.name, target.price)) {
@@ -510,7 +506,7 @@ void UIBuyButton::ShowDoubleCheck() {
 }
 
 void UIBuyButton::OnADFinished() {
-    SendToast(Localized("Store_AdSuccess"));
+    Dialog::DialogManager::SendToast(Localized("Store_AdSuccess"));
     if (buyButtonSetting && buyButtonSetting->product_config != nullptr) {
         buyButtonSetting->product_config->GetProduct();
     }

@@ -289,4 +289,8 @@ Engine::Task<void> DialogManager::ShowTip(Engine::SceneObject& anchor, std::stri
     tooltip->AdjustTooltipPosition(*frame);
 }
 
+void DialogManager::SendToast(std::string text) {
+    Event::Dispatcher::Instance()->Dispatch("Toast", Event::EventArgs{std::move(text)});
+}
+
 }  // namespace Quarn::Dialog

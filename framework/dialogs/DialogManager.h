@@ -69,6 +69,9 @@ public:
         std::optional<std::vector<Common::QuarnItem>> items = std::nullopt);
     /// A toast with the text; an empty text is a console error and shows nothing.
     Engine::Task<void> Toast(std::string text);
+    /// Asks for a toast over the bus ("Toast" [text]), for code that holds no manager; the
+    /// manager of the start scene shows it.
+    static void SendToast(std::string text);
     /// A tooltip without a title at anchor.
     Engine::Task<void> ShowTip(Engine::SceneObject& anchor, std::string content,
                                std::optional<Common::QuarnItem> item = std::nullopt);

@@ -80,6 +80,8 @@ TEST_F(ServerTimeManagerTest, NtpRoadSetsTheDifferenceToTheServer) {
     auto clock = Clock(Environment());
     EXPECT_FALSE(clock->IsValid());
     EXPECT_TRUE(Fetch(*clock));
+    // The server counts a query after its reply has left, so the count can trail the reply.
+    ASSERT_TRUE(online_.StepUntil([&] { return online_.Server().NtpHandled() >= 1; }));
     EXPECT_EQ(online_.Server().NtpHandled(), 1u);
     ExpectNear(*clock->LastCheckServerTime(), kServerTime);
     ExpectNear(clock->GetNow(), kServerTime);
@@ -136,6 +138,8 @@ TEST_F(ServerTimeManagerTest, AFailingSuccessHandlerOnTheTimeServiceRoadFailsThe
 TEST_F(ServerTimeManagerTest, StaleReadsStartOneFetchAtATime) {
     auto clock = Clock(Environment());
     ASSERT_TRUE(Fetch(*clock));
+    // The server counts a query after its reply has left, so the count can trail the reply.
+    ASSERT_TRUE(online_.StepUntil([&] { return online_.Server().NtpHandled() >= 1; }));
     const std::uint64_t asked = online_.Server().NtpHandled();
 
     device_ = kDeviceTime + TimeSpan(0, 0, 30, 0);  // exactly 30 minutes: still fresh
@@ -148,6 +152,7 @@ TEST_F(ServerTimeManagerTest, StaleReadsStartOneFetchAtATime) {
     clock->GetNow();
     clock->IsValid();
     ASSERT_TRUE(online_.StepUntil([&] { return !clock->IsFetching(); }));
+    ASSERT_TRUE(online_.StepUntil([&] { return online_.Server().NtpHandled() >= asked + 1; }));
     EXPECT_EQ(online_.Server().NtpHandled(), asked + 1);
     // The refetch made the check fresh again.
     clock->GetNow();

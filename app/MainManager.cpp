@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/events/EventArgText.h"
 #include "framework/keeper/GameSaveManager.h"
@@ -47,19 +48,9 @@ const T& OrEmpty(const std::shared_ptr<const T>& table) {
 }  // namespace
 
 void MainManager::UseTables(const Game::GameDataTables& tables) {
-    m_GameEventConfigs = tables.gameEvent;
-    m_GachaLevelConfigs = tables.gachaLevel;
-    m_AreaDifficultyConfigs = tables.areaDifficulty;
-    m_BaseAreaConfigs = tables.baseArea;
-    m_AngelRouletteConfigs = tables.angelRoulette;
-    m_DevilConfigs = tables.devil;
-    m_MerchantItemConfigs = tables.merchantItem;
-    m_ScrollChanceConfig = tables.scrollChance;
-    m_IngameExpConfig = tables.ingameExp;
-    m_QuestConfig = tables.quest;
-    m_QuestRewardConfig = tables.questReward;
-    m_SubChallengeConfigs = tables.subChallenge;
-    m_GoldUpgradeLevelConfig = tables.goldUpgradeLevel;
+#define QUARN_TABLE_TAKE(type, field, file, member) member = tables.field;
+    QUARN_GAME_DATA_TABLES(QUARN_TABLE_TAKE)
+#undef QUARN_TABLE_TAKE
 }
 
 const std::vector<Game::GachaLevelData>& MainManager::GachaLevelData() const {
@@ -173,13 +164,12 @@ void MainManager::OnStart() {
     });
 
     // 7. The lobby's chapter choice.
-    Event::Dispatcher::Instance()->RegisterEvent("ChangeMode", this, &MainManager::OnChangeMode);
+    Bus::Subscribe<Bus::ChangeMode>(this, &MainManager::OnChangeMode);
 }
 
 void MainManager::OnDestroy() {
     if (Event::Dispatcher::IsExist()) {
-        Event::Dispatcher::Instance()->UnregisterEvent("ChangeMode", this,
-                                                       &MainManager::OnChangeMode);
+        Bus::Unsubscribe<Bus::ChangeMode>(this, &MainManager::OnChangeMode);
     }
 }
 
@@ -214,8 +204,7 @@ void MainManager::OnChangeMode(Event::EventArgs& args) {
             save->LastChooseDifficulty.SetValue(static_cast<std::int32_t>(mode));
         }
     }
-    Event::Dispatcher::Instance()->Dispatch("UpdateRedDot",
-                                            Event::EventArgs{std::string("Battle.ChapterQuest")});
+    Bus::Send<Bus::UpdateRedDot>(std::string("Battle.ChapterQuest"));
 }
 
 void MainManager::PlayGame(GameMode mode, int startLevel) {
@@ -225,15 +214,15 @@ void MainManager::PlayGame(GameMode mode, int startLevel) {
                                                      level);
 
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    bus->Dispatch("ShowLoadingIcon");
-    bus->Dispatch("OnLeaveLobby");
+    Bus::SendOn<Bus::ShowLoadingIcon>(*bus);
+    Bus::SendOn<Bus::OnLeaveLobby>(*bus);
 
     Engine::SceneLoadOperation run = GetWorld().GetSceneManager().LoadSceneAsync(
         "PrototypeScene", Engine::LoadMode::Single, kSceneLoadPriority);
     // The load may end while the world shuts down, when the bus is already gone.
     run.OnCompleted([](bool) {
         if (Event::Dispatcher::IsExist()) {
-            Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon");
+            Bus::Send<Bus::HideLoadingIcon>();
         }
     });
 

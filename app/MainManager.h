@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
 #include "framework/singletons/GlobalSingleton.h"
+#include "framework/tables/GameDataTableList.h"
 
 namespace Quarn::QuarnQuest {
 class ChapterQuestConfigs;
@@ -23,27 +24,14 @@ class ChapterQuestConfigs;
 namespace Quarn::Game {
 struct ChapterQuestData;
 struct GameDataTables;
-class GameEventConfigs;
 struct GameEventSetting;
-class GachaLevelConfigs;
 struct GachaLevelData;
-class AreaDifficultyConfigs;
-class BaseAreaConfigs;
 struct BaseAreaSetting;
-class AngelRouletteConfigs;
 struct AngelItemData;
-class DevilConfigs;
 struct DevilItemData;
-class MerchantItemConfigs;
 struct MerchantItemData;
-class ScrollChanceConfig;
 struct ScrollChanceData;
-class IngameExpConfig;
-class QuestConfig;
-class QuestRewardConfig;
-class SubChallengeConfigs;
 struct ChallengeData;
-class GoldUpgradeLevelConfig;
 enum class BaseAreaType;
 }  // namespace Quarn::Game
 namespace Quarn::QuarnQuest {
@@ -76,21 +64,11 @@ public:
     Engine::Ref<Common::GameSaveManager> m_gameDataManager;
     /// The game-data tables (none: read as an empty table). Shared, since the tables outlive
     /// any one holder and are never written after loading.
-    std::shared_ptr<const Game::GameEventConfigs> m_GameEventConfigs;
-    std::shared_ptr<const Game::GachaLevelConfigs> m_GachaLevelConfigs;
-    std::shared_ptr<const Game::AreaDifficultyConfigs> m_AreaDifficultyConfigs;
-    std::shared_ptr<const Game::BaseAreaConfigs> m_BaseAreaConfigs;
-    std::shared_ptr<const Game::AngelRouletteConfigs> m_AngelRouletteConfigs;
-    std::shared_ptr<const Game::DevilConfigs> m_DevilConfigs;
-    std::shared_ptr<const Game::MerchantItemConfigs> m_MerchantItemConfigs;
-    std::shared_ptr<const Game::ScrollChanceConfig> m_ScrollChanceConfig;
-    std::shared_ptr<const Game::IngameExpConfig> m_IngameExpConfig;
-    std::shared_ptr<const Game::QuestConfig> m_QuestConfig;
-    std::shared_ptr<const Game::QuestRewardConfig> m_QuestRewardConfig;
-    std::shared_ptr<const Game::SubChallengeConfigs> m_SubChallengeConfigs;
+#define QUARN_TABLE_MEMBER(type, field, file, member) std::shared_ptr<const Game::type> member;
+    QUARN_GAME_DATA_TABLES(QUARN_TABLE_MEMBER)
+#undef QUARN_TABLE_MEMBER
     /// The chapter quest table.
     const QuarnQuest::ChapterQuestConfigs* m_ChapterQuestConfigs = nullptr;
-    std::shared_ptr<const Game::GoldUpgradeLevelConfig> m_GoldUpgradeLevelConfig;
     /// Takes every table of a loaded set (the chapter quest table is not part of it).
     void UseTables(const Game::GameDataTables& tables);
     /// The start-up background, hidden once "Login" has loaded.
@@ -105,7 +83,9 @@ public:
     GameMode CurChapterQuestMode = GameMode::Normal;
 
     /// The keeper whose record is the player's save every subsystem reads and changes.
-    Common::GameSaveManager* GameSaveManager() const { return m_gameDataManager.Get(); }
+    Common::GameSaveManager* GameSaveManager() const {
+        return m_gameDataManager.Get();
+    }
     /// The unfinished run chosen in the lobby for resuming, or none.
     const std::shared_ptr<Save::FileSavedData>& SelectSavedData() const {
         return m_SelectSavedData;
@@ -120,7 +100,9 @@ public:
         return data != nullptr;
     }
     /// The pack of the run being started or played; none before the first PlayGame.
-    const std::optional<GameInitPack>& GameStartPack() const { return m_gameStartPack; }
+    const std::optional<GameInitPack>& GameStartPack() const {
+        return m_gameStartPack;
+    }
     // --- table getters: members of the authored tables, never copied; an empty one without
     // a table ------------------------------------------------------------------------------
     /// The pet-draw levels (row i is level i + 1).
@@ -164,8 +146,12 @@ public:
     std::string ServerConfigUrl() const;
     /// Whether start-up asked the screen to stay awake, and the vertical sync it asked for (0:
     /// off); the windowed driver applies them.
-    bool KeepScreenAwake() const { return keepScreenAwake_; }
-    int VSyncCount() const { return vSyncCount_; }
+    bool KeepScreenAwake() const {
+        return keepScreenAwake_;
+    }
+    int VSyncCount() const {
+        return vSyncCount_;
+    }
 
     // --- operations -----------------------------------------------------------------------
     /// Starts a run: stores the pack, logs the progression start, sends "ShowLoadingIcon" and

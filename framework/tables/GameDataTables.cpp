@@ -31,38 +31,20 @@ Engine::Task<std::shared_ptr<const T>> FromStore(Engine::DataAssetStore& store, 
 
 GameDataTables GameDataTables::LoadFolder(const std::filesystem::path& dataFolder) {
     GameDataTables tables;
-    tables.angelRoulette = FromFolder<AngelRouletteConfigs>(dataFolder, "angel_roulette");
-    tables.areaDifficulty = FromFolder<AreaDifficultyConfigs>(dataFolder, "area_difficulty");
-    tables.baseArea = FromFolder<BaseAreaConfigs>(dataFolder, "base_area");
-    tables.devil = FromFolder<DevilConfigs>(dataFolder, "devil");
-    tables.gachaLevel = FromFolder<GachaLevelConfigs>(dataFolder, "gacha_level");
-    tables.gameEvent = FromFolder<GameEventConfigs>(dataFolder, "game_event");
-    tables.ingameExp = FromFolder<IngameExpConfig>(dataFolder, "ingame_exp");
-    tables.merchantItem = FromFolder<MerchantItemConfigs>(dataFolder, "merchant_item");
-    tables.quest = FromFolder<QuestConfig>(dataFolder, "quest");
-    tables.questReward = FromFolder<QuestRewardConfig>(dataFolder, "quest_reward");
-    tables.scrollChance = FromFolder<ScrollChanceConfig>(dataFolder, "scroll_chance");
-    tables.subChallenge = FromFolder<SubChallengeConfigs>(dataFolder, "sub_challenge");
-    tables.goldUpgradeLevel = FromFolder<GoldUpgradeLevelConfig>(dataFolder, "gold_upgrade_level");
+#define QUARN_TABLE_READ(type, field, file, member) \
+    tables.field = FromFolder<type>(dataFolder, file);
+    QUARN_GAME_DATA_TABLES(QUARN_TABLE_READ)
+#undef QUARN_TABLE_READ
     return tables;
 }
 
 Engine::Task<GameDataTables> GameDataTables::LoadAsync(Engine::DataAssetStore& store) {
     GameDataTables tables;
-    tables.angelRoulette = co_await FromStore<AngelRouletteConfigs>(store, "angel_roulette");
-    tables.areaDifficulty = co_await FromStore<AreaDifficultyConfigs>(store, "area_difficulty");
-    tables.baseArea = co_await FromStore<BaseAreaConfigs>(store, "base_area");
-    tables.devil = co_await FromStore<DevilConfigs>(store, "devil");
-    tables.gachaLevel = co_await FromStore<GachaLevelConfigs>(store, "gacha_level");
-    tables.gameEvent = co_await FromStore<GameEventConfigs>(store, "game_event");
-    tables.ingameExp = co_await FromStore<IngameExpConfig>(store, "ingame_exp");
-    tables.merchantItem = co_await FromStore<MerchantItemConfigs>(store, "merchant_item");
-    tables.quest = co_await FromStore<QuestConfig>(store, "quest");
-    tables.questReward = co_await FromStore<QuestRewardConfig>(store, "quest_reward");
-    tables.scrollChance = co_await FromStore<ScrollChanceConfig>(store, "scroll_chance");
-    tables.subChallenge = co_await FromStore<SubChallengeConfigs>(store, "sub_challenge");
-    tables.goldUpgradeLevel =
-        co_await FromStore<GoldUpgradeLevelConfig>(store, "gold_upgrade_level");
+    // One after the other: the store loads a key at a time.
+#define QUARN_TABLE_LOAD(type, field, file, member) \
+    tables.field = co_await FromStore<type>(store, file);
+    QUARN_GAME_DATA_TABLES(QUARN_TABLE_LOAD)
+#undef QUARN_TABLE_LOAD
     co_return tables;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/tables/BaseAreaConfigs.h"
 #include "framework/tables/DevilConfigs.h"
 #include "framework/tables/GachaLevelConfigs.h"
+#include "framework/tables/GameDataTableList.h"
 #include "framework/tables/GameEventConfigs.h"
 #include "framework/tables/GoldUpgradeLevelConfig.h"
 #include "framework/tables/IngameExpConfig.h"
@@ -30,19 +31,9 @@ namespace Quarn::Game {
 /// JSON object is replaced by an empty one after its console error, so readers never meet a
 /// null table; content mistakes inside a file only cost the rows or members concerned.
 struct GameDataTables {
-    std::shared_ptr<const AngelRouletteConfigs> angelRoulette;
-    std::shared_ptr<const AreaDifficultyConfigs> areaDifficulty;
-    std::shared_ptr<const BaseAreaConfigs> baseArea;
-    std::shared_ptr<const DevilConfigs> devil;
-    std::shared_ptr<const GachaLevelConfigs> gachaLevel;
-    std::shared_ptr<const GameEventConfigs> gameEvent;
-    std::shared_ptr<const IngameExpConfig> ingameExp;
-    std::shared_ptr<const MerchantItemConfigs> merchantItem;
-    std::shared_ptr<const QuestConfig> quest;
-    std::shared_ptr<const QuestRewardConfig> questReward;
-    std::shared_ptr<const ScrollChanceConfig> scrollChance;
-    std::shared_ptr<const SubChallengeConfigs> subChallenge;
-    std::shared_ptr<const GoldUpgradeLevelConfig> goldUpgradeLevel;
+#define QUARN_TABLE_FIELD(type, field, file, member) std::shared_ptr<const type> field;
+    QUARN_GAME_DATA_TABLES(QUARN_TABLE_FIELD)
+#undef QUARN_TABLE_FIELD
 
     /// Reads every table from dataFolder/tables at once (start-up, tools and tests).
     static GameDataTables LoadFolder(const std::filesystem::path& dataFolder);

@@ -10,6 +10,7 @@
 #include "framework/dialogs/DialogButtonSetting.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -106,7 +107,7 @@ void IAPProductConfig::GetProduct() const {
                std::move(dialogItems))
         .Detach();
 
-    Event::Dispatcher::Instance()->Dispatch("OnGetProduct", Event::EventArgs{quarn_product_key});
+    Bus::Send<Bus::OnGetProduct>(quarn_product_key);
 }
 
 std::string IAPProductConfig::GetLocalizeName() const {

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -52,19 +53,19 @@ Common::GameSave* QuestManager::Save(std::string_view operation) {
 }
 
 void QuestManager::RefreshRedDot() {
-    Event::Dispatcher::Instance()->Dispatch("UpdateRedDot", Event::EventArgs{std::string("Quest")});
+    Bus::Send<Bus::UpdateRedDot>(std::string("Quest"));
 }
 
 void QuestManager::Init() {
     Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-    bus.RegisterEvent("NewDay", this, &QuestManager::OnFirstLoginOfDay);
-    bus.RegisterEvent("NewWeek", this, &QuestManager::OnFirstLoginOfWeek);
+    Bus::Subscribe<Bus::NewDay>(bus, this, &QuestManager::OnFirstLoginOfDay);
+    Bus::Subscribe<Bus::NewWeek>(bus, this, &QuestManager::OnFirstLoginOfWeek);
     Main::MainManager::Instance()->OnEnterGame.Add(this, &QuestManager::OnEnterGame);
-    bus.RegisterEvent("EnhanceGold", this, &QuestManager::OnEnhanceGold);
-    bus.RegisterEvent("DrawCard", this, &QuestManager::OnDrawCard);
-    bus.RegisterEvent("DrawPet", this, &QuestManager::OnDrawPet);
-    bus.RegisterEvent("OnPetUpgraded", this, &QuestManager::OnUpgradePet);
-    bus.RegisterEvent("SweepChallenge", this, &QuestManager::OnSweepChallenge);
+    Bus::Subscribe<Bus::EnhanceGold>(bus, this, &QuestManager::OnEnhanceGold);
+    Bus::Subscribe<Bus::DrawCard>(bus, this, &QuestManager::OnDrawCard);
+    Bus::Subscribe<Bus::DrawPet>(bus, this, &QuestManager::OnDrawPet);
+    Bus::Subscribe<Bus::OnPetUpgraded>(bus, this, &QuestManager::OnUpgradePet);
+    Bus::Subscribe<Bus::SweepChallenge>(bus, this, &QuestManager::OnSweepChallenge);
     Main::AdManager::Instance()->OnADFinished.Add(this, &QuestManager::OnADFinished);
     if (Common::GameSave* save = Save("Init")) {
         save->CurrentStamina.OnValueDiff.Add(this, &QuestManager::OnStaminaChange);
@@ -369,7 +370,7 @@ void QuestManager::OnFirstLoginOfDay(Event::EventArgs& /*args*/) {
         save->QuestPoint_Daily.SetValue(0);
         AddDailyQuestGoal();
     }
-    Event::Dispatcher::Instance()->Dispatch("RefreshQuestUI");
+    Bus::Send<Bus::RefreshQuestUI>();
 }
 
 void QuestManager::OnFirstLoginOfWeek(Event::EventArgs& /*args*/) {
@@ -377,7 +378,7 @@ void QuestManager::OnFirstLoginOfWeek(Event::EventArgs& /*args*/) {
         save->QuestReward_Weekly_Received.Clear();
         save->QuestPoint_Weekly.SetValue(0);
     }
-    Event::Dispatcher::Instance()->Dispatch("RefreshQuestUI");
+    Bus::Send<Bus::RefreshQuestUI>();
 }
 
 void QuestManager::OnEnterGame(Main::GameMode mode) {

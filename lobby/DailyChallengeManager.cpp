@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -89,23 +90,26 @@ void DailyChallengeManager::Init() {
     isInited = true;
     InitSave();
     Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-    bus.RegisterEvent("NewDay", this, &DailyChallengeManager::OnFirstLoginOfDay);
-    bus.RegisterEvent("StartChallenge", this,
-                      static_cast<void (DailyChallengeManager::*)(Event::EventArgs&)>(
-                          &DailyChallengeManager::PlayDailyChallenge));
-    bus.RegisterEvent("SweepChallenge", this, &DailyChallengeManager::SweepDailyChallenge);
-    bus.RegisterEvent("OnGetProduct", this, &DailyChallengeManager::OnGetProduct);
+    Bus::Subscribe<Bus::NewDay>(bus, this, &DailyChallengeManager::OnFirstLoginOfDay);
+    Bus::Subscribe<Bus::StartChallenge>(
+        bus, this,
+        static_cast<void (DailyChallengeManager::*)(Event::EventArgs&)>(
+            &DailyChallengeManager::PlayDailyChallenge));
+    Bus::Subscribe<Bus::SweepChallenge>(bus, this, &DailyChallengeManager::SweepDailyChallenge);
+    Bus::Subscribe<Bus::OnGetProduct>(bus, this, &DailyChallengeManager::OnGetProduct);
 }
 
 void DailyChallengeManager::OnDestroy() {
     if (isInited && Event::Dispatcher::IsExist()) {
         Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-        bus.UnregisterEvent("NewDay", this, &DailyChallengeManager::OnFirstLoginOfDay);
-        bus.UnregisterEvent("StartChallenge", this,
-                            static_cast<void (DailyChallengeManager::*)(Event::EventArgs&)>(
-                                &DailyChallengeManager::PlayDailyChallenge));
-        bus.UnregisterEvent("SweepChallenge", this, &DailyChallengeManager::SweepDailyChallenge);
-        bus.UnregisterEvent("OnGetProduct", this, &DailyChallengeManager::OnGetProduct);
+        Bus::Unsubscribe<Bus::NewDay>(bus, this, &DailyChallengeManager::OnFirstLoginOfDay);
+        Bus::Unsubscribe<Bus::StartChallenge>(
+            bus, this,
+            static_cast<void (DailyChallengeManager::*)(Event::EventArgs&)>(
+                &DailyChallengeManager::PlayDailyChallenge));
+        Bus::Unsubscribe<Bus::SweepChallenge>(bus, this,
+                                              &DailyChallengeManager::SweepDailyChallenge);
+        Bus::Unsubscribe<Bus::OnGetProduct>(bus, this, &DailyChallengeManager::OnGetProduct);
     }
 }
 
@@ -187,8 +191,7 @@ void DailyChallengeManager::AddTicketTimes(std::string_view challengeID, std::in
         return;
     }
     tickets->Add(num, reason);
-    Event::Dispatcher::Instance()->Dispatch("UpdateRedDot",
-                                            Event::EventArgs{std::string("Challenge")});
+    Bus::Send<Bus::UpdateRedDot>(std::string("Challenge"));
 }
 
 void DailyChallengeManager::AddTicketTimes(Main::GameMode mode, std::int64_t num,

@@ -3,6 +3,7 @@
 
 #include "app/MainManager.h"
 #include "engine/core/World.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 
 namespace Quarn::Game {
@@ -31,17 +32,17 @@ void GameManager::RaisePlayerGetBuff(const std::string& source, const std::strin
 void GameManager::GoLobby() {
     OnBackToLobby.Invoke();
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    bus->Dispatch("ShowLoadingIcon");
-    bus->Dispatch("OnLeaveInGame");
+    Bus::SendOn<Bus::ShowLoadingIcon>(*bus);
+    Bus::SendOn<Bus::OnLeaveInGame>(*bus);
     Engine::SceneLoadOperation lobby = GetWorld().GetSceneManager().LoadSceneAsync(
         "Lobby", Engine::LoadMode::Single, kSceneLoadPriority);
     // The load may end while the world shuts down, when the bus is already gone.
     lobby.OnCompleted([](bool) {
         if (Event::Dispatcher::IsExist()) {
-            Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon");
+            Bus::Send<Bus::HideLoadingIcon>();
         }
     });
-    bus->Dispatch("EnterLobby");
+    Bus::SendOn<Bus::EnterLobby>(*bus);
 }
 
 }  // namespace Quarn::Game

@@ -20,6 +20,7 @@
 #include "engine/services/RewardedAd.h"
 #include "engine/services/RewardedAds.h"
 #include "framework/dialogs/DialogManager.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -89,7 +90,7 @@ void AdManager::OnCreate() {
     _adUnitId = AdUnitIdSlot();
     // The local advertisement service serves no personalised advertisements and takes no
     // mediation consent flags, so there is no consent metadata to hand over here.
-    Event::Dispatcher::Instance()->RegisterEvent("ShowAD", this, &AdManager::OnReceiveShowAD);
+    Bus::Subscribe<Bus::ShowAD>(this, &AdManager::OnReceiveShowAD);
 }
 
 void AdManager::OnUpdate() {
@@ -110,7 +111,7 @@ void AdManager::OnUpdate() {
 
 void AdManager::OnDestroy() {
     if (Event::Dispatcher::IsExist()) {
-        Event::Dispatcher::Instance()->UnregisterEvent("ShowAD", this, &AdManager::OnReceiveShowAD);
+        Bus::Unsubscribe<Bus::ShowAD>(this, &AdManager::OnReceiveShowAD);
     }
     if (_rewardedAd) {
         _rewardedAd->Destroy();

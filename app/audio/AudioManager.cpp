@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/services/Preferences.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "run/GameManager.h"
 
@@ -437,26 +438,26 @@ void AudioManager::OnGetAndShowScroll(Event::EventArgs&) {
 void AudioManager::RegisterBus(bool add) {
     using Handler = void (AudioManager::*)(Event::EventArgs&);
     struct Entry {
-        const char* name;
+        std::string_view name;
         Handler handler;
     };
     // Order matters: on "GameOver" and "Victory" the run hooks go before the jingle plays.
     static constexpr Entry kEntries[] = {
-        {"EnterLobby", &AudioManager::PlayLobbyBGM},
-        {"GameStart", &AudioManager::PlayIngameBGM},
-        {"GameStart", &AudioManager::RegisterIngameSound},
-        {"GameOver", &AudioManager::UnregisterIngameSound},
-        {"Victory", &AudioManager::UnregisterIngameSound},
-        {"StartSelectScroll", &AudioManager::OnStartSelectScroll},
-        {"StartSelectWeapon", &AudioManager::OnStartSelectWeapon},
-        {"GameOver", &AudioManager::OnGameOverSound},
-        {"Victory", &AudioManager::OnVictorySound},
-        {"TriggerNextArea", &AudioManager::OnTriggerNextArea},
-        {"MeetAngel", &AudioManager::OnMeetAngel},
-        {"MeetDevil", &AudioManager::OnMeetDevil},
-        {"MeetBlackSmith", &AudioManager::OnMeetBlackSmith},
-        {"MeetMerchant", &AudioManager::OnMeetMerchant},
-        {"GetAndShowScroll", &AudioManager::OnGetAndShowScroll},
+        {Bus::EnterLobby::name, &AudioManager::PlayLobbyBGM},
+        {Bus::GameStart::name, &AudioManager::PlayIngameBGM},
+        {Bus::GameStart::name, &AudioManager::RegisterIngameSound},
+        {Bus::GameOver::name, &AudioManager::UnregisterIngameSound},
+        {Bus::Victory::name, &AudioManager::UnregisterIngameSound},
+        {Bus::StartSelectScroll::name, &AudioManager::OnStartSelectScroll},
+        {Bus::StartSelectWeapon::name, &AudioManager::OnStartSelectWeapon},
+        {Bus::GameOver::name, &AudioManager::OnGameOverSound},
+        {Bus::Victory::name, &AudioManager::OnVictorySound},
+        {Bus::TriggerNextArea::name, &AudioManager::OnTriggerNextArea},
+        {Bus::MeetAngel::name, &AudioManager::OnMeetAngel},
+        {Bus::MeetDevil::name, &AudioManager::OnMeetDevil},
+        {Bus::MeetBlackSmith::name, &AudioManager::OnMeetBlackSmith},
+        {Bus::MeetMerchant::name, &AudioManager::OnMeetMerchant},
+        {Bus::GetAndShowScroll::name, &AudioManager::OnGetAndShowScroll},
     };
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
     for (const Entry& entry : kEntries) {

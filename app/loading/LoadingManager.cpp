@@ -3,6 +3,7 @@
 #include "engine/async/Awaitables.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 
 namespace Quarn::Main {
@@ -15,8 +16,8 @@ void LoadingManager::OnCreate() {
         return;  // a duplicate, on its way out
     }
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    bus->RegisterEvent("ShowLoadingIcon", this, &LoadingManager::ShowLoadingIcon);
-    bus->RegisterEvent("HideLoadingIcon", this, &LoadingManager::HideLoadingIcon);
+    Bus::Subscribe<Bus::ShowLoadingIcon>(*bus, this, &LoadingManager::ShowLoadingIcon);
+    Bus::Subscribe<Bus::HideLoadingIcon>(*bus, this, &LoadingManager::HideLoadingIcon);
     registered_ = true;
 }
 
@@ -25,8 +26,8 @@ void LoadingManager::OnDestroy() {
     // A handler left behind would make every later loading event fail in its sender.
     if (registered_ && Event::Dispatcher::IsExist()) {
         Event::Dispatcher* bus = Event::Dispatcher::Instance();
-        bus->UnregisterEvent("ShowLoadingIcon", this, &LoadingManager::ShowLoadingIcon);
-        bus->UnregisterEvent("HideLoadingIcon", this, &LoadingManager::HideLoadingIcon);
+        Bus::Unsubscribe<Bus::ShowLoadingIcon>(*bus, this, &LoadingManager::ShowLoadingIcon);
+        Bus::Unsubscribe<Bus::HideLoadingIcon>(*bus, this, &LoadingManager::HideLoadingIcon);
     }
     registered_ = false;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/UIScrollPreview.h"
@@ -15,17 +16,19 @@ namespace Quarn::Main {
 
 void PanelManager::OnStart() {
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    bus->RegisterEvent("ScrollBook_ClickInfoByScroll", this, &PanelManager::ShowScrollPanel);
-    bus->RegisterEvent("ScrollBook_ScrollViewOnly", this, &PanelManager::ShowScrollPanelViewOnly);
+    Bus::Subscribe<Bus::ScrollBook_ClickInfoByScroll>(*bus, this, &PanelManager::ShowScrollPanel);
+    Bus::Subscribe<Bus::ScrollBook_ScrollViewOnly>(*bus, this,
+                                                   &PanelManager::ShowScrollPanelViewOnly);
     registered_ = true;
 }
 
 void PanelManager::OnDestroy() {
     if (registered_ && Event::Dispatcher::IsExist()) {
         Event::Dispatcher* bus = Event::Dispatcher::Instance();
-        bus->UnregisterEvent("ScrollBook_ClickInfoByScroll", this, &PanelManager::ShowScrollPanel);
-        bus->UnregisterEvent("ScrollBook_ScrollViewOnly", this,
-                             &PanelManager::ShowScrollPanelViewOnly);
+        Bus::Unsubscribe<Bus::ScrollBook_ClickInfoByScroll>(*bus, this,
+                                                            &PanelManager::ShowScrollPanel);
+        Bus::Unsubscribe<Bus::ScrollBook_ScrollViewOnly>(*bus, this,
+                                                         &PanelManager::ShowScrollPanelViewOnly);
     }
     registered_ = false;
 }
@@ -70,13 +73,13 @@ Engine::Task<Engine::SceneObject*> PanelManager::CreatePanel(Engine::Ref<PanelMa
 Engine::Task<void> PanelManager::Instantiate(
     Engine::Ref<PanelManager> self, std::type_index panelType, std::string templateKey,
     std::shared_ptr<Engine::TaskCompletionSource<void>> created) {
-    Event::Dispatcher::Instance()->Dispatch("ShowLoadingIcon");
+    Bus::Send<Bus::ShowLoadingIcon>();
     const Engine::InstanceHandle handle =
         self->templates->InstantiateAsync(templateKey, &self->m_panelRoot->GetSceneObject());
     co_await handle.Completion();
     // The icon is hidden also after a failure, so a broken template never leaves it up.
     if (Event::Dispatcher::IsExist()) {
-        Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon");
+        Bus::Send<Bus::HideLoadingIcon>();
     }
     Engine::SceneObject* object = handle.Get();
     if (object == nullptr) {

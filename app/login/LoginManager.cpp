@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/text/QuarnLocalization.h"
 
@@ -181,16 +182,16 @@ void LoginManager::ShowRetryDialog(const std::string& errorMsg) {
 void LoginManager::EnterLobby() {
     m_context->SetStatus("Login Successful!");
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    bus->Dispatch("ShowLoadingIcon");
+    Bus::SendOn<Bus::ShowLoadingIcon>(*bus);
     Engine::SceneLoadOperation lobby = GetWorld().GetSceneManager().LoadSceneAsync(
         kLobbyScene, Engine::LoadMode::Single, kSceneLoadPriority);
     lobby.OnCompleted([](bool) {
         if (Event::Dispatcher::IsExist()) {
-            Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon");
+            Bus::Send<Bus::HideLoadingIcon>();
         }
     });
     // At once, before the lobby has loaded: only the global managers hear it.
-    bus->Dispatch("EnterLobby");
+    Bus::SendOn<Bus::EnterLobby>(*bus);
 }
 
 void LoginManager::Reset() {

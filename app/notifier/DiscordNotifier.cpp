@@ -3,16 +3,18 @@
 #include <any>
 
 #include "app/online/NetworkManager.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 
 namespace Quarn::Notifier {
 
 void DiscordNotifier::OnStart() {
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    bus->RegisterEvent("NotifyDiscord_DEV", this, &DiscordNotifier::NotifyDiscord_DEV);
-    bus->RegisterEvent("NotifyDiscord_Report", this, &DiscordNotifier::NotifyDiscord_Report);
-    bus->RegisterEvent("NotifyDiscord_Transfer", this, &DiscordNotifier::NotifyDiscord_Transfer);
-    bus->RegisterEvent("NotifyDiscord_Error", this, &DiscordNotifier::NotifyDiscord_Error);
+    Bus::Subscribe<Bus::NotifyDiscord_DEV>(*bus, this, &DiscordNotifier::NotifyDiscord_DEV);
+    Bus::Subscribe<Bus::NotifyDiscord_Report>(*bus, this, &DiscordNotifier::NotifyDiscord_Report);
+    Bus::Subscribe<Bus::NotifyDiscord_Transfer>(*bus, this,
+                                                &DiscordNotifier::NotifyDiscord_Transfer);
+    Bus::Subscribe<Bus::NotifyDiscord_Error>(*bus, this, &DiscordNotifier::NotifyDiscord_Error);
     registered_ = true;
 }
 
@@ -23,10 +25,11 @@ void DiscordNotifier::OnDestroy() {
         return;
     }
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    bus->UnregisterEvent("NotifyDiscord_DEV", this, &DiscordNotifier::NotifyDiscord_DEV);
-    bus->UnregisterEvent("NotifyDiscord_Report", this, &DiscordNotifier::NotifyDiscord_Report);
-    bus->UnregisterEvent("NotifyDiscord_Transfer", this, &DiscordNotifier::NotifyDiscord_Transfer);
-    bus->UnregisterEvent("NotifyDiscord_Error", this, &DiscordNotifier::NotifyDiscord_Error);
+    Bus::Unsubscribe<Bus::NotifyDiscord_DEV>(*bus, this, &DiscordNotifier::NotifyDiscord_DEV);
+    Bus::Unsubscribe<Bus::NotifyDiscord_Report>(*bus, this, &DiscordNotifier::NotifyDiscord_Report);
+    Bus::Unsubscribe<Bus::NotifyDiscord_Transfer>(*bus, this,
+                                                  &DiscordNotifier::NotifyDiscord_Transfer);
+    Bus::Unsubscribe<Bus::NotifyDiscord_Error>(*bus, this, &DiscordNotifier::NotifyDiscord_Error);
     registered_ = false;
 }
 

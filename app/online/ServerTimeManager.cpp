@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/UdpClient.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/singletons/SingletonWorld.h"
 
@@ -278,8 +279,8 @@ bool ServerTimeManager::IsValid() {
 
 void ServerTimeManager::ReleaseAllResources() {
     auto& bus = *Event::Dispatcher::Instance();
-    bus.Dispatch("OnLeaveInLobby");
-    bus.Dispatch("OnLeaveInGame");
+    Bus::SendOn<Bus::OnLeaveInLobby>(bus);
+    Bus::SendOn<Bus::OnLeaveInGame>(bus);
 }
 
 }  // namespace Quarn::Main

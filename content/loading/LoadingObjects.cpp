@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 
 namespace Quarn::Content {
@@ -78,7 +79,7 @@ SceneObject& BuildLoadingManager(Engine::Scene& scene) {
     button.SetInteractable(false);
     button.onClick.Add([] {
         if (Event::Dispatcher::IsExist()) {
-            Event::Dispatcher::Instance()->Dispatch("HideLoadingIcon");
+            Bus::Send<Bus::HideLoadingIcon>();
         }
     });
 

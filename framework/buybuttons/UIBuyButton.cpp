@@ -13,6 +13,7 @@
 #include "framework/dialogs/DialogButtonSetting.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -25,7 +26,6 @@ namespace Quarn::BuyButton {
 
 namespace {
 
-constexpr std::string_view kRefreshEvent = "UpdateCurrencyButtonText";
 constexpr std::string_view kWhiteCode = "FFFFFFFF";
 constexpr std::string_view kRedCode = "FF0000FF";
 
@@ -39,7 +39,7 @@ std::string Localized(std::string_view key) {
 }
 
 void SendRefresh() {
-    Event::Dispatcher::Instance()->Dispatch(kRefreshEvent);
+    Bus::Send<Bus::UpdateCurrencyButtonText>();
 }
 
 bool ActiveText(const Engine::Ref<Engine::Text>& text) {
@@ -126,20 +126,18 @@ CurrencyType UIBuyButton::GetCurrencyType(std::string_view currencyName) {
 
 void UIBuyButton::OnStart() {
     if (!m_registered) {
-        Event::Dispatcher::Instance()->RegisterEvent(
-            kRefreshEvent, this,
-            static_cast<void (UIBuyButton::*)(Event::EventArgs&)>(
-                &UIBuyButton::UpdateCurrencyButtonText));
+        Bus::Subscribe<Bus::UpdateCurrencyButtonText>(
+            this, static_cast<void (UIBuyButton::*)(Event::EventArgs&)>(
+                      &UIBuyButton::UpdateCurrencyButtonText));
         m_registered = true;
     }
 }
 
 void UIBuyButton::OnDestroy() {
-    if (m_registered && Event::Dispatcher::IsExist()) {
-        Event::Dispatcher::Instance()->UnregisterEvent(
-            kRefreshEvent, this,
-            static_cast<void (UIBuyButton::*)(Event::EventArgs&)>(
-                &UIBuyButton::UpdateCurrencyButtonText));
+    if (m_registered) {
+        Bus::Unsubscribe<Bus::UpdateCurrencyButtonText>(
+            this, static_cast<void (UIBuyButton::*)(Event::EventArgs&)>(
+                      &UIBuyButton::UpdateCurrencyButtonText));
     }
     m_registered = false;
 }
@@ -428,8 +426,7 @@ void UIBuyButton::OnButtonClicked() {
                         "UIBuyButton: advertisement finished after its button was gone");
                 }
             };
-            Event::Dispatcher::Instance()->Dispatch("ShowAD",
-                                                    Event::EventArgs{std::move(callback)});
+            Bus::Send<Bus::ShowAD>(std::move(callback));
             break;
         }
         case CurrencyType::RealCurrency:

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "framework/clock/CountdownText.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 
@@ -193,12 +194,12 @@ void TimeManager::OnNewDay() {
     }
 
     Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-    bus.Dispatch("NewDay");
+    Bus::SendOn<Bus::NewDay>(bus);
     if (newWeek) {
-        bus.Dispatch("NewWeek");
+        Bus::SendOn<Bus::NewWeek>(bus);
     }
     if (newMonth) {
-        bus.Dispatch("NewMonth");
+        Bus::SendOn<Bus::NewMonth>(bus);
     }
 }
 

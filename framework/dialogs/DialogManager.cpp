@@ -18,14 +18,16 @@
 #include "framework/dialogs/Toast.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/dialogs/UITooltip.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 
 namespace Quarn::Dialog {
 
 namespace {
 
-void SendLoadingEvent(std::string_view eventName) {
-    Event::Dispatcher::Instance()->Dispatch(eventName);
+template <class E>
+void SendLoadingEvent() {
+    Bus::Send<E>();
 }
 
 // The anchor's pivot as a screen point (y up), through the camera of the canvas that holds
@@ -56,7 +58,7 @@ void DialogManager::OnCreate() {
     if (GetSceneObject().IsDestroyed()) {
         return;  // a duplicate about to go
     }
-    Event::Dispatcher::Instance()->RegisterEvent("Toast", this, &DialogManager::OnToastEvent);
+    Bus::Subscribe<Bus::Toast>(this, &DialogManager::OnToastEvent);
     m_registered = true;
 }
 
@@ -69,7 +71,7 @@ void DialogManager::OnStart() {
 
 void DialogManager::OnDestroy() {
     if (m_registered && Event::Dispatcher::IsExist()) {
-        Event::Dispatcher::Instance()->UnregisterEvent("Toast", this, &DialogManager::OnToastEvent);
+        Bus::Unsubscribe<Bus::Toast>(this, &DialogManager::OnToastEvent);
     }
     m_registered = false;
 }
@@ -89,9 +91,9 @@ Engine::RectTransform* DialogManager::CanvasRect() const {
 
 Engine::Task<Engine::SceneObject*> DialogManager::Instantiate(std::string key) {
     Engine::Ref<DialogManager> self(this);
-    SendLoadingEvent("ShowLoadingIcon");
+    SendLoadingEvent<Bus::ShowLoadingIcon>();
     if (templates == nullptr || !canvas) {
-        SendLoadingEvent("HideLoadingIcon");
+        SendLoadingEvent<Bus::HideLoadingIcon>();
         const std::string message =
             "DialogManager: no " +
             std::string(templates == nullptr ? "template registry" : "canvas") + " to make \"" +
@@ -108,7 +110,7 @@ Engine::Task<Engine::SceneObject*> DialogManager::Instantiate(std::string key) {
         failure = std::current_exception();
     }
     // The icon goes down whichever way the instantiation ended.
-    SendLoadingEvent("HideLoadingIcon");
+    SendLoadingEvent<Bus::HideLoadingIcon>();
     if (failure) {
         handle.Release();
         std::rethrow_exception(failure);
@@ -290,7 +292,7 @@ Engine::Task<void> DialogManager::ShowTip(Engine::SceneObject& anchor, std::stri
 }
 
 void DialogManager::SendToast(std::string text) {
-    Event::Dispatcher::Instance()->Dispatch("Toast", Event::EventArgs{std::move(text)});
+    Bus::Send<Bus::Toast>(std::move(text));
 }
 
 }  // namespace Quarn::Dialog

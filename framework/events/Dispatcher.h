@@ -15,8 +15,10 @@ namespace Quarn::Event {
 
 /// The bus through which components that hold no references to each other notify one another
 /// (panels open on request, run events reach the interface, day roll-over reaches quests). An
-/// event is named by a case-sensitive text; nothing declares the names. Delivery is synchronous,
-/// in registration order, on the main thread.
+/// event is named by a case-sensitive text. Game code sends and subscribes through the
+/// catalogue in BusEvents.h, which binds each name to its payload; the string form here serves the
+/// catalogue and names that come from authored data. Delivery is synchronous, in registration
+/// order, on the main thread.
 ///
 /// Each name keeps an immutable handler list that registration and removal replace by a copy;
 /// a dispatch holds the list it started with, so handlers added or removed meanwhile take effect

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/dialogs/DialogManager.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -286,8 +287,7 @@ void UIItem::ShowDesc() {
         if (m_ShowSimpleScrollDesc) {
             ShowTipAt(GetSceneObject(), std::move(title), std::move(content), std::nullopt);
         } else {
-            Event::Dispatcher::Instance()->Dispatch("ScrollBook_ScrollViewOnly",
-                                                    Event::EventArgs{scroll});
+            Bus::Send<Bus::ScrollBook_ScrollViewOnly>(scroll);
         }
         return;
     }

@@ -19,6 +19,7 @@
 #include "engine/services/Crypto.h"
 #include "engine/services/Preferences.h"
 #include "framework/clock/TimeManager.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/singletons/SingletonWorld.h"
 
@@ -49,7 +50,7 @@ std::string MemberText(const nlohmann::ordered_json& object, const char* key) {
 }
 
 void SendOperatorError(const std::string& message) {
-    Event::Dispatcher::Instance()->Dispatch("NotifyDiscord_Error", Event::EventArgs{message});
+    Bus::Send<Bus::NotifyDiscord_Error>(message);
 }
 
 }  // namespace
@@ -130,9 +131,7 @@ bool GameSaveManager::ReadSaveText(std::string_view text, bool repairAllowed) {
 }
 
 void GameSaveManager::BindTicketHandlers(GameSave& record) {
-    auto refresh = [](std::int64_t) {
-        Event::Dispatcher::Instance()->Dispatch("UpdateCurrencyButtonText");
-    };
+    auto refresh = [](std::int64_t) { Bus::Send<Bus::UpdateCurrencyButtonText>(); };
     record.Currency_ScrollTicket_Normal.OnValueUpdated.Add(refresh);
     record.Currency_ScrollTicket_Epic.OnValueUpdated.Add(refresh);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Log.h"
+#include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/singletons/SingletonWorld.h"
 
@@ -25,12 +26,13 @@ std::string FullTypeName(const std::type_info& type) {
     return (status == 0 && demangled) ? std::string(demangled.get()) : std::string(type.name());
 }
 
-void SendLoadingEvent(std::string_view eventName) {
+template <class E>
+void SendLoadingEvent() {
     // Without a running world there is no bus and no loading screen to tell.
     if (SingletonWorld::Get() == nullptr) {
         return;
     }
-    Event::Dispatcher::Instance()->Dispatch(eventName);
+    Bus::Send<E>();
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ Engine::Task<Engine::SceneObject*> PanelControllerBase::LoadPanelObject(
 
     Engine::Ref<PanelControllerBase> self(this);
     if (showLoading) {
-        SendLoadingEvent("ShowLoadingIcon");
+        SendLoadingEvent<Bus::ShowLoadingIcon>();
     }
     Engine::InstanceHandle handle = templates->InstantiateAsync(assetRef, panelParent.Get());
     std::exception_ptr failure;
@@ -84,7 +86,7 @@ Engine::Task<Engine::SceneObject*> PanelControllerBase::LoadPanelObject(
     }
     // Every load that ends takes its icon down, whichever way it ended.
     if (showLoading) {
-        SendLoadingEvent("HideLoadingIcon");
+        SendLoadingEvent<Bus::HideLoadingIcon>();
     }
     if (failure) {
         handle.Release();

@@ -2,6 +2,7 @@
 #include "run/PlayData.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "run/GameManager.h"
 
@@ -9,9 +10,23 @@ namespace Quarn::Game {
 
 namespace {
 
+// Drops the handles of destroyed objects in place, so the list stays the same object and the
+// live entries keep their order.
 template <class T>
-void RemoveFirst(std::vector<T*>& list, T* item) {
-    if (auto found = std::find(list.begin(), list.end(), item); found != list.end()) {
+void DropDead(std::vector<Engine::Ref<T>>& list) {
+    std::erase_if(list, [](const Engine::Ref<T>& entry) { return !entry; });
+}
+
+template <class T>
+void RemoveFirst(std::vector<Engine::Ref<T>>& list, const T* item) {
+    DropDead(list);
+    if (item == nullptr) {
+        return;
+    }
+    const auto found = std::find_if(list.begin(), list.end(), [item](const Engine::Ref<T>& entry) {
+        return entry.Get() == item;
+    });
+    if (found != list.end()) {
         list.erase(found);
     }
 }
@@ -31,11 +46,21 @@ PlayData::~PlayData() {
     gameManager_->OnLeaveCurrentArea.Remove(this, &PlayData::SavePassAreaID);
 }
 
-void PlayData::RemoveEnemy(BaseEnemy* enemy) {
+const std::vector<Engine::Ref<BaseEnemy>>& PlayData::Enemy() const {
+    DropDead(m_Enemy);
+    return m_Enemy;
+}
+
+const std::vector<Engine::Ref<FlagGroupManager>>& PlayData::Flag() const {
+    DropDead(m_Flag);
+    return m_Flag;
+}
+
+void PlayData::RemoveEnemy(const BaseEnemy* enemy) {
     RemoveFirst(m_Enemy, enemy);
 }
 
-void PlayData::RemoveFlag(FlagGroupManager* flag) {
+void PlayData::RemoveFlag(const FlagGroupManager* flag) {
     RemoveFirst(m_Flag, flag);
 }
 

@@ -1,14 +1,17 @@
-// Tests of the run's world record: live lists by reference and the passed-area record.
+// Tests of the run's world record: weak lists of the live world and the passed-area record.
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <memory>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "framework/singletons/SingletonWorld.h"
+#include "run/BaseEnemy.h"
+#include "run/BaseHero.h"
+#include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
 #include "run/PlayData.h"
 
@@ -16,13 +19,7 @@ namespace Quarn::Game {
 
 namespace {
 
-// The record keeps addresses only, so distinct addresses stand in for enemies and flag groups
-// (their classes live with the creatures and the world).
-template <class T>
-T* Fake(int index) {
-    alignas(std::max_align_t) static unsigned char storage[8][16];
-    return reinterpret_cast<T*>(storage[index]);
-}
+constexpr float kFrame = 1.0f / 60.0f;
 
 class PlayDataTest : public ::testing::Test {
 protected:
@@ -32,28 +29,119 @@ protected:
     GameManager& MakeManager() {
         return world.CreateObject("GameManager").AddComponent<GameManager>();
     }
+    /// A T on a new object of that name, under a parent of its own (so that killing the parent
+    /// kills only it).
+    template <class T>
+    T& Make(const std::string& name) {
+        return world.CreateObject(name, &world.CreateObject("slot")).AddComponent<T>();
+    }
+    /// New enemies of those names, added to the record in that order.
+    std::vector<BaseEnemy*> AddEnemies(PlayData& data, std::initializer_list<const char*> names) {
+        std::vector<BaseEnemy*> enemies;
+        for (const char* name : names) {
+            enemies.push_back(&Make<BaseEnemy>(name));
+            data.AddEnemy(enemies.back());
+        }
+        return enemies;
+    }
 
     Engine::World world;
 };
 
+// The live entries of a list, in order, as their objects' names.
+template <class T>
+std::vector<std::string> Names(const std::vector<Engine::Ref<T>>& list) {
+    std::vector<std::string> names;
+    for (const Engine::Ref<T>& entry : list) {
+        names.push_back(entry ? entry->GetSceneObject().Name() : "<dead>");
+    }
+    return names;
+}
+
 TEST_F(PlayDataTest, RemovingTakesTheFirstOccurrenceAndIgnoresStrangers) {
     GameManager& manager = MakeManager();
     PlayData& data = manager.GameData();
-    BaseEnemy* a = Fake<BaseEnemy>(0);
-    BaseEnemy* b = Fake<BaseEnemy>(1);
+    BaseEnemy* a = AddEnemies(data, {"a", "b"})[0];
     data.AddEnemy(a);
-    data.AddEnemy(b);
-    data.AddEnemy(a);
-    data.RemoveEnemy(Fake<BaseEnemy>(2));
-    EXPECT_EQ(data.Enemy(), (std::vector<BaseEnemy*>{a, b, a}));
+    data.RemoveEnemy(&Make<BaseEnemy>("stranger"));
+    data.RemoveEnemy(nullptr);
+    EXPECT_EQ(Names(data.Enemy()), (std::vector<std::string>{"a", "b", "a"}));
     data.RemoveEnemy(a);
-    EXPECT_EQ(data.Enemy(), (std::vector<BaseEnemy*>{b, a}));
+    EXPECT_EQ(Names(data.Enemy()), (std::vector<std::string>{"b", "a"}));
 
-    FlagGroupManager* flag = Fake<FlagGroupManager>(3);
-    data.AddFlag(flag);
-    data.RemoveFlag(flag);
-    data.RemoveFlag(flag);
+    FlagGroupManager& flag = Make<FlagGroupManager>("flag");
+    data.AddFlag(&flag);
+    data.RemoveFlag(&flag);
+    data.RemoveFlag(&flag);
     EXPECT_TRUE(data.Flag().empty());
+}
+
+TEST_F(PlayDataTest, DestroyedWorldObjectsLeaveTheRecordAtTheEndOfTheFrameInOrder) {
+    // However an enemy, a flag group or the hero dies, the record lets go of it once the frame
+    // that destroyed it ends, and not before (the object still works until then).
+    struct Case {
+        const char* name;
+        std::function<void(Engine::Component&)> kill;
+    };
+    const std::vector<Case> cases = {
+        {"the component", [](Engine::Component& c) { c.Destroy(); }},
+        {"its object", [](Engine::Component& c) { c.GetSceneObject().Destroy(); }},
+        {"its parent", [](Engine::Component& c) { c.GetSceneObject().Parent()->Destroy(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager& manager = MakeManager();
+        PlayData& data = manager.GameData();
+        BaseHero& hero = Make<BaseHero>("hero");
+        data.SetHero(&hero);
+        const std::vector<BaseEnemy*> enemies = AddEnemies(data, {"e0", "e1", "e2", "e3"});
+        data.AddEnemy(enemies[1]);
+        FlagGroupManager& gates = Make<FlagGroupManager>("gates");
+        FlagGroupManager& others = Make<FlagGroupManager>("others");
+        data.AddFlag(&gates);
+        data.AddFlag(&others);
+
+        c.kill(*enemies[1]);
+        c.kill(*enemies[3]);
+        c.kill(gates);
+        c.kill(hero);
+        EXPECT_EQ(data.Hero(), &hero) << "destruction waits for the end of the frame";
+        EXPECT_EQ(data.Enemy().size(), 5u);
+
+        world.Step(kFrame);
+
+        EXPECT_EQ(data.Hero(), nullptr);
+        EXPECT_EQ(Names(data.Enemy()), (std::vector<std::string>{"e0", "e2"}));
+        EXPECT_EQ(Names(data.Flag()), (std::vector<std::string>{"others"}));
+        manager.GetSceneObject().Destroy();  // the next case makes its own run
+        world.Step(kFrame);
+    }
+}
+
+TEST_F(PlayDataTest, ADeadEntryIsNeverTakenForAStrangerOrForNull) {
+    GameManager& manager = MakeManager();
+    PlayData& data = manager.GameData();
+    const std::vector<BaseEnemy*> enemies = AddEnemies(data, {"dying", "stays"});
+    data.AddEnemy(nullptr);
+    enemies[0]->GetSceneObject().Destroy();
+    world.Step(kFrame);
+
+    // Removing by a pointer only ever matches a live entry; the dead ones just go.
+    data.RemoveEnemy(nullptr);
+    EXPECT_EQ(Names(data.Enemy()), (std::vector<std::string>{"stays"}));
+    data.RemoveEnemy(enemies[1]);
+    EXPECT_TRUE(data.Enemy().empty());
+}
+
+TEST_F(PlayDataTest, AnEnemyBackInItsPoolStaysListedUntilThePoolTakesItOut) {
+    // Pools deactivate what they keep; only the pool knows when an enemy is reused.
+    GameManager& manager = MakeManager();
+    PlayData& data = manager.GameData();
+    BaseEnemy& pooled = Make<BaseEnemy>("pooled");
+    data.AddEnemy(&pooled);
+    pooled.GetSceneObject().SetActive(false);
+    world.Step(kFrame);
+    EXPECT_EQ(Names(data.Enemy()), (std::vector<std::string>{"pooled"}));
 }
 
 TEST_F(PlayDataTest, LeftAreasAreRecordedInOrderFromTheManagersEvent) {
@@ -84,13 +172,26 @@ TEST_F(PlayDataTest, ClearingRecordsGivesNewListsWhileHoldersKeepTheOldContents)
 TEST_F(PlayDataTest, EnemyAndFlagListsAreEmptiedInPlaceAndTheHeroStays) {
     GameManager& manager = MakeManager();
     PlayData& data = manager.GameData();
-    data.AddEnemy(Fake<BaseEnemy>(0));
-    const std::vector<BaseEnemy*>* list = &data.Enemy();
+    BaseHero& hero = Make<BaseHero>("hero");
+    data.SetHero(&hero);
+    BaseEnemy& dead = Make<BaseEnemy>("dead");
+    data.AddEnemy(&dead);
+    data.AddEnemy(&Make<BaseEnemy>("alive"));
+    data.AddFlag(&Make<FlagGroupManager>("gates"));
+    const std::vector<Engine::Ref<BaseEnemy>>* enemies = &data.Enemy();
+    const std::vector<Engine::Ref<FlagGroupManager>>* flags = &data.Flag();
+    dead.Destroy();
+    world.Step(kFrame);
+    EXPECT_EQ(&data.Enemy(), enemies) << "dropping the dead keeps the list itself";
+
     data.ClearEnemy();
     data.ClearFlag();
-    EXPECT_EQ(&data.Enemy(), list);
+
+    EXPECT_EQ(&data.Enemy(), enemies);
+    EXPECT_EQ(&data.Flag(), flags);
     EXPECT_TRUE(data.Enemy().empty());
-    EXPECT_EQ(data.Hero(), nullptr);
+    EXPECT_TRUE(data.Flag().empty());
+    EXPECT_EQ(data.Hero(), &hero);
 }
 
 }  // namespace

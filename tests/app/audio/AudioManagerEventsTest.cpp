@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "engine/services/Preferences.h"
+#include "run/BaseHero.h"
 #include "run/GameManager.h"
 #include "tests/app/audio/AudioFixture.h"
-
-namespace Quarn::Game {
-class BaseHero;
-}
 
 namespace Quarn::Testing {
 namespace {
@@ -147,10 +144,11 @@ protected:
                                                                    : "elsewhere";
         return LastClip() + " on " + path;
     }
-    void SpawnHero() { run->GameData().SetHero(reinterpret_cast<Game::BaseHero*>(&heroStandIn)); }
+    void SpawnHero() {
+        run->GameData().SetHero(&world.CreateObject("Hero").AddComponent<Game::BaseHero>());
+    }
 
     Game::GameManager* run = nullptr;
-    int heroStandIn = 0;  // never dereferenced: only its presence counts
 };
 
 TEST_F(AudioRunHookTest, TheRunManagersEventsSoundFromGameStartToTheEnd) {

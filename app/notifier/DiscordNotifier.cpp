@@ -8,6 +8,10 @@
 namespace Quarn::Notifier {
 
 void DiscordNotifier::OnStart() {
+    // A duplicate is already on its way out; its handlers would post every message twice.
+    if (GetSceneObject().IsDestroyed()) {
+        return;
+    }
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
     bus->RegisterEvent("NotifyDiscord_DEV", this, &DiscordNotifier::NotifyDiscord_DEV);
     bus->RegisterEvent("NotifyDiscord_Report", this, &DiscordNotifier::NotifyDiscord_Report);

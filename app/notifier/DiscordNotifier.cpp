@@ -9,6 +9,10 @@
 namespace Quarn::Notifier {
 
 void DiscordNotifier::OnStart() {
+    // A duplicate is already on its way out; its handlers would post every message twice.
+    if (GetSceneObject().IsDestroyed()) {
+        return;
+    }
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
     Bus::Subscribe<Bus::NotifyDiscord_DEV>(*bus, this, &DiscordNotifier::NotifyDiscord_DEV);
     Bus::Subscribe<Bus::NotifyDiscord_Report>(*bus, this, &DiscordNotifier::NotifyDiscord_Report);

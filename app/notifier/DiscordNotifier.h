@@ -3,18 +3,21 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "framework/events/EventArgs.h"
+#include "framework/singletons/GlobalSingleton.h"
 
 namespace Quarn::Notifier {
 
 /// Hears the "NotifyDiscord_" events of the bus and posts each one's text to the chat-relay
 /// channel that belongs to the event ("dev", "report", "transfer", "error") through the app's
 /// server client. One event gives one post, at once; a payload whose first element is not a
-/// text posts nothing. Its handlers live from its start to its destruction, so it belongs on an
-/// object that survives scene changes from the start scene on (the save keeper can report
-/// during login).
-class DiscordNotifier : public Engine::Component {
+/// text posts nothing. Its handlers live from its start to its destruction.
+///
+/// A global manager: the save keeper reports during login and the lobby and its panels report
+/// later, so the notifier placed at the root of the start scene is kept across every scene load
+/// for the app's life, and a second one (a start scene loaded again) removes itself instead of
+/// doubling every post.
+class DiscordNotifier : public Framework::GlobalSingleton<DiscordNotifier> {
 public:
     /// Registers the four handlers on the bus.
     void OnStart() override;

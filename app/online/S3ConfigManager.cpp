@@ -1,12 +1,16 @@
 // S3ConfigManager: downloads the remote configuration and the gift file at every login.
 #include "app/online/S3ConfigManager.h"
 
+#include <string_view>
+#include <utility>
+
 #include "app/MainManager.h"
 #include "app/online/NetworkClients.h"
 #include "app/online/OnlineSettings.h"
 #include "engine/core/Log.h"
 #include "engine/services/Application.h"
 #include "engine/services/HttpClient.h"
+#include "framework/text/JSON.h"
 #include "framework/values/DateTime.h"
 
 namespace Quarn::Network {
@@ -16,6 +20,22 @@ namespace {
 bool IsConfigSuccess(const Engine::HttpResponse& response) {
     return response.completed && ((response.statusCode >= 200 && response.statusCode <= 299) ||
                                   response.statusCode == 304);
+}
+
+// Both files are read through the JSON wrapper, which refuses a text that is no JSON object;
+// the configurations start from their defaults and apply the wrapped object.
+std::shared_ptr<const MainConfig> ReadMainConfig(std::string_view body, std::string appVersion) {
+    const Framework::JSON json(body);
+    auto config = std::make_shared<MainConfig>("{}", std::move(appVersion));
+    config->Setup(json.Raw());
+    return config;
+}
+
+std::shared_ptr<const GiftConfig> ReadGiftConfig(std::string_view body) {
+    const Framework::JSON json(body);
+    auto config = std::make_shared<GiftConfig>("{}");
+    config->ApplyConfig(json.Raw());
+    return config;
 }
 
 }  // namespace
@@ -65,7 +85,7 @@ Engine::Task<bool> S3ConfigManager::DownloadMainConfigAsync() {
     }
     std::shared_ptr<const MainConfig> config;
     try {
-        config = std::make_shared<const MainConfig>(response.body, AppVersion());
+        config = ReadMainConfig(response.body, AppVersion());
     } catch (const std::exception& error) {
         Engine::Log::Error("The remote configuration cannot be read: {}", error.what());
         co_return false;
@@ -80,7 +100,7 @@ Engine::Task<bool> S3ConfigManager::DownloadMainConfigAsync() {
         }
         if (IsConfigSuccess(gifts)) {
             try {
-                m_giftConfig = std::make_shared<const GiftConfig>(gifts.body);
+                m_giftConfig = ReadGiftConfig(gifts.body);
             } catch (const std::exception& error) {
                 Engine::Log::Warning("The gift file cannot be read, gifts unchanged: {}",
                                      error.what());

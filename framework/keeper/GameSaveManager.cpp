@@ -3,7 +3,6 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "app/MainManager.h"
@@ -22,6 +21,7 @@
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/singletons/SingletonWorld.h"
+#include "framework/text/JSON.h"
 
 namespace Quarn::Common {
 
@@ -44,9 +44,10 @@ std::int32_t DrawPlayerNumber() {
     return random.Range(1000000, 10000000);
 }
 
-std::string MemberText(const nlohmann::ordered_json& object, const char* key) {
-    const auto it = object.find(key);
-    return it == object.end() ? std::string() : it->dump(2);
+// The member as the document model prints it (an attribute's indented object), or nothing.
+std::string MemberText(const Framework::JSON& object, const char* key) {
+    const Framework::JSON::Node* member = object.Get(key);
+    return member == nullptr ? std::string() : member->dump(2);
 }
 
 void SendOperatorError(const std::string& message) {
@@ -111,18 +112,15 @@ bool GameSaveManager::ReadSaveText(std::string_view text, bool repairAllowed) {
         return true;
     }
     Engine::Log::Error("The save text cannot be read: {}", error);
-    // Not a JSON object at all: the parse error ends the operation.
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
-    if (!json.is_object()) {
-        throw std::runtime_error("the save text is not a JSON object");
-    }
-    json["IngameRecord"] = "";
+    // Not a JSON object at all: the wrapper's parse error ends the operation.
+    Framework::JSON json(text);
+    json.Set("IngameRecord", "");
     const std::string userID = MemberText(json, "UserID");
     const std::string name = MemberText(json, "PlayerName");
     if (repairAllowed) {
         SendOperatorError(fmt::format(
             "SavedData Error, Delete InGameRecord. Info: UserID: {}, Name: {}", userID, name));
-        return ReadSaveText(json.dump(2), false);
+        return ReadSaveText(json.Serialized(), false);
     }
     SendOperatorError(
         fmt::format("SavedData Error, Already Delete InGameRecord... Info: UserID: {}, Name: {}",

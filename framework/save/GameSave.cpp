@@ -1,6 +1,7 @@
 // GameSave: the one persistent record of the player, and its exact save text.
 #include "framework/save/GameSave.h"
 
+#include <string>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
@@ -86,8 +87,19 @@ std::unique_ptr<GameSave> GameSave::FromSaveText(std::string_view text, std::str
         }
         return nullptr;
     }
-    for (const std::string& problem : reader.Errors()) {
-        Engine::Log::Error("Save text: {}; the field keeps its default", problem);
+    // A value of the wrong kind is as much a failed reading as broken syntax: a record with
+    // that field at its default would be written over the player's stored save.
+    if (!reader.Errors().empty()) {
+        for (const std::string& problem : reader.Errors()) {
+            Engine::Log::Error("Save text: {}", problem);
+        }
+        if (error != nullptr) {
+            *error = "The save text holds a value of the wrong kind: " + reader.Errors().front();
+            if (reader.Errors().size() > 1) {
+                *error += " (and " + std::to_string(reader.Errors().size() - 1) + " more)";
+            }
+        }
+        return nullptr;
     }
     return save;
 }

@@ -144,7 +144,9 @@ using LobbyBuffList = std::optional<std::vector<Save::LobbyBeginBuffSavedData>>;
 /// fixed: one compact object with the fields in declaration order, every attribute as
 /// {"Value": v}, maps as their parallel lists, then "CurrentMaxStamina". Reading fills a fresh
 /// record: members match exactly or else ignoring case, unknown members are skipped, missing
-/// ones keep their defaults, a value of the wrong kind keeps its default and is reported.
+/// ones keep their defaults. A value of the wrong kind (a text where a number belongs, an
+/// integer out of its field's range, a map or attribute that is no object) fails the reading
+/// like broken syntax, so that a record missing part of the player's data is never made.
 ///
 /// The record has reference identity (subscribers hold on to its attributes), so it is neither
 /// copied nor moved; the keeper owns it through a pointer. Main thread only.
@@ -173,8 +175,8 @@ public:
     /// The save text of the record.
     std::string ToSaveText() const;
     /// Reads a save text into a new record, with logged attributes open to assignment while
-    /// it reads. Null and `error` filled when the text is no JSON object; problems with single
-    /// values go to the console and leave those fields at their defaults.
+    /// it reads. Null and `error` filled when the text is no JSON object or any value has the
+    /// wrong kind (each such value is also named on the console).
     static std::unique_ptr<GameSave> FromSaveText(std::string_view text,
                                                   std::string* error = nullptr);
 

@@ -65,13 +65,25 @@ bool ReadIntegerText(JsonTextReader& reader, const std::string& text, Int& value
         return false;
     }
     // "12.0" and "1E3" are whole numbers too.
-    if (auto exact = Decimal::Parse(text); exact && Decimal::Truncate(*exact) == *exact) {
-        double d = exact->ToDouble();
-        if (d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-            d <= static_cast<double>(std::numeric_limits<Int>::max())) {
-            value = static_cast<Int>(exact->ToInt64());
-            return true;
+    // The range is checked on the exact value: 2^63 rounds to INT64_MAX as a double.
+    std::optional<Decimal> exact;
+    try {
+        exact = Decimal::Parse(text);
+    } catch (const DecimalOverflow&) {
+        exact.reset();
+    }
+    if (exact && Decimal::Truncate(*exact) == *exact) {
+        if (*exact >= Decimal(std::numeric_limits<std::int64_t>::min()) &&
+            *exact <= Decimal(std::numeric_limits<std::int64_t>::max())) {
+            const std::int64_t whole = exact->ToInt64();
+            if (whole >= std::numeric_limits<Int>::min() &&
+                whole <= std::numeric_limits<Int>::max()) {
+                value = static_cast<Int>(whole);
+                return true;
+            }
         }
+        reader.ReportError("Value " + text + " is out of range for " + typeName);
+        return false;
     }
     reader.ReportError("Could not convert '" + text + "' to " + typeName);
     return false;

@@ -192,6 +192,52 @@ TEST_F(GameSaveManagerTest, AStoredSaveWithADamagedInRunRecordIsRepairedOnce) {
     EXPECT_FALSE(Framework::GameSaveDeserializationContext::IsDeserializing);
 }
 
+TEST_F(GameSaveManagerTest, AStoredSaveWithAValueOfTheWrongKindIsNeverWrittenOver) {
+    const struct {
+        const char* what;
+        const char* member;
+        const char* damaged;
+    } cases[] = {
+        {"text for a number", R"("Currency_Gold":{"Value":1000})",
+         R"("Currency_Gold":{"Value":"lots"})"},
+        {"integer out of range", R"("StaminaRecoveryRate":{"Value":1200})",
+         R"("StaminaRecoveryRate":{"Value":99999999999})"},
+        {"non-map for a map", R"("Talents":{"valueList":[],"keyList":[],"Count":0})",
+         R"("Talents":"none")"},
+        {"array where an object belongs", R"("PlayerName":{"Value":"Mira"})",
+         R"("PlayerName":["Mira"])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = NamedSave("user-1", "Mira");
+        const std::size_t at = text.find(c.member);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string_view(c.member).size(), c.damaged);
+        Store(text);
+        const std::string cipher = preferences_->GetString("SaveData");
+        recorder_.errors.clear();
+        GameSaveManager* keeper = NewKeeper();
+
+        Engine::LogCapture log;
+        keeper->InitSave();
+        EXPECT_EQ(keeper->SaveData(), nullptr) << "no record with part of the save missing";
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "wrong kind"));
+        ASSERT_EQ(recorder_.errors.size(), 2u) << "the repair is tried, and fails, once";
+        EXPECT_EQ(recorder_.errors[0].rfind("SavedData Error, Delete InGameRecord.", 0), 0u);
+        EXPECT_EQ(recorder_.errors[1].rfind("SavedData Error, Already Delete InGameRecord...", 0),
+                  0u);
+        EXPECT_FALSE(Framework::GameSaveDeserializationContext::IsDeserializing);
+
+        keeper->SetUserID("user-1");
+        EXPECT_EQ(keeper->SaveGame(), SaveResult::Refused);
+        keeper->OnApplicationQuit();
+        EXPECT_EQ(preferences_->GetString("SaveData"), cipher) << "the stored save is untouched";
+        EXPECT_EQ(Stored(), text);
+        keeper->GetSceneObject().Destroy();
+        driver_.RunFrames(1);
+    }
+}
+
 TEST_F(GameSaveManagerTest, UnreadableStoredSavesEndTheLoginStepOrLeaveNoRecord) {
     Store(NamedSave("user-1", "Mira"), "user-1", "1714555800");
     preferences_->SetString("SimpleInfo", "1714555801");  // another key: the padding check fails

@@ -178,22 +178,62 @@ TEST_F(GameSaveTest, ReadingMatchesNamesExactlyThenIgnoringCaseAndKeepsDefaults)
     EXPECT_FALSE(GameSaveDeserializationContext::IsDeserializing);
 }
 
-TEST_F(GameSaveTest, DamagedTextsFailWhileBadValuesOnlyKeepTheirDefault) {
+TEST_F(GameSaveTest, DamagedTextsFail) {
     for (const char* text : {"", "[]", "{\"Currency_Gold\":", "{\"a\":1} x", "null"}) {
         std::string error;
         EXPECT_FALSE(GameSave::FromSaveText(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+// A record read with such a value at its default would be written over the player's save.
+TEST_F(GameSaveTest, AValueOfTheWrongKindFailsTheReading) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"text for a number", R"({"Currency_Gold":{"Value":"lots"}})"},
+        {"bool for a number", R"({"Currency_Gem":{"Value":true}})"},
+        {"32-bit integer out of range", R"({"StaminaRecoveryRate":{"Value":3000000000}})"},
+        {"64-bit integer out of range", R"({"Currency_Gem":{"Value":10000000000000000000}})"},
+        {"64-bit integer just past its range", R"({"Currency_Gem":{"Value":9223372036854775808}})"},
+        {"fraction for an integer", R"({"LastPlayDate":{"Value":1.5}})"},
+        {"text for a decimal", R"({"IdleGoldRate":{"Value":"fast"}})"},
+        {"text for a date-time", R"({"SaveTime":{"Value":"yesterday"}})"},
+        {"array for a map", R"({"Talents":[1,2]})"},
+        {"text for a map", R"({"Flags":"none"})"},
+        {"object for a map's list", R"({"Talents":{"valueList":{},"keyList":[],"Count":0}})"},
+        {"text in a map's integer values", R"({"Talents":{"valueList":[{"Value":"x"}],)"
+                                           R"("keyList":["a"],"Count":1}})"},
+        {"array where an attribute object belongs", R"({"PlayerName":["Mira"]})"},
+        {"object for a list of texts", R"({"LifetimeLog":{"a":1}})"},
+        {"number for the in-run record", R"({"Currency_Gold":{"Value":5},"IngameRecord":7})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::LogCapture log;
+        std::string error;
+        EXPECT_EQ(GameSave::FromSaveText(c.text, &error), nullptr);
+        EXPECT_NE(error.find("wrong kind"), std::string::npos) << error;
+        EXPECT_GE(log.Count(Engine::LogLevel::Error), 1) << "the value is named on the console";
+        EXPECT_FALSE(GameSaveDeserializationContext::IsDeserializing);
+    }
+}
+
+TEST_F(GameSaveTest, TheSerializersForgivingConversionsStillRead) {
     Engine::LogCapture log;
     auto save = GameSave::FromSaveText(
-        R"({"Currency_Gold":{"Value":"lots"},"PlayerName":{"Value":7},"LastPlayDate":{"Value":1.5},)"
-        R"("Talents":{"valueList":[{"Value":1}],"keyList":["a","b"],"Count":2}})");
+        R"({"Currency_Gold":{"Value":"1500"},"Currency_Gem":{"Value":12.0},)"
+        R"("PlayerName":{"Value":7},"ScrollBook_Preset_FirstTimeInit":{"Value":"True"},)"
+        R"("IdleGoldRate":{"Value":"2.50"},"Talents":null})");
     ASSERT_TRUE(save);
-    EXPECT_EQ(save->Currency_Gold.Value(), 1000);
+    EXPECT_EQ(save->Currency_Gold.Value(), 1500);
+    EXPECT_EQ(save->Currency_Gem.Value(), 12);
     EXPECT_EQ(save->PlayerName.Value(), NullableText("7"));
-    EXPECT_EQ(save->LastPlayDate.Value(), 0);
-    EXPECT_EQ(save->Talents.Count(), 1);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 3);
+    EXPECT_TRUE(save->ScrollBook_Preset_FirstTimeInit.Value());
+    EXPECT_EQ(save->IdleGoldRate.Value().Scale(), 2);
+    EXPECT_EQ(save->Talents.Count(), 0);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(GameSaveTest, GetItemsGrantsByFieldNameAndScrollName) {

@@ -22,7 +22,9 @@ struct Nearest {
     float best;
     bool found = false;
 
-    void Offer(bool hit, float t) {
+    // `t` by reference: callers pass the out-parameter of the very test given as `hit`,
+    // which is written only once the arguments have been evaluated.
+    void Offer(bool hit, const float& t) {
         if (hit && t <= best) {
             best = t;
             found = true;

@@ -27,6 +27,10 @@ std::unordered_map<const World*, Ref<PhysicsWorld>>& Registry() {
 constexpr uint8_t kSolidFlag = 1;
 constexpr uint8_t kTriggerFlag = 2;
 
+// Which sides of a contact have heard its enter.
+constexpr uint8_t kSideA = 1;
+constexpr uint8_t kSideB = 2;
+
 // The z interval a ray covers within maxDistance.
 void RayRangeZ(const Ray& ray, float maxDistance, float& zMin, float& zMax) {
     const float z = ray.origin.z, dz = ray.direction.z;
@@ -139,9 +143,13 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
     const SceneObject& own = collider.GetSceneObject();
     const bool ownHears = own.ActiveInHierarchy() && !own.IsDestroyed();
     for (const Contact& c : ended) {
-        Collider& other = c.ca == &collider ? *c.cb : *c.ca;
-        Deliver(Kind::Exit, other, collider, true);
-        Deliver(Kind::Exit, collider, other, ownHears);
+        // Only a side that heard the enter hears the exit: a contact found this step may end
+        // while its enters are still being delivered.
+        const bool ownIsA = c.ca == &collider;
+        const uint8_t ownSide = ownIsA ? kSideA : kSideB, otherSide = ownIsA ? kSideB : kSideA;
+        Collider& other = ownIsA ? *c.cb : *c.ca;
+        Deliver(Kind::Exit, other, collider, (c.announced & otherSide) != 0);
+        Deliver(Kind::Exit, collider, other, ownHears && (c.announced & ownSide) != 0);
     }
 }
 
@@ -372,6 +380,7 @@ void PhysicsWorld::Step(float dt) {
         } else if (i == contacts_.size() || scratch_[j] < contacts_[i]) {
             entered.push_back(scratch_[j++]);
         } else {
+            scratch_[j].announced = kSideA | kSideB;
             stayed.push_back(scratch_[j]);
             ++i;
             ++j;
@@ -387,13 +396,20 @@ void PhysicsWorld::Step(float dt) {
     }
 
     // Handlers may end contacts (by disabling colliders) while these lists are delivered;
-    // a contact that ended meanwhile has had its exit and is skipped.
+    // a contact that ended meanwhile has had its exit (on the sides that heard its enter)
+    // and is skipped.
     auto stillTouching = [&](const Contact& c) {
         return std::binary_search(contacts_.begin(), contacts_.end(), c);
     };
     for (const Contact& c : entered) {
-        if (stillTouching(c)) {
-            DeliverPair(Kind::Enter, *c.ca, *c.cb);
+        for (const uint8_t side : {kSideA, kSideB}) {
+            auto it = std::lower_bound(contacts_.begin(), contacts_.end(), c);
+            if (it == contacts_.end() || c < *it) {
+                break;
+            }
+            it->announced |= side;
+            const bool isA = side == kSideA;
+            Deliver(Kind::Enter, isA ? *c.ca : *c.cb, isA ? *c.cb : *c.ca, true);
         }
     }
     for (const Contact& c : stayed) {

@@ -35,7 +35,10 @@ class World;
 /// active and enabled component of each object hears it (and of the body's object, when the
 /// body sits on an ancestor), with the other collider as argument. A collider that stops
 /// taking part (disabled, its object deactivated or destroyed) ends its contacts at once:
-/// the other side hears the exit, and its own object too while that stays active.
+/// the other side hears the exit, and its own object too while that stays active. Only a
+/// side that heard a contact's enter hears its exit: when a handler ends a contact while
+/// the step's enters are still being delivered (a shot disabling itself at its first
+/// target), the sides not yet told hear nothing of it.
 ///
 /// Colliders that ask for continuous detection (Collider::SetContinuous) are swept from
 /// where each step found them to where it leaves them; see there for what sweeps.
@@ -143,6 +146,7 @@ private:
         Collider* ca;
         Collider* cb;
         float timeOfImpact = 1.0f;  // first touch as a fraction of the step
+        uint8_t announced = 0;      // the sides (1 a, 2 b) that heard its enter
         bool operator<(const Contact& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
     enum class Kind { Enter, Stay, Exit };

@@ -164,5 +164,81 @@ TEST_F(PhysicsQueryTest, RotatedBoxesAreHitWhereTheyReallyAre) {
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
 }
 
+TEST_F(PhysicsQueryTest, SphereAndCapsuleCastsHonourMasksTriggersAndTheirStart) {
+    auto& zone = Make<BoxCollider>("Zone", {0.8f, 0, 5}, 8);
+    zone.SetSize({0.1f, 2, 2});
+    zone.SetTrigger(true);
+    Make<SphereCollider>("Enemy", {1.5f, 0, 5}, 9).SetRadius(0.5f);
+    Make<BoxCollider>("Wall", {3, 0, 5}, 8).SetSize({0.2f, 2, 2});
+    auto& post = Make<CapsuleCollider>("Post", {5, 0, 5}, 8);
+    post.SetHeight(2);
+    post.SetRadius(0.3f);
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    const uint32_t obstacles = PhysicsLayers::GetMask({"Obstacle"});
+    const uint32_t all = PhysicsLayers::kAllLayers;
+    const glm::vec3 right(1, 0, 0);
+
+    struct Case {
+        const char* name;
+        bool capsule;  // a capsule from y -0.5 to 0.5, else a sphere; both of radius 0.25
+        float originX;
+        uint32_t mask;
+        TriggerQuery triggers;
+        float maxDistance;
+        const char* expected;  // nullptr: no hit
+        float distance;
+    };
+    const std::vector<Case> cases = {
+        {"sphere, obstacles and triggers", false, 0, obstacles, TriggerQuery::Collide, 10, "Zone",
+         0.5f},
+        {"sphere, obstacles", false, 0, obstacles, TriggerQuery::Ignore, 10, "Wall", 2.65f},
+        {"sphere, enemies", false, 0, PhysicsLayers::GetMask({"Enemy"}), TriggerQuery::Collide, 10,
+         "Enemy", 0.75f},
+        {"sphere, everything solid", false, 0, all, TriggerQuery::Ignore, 10, "Enemy", 0.75f},
+        {"sphere, too short", false, 0, obstacles, TriggerQuery::Ignore, 2.6f, nullptr, 0},
+        {"sphere from inside the enemy", false, 1.5f, all, TriggerQuery::Ignore, 10, "Wall", 1.15f},
+        {"capsule, obstacles and triggers", true, 0, obstacles, TriggerQuery::Collide, 10, "Zone",
+         0.5f},
+        {"capsule, enemies", true, 0, PhysicsLayers::GetMask({"Enemy"}), TriggerQuery::Collide, 10,
+         "Enemy", 0.75f},
+        {"capsule from inside the wall", true, 3, all, TriggerQuery::Ignore, 10, "Post", 1.45f},
+        {"capsule, unknown layer", true, 0, PhysicsLayers::GetMask({"Nope"}), TriggerQuery::Collide,
+         10, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 origin(c.originX, 0, 5);
+        RaycastHit hit;
+        const bool found =
+            c.capsule
+                ? physics.CapsuleCast(origin - glm::vec3(0, 0.5f, 0),
+                                      origin + glm::vec3(0, 0.5f, 0), 0.25f, right, hit,
+                                      c.maxDistance, c.mask, c.triggers)
+                : physics.SphereCast(origin, 0.25f, right, hit, c.maxDistance, c.mask, c.triggers);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (!found) {
+            continue;
+        }
+        EXPECT_EQ(hit.collider->GetSceneObject().Name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(hit.point.x, c.originX + c.distance + 0.25f, 1e-3f) << "on the surface";
+        EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(-1, 0, 0)), 0.0f, 1e-3f);
+    }
+
+    const auto names = [](const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const RaycastHit& h : hits) {
+            out.push_back(h.collider->GetSceneObject().Name());
+        }
+        return out;
+    };
+    const auto spheres = physics.SphereCastAll({0, 0, 5}, 0.25f, right, 10, all);
+    EXPECT_EQ(names(spheres), (std::vector<std::string>{"Zone", "Enemy", "Wall", "Post"}));
+    EXPECT_NEAR(spheres.back().distance, 4.45f, 1e-4f);
+    const auto capsules = physics.CapsuleCastAll({0, -0.5f, 5}, {0, 0.5f, 5}, 0.25f, right, 4, all,
+                                                 TriggerQuery::Ignore);
+    EXPECT_EQ(names(capsules), (std::vector<std::string>{"Enemy", "Wall"}));
+}
+
 }  // namespace
 }  // namespace Engine

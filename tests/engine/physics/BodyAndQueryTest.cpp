@@ -13,6 +13,16 @@
 namespace Engine {
 namespace {
 
+// One query of a table: what it asks and the nearest collider it should meet.
+struct QueryCase {
+    const char* name;
+    uint32_t mask;
+    TriggerQuery triggers;
+    float maxDistance;
+    const char* expected;  // nullptr: no hit
+    float distance;
+};
+
 class PhysicsQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,14 +84,7 @@ TEST_F(PhysicsQueryTest, RaycastsHonourMasksTriggersAndDistance) {
     const uint32_t obstacles = PhysicsLayers::GetMask({"Obstacle"});
     const Ray right({0, 0, 5}, {1, 0, 0});
 
-    struct Case {
-        const char* name;
-        uint32_t mask;
-        TriggerQuery triggers;
-        float maxDistance;
-        const char* expected;  // nullptr: no hit
-        float distance;
-    };
+    using Case = QueryCase;
     const std::vector<Case> cases = {
         {"obstacles, triggers too", obstacles, TriggerQuery::Collide, 10, "Zone", 0.15f},
         {"obstacles, no triggers", obstacles, TriggerQuery::Ignore, 10, "Wall", 0.7f},
@@ -179,49 +182,44 @@ TEST_F(PhysicsQueryTest, SphereAndCapsuleCastsHonourMasksTriggersAndTheirStart) 
     const glm::vec3 right(1, 0, 0);
 
     struct Case {
-        const char* name;
+        QueryCase query;
         bool capsule;  // a capsule from y -0.5 to 0.5, else a sphere; both of radius 0.25
         float originX;
-        uint32_t mask;
-        TriggerQuery triggers;
-        float maxDistance;
-        const char* expected;  // nullptr: no hit
-        float distance;
     };
+    const TriggerQuery with = TriggerQuery::Collide, without = TriggerQuery::Ignore;
+    const uint32_t enemies = PhysicsLayers::GetMask({"Enemy"});
     const std::vector<Case> cases = {
-        {"sphere, obstacles and triggers", false, 0, obstacles, TriggerQuery::Collide, 10, "Zone",
-         0.5f},
-        {"sphere, obstacles", false, 0, obstacles, TriggerQuery::Ignore, 10, "Wall", 2.65f},
-        {"sphere, enemies", false, 0, PhysicsLayers::GetMask({"Enemy"}), TriggerQuery::Collide, 10,
-         "Enemy", 0.75f},
-        {"sphere, everything solid", false, 0, all, TriggerQuery::Ignore, 10, "Enemy", 0.75f},
-        {"sphere, too short", false, 0, obstacles, TriggerQuery::Ignore, 2.6f, nullptr, 0},
-        {"sphere from inside the enemy", false, 1.5f, all, TriggerQuery::Ignore, 10, "Wall", 1.15f},
-        {"capsule, obstacles and triggers", true, 0, obstacles, TriggerQuery::Collide, 10, "Zone",
-         0.5f},
-        {"capsule, enemies", true, 0, PhysicsLayers::GetMask({"Enemy"}), TriggerQuery::Collide, 10,
-         "Enemy", 0.75f},
-        {"capsule from inside the wall", true, 3, all, TriggerQuery::Ignore, 10, "Post", 1.45f},
-        {"capsule, unknown layer", true, 0, PhysicsLayers::GetMask({"Nope"}), TriggerQuery::Collide,
-         10, nullptr, 0},
+        {{"sphere, obstacles and triggers", obstacles, with, 10, "Zone", 0.5f}, false, 0},
+        {{"sphere, obstacles", obstacles, without, 10, "Wall", 2.65f}, false, 0},
+        {{"sphere, enemies", enemies, with, 10, "Enemy", 0.75f}, false, 0},
+        {{"sphere, everything solid", all, without, 10, "Enemy", 0.75f}, false, 0},
+        {{"sphere, too short", obstacles, without, 2.6f, nullptr, 0}, false, 0},
+        {{"sphere from inside the enemy", all, without, 10, "Wall", 1.15f}, false, 1.5f},
+        {{"capsule, obstacles and triggers", obstacles, with, 10, "Zone", 0.5f}, true, 0},
+        {{"capsule, enemies", enemies, with, 10, "Enemy", 0.75f}, true, 0},
+        {{"capsule from inside the wall", all, without, 10, "Post", 1.45f}, true, 3},
+        {{"capsule, unknown layer", PhysicsLayers::GetMask({"Nope"}), with, 10, nullptr, 0},
+         true,
+         0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        const QueryCase& q = c.query;
+        SCOPED_TRACE(q.name);
         const glm::vec3 origin(c.originX, 0, 5);
+        const glm::vec3 half(0, 0.5f, 0);
         RaycastHit hit;
         const bool found =
             c.capsule
-                ? physics.CapsuleCast(origin - glm::vec3(0, 0.5f, 0),
-                                      origin + glm::vec3(0, 0.5f, 0), 0.25f, right, hit,
-                                      c.maxDistance, c.mask, c.triggers)
-                : physics.SphereCast(origin, 0.25f, right, hit, c.maxDistance, c.mask, c.triggers);
-        ASSERT_EQ(found, c.expected != nullptr);
+                ? physics.CapsuleCast(origin - half, origin + half, 0.25f, right, hit,
+                                      q.maxDistance, q.mask, q.triggers)
+                : physics.SphereCast(origin, 0.25f, right, hit, q.maxDistance, q.mask, q.triggers);
+        ASSERT_EQ(found, q.expected != nullptr);
         if (!found) {
             continue;
         }
-        EXPECT_EQ(hit.collider->GetSceneObject().Name(), c.expected);
-        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-        EXPECT_NEAR(hit.point.x, c.originX + c.distance + 0.25f, 1e-3f) << "on the surface";
+        EXPECT_EQ(hit.collider->GetSceneObject().Name(), q.expected);
+        EXPECT_NEAR(hit.distance, q.distance, 1e-4f);
+        EXPECT_NEAR(hit.point.x, c.originX + q.distance + 0.25f, 1e-3f) << "on the surface";
         EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(-1, 0, 0)), 0.0f, 1e-3f);
     }
 

@@ -1,91 +1,57 @@
-// Physics step and ray-cast costs on a lane-shaped scene: bodies and triggers spread along
-// +z over 300 units, the lane 2 units wide, as a run lays them out.
+// Physics step and ray-cast costs on the lane scene (LaneScene.h); with Bullet present the
+// same lane is also stepped in Bullet, so that the two steps can be compared in one run.
 #include <benchmark/benchmark.h>
 
-#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "engine/core/Random.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsBody.h"
+#include "LaneScene.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
 
 using namespace Engine;
-
-constexpr float kLaneLength = 300.0f;
-
-struct Lane {
-    World world;
-    std::vector<PhysicsBody*> bodies;
-
-    Lane(int movingBodies, int triggers, int staticColliders) {
-        Random random(42);
-        for (int i = 0; i < movingBodies; ++i) {
-            SceneObject& o = world.CreateObject("Body");
-            o.GetTransform().SetPosition(
-                {random.Range(-1.0f, 1.0f), 0.5f, random.Range(0.0f, kLaneLength)});
-            auto& collider = o.AddComponent<SphereCollider>();
-            collider.SetRadius(random.Range(0.15f, 0.4f));
-            auto& body = o.AddComponent<PhysicsBody>();
-            body.SetVelocity({0, 0, random.Range(2.0f, 8.0f)});
-            bodies.push_back(&body);
-        }
-        for (int i = 0; i < triggers; ++i) {
-            SceneObject& o = world.CreateObject("Trigger");
-            o.GetTransform().SetPosition({0, 0.5f, (i + 0.5f) * kLaneLength / triggers});
-            auto& box = o.AddComponent<BoxCollider>();
-            box.SetSize({2.0f, 1.0f, 1.5f});
-            box.SetTrigger(true);
-        }
-        for (int i = 0; i < staticColliders; ++i) {
-            SceneObject& o = world.CreateObject("Static");
-            o.GetTransform().SetPosition(
-                {random.Range(-1.0f, 1.0f), 0.5f, random.Range(0.0f, kLaneLength)});
-            o.GetTransform().SetRotation(
-                glm::angleAxis(random.Range(0.0f, 3.14f), glm::vec3(0, 1, 0)));
-            switch (i % 3) {
-                case 0:
-                    o.AddComponent<SphereCollider>().SetRadius(random.Range(0.2f, 0.5f));
-                    break;
-                case 1:
-                    o.AddComponent<BoxCollider>().SetSize({0.6f, 1.0f, 0.4f});
-                    break;
-                default: {
-                    auto& c = o.AddComponent<CapsuleCollider>();
-                    c.SetRadius(0.25f);
-                    c.SetHeight(1.2f);
-                    break;
-                }
-            }
-        }
-    }
-};
+using LaneBench::kLaneLength;
+using LaneBench::kStep;
+using LaneBench::Lane;
 
 // One fixed step of 300 moving bodies and 50 triggers (integration, broad and narrow phase,
 // contact reports). Bodies turn round every 1,000 steps so they stay on the lane.
 void BM_PhysicsStep300Bodies50Triggers(benchmark::State& state) {
     Lane lane(300, 50, 0);
     PhysicsWorld& physics = PhysicsWorld::Of(lane.world);
-    physics.Step(0.02f);
-    int64_t steps = 0;
-    size_t contacts = 0;
-    for (auto _ : state) {
-        physics.Step(0.02f);
-        contacts += physics.ContactCount();
-        if (++steps % 1000 == 0) {
-            for (PhysicsBody* body : lane.bodies) {
-                body->SetVelocity(-body->Velocity());
+    LaneBench::MeasureSteps(
+        state, [&] { physics.Step(kStep); }, [&] { return physics.ContactCount(); },
+        [&](int64_t steps) {
+            if (steps % LaneBench::kTurnEvery == 0) {
+                for (PhysicsBody* body : lane.bodies) {
+                    body->SetVelocity(-body->Velocity());
+                }
             }
-        }
-    }
-    state.counters["contacts_per_step"] =
-        benchmark::Counter(static_cast<double>(contacts) / static_cast<double>(steps));
+        });
 }
 BENCHMARK(BM_PhysicsStep300Bodies50Triggers)->Unit(benchmark::kMicrosecond);
+
+// The same step with 30 of the 300 bodies made fast continuous shots (80 units/s, turning
+// round every 150 steps): the cost of sweeping them.
+void BM_PhysicsStep300Bodies50Triggers30Continuous(benchmark::State& state) {
+    Lane lane(300, 50, 0);
+    for (size_t i = 0; i < lane.bodies.size(); i += 10) {
+        PhysicsBody* body = lane.bodies[i];
+        body->GetSceneObject().GetComponent<Collider>()->SetContinuous(true);
+        body->SetVelocity({0, 0, 80});
+    }
+    PhysicsWorld& physics = PhysicsWorld::Of(lane.world);
+    LaneBench::MeasureSteps(
+        state, [&] { physics.Step(kStep); }, [&] { return physics.ContactCount(); },
+        [&](int64_t steps) {
+            for (size_t i = 0; i < lane.bodies.size(); ++i) {
+                if (steps % (i % 10 == 0 ? 150 : LaneBench::kTurnEvery) == 0) {
+                    lane.bodies[i]->SetVelocity(-lane.bodies[i]->Velocity());
+                }
+            }
+        });
+}
+BENCHMARK(BM_PhysicsStep300Bodies50Triggers30Continuous)->Unit(benchmark::kMicrosecond);
 
 // 1,000 ray casts of 5 units in random directions from random points of the lane, against
 // 300 colliders (spheres, turned boxes, capsules).

@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 #include <limits>
 
+#include "engine/physics/ShapeMath.h"
+
 namespace Engine {
 
 /// An axis-aligned box in world space, stored as centre and half size (extents).
@@ -78,26 +80,8 @@ struct Bounds {
     bool IntersectRay(const glm::vec3& origin, const glm::vec3& direction, float& distance) const {
         float tMin = 0.0f;
         float tMax = std::numeric_limits<float>::infinity();
-        const glm::vec3 lo = Min(), hi = Max();
-        for (int axis = 0; axis < 3; ++axis) {
-            const float o = origin[axis], d = direction[axis];
-            if (std::fabs(d) < 1e-12f) {
-                if (o < lo[axis] || o > hi[axis]) {
-                    return false;
-                }
-                continue;
-            }
-            const float inv = 1.0f / d;
-            float t0 = (lo[axis] - o) * inv;
-            float t1 = (hi[axis] - o) * inv;
-            if (t0 > t1) {
-                std::swap(t0, t1);
-            }
-            tMin = std::max(tMin, t0);
-            tMax = std::min(tMax, t1);
-            if (tMin > tMax) {
-                return false;
-            }
+        if (!ShapeMath::ClipToBox(origin, direction, Min(), Max(), 1e-12f, tMin, tMax)) {
+            return false;
         }
         distance = tMin;
         return true;

@@ -24,6 +24,11 @@ void Collider::SetTrigger(bool trigger) {
     MarkChanged();
 }
 
+void Collider::SetContinuous(bool continuous) {
+    continuous_ = continuous;
+    MarkChanged();
+}
+
 void Collider::SetCenter(const glm::vec3& center) {
     center_ = center;
     MarkChanged();

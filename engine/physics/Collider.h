@@ -27,6 +27,23 @@ public:
     /// Whether contacts are reported rather than being solid.
     bool IsTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
+    /// Continuous detection, for fast movers such as arrows and shots, which would otherwise
+    /// jump over a thin target between two steps. Each step the volume is swept along the
+    /// straight line from where it stood to where the step leaves it: a sphere sweeps a
+    /// capsule, a capsule a slab with round rims, a box exactly as a moving box. Anything the
+    /// sweep touched counts as a contact of that step (its enter comes even when the sweep
+    /// went right through it; the exit follows on the next step that no longer touches), and
+    /// the step's enters come in the order of first touch along the sweeps. Off by default.
+    ///
+    /// What sweeps: the motion a physics step gives the collider's body (its velocity) and a
+    /// move by PhysicsBody::MovePosition since the last step, which sweeps from where that
+    /// step left the collider. Everything else that places the object between steps (the
+    /// Transform's setters, a new parent, a parent moved by hand) is a teleport: the next
+    /// sweep starts from the new place. A collider that has just started taking part or
+    /// switched this on sweeps from where it is. Another collider's motion counts only when it
+    /// is continuous too; others are met where the step leaves them.
+    bool IsContinuous() const { return continuous_; }
+    void SetContinuous(bool continuous);
     /// Centre of the volume in the object's local space.
     const glm::vec3& Center() const { return center_; }
     void SetCenter(const glm::vec3& center);
@@ -64,6 +81,7 @@ private:
     int slot_ = -1;
     uint64_t id_ = 0;
     bool isTrigger_ = false;
+    bool continuous_ = false;
     glm::vec3 center_{0.0f};
 };
 

@@ -6,120 +6,13 @@
 #include <glm/matrix.hpp>
 #include <utility>
 
+#include "engine/physics/ShapeMath.h"
+
 namespace Engine {
+
+using namespace ShapeMath;
+
 namespace {
-
-constexpr float kEpsilon = 1e-6f;
-
-// Parameter in [0, 1] of the point of segment ab nearest to p.
-float ClosestSegmentParameter(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec3 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    if (len2 < kEpsilon * kEpsilon) {
-        return 0.0f;
-    }
-    return std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
-}
-
-glm::vec3 ClosestOnSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
-    return a + (b - a) * ClosestSegmentParameter(p, a, b);
-}
-
-float LengthSquared(const glm::vec3& v) {
-    return glm::dot(v, v);
-}
-
-// Squared distance between segments p1q1 and p2q2 (the classic clamped solve).
-float SegmentSegmentDistanceSquared(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
-                                    const glm::vec3& q2) {
-    const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
-    float s = 0.0f, t = 0.0f;
-    if (a <= kEpsilon && e <= kEpsilon) {
-        return LengthSquared(p1 - p2);
-    }
-    if (a <= kEpsilon) {
-        t = std::clamp(f / e, 0.0f, 1.0f);
-    } else {
-        const float c = glm::dot(d1, r);
-        if (e <= kEpsilon) {
-            s = std::clamp(-c / a, 0.0f, 1.0f);
-        } else {
-            const float b = glm::dot(d1, d2);
-            const float denom = a * e - b * b;
-            s = denom > kEpsilon ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
-            t = (b * s + f) / e;
-            if (t < 0.0f) {
-                t = 0.0f;
-                s = std::clamp(-c / a, 0.0f, 1.0f);
-            } else if (t > 1.0f) {
-                t = 1.0f;
-                s = std::clamp((b - c) / a, 0.0f, 1.0f);
-            }
-        }
-    }
-    return LengthSquared((p1 + d1 * s) - (p2 + d2 * t));
-}
-
-glm::vec3 ToBoxLocal(const CollisionShape& box, const glm::vec3& p) {
-    return glm::transpose(box.Axes()) * (p - box.Center());
-}
-
-float PointBoxDistanceSquared(const CollisionShape& box, const glm::vec3& p) {
-    const glm::vec3 local = ToBoxLocal(box, p);
-    const glm::vec3 h = box.HalfExtents();
-    const glm::vec3 d = local - glm::clamp(local, -h, h);
-    return LengthSquared(d);
-}
-
-// Does segment ab (box-local) pass through the box of half size h?
-bool SegmentHitsLocalBox(const glm::vec3& a, const glm::vec3& b, const glm::vec3& h) {
-    float tMin = 0.0f, tMax = 1.0f;
-    const glm::vec3 d = b - a;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < kEpsilon) {
-            if (a[i] < -h[i] || a[i] > h[i]) {
-                return false;
-            }
-            continue;
-        }
-        float t0 = (-h[i] - a[i]) / d[i];
-        float t1 = (h[i] - a[i]) / d[i];
-        if (t0 > t1) {
-            std::swap(t0, t1);
-        }
-        tMin = std::max(tMin, t0);
-        tMax = std::min(tMax, t1);
-        if (tMin > tMax) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Squared distance between a segment and a box. The distance from a point moving along a
-// line to a convex set is convex in the line parameter, so a ternary search finds it.
-float SegmentBoxDistanceSquared(const CollisionShape& box, const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec3 la = ToBoxLocal(box, a), lb = ToBoxLocal(box, b);
-    const glm::vec3 h = box.HalfExtents();
-    if (SegmentHitsLocalBox(la, lb, h)) {
-        return 0.0f;
-    }
-    auto dist = [&](float t) {
-        const glm::vec3 p = la + (lb - la) * t;
-        return LengthSquared(p - glm::clamp(p, -h, h));
-    };
-    float lo = 0.0f, hi = 1.0f;
-    for (int i = 0; i < 40; ++i) {
-        const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
-        if (dist(m1) < dist(m2)) {
-            hi = m2;
-        } else {
-            lo = m1;
-        }
-    }
-    return dist((lo + hi) * 0.5f);
-}
 
 // Separating-axis test of two oriented boxes (face axes of both, then the nine edge crosses).
 bool BoxBoxOverlap(const CollisionShape& A, const CollisionShape& B) {
@@ -164,22 +57,6 @@ bool BoxBoxOverlap(const CollisionShape& A, const CollisionShape& B) {
     return true;
 }
 
-// Nearest forward hit of a ray (unit direction) on a sphere; the origin is known to be outside.
-bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float& t) {
-    const glm::vec3 oc = o - c;
-    const float b = glm::dot(oc, d);
-    const float cc = glm::dot(oc, oc) - r * r;
-    if (cc > 0.0f && b > 0.0f) {
-        return false;
-    }
-    const float disc = b * b - cc;
-    if (disc < 0.0f) {
-        return false;
-    }
-    t = std::max(0.0f, -b - std::sqrt(disc));
-    return true;
-}
-
 }  // namespace
 
 CollisionShape CollisionShape::Sphere(const glm::vec3& centre, float radius) {
@@ -207,6 +84,14 @@ CollisionShape CollisionShape::Capsule(const glm::vec3& a, const glm::vec3& b, f
     s.b_ = b;
     s.centre_ = (a + b) * 0.5f;
     s.radius_ = std::fabs(radius);
+    return s;
+}
+
+CollisionShape CollisionShape::Translated(const glm::vec3& offset) const {
+    CollisionShape s = *this;
+    s.centre_ += offset;
+    s.a_ += offset;
+    s.b_ += offset;
     return s;
 }
 

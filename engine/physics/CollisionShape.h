@@ -24,6 +24,9 @@ public:
     /// A capsule: every point within `radius` of the segment from `a` to `b`.
     static CollisionShape Capsule(const glm::vec3& a, const glm::vec3& b, float radius);
 
+    /// The same volume moved by `offset`.
+    CollisionShape Translated(const glm::vec3& offset) const;
+
     Kind GetKind() const { return kind_; }
     /// Centre of the volume (the segment's midpoint for a capsule).
     glm::vec3 Center() const;

@@ -15,6 +15,7 @@ PhysicsBody::~PhysicsBody() {
 
 void PhysicsBody::MovePosition(const glm::vec3& position) {
     GetTransform().SetPosition(position);
+    movedSinceStep_ = true;
 }
 
 void PhysicsBody::OnEnable() {

@@ -27,7 +27,9 @@ public:
     /// hold a body still without losing its velocity).
     bool IsSimulated() const { return simulated_; }
     void SetSimulated(bool simulated) { simulated_ = simulated; }
-    /// Moves the object to a world position at once.
+    /// Moves the object to a world position at once. Continuous colliders it carries sweep
+    /// from where the last physics step left them to the new place (setting the position
+    /// on the Transform instead is a teleport, which does not sweep).
     void MovePosition(const glm::vec3& position);
 
     void OnEnable() override;
@@ -41,6 +43,7 @@ private:
     glm::vec3 velocity_{0.0f};
     bool useGravity_ = false;
     bool simulated_ = true;
+    bool movedSinceStep_ = false;
 };
 
 }  // namespace Engine

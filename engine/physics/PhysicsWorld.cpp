@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/ShapeCast.h"
 
 namespace Engine {
 namespace {
@@ -26,6 +27,10 @@ std::unordered_map<const World*, Ref<PhysicsWorld>>& Registry() {
 constexpr uint8_t kSolidFlag = 1;
 constexpr uint8_t kTriggerFlag = 2;
 
+// Which sides of a contact have heard its enter.
+constexpr uint8_t kSideA = 1;
+constexpr uint8_t kSideB = 2;
+
 // The z interval a ray covers within maxDistance.
 void RayRangeZ(const Ray& ray, float maxDistance, float& zMin, float& zMax) {
     const float z = ray.origin.z, dz = ray.direction.z;
@@ -37,6 +42,14 @@ void RayRangeZ(const Ray& ray, float maxDistance, float& zMin, float& zMax) {
     const float end = z + dz * maxDistance;
     zMin = std::min(z, end);
     zMax = std::max(z, end);
+}
+
+// A sphere when both ends coincide, so that a sphere cast takes the sphere's own tests.
+CollisionShape CastProbe(const glm::vec3& point1, const glm::vec3& point2, float radius) {
+    if (point1 == point2) {
+        return CollisionShape::Sphere(point1, radius);
+    }
+    return CollisionShape::Capsule(point1, point2, radius);
 }
 
 }  // namespace
@@ -130,9 +143,13 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
     const SceneObject& own = collider.GetSceneObject();
     const bool ownHears = own.ActiveInHierarchy() && !own.IsDestroyed();
     for (const Contact& c : ended) {
-        Collider& other = c.ca == &collider ? *c.cb : *c.ca;
-        Deliver(Kind::Exit, other, collider, true);
-        Deliver(Kind::Exit, collider, other, ownHears);
+        // Only a side that heard the enter hears the exit: a contact found this step may end
+        // while its enters are still being delivered.
+        const bool ownIsA = c.ca == &collider;
+        const uint8_t ownSide = ownIsA ? kSideA : kSideB, otherSide = ownIsA ? kSideB : kSideA;
+        Collider& other = ownIsA ? *c.cb : *c.ca;
+        Deliver(Kind::Exit, other, collider, (c.announced & otherSide) != 0);
+        Deliver(Kind::Exit, collider, other, ownHears && (c.announced & ownSide) != 0);
     }
 }
 
@@ -142,6 +159,7 @@ void PhysicsWorld::Register(PhysicsBody& body) {
     }
     body.physics_ = this;
     body.slot_ = static_cast<int>(bodies_.size());
+    body.movedSinceStep_ = false;
     bodies_.push_back(&body);
     ++bodyCount_;
     dirty_ = true;
@@ -161,8 +179,26 @@ void PhysicsWorld::Unregister(PhysicsBody& body) {
     dirty_ = true;
 }
 
-void PhysicsWorld::SyncSlots() {
+void PhysicsWorld::CaptureSweepStarts() {
+    if (!anyContinuous_ && !dirty_) {
+        return;
+    }
+    for (Slot& slot : slots_) {
+        if (slot.collider == nullptr || !slot.collider->IsContinuous()) {
+            continue;
+        }
+        const Collider& c = *slot.collider;
+        const PhysicsBody* body = c.AttachedBody();
+        const bool moved = body != nullptr && body->movedSinceStep_;
+        slot.start = moved && slot.hasLast ? slot.last : c.WorldShape().Center();
+        slot.hasStart = true;
+    }
+}
+
+void PhysicsWorld::SyncSlots(bool stepping) {
     const bool refreshBodies = dirty_;
+    bool anyContinuous = false;
+    bool anySweep = false;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
         if (slot.collider == nullptr) {
@@ -180,19 +216,44 @@ void PhysicsWorld::SyncSlots() {
             slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
         }
         live_[i] = slot.trigger ? kTriggerFlag : kSolidFlag;
+        slot.continuous = c.IsContinuous();
+        anyContinuous = anyContinuous || slot.continuous;
+        if (!stepping) {
+            continue;
+        }
+        slot.sweep =
+            slot.continuous && slot.hasStart ? slot.shape.Center() - slot.start : glm::vec3(0.0f);
+        slot.hasStart = false;
+        slot.hasLast = slot.continuous;
+        slot.last = slot.shape.Center();
+        anySweep = anySweep || slot.sweep != glm::vec3(0.0f);
     }
-    broadPhase_.Update(bounds_, live_);
+    anyContinuous_ = anyContinuous;
+    if (anySweep) {
+        // The broad phase must see everything a sweep passes, not only where it ends.
+        sweptBounds_.assign(bounds_.begin(), bounds_.end());
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            if (live_[i] != 0 && slots_[i].sweep != glm::vec3(0.0f)) {
+                Bounds from = bounds_[i];
+                from.center -= slots_[i].sweep;
+                sweptBounds_[i].Encapsulate(from);
+            }
+        }
+        broadPhase_.Update(sweptBounds_, live_);
+    } else {
+        broadPhase_.Update(bounds_, live_);
+    }
     dirty_ = false;
     syncedFrame_ = hookedWorld_->GetTime().frameCount;
 }
 
 void PhysicsWorld::SyncTransforms() {
-    SyncSlots();
+    SyncSlots(false);
 }
 
 void PhysicsWorld::EnsureSynced() {
     if (dirty_ || syncedFrame_ != hookedWorld_->GetTime().frameCount) {
-        SyncSlots();
+        SyncSlots(false);
     }
 }
 
@@ -259,7 +320,9 @@ void PhysicsWorld::DeliverPair(Kind kind, Collider& a, Collider& b) {
 }
 
 void PhysicsWorld::Step(float dt) {
+    CaptureSweepStarts();
     for (PhysicsBody* body : bodies_) {
+        body->movedSinceStep_ = false;
         if (!body->simulated_) {
             continue;
         }
@@ -272,20 +335,32 @@ void PhysicsWorld::Step(float dt) {
         }
     }
 
-    SyncSlots();
+    SyncSlots(true);
     scratch_.clear();
+    bool swept = false;
     broadPhase_.ForEachOverlappingPair(
         [&](uint32_t i, uint32_t j) {
             const Slot& a = slots_[i];
             const Slot& b = slots_[j];
-            if (!Pairs(a, b) || !a.shape.Overlaps(b.shape)) {
+            if (!Pairs(a, b)) {
+                return;
+            }
+            float toi = 1.0f;
+            const glm::vec3 motion = a.sweep - b.sweep;
+            if (motion == glm::vec3(0.0f)) {
+                if (!a.shape.Overlaps(b.shape)) {
+                    return;
+                }
+            } else if (SweptOverlap(a.shape, motion, b.shape, toi)) {
+                swept = true;
+            } else {
                 return;
             }
             const uint64_t ia = a.collider->id_, ib = b.collider->id_;
             if (ia < ib) {
-                scratch_.push_back(Contact{ia, ib, a.collider, b.collider});
+                scratch_.push_back(Contact{ia, ib, a.collider, b.collider, toi});
             } else {
-                scratch_.push_back(Contact{ib, ia, b.collider, a.collider});
+                scratch_.push_back(Contact{ib, ia, b.collider, a.collider, toi});
             }
         },
         kTriggerFlag);
@@ -305,21 +380,36 @@ void PhysicsWorld::Step(float dt) {
         } else if (i == contacts_.size() || scratch_[j] < contacts_[i]) {
             entered.push_back(scratch_[j++]);
         } else {
+            scratch_[j].announced = kSideA | kSideB;
             stayed.push_back(scratch_[j]);
             ++i;
             ++j;
         }
     }
     contacts_.swap(scratch_);
+    if (swept) {
+        // First touch first, so that a shot stopped by its first target (its collider
+        // disabled in the handler) never hears of the ones behind it.
+        std::sort(entered.begin(), entered.end(), [](const Contact& x, const Contact& y) {
+            return x.timeOfImpact != y.timeOfImpact ? x.timeOfImpact < y.timeOfImpact : x < y;
+        });
+    }
 
     // Handlers may end contacts (by disabling colliders) while these lists are delivered;
-    // a contact that ended meanwhile has had its exit and is skipped.
+    // a contact that ended meanwhile has had its exit (on the sides that heard its enter)
+    // and is skipped.
     auto stillTouching = [&](const Contact& c) {
         return std::binary_search(contacts_.begin(), contacts_.end(), c);
     };
     for (const Contact& c : entered) {
-        if (stillTouching(c)) {
-            DeliverPair(Kind::Enter, *c.ca, *c.cb);
+        for (const uint8_t side : {kSideA, kSideB}) {
+            auto it = std::lower_bound(contacts_.begin(), contacts_.end(), c);
+            if (it == contacts_.end() || c < *it) {
+                break;
+            }
+            it->announced |= side;
+            const bool isA = side == kSideA;
+            Deliver(Kind::Enter, isA ? *c.ca : *c.cb, isA ? *c.cb : *c.ca, true);
         }
     }
     for (const Contact& c : stayed) {
@@ -349,6 +439,16 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
                               Contact{lo, hi, nullptr, nullptr});
 }
 
+const PhysicsWorld::Slot* PhysicsWorld::QueryCandidate(const SweepAndPrune::Entry& e, float zMin,
+                                                       uint32_t mask, TriggerQuery triggers) const {
+    const Slot& slot = slots_[e.slot];
+    if (e.maxZ < zMin || (slot.layerBit & mask) == 0 ||
+        (slot.trigger && triggers == TriggerQuery::Ignore)) {
+        return nullptr;
+    }
+    return &slot;
+}
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t mask, TriggerQuery triggers) {
     return Raycast(Ray(origin, direction), hit, maxDistance, mask, triggers);
@@ -370,13 +470,11 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
         if (forwardZ && e.minZ > ray.origin.z + ray.direction.z * best) {
             break;
         }
-        if (e.maxZ < zMin) {
+        const Slot* candidate = QueryCandidate(e, zMin, mask, triggers);
+        if (candidate == nullptr) {
             continue;
         }
-        const Slot& slot = slots_[e.slot];
-        if ((slot.layerBit & mask) == 0 || (slot.trigger && triggers == TriggerQuery::Ignore)) {
-            continue;
-        }
+        const Slot& slot = *candidate;
         float entry = 0.0f;
         if (!bounds_[e.slot].IntersectRay(ray.origin, ray.direction, entry) || entry > best) {
             continue;
@@ -405,13 +503,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     float zMin = 0.0f, zMax = 0.0f;
     RayRangeZ(ray, maxDistance, zMin, zMax);
     for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesInZ(zMin, zMax)) {
-        if (e.maxZ < zMin) {
+        const Slot* candidate = QueryCandidate(e, zMin, mask, triggers);
+        if (candidate == nullptr) {
             continue;
         }
-        const Slot& slot = slots_[e.slot];
-        if ((slot.layerBit & mask) == 0 || (slot.trigger && triggers == TriggerQuery::Ignore)) {
-            continue;
-        }
+        const Slot& slot = *candidate;
         float distance = 0.0f;
         glm::vec3 normal(0.0f);
         if (slot.shape.Raycast(ray, maxDistance, distance, normal)) {
@@ -423,6 +519,91 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     return hits;
 }
 
+void PhysicsWorld::Cast(const CollisionShape& probe, const glm::vec3& direction, float maxDistance,
+                        uint32_t mask, TriggerQuery triggers, bool nearestOnly,
+                        std::vector<RaycastHit>& hits) {
+    hits.clear();
+    if (!(maxDistance > 0.0f)) {
+        return;
+    }
+    EnsureSynced();
+    // Box prefilter: the probe's box centre moving along the ray against each collider's box
+    // grown by the probe's half size.
+    const Bounds reach = probe.GetBounds();
+    const Ray ray(reach.center, direction);
+    const glm::vec3& u = ray.direction;
+    float zMin = 0.0f, zMax = 0.0f;
+    RayRangeZ(ray, maxDistance, zMin, zMax);
+    zMin -= reach.extents.z;
+    zMax += reach.extents.z;
+    float best = maxDistance;
+    const bool forwardZ = u.z > 1e-9f;
+    for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesInZ(zMin, zMax)) {
+        if (nearestOnly && forwardZ && e.minZ > ray.origin.z + u.z * best + reach.extents.z) {
+            break;
+        }
+        const Slot* candidate = QueryCandidate(e, zMin, mask, triggers);
+        if (candidate == nullptr) {
+            continue;
+        }
+        const Slot& slot = *candidate;
+        Bounds grown = bounds_[e.slot];
+        grown.extents += reach.extents;
+        float entry = 0.0f;
+        if (!grown.IntersectRay(ray.origin, u, entry) || entry > best) {
+            continue;
+        }
+        float distance = 0.0f;
+        if (CastShape(probe, u, best, slot.shape, distance) != CastResult::Hit) {
+            continue;
+        }
+        RaycastHit hit{glm::vec3(0.0f), glm::vec3(0.0f), distance, slot.collider};
+        ContactPoint(probe.Translated(u * distance), slot.shape, u, hit.point, hit.normal);
+        if (!nearestOnly) {
+            hits.push_back(hit);
+        } else if (hits.empty() || distance < hits[0].distance) {
+            hits.assign(1, hit);
+            best = distance;
+        }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              RaycastHit& hit, float maxDistance, uint32_t mask,
+                              TriggerQuery triggers) {
+    return CapsuleCast(origin, origin, radius, direction, hit, maxDistance, mask, triggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                                    const glm::vec3& direction, float maxDistance,
+                                                    uint32_t mask, TriggerQuery triggers) {
+    return CapsuleCastAll(origin, origin, radius, direction, maxDistance, mask, triggers);
+}
+
+bool PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                               const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                               uint32_t mask, TriggerQuery triggers) {
+    std::vector<RaycastHit> found = std::move(castScratch_);
+    Cast(CastProbe(point1, point2, radius), direction, maxDistance, mask, triggers, true, found);
+    const bool any = !found.empty();
+    if (any) {
+        hit = found[0];
+    }
+    castScratch_ = std::move(found);
+    return any;
+}
+
+std::vector<RaycastHit> PhysicsWorld::CapsuleCastAll(const glm::vec3& point1,
+                                                     const glm::vec3& point2, float radius,
+                                                     const glm::vec3& direction, float maxDistance,
+                                                     uint32_t mask, TriggerQuery triggers) {
+    std::vector<RaycastHit> hits;
+    Cast(CastProbe(point1, point2, radius), direction, maxDistance, mask, triggers, false, hits);
+    return hits;
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
                                                    uint32_t mask, TriggerQuery triggers) {
     std::vector<Collider*> found;
@@ -430,13 +611,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     const CollisionShape probe = CollisionShape::Sphere(center, radius);
     const Bounds box = probe.GetBounds();
     for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesInZ(box.Min().z, box.Max().z)) {
-        if (e.maxZ < box.Min().z) {
+        const Slot* candidate = QueryCandidate(e, box.Min().z, mask, triggers);
+        if (candidate == nullptr) {
             continue;
         }
-        const Slot& slot = slots_[e.slot];
-        if ((slot.layerBit & mask) == 0 || (slot.trigger && triggers == TriggerQuery::Ignore)) {
-            continue;
-        }
+        const Slot& slot = *candidate;
         if (bounds_[e.slot].Intersects(box) && slot.shape.Overlaps(probe)) {
             found.push_back(slot.collider);
         }

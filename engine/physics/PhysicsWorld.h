@@ -22,7 +22,7 @@ class World;
 /// The physics of one World: it knows every collider and body that takes part, moves the
 /// bodies each fixed step, finds the trigger contacts with a sweep-and-prune broad phase
 /// along the lane axis and an exact shape test, and reports enter, stay and exit. It also
-/// answers ray casts and overlap queries against layer masks.
+/// answers ray, sphere and capsule casts and overlap queries against layer masks.
 ///
 /// One exists per World, on a hidden object of the persistent scene, made on first use by
 /// PhysicsWorld::Of; it runs from the World's physics step hook, so no step runs while the
@@ -35,7 +35,13 @@ class World;
 /// active and enabled component of each object hears it (and of the body's object, when the
 /// body sits on an ancestor), with the other collider as argument. A collider that stops
 /// taking part (disabled, its object deactivated or destroyed) ends its contacts at once:
-/// the other side hears the exit, and its own object too while that stays active.
+/// the other side hears the exit, and its own object too while that stays active. Only a
+/// side that heard a contact's enter hears its exit: when a handler ends a contact while
+/// the step's enters are still being delivered (a shot disabling itself at its first
+/// target), the sides not yet told hear nothing of it.
+///
+/// Colliders that ask for continuous detection (Collider::SetContinuous) are swept from
+/// where each step found them to where it leaves them; see there for what sweeps.
 ///
 /// Queries see the colliders as they were placed at the last physics step or at the first
 /// query of the frame, whichever came later; SyncTransforms refreshes them by hand.
@@ -70,6 +76,32 @@ public:
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                        uint32_t mask = PhysicsLayers::kDefaultRaycastMask,
                                        TriggerQuery triggers = TriggerQuery::Collide);
+    /// The nearest collider met by a sphere of `radius` moved from `origin` along `direction`
+    /// within maxDistance, on layers in mask. The hit gives the point on the collider's
+    /// surface, its outward normal there, the distance moved and the collider. A collider the
+    /// sphere touches already at the origin is not reported, as a ray cast does not report
+    /// one it starts in, so a caster never hits its own collider.
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                    RaycastHit& hit, float maxDistance = kInfinity,
+                    uint32_t mask = PhysicsLayers::kDefaultRaycastMask,
+                    TriggerQuery triggers = TriggerQuery::Collide);
+    /// Every collider the sphere meets, nearest first.
+    std::vector<RaycastHit> SphereCastAll(const glm::vec3& origin, float radius,
+                                          const glm::vec3& direction, float maxDistance = kInfinity,
+                                          uint32_t mask = PhysicsLayers::kDefaultRaycastMask,
+                                          TriggerQuery triggers = TriggerQuery::Collide);
+    /// The same for a capsule: every point within `radius` of the segment from `point1` to
+    /// `point2`, moved along `direction`.
+    bool CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
+                     const glm::vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                     uint32_t mask = PhysicsLayers::kDefaultRaycastMask,
+                     TriggerQuery triggers = TriggerQuery::Collide);
+    /// Every collider the capsule meets, nearest first.
+    std::vector<RaycastHit> CapsuleCastAll(const glm::vec3& point1, const glm::vec3& point2,
+                                           float radius, const glm::vec3& direction,
+                                           float maxDistance = kInfinity,
+                                           uint32_t mask = PhysicsLayers::kDefaultRaycastMask,
+                                           TriggerQuery triggers = TriggerQuery::Collide);
     /// Every collider touching the sphere.
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                          uint32_t mask = PhysicsLayers::kAllLayers,
@@ -100,35 +132,55 @@ private:
         uint32_t layerBit = 0;
         bool trigger = false;
         const SceneObject* bodyOwner = nullptr;
+        // Continuous colliders: where the volume's centre stood when the step began, the
+        // motion of this step, and where the last step left it.
+        bool continuous = false;
+        bool hasStart = false;
+        bool hasLast = false;
+        glm::vec3 start{0.0f};
+        glm::vec3 sweep{0.0f};
+        glm::vec3 last{0.0f};
     };
     struct Contact {
         uint64_t a, b;  // collider ids, a < b
         Collider* ca;
         Collider* cb;
+        float timeOfImpact = 1.0f;  // first touch as a fraction of the step
+        uint8_t announced = 0;      // the sides (1 a, 2 b) that heard its enter
         bool operator<(const Contact& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
     enum class Kind { Enter, Stay, Exit };
 
     void EnsureSynced();
-    void SyncSlots();
+    void CaptureSweepStarts();
+    void SyncSlots(bool stepping);
+    void Cast(const CollisionShape& probe, const glm::vec3& direction, float maxDistance,
+              uint32_t mask, TriggerQuery triggers, bool nearestOnly,
+              std::vector<RaycastHit>& hits);
     bool Pairs(const Slot& a, const Slot& b) const;
+    // The entry's slot when a query on mask and triggers should test it, else nullptr.
+    const Slot* QueryCandidate(const SweepAndPrune::Entry& e, float zMin, uint32_t mask,
+                               TriggerQuery triggers) const;
     void Deliver(Kind kind, Collider& self, Collider& other, bool includeSelfObject);
     void DeliverPair(Kind kind, Collider& a, Collider& b);
 
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<Slot> slots_;
     std::vector<Bounds> bounds_;
+    std::vector<Bounds> sweptBounds_;  // the broad phase's boxes in a step with sweeps
     std::vector<uint8_t> live_;
     std::vector<int> freeSlots_;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Contact> contacts_;  // sorted
     std::vector<Contact> scratch_;
     std::vector<Contact> enteredBuffer_, stayedBuffer_, exitedBuffer_;
+    std::vector<RaycastHit> castScratch_;
     SweepAndPrune broadPhase_;
     uint64_t nextId_ = 1;
     size_t colliderCount_ = 0;
     size_t bodyCount_ = 0;
     bool dirty_ = true;
+    bool anyContinuous_ = false;
     int64_t syncedFrame_ = -1;
     uint64_t stepHook_ = 0;
     World* hookedWorld_ = nullptr;

@@ -13,6 +13,16 @@
 namespace Engine {
 namespace {
 
+// One query of a table: what it asks and the nearest collider it should meet.
+struct QueryCase {
+    const char* name;
+    uint32_t mask;
+    TriggerQuery triggers;
+    float maxDistance;
+    const char* expected;  // nullptr: no hit
+    float distance;
+};
+
 class PhysicsQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,14 +84,7 @@ TEST_F(PhysicsQueryTest, RaycastsHonourMasksTriggersAndDistance) {
     const uint32_t obstacles = PhysicsLayers::GetMask({"Obstacle"});
     const Ray right({0, 0, 5}, {1, 0, 0});
 
-    struct Case {
-        const char* name;
-        uint32_t mask;
-        TriggerQuery triggers;
-        float maxDistance;
-        const char* expected;  // nullptr: no hit
-        float distance;
-    };
+    using Case = QueryCase;
     const std::vector<Case> cases = {
         {"obstacles, triggers too", obstacles, TriggerQuery::Collide, 10, "Zone", 0.15f},
         {"obstacles, no triggers", obstacles, TriggerQuery::Ignore, 10, "Wall", 0.7f},
@@ -162,6 +165,77 @@ TEST_F(PhysicsQueryTest, RotatedBoxesAreHitWhereTheyReallyAre) {
     // ...and one along z at x = 0 meets its thin end at z = 4.
     ASSERT_TRUE(PhysicsWorld::Of(world).Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+}
+
+TEST_F(PhysicsQueryTest, SphereAndCapsuleCastsHonourMasksTriggersAndTheirStart) {
+    auto& zone = Make<BoxCollider>("Zone", {0.8f, 0, 5}, 8);
+    zone.SetSize({0.1f, 2, 2});
+    zone.SetTrigger(true);
+    Make<SphereCollider>("Enemy", {1.5f, 0, 5}, 9).SetRadius(0.5f);
+    Make<BoxCollider>("Wall", {3, 0, 5}, 8).SetSize({0.2f, 2, 2});
+    auto& post = Make<CapsuleCollider>("Post", {5, 0, 5}, 8);
+    post.SetHeight(2);
+    post.SetRadius(0.3f);
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    const uint32_t obstacles = PhysicsLayers::GetMask({"Obstacle"});
+    const uint32_t all = PhysicsLayers::kAllLayers;
+    const glm::vec3 right(1, 0, 0);
+
+    struct Case {
+        QueryCase query;
+        bool capsule;  // a capsule from y -0.5 to 0.5, else a sphere; both of radius 0.25
+        float originX;
+    };
+    const TriggerQuery with = TriggerQuery::Collide, without = TriggerQuery::Ignore;
+    const uint32_t enemies = PhysicsLayers::GetMask({"Enemy"});
+    const std::vector<Case> cases = {
+        {{"sphere, obstacles and triggers", obstacles, with, 10, "Zone", 0.5f}, false, 0},
+        {{"sphere, obstacles", obstacles, without, 10, "Wall", 2.65f}, false, 0},
+        {{"sphere, enemies", enemies, with, 10, "Enemy", 0.75f}, false, 0},
+        {{"sphere, everything solid", all, without, 10, "Enemy", 0.75f}, false, 0},
+        {{"sphere, too short", obstacles, without, 2.6f, nullptr, 0}, false, 0},
+        {{"sphere from inside the enemy", all, without, 10, "Wall", 1.15f}, false, 1.5f},
+        {{"capsule, obstacles and triggers", obstacles, with, 10, "Zone", 0.5f}, true, 0},
+        {{"capsule, enemies", enemies, with, 10, "Enemy", 0.75f}, true, 0},
+        {{"capsule from inside the wall", all, without, 10, "Post", 1.45f}, true, 3},
+        {{"capsule, unknown layer", PhysicsLayers::GetMask({"Nope"}), with, 10, nullptr, 0},
+         true,
+         0},
+    };
+    for (const Case& c : cases) {
+        const QueryCase& q = c.query;
+        SCOPED_TRACE(q.name);
+        const glm::vec3 origin(c.originX, 0, 5);
+        const glm::vec3 half(0, 0.5f, 0);
+        RaycastHit hit;
+        const bool found =
+            c.capsule
+                ? physics.CapsuleCast(origin - half, origin + half, 0.25f, right, hit,
+                                      q.maxDistance, q.mask, q.triggers)
+                : physics.SphereCast(origin, 0.25f, right, hit, q.maxDistance, q.mask, q.triggers);
+        ASSERT_EQ(found, q.expected != nullptr);
+        if (!found) {
+            continue;
+        }
+        EXPECT_EQ(hit.collider->GetSceneObject().Name(), q.expected);
+        EXPECT_NEAR(hit.distance, q.distance, 1e-4f);
+        EXPECT_NEAR(hit.point.x, c.originX + q.distance + 0.25f, 1e-3f) << "on the surface";
+        EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(-1, 0, 0)), 0.0f, 1e-3f);
+    }
+
+    const auto names = [](const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const RaycastHit& h : hits) {
+            out.push_back(h.collider->GetSceneObject().Name());
+        }
+        return out;
+    };
+    const auto spheres = physics.SphereCastAll({0, 0, 5}, 0.25f, right, 10, all);
+    EXPECT_EQ(names(spheres), (std::vector<std::string>{"Zone", "Enemy", "Wall", "Post"}));
+    EXPECT_NEAR(spheres.back().distance, 4.45f, 1e-4f);
+    const auto capsules = physics.CapsuleCastAll({0, -0.5f, 5}, {0, 0.5f, 5}, 0.25f, right, 4, all,
+                                                 TriggerQuery::Ignore);
+    EXPECT_EQ(names(capsules), (std::vector<std::string>{"Enemy", "Wall"}));
 }
 
 }  // namespace

@@ -5,14 +5,13 @@
 #include <glm/gtx/quaternion.hpp>
 #include <vector>
 
+#include "PhysicsTestSupport.h"
 #include "engine/physics/CollisionShape.h"
 
 namespace Engine {
 namespace {
 
-glm::mat3 RotationY(float degrees) {
-    return glm::mat3_cast(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
-}
+using PhysicsTest::RotationY;
 
 struct OverlapCase {
     const char* name;

@@ -197,3 +197,25 @@ TEST_F(TriggerContactTest, ABodysObjectHearsItsChildCollidersAndTheyIgnoreEachOt
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(TriggerContactTest, AColliderStoppedByItsFirstEnterLeavesTheOthersOfThatStepUntold) {
+    SceneObject& second = world.CreateObject("Second");
+    second.GetTransform().SetPosition({0, 0, 7});  // beside the zone, not touching it
+    auto& secondZone = second.AddComponent<BoxCollider>();
+    secondZone.SetTrigger(true);
+    auto& secondLog = second.AddComponent<ContactRecorder>();
+    runner->AddComponent<PhysicsTest::StopAtFirstEnter>();
+    runner->GetTransform().SetPosition({0, 0, 6.2f});  // touching both
+    driver.RunFrames(2);
+    // The runner hears its first enter and stops at once; neither zone had been told yet.
+    EXPECT_EQ(runnerLog->Take(), (Events{"enter Zone", "exit Zone"}));
+    EXPECT_TRUE(zoneLog->Take().empty()) << "no exit without an enter";
+    EXPECT_TRUE(secondLog.Take().empty());
+    EXPECT_EQ(PhysicsWorld::Of(world).ContactCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Engine

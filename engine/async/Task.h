@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cassert>
+#include <concepts>
 #include <coroutine>
 #include <exception>
 #include <optional>
@@ -46,6 +47,12 @@ concept TakesCancellation = requires(A&& awaitable, CancellationToken token) {
     std::forward<A>(awaitable).WithCancellation(token);
 };
 
+/// A weak handle whose Get() gives a TaskOwner or null (Ref<SomeComponent>).
+template <class P>
+concept OwnerHandle = requires(const P& handle) {
+    { handle.Get() } -> std::convertible_to<const TaskOwner*>;
+};
+
 struct TaskPromiseBase;
 
 /// Wraps every awaiter of a task: the current owner is the task's while it runs and goes back
@@ -78,15 +85,13 @@ struct TaskPromiseBase {
 
     /// A coroutine without parameters inherits the owner of the task that starts it.
     TaskPromiseBase() noexcept : owner(Inherited()) {}
-    /// A first parameter that is a TaskOwner (the object of a member coroutine) owns the
-    /// task; otherwise it inherits the owner of the task that starts it.
+    /// A first parameter that is a TaskOwner (the object of a member coroutine), or a pointer
+    /// or weak handle (Ref) to a live one, owns the task; otherwise it inherits the owner of
+    /// the task that starts it.
     template <class First, class... Rest>
     TaskPromiseBase(First& first, Rest&... /*rest*/) noexcept {
-        if constexpr (std::is_base_of_v<TaskOwner, std::remove_cv_t<First>>) {
-            owner = static_cast<const TaskOwner&>(first).OwnerToken();
-        } else {
-            owner = Inherited();
-        }
+        const TaskOwner* named = NamedOwner(first);
+        owner = named != nullptr ? named->OwnerToken() : Inherited();
     }
 
     struct StartAwaiter {
@@ -122,6 +127,20 @@ struct TaskPromiseBase {
     void LeaveOwnerScope() noexcept { CurrentOwner() = resumerOwner; }
 
 private:
+    template <class P>
+    static const TaskOwner* NamedOwner(const P& first) noexcept {
+        if constexpr (std::is_base_of_v<TaskOwner, P>) {
+            return &static_cast<const TaskOwner&>(first);
+        } else if constexpr (std::is_pointer_v<P> &&
+                             std::is_base_of_v<TaskOwner,
+                                               std::remove_cv_t<std::remove_pointer_t<P>>>) {
+            return first;
+        } else if constexpr (OwnerHandle<P>) {
+            return first.Get();
+        } else {
+            return nullptr;
+        }
+    }
     static CancellationToken Inherited() noexcept {
         const CancellationToken* current = CurrentOwner();
         return current != nullptr ? *current : CancellationToken();
@@ -205,10 +224,10 @@ struct TaskPromise<void> : TaskPromiseBase {
 /// (fire-and-forget); its frame is freed when it ends. An exception nobody observed is logged
 /// when the task is dropped or, when detached, when it ends; an OperationCancelled is not.
 ///
-/// Owner: a coroutine whose first parameter is a TaskOwner (a Component's member coroutine)
-/// is owned by it; any other coroutine is owned by the owner of the task that starts it, if
-/// any. Every wait of an owned task (delays, frame waits, conditions, all of/any of, another
-/// task, a completion source, an HTTP reply, a scene load) also ends with
+/// Owner: a coroutine whose first parameter is a TaskOwner (a Component's member coroutine),
+/// or a pointer or Ref to one, is owned by it; any other coroutine is owned by the owner of the
+/// task that starts it, if any. Every wait of an owned task (delays, frame waits, conditions, all
+/// of/any of, another task, a completion source, an HTTP reply, a scene load) also ends with
 /// OperationCancelled once the owner stops, and the engine resumes those waits while the
 /// owner still lives, so an owned task never resumes into a destroyed object. A task
 /// cancelled while awaiting another lets go of it: the other runs on (or is cancelled too when

@@ -203,7 +203,8 @@ TEST_F(OwnedTaskTest, EveryKindOfWaitOfAnOwnedTaskEndsWithItsObject) {
     }
 }
 
-Task<void> WaitOnToken(Engine::Ref<Waiter> waiter, Engine::CancellationToken token,
+// The token comes first: a Ref to a component as the first parameter would make it the owner.
+Task<void> WaitOnToken(Engine::CancellationToken token, Engine::Ref<Waiter> waiter,
                        Journal& journal) {
     try {
         co_await Engine::Delay(100.0f, token);
@@ -212,10 +213,18 @@ Task<void> WaitOnToken(Engine::Ref<Waiter> waiter, Engine::CancellationToken tok
     }
 }
 
+Task<void> WaitOnRef(Engine::Ref<Waiter> waiter, Journal& journal) {
+    try {
+        co_await Engine::Delay(100.0f);
+    } catch (const Engine::OperationCancelled&) {
+        journal.push_back(waiter ? "ref:cancelled while alive" : "ref:cancelled when dead");
+    }
+}
+
 TEST_F(OwnedTaskTest, AWaitOnADestroyTokenResumesBeforeTheObjectIsFreed) {
     Engine::SceneObject& object = world.CreateObject("object");
     Waiter& waiter = object.AddComponent<Waiter>(journal, "waiter");
-    WaitOnToken(Engine::Ref<Waiter>(waiter), object.DestroyToken(), journal).Detach();
+    WaitOnToken(object.DestroyToken(), Engine::Ref<Waiter>(waiter), journal).Detach();
     StepWith([&] { object.Destroy(); });
     EXPECT_EQ(journal, (Journal{"token:cancelled while alive"}));
 }
@@ -314,11 +323,13 @@ TEST_F(OwnedTaskTest, CancelOwnedTasksStopsTheSubtreesTasksAndNewOnesRunAfterwar
     top.Sleep(100.0f).Detach();
     low.Sleep(100.0f).Detach();
     outside.Sleep(0.5f).Detach();
-    WaitOnToken(Engine::Ref<Waiter>(top), parent.DestroyToken(), journal).Detach();
+    WaitOnToken(parent.DestroyToken(), Engine::Ref<Waiter>(top), journal).Detach();
+    WaitOnRef(Engine::Ref<Waiter>(low), journal).Detach();  // owned through the Ref
     driver.RunFrames(1);
 
     parent.CancelOwnedTasks();
-    EXPECT_EQ(journal, (Journal{"top:cancelled while alive", "low:cancelled while alive"}));
+    EXPECT_EQ(journal, (Journal{"top:cancelled while alive", "low:cancelled while alive",
+                                "ref:cancelled while alive"}));
     EXPECT_FALSE(parent.IsDestroyed());
 
     journal.clear();

@@ -245,6 +245,42 @@ TEST_F(OwnedTaskTest, TasksStartedInsideAnOwnedTaskAreCancelledWithIt) {
     EXPECT_EQ(journal, (Journal{"other:finished", "bystander:finished"}));
 }
 
+Task<void> SleepOnReference(Waiter& /*owner*/, Journal& journal) {
+    co_await ChildWait(journal, "reference", 100.0f);
+}
+
+Task<void> SleepOnPointer(Waiter* /*owner*/, Journal& journal) {
+    co_await ChildWait(journal, "pointer", 100.0f);
+}
+
+Task<void> SleepOnNothing(Journal& journal) {
+    co_await ChildWait(journal, "nothing", 100.0f);
+}
+
+TEST_F(OwnedTaskTest, TheOwnerIsTheFirstParameterWhenItIsAComponentOrPointsAtOne) {
+    struct OwnerCase {
+        const char* name;
+        std::function<void(Waiter&)> start;
+        bool cancelled;
+    };
+    const OwnerCase cases[] = {
+        {"reference", [&](Waiter& w) { SleepOnReference(w, journal).Detach(); }, true},
+        {"pointer", [&](Waiter& w) { SleepOnPointer(&w, journal).Detach(); }, true},
+        {"nothing", [&](Waiter&) { SleepOnNothing(journal).Detach(); }, false},
+    };
+    for (const OwnerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        Engine::SceneObject& object = world.CreateObject("object");
+        c.start(object.AddComponent<Waiter>(journal, "waiter"));
+        StepWith([&] { object.Destroy(); });
+        EXPECT_EQ(journal, c.cancelled ? Journal{std::string(c.name) + ":cancelled"} : Journal{});
+    }
+    // The unowned one still runs after its would-be owner is gone.
+    driver.RunFrames(1000);
+    EXPECT_EQ(journal, (Journal{"nothing:finished"}));
+}
+
 TEST_F(OwnedTaskTest, ATaskWaitingForTheLoadThatReplacesItsSceneIsCancelledNotResumed) {
     Waiter& waiter = world.CreateObject("object").AddComponent<Waiter>(journal, "waiter");
     waiter.AwaitLoad(scenes()).Detach();

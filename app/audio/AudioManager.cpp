@@ -163,12 +163,9 @@ Engine::Task<void> AudioManager::PlayBGM(Clip clip) {
     auto own = std::make_shared<Engine::CancellationSource>(
         Engine::CancellationSource::Linked({DestroyToken()}));
     cts = own;
-    const Engine::Ref<AudioManager> self(this);
     try {
         co_await Engine::Delay(fadeDuration, Engine::TimeMode::Unscaled, own->Token());
-        // The wait may end in the same step as the manager's destruction.
-        AudioManager* alive = self.Get();
-        Engine::AudioSource* music = alive != nullptr ? bgmAudioSource.Get() : nullptr;
+        Engine::AudioSource* music = bgmAudioSource.Get();
         if (music != nullptr) {
             music->SetClip(clip);
             music->SetLoop(true);
@@ -187,8 +184,8 @@ Engine::Task<void> AudioManager::PlayBGM(Clip clip) {
     }
     // Only this change's own source is cleared: a newer change that stored its source
     // meanwhile must stay cancellable by the next one.
-    if (AudioManager* manager = self.Get(); manager != nullptr && manager->cts == own) {
-        manager->cts.reset();
+    if (cts == own) {
+        cts.reset();
     }
 }
 
@@ -287,21 +284,17 @@ Engine::Task<void> AudioManager::HookHeroWhenSpawned(std::uint64_t generation,
                                                      Engine::CancellationToken token) {
     // Waits (once per frame) for the hero; gives up when the run ends, when its manager is gone
     // or when this manager is.
-    const Engine::Ref<AudioManager> self(this);
     auto spawned = Engine::WaitUntil(
-        [self, generation] {
-            AudioManager* alive = self.Get();
+        [this, generation] {
             Game::GameManager* run = Game::GameManager::Instance();
-            return alive == nullptr || generation != alive->hookGeneration_ || run == nullptr ||
+            return generation != hookGeneration_ || run == nullptr ||
                    run->GameData().Hero() != nullptr;
         },
         token);
     co_await spawned;
-    AudioManager* alive = self.Get();
     Game::GameManager* run = Game::GameManager::Instance();
-    if (alive != nullptr && generation == alive->hookGeneration_ && run != nullptr &&
-        run->GameData().Hero() != nullptr) {
-        alive->heroHooked_ = true;
+    if (generation == hookGeneration_ && run != nullptr && run->GameData().Hero() != nullptr) {
+        heroHooked_ = true;
     }
 }
 

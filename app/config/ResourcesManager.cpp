@@ -35,91 +35,66 @@ Engine::Task<std::shared_ptr<T>> ResourcesManager::LoadAsset(std::string referen
 }
 
 Engine::Task<void> ResourcesManager::LoadAllAsync() {
-    // Each load resumes a frame or more later; a manager destroyed meanwhile (the app shutting
-    // down) must not be written to, so every step checks that it still lives.
-    Engine::Ref<ResourcesManager> self(this);
-    if (!itemConfig_) {
-        auto loaded = co_await LoadAsset<Item::ItemSpriteConfig>(
-            m_Ref_ItemConfig, "ItemSpriteConfig", &Item::ItemSpriteConfig::Load);
-        if (!self) {
-            co_return;
+    try {
+        if (!itemConfig_) {
+            auto loaded = co_await LoadAsset<Item::ItemSpriteConfig>(
+                m_Ref_ItemConfig, "ItemSpriteConfig", &Item::ItemSpriteConfig::Load);
+            itemConfig_ = std::move(loaded);
         }
-        itemConfig_ = std::move(loaded);
-    }
-    if (!itemFrameConfig_) {
-        auto loaded = co_await LoadAsset<Item::ItemSpriteConfig>(
-            m_Ref_ItemFrameConfig, "ItemSpriteConfig", &Item::ItemSpriteConfig::Load);
-        if (!self) {
-            co_return;
+        if (!itemFrameConfig_) {
+            auto loaded = co_await LoadAsset<Item::ItemSpriteConfig>(
+                m_Ref_ItemFrameConfig, "ItemSpriteConfig", &Item::ItemSpriteConfig::Load);
+            itemFrameConfig_ = std::move(loaded);
         }
-        itemFrameConfig_ = std::move(loaded);
-    }
-    if (!enhanceGoldConfig_) {
-        auto loaded = co_await LoadAsset<Game::EnhanceGoldConfig>(
-            m_Ref_EnhanceGoldConfig, "EnhanceGoldConfig", &Game::EnhanceGoldConfig::Load);
-        if (!self) {
-            co_return;
+        if (!enhanceGoldConfig_) {
+            auto loaded = co_await LoadAsset<Game::EnhanceGoldConfig>(
+                m_Ref_EnhanceGoldConfig, "EnhanceGoldConfig", &Game::EnhanceGoldConfig::Load);
+            enhanceGoldConfig_ = std::move(loaded);
         }
-        enhanceGoldConfig_ = std::move(loaded);
-    }
-    if (!enhanceFlagConfig_) {
-        auto loaded = co_await LoadAsset<Game::EnhanceFlagConfig>(
-            m_Ref_EnhanceFlagConfig, "EnhanceFlagConfig", &Game::EnhanceFlagConfig::Load);
-        if (!self) {
-            co_return;
+        if (!enhanceFlagConfig_) {
+            auto loaded = co_await LoadAsset<Game::EnhanceFlagConfig>(
+                m_Ref_EnhanceFlagConfig, "EnhanceFlagConfig", &Game::EnhanceFlagConfig::Load);
+            enhanceFlagConfig_ = std::move(loaded);
         }
-        enhanceFlagConfig_ = std::move(loaded);
-    }
-    if (!scrollContainer_) {
-        auto loaded = co_await LoadAsset<Game::ScrollContainer>(
-            m_Ref_ScrollContainer, "ScrollContainer", &ConfigAssetReaders::ReadScrollContainer);
-        if (!self) {
-            co_return;
+        if (!scrollContainer_) {
+            auto loaded = co_await LoadAsset<Game::ScrollContainer>(
+                m_Ref_ScrollContainer, "ScrollContainer", &ConfigAssetReaders::ReadScrollContainer);
+            scrollContainer_ = std::move(loaded);
         }
-        scrollContainer_ = std::move(loaded);
-    }
-    if (!scrollSlotsConfig_) {
-        auto loaded = co_await LoadAsset<Game::ScrollSlotsConfig>(
-            m_Ref_ScrollSlotSettings, "ScrollSlotsConfig", &ConfigAssetReaders::ReadScrollSlots);
-        if (!self) {
-            co_return;
+        if (!scrollSlotsConfig_) {
+            auto loaded = co_await LoadAsset<Game::ScrollSlotsConfig>(
+                m_Ref_ScrollSlotSettings, "ScrollSlotsConfig",
+                &ConfigAssetReaders::ReadScrollSlots);
+            scrollSlotsConfig_ = std::move(loaded);
         }
-        scrollSlotsConfig_ = std::move(loaded);
-    }
-    if (!gameModeSetting_) {
-        auto loaded = co_await LoadAsset<Main::GameModeSetting>(
-            m_Ref_GameModeSetting, "GameModeSetting", &ConfigAssetReaders::ReadGameModeSetting);
-        if (!self) {
-            co_return;
+        if (!gameModeSetting_) {
+            auto loaded = co_await LoadAsset<Main::GameModeSetting>(
+                m_Ref_GameModeSetting, "GameModeSetting", &ConfigAssetReaders::ReadGameModeSetting);
+            gameModeSetting_ = std::move(loaded);
         }
-        gameModeSetting_ = std::move(loaded);
-    }
-    if (!petConfig_) {
-        auto loaded = co_await LoadAsset<Game::PetConfig>(m_Ref_PetConfigList, "PetConfig",
-                                                          &Game::PetConfig::Load);
-        if (!self) {
-            co_return;
+        if (!petConfig_) {
+            auto loaded = co_await LoadAsset<Game::PetConfig>(m_Ref_PetConfigList, "PetConfig",
+                                                              &Game::PetConfig::Load);
+            petConfig_ = std::move(loaded);
         }
-        petConfig_ = std::move(loaded);
-    }
-    if (talentConfigs_.empty()) {
-        std::vector<std::string> references = m_TalentConfigList;
-        for (const std::string& reference : references) {
-            auto talent = co_await LoadAsset<Game::TalentConfig>(reference, "TalentConfig",
-                                                                 &Game::TalentConfig::Load);
-            if (!self) {
-                co_return;
+        if (talentConfigs_.empty()) {
+            std::vector<std::string> references = m_TalentConfigList;
+            for (const std::string& reference : references) {
+                auto talent = co_await LoadAsset<Game::TalentConfig>(reference, "TalentConfig",
+                                                                     &Game::TalentConfig::Load);
+                talentConfigs_.push_back(std::move(talent));
             }
-            talentConfigs_.push_back(std::move(talent));
         }
-    }
-    if (scrollContainer_) {
-        scrollContainer_->InitDict();
-        if (petConfig_) {
-            petConfig_->LinkBattleEffects(*scrollContainer_);
+        if (scrollContainer_) {
+            scrollContainer_->InitDict();
+            if (petConfig_) {
+                petConfig_->LinkBattleEffects(*scrollContainer_);
+            }
         }
+        Common::GameSave::SetScrollCatalogue(scrollContainer_.get());
+    } catch (const Engine::OperationCancelled&) {
+        // Destroyed meanwhile (the app shutting down): nobody is left to use the load.
     }
-    Common::GameSave::SetScrollCatalogue(scrollContainer_.get());
 }
 
 void ResourcesManager::OnDestroy() {

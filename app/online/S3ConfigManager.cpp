@@ -66,13 +66,7 @@ Engine::Task<Engine::HttpResponse> S3ConfigManager::DownloadConfigAsync(std::str
 }
 
 Engine::Task<bool> S3ConfigManager::DownloadMainConfigAsync() {
-    // The manager may be destroyed while the request runs (the app shutting down); it is only
-    // touched again through a live reference.
-    const Engine::Ref<S3ConfigManager> self(this);
     const Engine::HttpResponse response = co_await DownloadConfigAsync(mainConfigUrl);
-    if (!self) {
-        co_return false;
-    }
     if (!IsConfigSuccess(response)) {
         if (response.completed) {
             Engine::Log::Warning("Failed to download config. Status: {}, Message: {}",
@@ -95,9 +89,6 @@ Engine::Task<bool> S3ConfigManager::DownloadMainConfigAsync() {
     const std::optional<std::string>& giftUrl = config->gift_url();
     if (giftUrl && !giftUrl->empty()) {
         const Engine::HttpResponse gifts = co_await DownloadConfigAsync(*giftUrl);
-        if (!self) {
-            co_return true;
-        }
         if (IsConfigSuccess(gifts)) {
             try {
                 m_giftConfig = ReadGiftConfig(gifts.body);

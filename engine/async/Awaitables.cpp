@@ -15,6 +15,29 @@ World& RunningWorld() {
 
 }  // namespace
 
+namespace detail {
+
+void WatchWait(const std::shared_ptr<WaitNode>& node, const CancellationToken& token) {
+    if (!token.CanBeCancelled()) {
+        return;
+    }
+    if (World* world = World::Current()) {
+        world->GetScheduler().Watch(node, token);
+        return;
+    }
+    // No frame loop to hand the resumption to: resume inside Cancel.
+    std::weak_ptr<WaitNode> weak = node;
+    node->FreeRegistration() = token.Register([weak] {
+        std::shared_ptr<WaitNode> locked = weak.lock();
+        if (locked && locked->MarkCancelled()) {
+            locked->resumed = true;
+            locked->handle.resume();
+        }
+    });
+}
+
+}  // namespace detail
+
 WaitAwaiter::WaitAwaiter(Kind kind, float seconds, TimeMode mode, std::function<bool()> predicate,
                          CancellationToken token)
     : kind_(kind),
@@ -23,8 +46,19 @@ WaitAwaiter::WaitAwaiter(Kind kind, float seconds, TimeMode mode, std::function<
       predicate_(std::move(predicate)),
       token_(std::move(token)) {}
 
+WaitAwaiter& WaitAwaiter::WithCancellation(CancellationToken token) & {
+    if (token.CanBeCancelled() && token != token_) {
+        (token_.CanBeCancelled() ? alsoToken_ : token_) = std::move(token);
+    }
+    return *this;
+}
+
+WaitAwaiter&& WaitAwaiter::WithCancellation(CancellationToken token) && {
+    return std::move(WithCancellation(std::move(token)));
+}
+
 bool WaitAwaiter::await_ready() {
-    if (token_.IsCancelled()) {
+    if (token_.IsCancelled() || alsoToken_.IsCancelled()) {
         cancelledEarly_ = true;
         return true;
     }
@@ -63,6 +97,7 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> handle) {
             break;
     }
     scheduler.Watch(node_, token_);
+    scheduler.Watch(node_, alsoToken_);
 }
 
 void WaitAwaiter::await_resume() {
@@ -71,7 +106,7 @@ void WaitAwaiter::await_resume() {
     }
     if (node_) {
         std::shared_ptr<detail::WaitNode> node = std::move(node_);
-        node->registration.Unregister();
+        node->UnregisterAll();
         if (node->cancelled) {
             throw OperationCancelled();
         }

@@ -29,13 +29,19 @@ class World;
 /// The awaiter behind Delay, NextFrame, EndOfFrame and WaitUntil. It registers with the
 /// scheduler of the world whose frame is running (World::Current()) and resumes there. A
 /// cancelled token (or a world shutting down) makes the wait throw OperationCancelled: at
-/// once when it was already cancelled, else at the next update step.
+/// once when it was already cancelled, else at the next update step, or inside the
+/// end-of-frame step when the token is a destroyed object's (see World). In a task owned by a
+/// component the owner's cancellation ends the wait too.
 class WaitAwaiter {
 public:
     enum class Kind { Delay, NextFrame, EndOfFrame, Condition };
 
     WaitAwaiter(Kind kind, float seconds, TimeMode mode, std::function<bool()> predicate,
                 CancellationToken token);
+
+    /// Also ends the wait when this token is cancelled (a wait observes at most two tokens).
+    WaitAwaiter& WithCancellation(CancellationToken token) &;
+    WaitAwaiter&& WithCancellation(CancellationToken token) &&;
 
     bool await_ready();
     void await_suspend(std::coroutine_handle<> handle);
@@ -47,6 +53,7 @@ private:
     TimeMode mode_;
     std::function<bool()> predicate_;
     CancellationToken token_;
+    CancellationToken alsoToken_;
     std::shared_ptr<detail::WaitNode> node_;
     bool cancelledEarly_ = false;
 };
@@ -128,7 +135,8 @@ requires(sizeof...(T) > 0) Task<void> WhenAll(Task<T>... tasks) {
 }
 
 /// Finishes with the index of the first task to finish (rethrowing its exception when it
-/// failed). The other tasks keep running; failures among them are logged.
+/// failed). The other tasks keep running; failures among them are logged. Inside an owned
+/// task the watchers are owned too, so they stop with the owner.
 template <class T>
 Task<size_t> WhenAny(std::vector<Task<T>> tasks) {
     if (tasks.empty()) {

@@ -36,6 +36,8 @@ public:
 
     /// Removes the callback now.
     void Unregister();
+    /// Whether a callback is registered through this object.
+    bool Active() const { return id_ != 0; }
 
 private:
     std::weak_ptr<detail::CancellationState> state_;

@@ -42,7 +42,7 @@ void Scheduler::Watch(const std::shared_ptr<detail::WaitNode>& node,
         return;
     }
     std::weak_ptr<detail::WaitNode> weak = node;
-    node->registration = token.Register([this, weak] {
+    node->FreeRegistration() = token.Register([this, weak] {
         if (auto locked = weak.lock()) {
             Cancel(locked);
         }
@@ -50,24 +50,31 @@ void Scheduler::Watch(const std::shared_ptr<detail::WaitNode>& node,
 }
 
 void Scheduler::Cancel(const std::shared_ptr<detail::WaitNode>& node) {
-    if (node->finished) {
-        return;
+    if (node->MarkCancelled()) {
+        cancelled_.push_back(node);
     }
-    node->finished = true;
-    node->cancelled = true;
-    cancelled_.push_back(node);
 }
 
-void Scheduler::Resume(const std::shared_ptr<detail::WaitNode>& node) {
-    if (node->finished) {
-        return;
+void Scheduler::ResumeCancelled(std::vector<std::shared_ptr<detail::WaitNode>>& batch) {
+    for (auto& node : batch) {
+        if (node->resumed) {
+            continue;
+        }
+        node->resumed = true;
+        node->UnregisterAll();
+        std::shared_ptr<detail::WaitNode> keep = node;
+        keep->handle.resume();
     }
-    node->finished = true;
-    node->resumed = true;
-    node->registration.Unregister();
-    // The node may be released by the coroutine as it resumes; keep it for the call.
-    std::shared_ptr<detail::WaitNode> keep = node;
-    keep->handle.resume();
+}
+
+void Scheduler::ResumeCancelledFrom(size_t mark) {
+    while (cancelled_.size() > mark) {
+        std::vector<std::shared_ptr<detail::WaitNode>> batch(
+            std::make_move_iterator(cancelled_.begin() + static_cast<std::ptrdiff_t>(mark)),
+            std::make_move_iterator(cancelled_.end()));
+        cancelled_.resize(mark);
+        ResumeCancelled(batch);
+    }
 }
 
 void Scheduler::RunDue(std::vector<DelayEntry>& heap, double now, uint64_t sequenceLimit) {
@@ -75,7 +82,7 @@ void Scheduler::RunDue(std::vector<DelayEntry>& heap, double now, uint64_t seque
         std::pop_heap(heap.begin(), heap.end(), LaterFirst{});
         std::shared_ptr<detail::WaitNode> node = std::move(heap.back().node);
         heap.pop_back();
-        Resume(node);
+        detail::ResumeWait(node);
     }
 }
 
@@ -85,14 +92,7 @@ void Scheduler::RunUpdateStep(int64_t frame, double time, double unscaledTime) {
     if (!cancelled_.empty()) {
         auto batch = std::move(cancelled_);
         cancelled_.clear();
-        for (auto& node : batch) {
-            if (node->resumed) {
-                continue;
-            }
-            node->resumed = true;
-            std::shared_ptr<detail::WaitNode> keep = node;
-            keep->handle.resume();
-        }
+        ResumeCancelled(batch);
     }
 
     if (!nextFrame_.empty()) {
@@ -103,7 +103,7 @@ void Scheduler::RunUpdateStep(int64_t frame, double time, double unscaledTime) {
         }
         nextFrame_ = std::move(later);
         for (auto& entry : batch) {
-            Resume(entry.node);
+            detail::ResumeWait(entry.node);
         }
     }
 
@@ -126,7 +126,7 @@ void Scheduler::RunUpdateStep(int64_t frame, double time, double unscaledTime) {
                 holds = true;
             }
             if (holds) {
-                Resume(node);
+                detail::ResumeWait(node);
             } else {
                 keepWaiting.push_back(std::move(node));
             }
@@ -145,7 +145,7 @@ void Scheduler::RunEndOfFrame() {
     auto batch = std::move(endOfFrame_);
     endOfFrame_.clear();
     for (auto& node : batch) {
-        Resume(node);
+        detail::ResumeWait(node);
     }
 }
 
@@ -184,7 +184,7 @@ void Scheduler::Shutdown() {
             node->resumed = true;
             node->finished = true;
             node->cancelled = true;
-            node->registration.Unregister();
+            node->UnregisterAll();
             std::shared_ptr<detail::WaitNode> keep = node;
             keep->handle.resume();
         }

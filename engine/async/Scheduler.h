@@ -9,25 +9,10 @@
 #include <vector>
 
 #include "engine/async/Cancellation.h"
+#include "engine/async/WaitNode.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
-
-namespace detail {
-
-/// One suspended wait. Shared between the awaiter in the coroutine frame, the scheduler's
-/// queues and the cancellation callback, so whichever finishes it first wins.
-struct WaitNode {
-    std::coroutine_handle<> handle;
-    bool finished = false;
-    bool cancelled = false;
-    bool resumed = false;
-    std::exception_ptr error;
-    std::function<bool()> predicate;
-    CancellationRegistration registration;
-};
-
-}  // namespace detail
 
 /// Holds every suspended wait of one World and resumes them at the right point of the frame:
 /// delays (one min-heap per clock, so resuming the due ones costs O(due log n), independent of
@@ -50,14 +35,22 @@ public:
     void AddEndOfFrame(std::shared_ptr<detail::WaitNode> node);
     /// Checks the node's predicate at every update step; resumes it when it holds.
     void AddCondition(std::shared_ptr<detail::WaitNode> node);
-    /// Ties the node to a token: cancelling it resumes the node (throwing OperationCancelled)
-    /// at the next update step.
+    /// Ties the node to a token (at most two per node): cancelling it resumes the node
+    /// (throwing OperationCancelled) at the next update step, or sooner through
+    /// ResumeCancelledFrom. A node that is not in a queue (a wait on a task, say) has a detach
+    /// callback that takes it back from whatever would resume it.
     void Watch(const std::shared_ptr<detail::WaitNode>& node, const CancellationToken& token);
 
     /// The update-step work: cancelled waits, next-frame waits, due delays, true conditions.
     void RunUpdateStep(int64_t frame, double time, double unscaledTime);
     /// The end-of-frame waits.
     void RunEndOfFrame();
+    /// How many cancelled waits wait for the update step; a mark for ResumeCancelledFrom.
+    size_t CancelledCount() const { return cancelled_.size(); }
+    /// Resumes now, in order, the waits cancelled since CancelledCount() gave mark (and any
+    /// their resumptions cancel). The world calls it when it destroys objects, so that their
+    /// tasks unwind while the objects still live.
+    void ResumeCancelledFrom(size_t mark);
     /// Resumes every wait as cancelled, again and again until none is left; from then on new
     /// waits are cancelled at once. Called when the world is torn down so no frame leaks.
     void Shutdown();
@@ -78,7 +71,7 @@ private:
     };
 
     void Cancel(const std::shared_ptr<detail::WaitNode>& node);
-    static void Resume(const std::shared_ptr<detail::WaitNode>& node);
+    static void ResumeCancelled(std::vector<std::shared_ptr<detail::WaitNode>>& batch);
     static void RunDue(std::vector<DelayEntry>& heap, double now, uint64_t sequenceLimit);
 
     std::vector<DelayEntry> scaled_;

@@ -6,6 +6,11 @@
 namespace Engine {
 namespace detail {
 
+const CancellationToken*& CurrentOwner() noexcept {
+    thread_local const CancellationToken* current = nullptr;
+    return current;
+}
+
 bool IsCancellation(std::exception_ptr error) noexcept {
     if (!error) {
         return false;

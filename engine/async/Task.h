@@ -2,12 +2,17 @@
 #pragma once
 
 #include <cassert>
+#include <concepts>
 #include <coroutine>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+
+#include "engine/async/CancellableWait.h"
+#include "engine/async/Cancellation.h"
+#include "engine/async/TaskOwner.h"
 
 namespace Engine {
 
@@ -28,22 +33,147 @@ void ReportUnobservedException(std::exception_ptr error) noexcept;
 /// Whether the exception is an OperationCancelled.
 bool IsCancellation(std::exception_ptr error) noexcept;
 
+/// The owner token of the task that is running now (null outside tasks or in an unowned one).
+const CancellationToken*& CurrentOwner() noexcept;
+
+/// Whether an awaitable has an operator co_await of its own.
+template <class A>
+concept HasMemberCoAwait = requires(A&& awaitable) {
+    std::forward<A>(awaitable).operator co_await();
+};
+/// Whether an awaitable can be made to observe one more token.
+template <class A>
+concept TakesCancellation = requires(A&& awaitable, CancellationToken token) {
+    std::forward<A>(awaitable).WithCancellation(token);
+};
+
+/// A weak handle whose Get() gives a TaskOwner or null (Ref<SomeComponent>).
+template <class P>
+concept OwnerHandle = requires(const P& handle) {
+    { handle.Get() } -> std::convertible_to<const TaskOwner*>;
+};
+
+struct TaskPromiseBase;
+
+/// Wraps every awaiter of a task: the current owner is the task's while it runs and goes back
+/// to the resumer's when it suspends, so tasks it starts inherit the right owner.
+template <class Inner>
+class OwnerScopedAwaiter {
+public:
+    OwnerScopedAwaiter(Inner&& inner, TaskPromiseBase& promise)
+        : inner_(std::forward<Inner>(inner)), promise_(promise) {}
+
+    bool await_ready() { return inner_.await_ready(); }
+    template <class Handle>
+    decltype(auto) await_suspend(Handle handle);
+    decltype(auto) await_resume();
+
+private:
+    Inner inner_;  // a reference when the operand is itself the awaiter
+    TaskPromiseBase& promise_;
+    bool suspended_ = false;
+};
+
 struct TaskPromiseBase {
     std::coroutine_handle<> continuation;
     std::exception_ptr exception;
     bool done = false;
-    bool detached = false;  // the Task handle is gone: the frame frees itself when it ends
-    bool observed = false;  // someone read the result or the exception
+    bool detached = false;    // the Task handle is gone: the frame frees itself when it ends
+    bool observed = false;    // someone read the result or the exception
+    CancellationToken owner;  // cancelled when the owner stops; every wait observes it
+    const CancellationToken* resumerOwner = nullptr;  // the current owner before it ran
 
-    std::suspend_never initial_suspend() noexcept { return {}; }
+    /// A coroutine without parameters inherits the owner of the task that starts it.
+    TaskPromiseBase() noexcept : owner(Inherited()) {}
+    /// A first parameter that is a TaskOwner (the object of a member coroutine), or a pointer
+    /// or weak handle (Ref) to a live one, owns the task; otherwise it inherits the owner of
+    /// the task that starts it.
+    template <class First, class... Rest>
+    TaskPromiseBase(First& first, Rest&... /*rest*/) noexcept {
+        const TaskOwner* named = NamedOwner(first);
+        owner = named != nullptr ? named->OwnerToken() : Inherited();
+    }
+
+    struct StartAwaiter {
+        TaskPromiseBase& promise;
+        bool await_ready() const noexcept { return true; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_resume() const noexcept { promise.EnterOwnerScope(); }
+    };
+    StartAwaiter initial_suspend() noexcept { return {*this}; }
     void unhandled_exception() noexcept { exception = std::current_exception(); }
+
+    /// Every wait goes through the owner scope and, where it can take one, observes the
+    /// owner's token (a token that never fires for an unowned task).
+    template <class A>
+    auto await_transform(A&& awaitable) {
+        if constexpr (TakesCancellation<A>) {
+            using Inner = decltype(std::forward<A>(awaitable).WithCancellation(owner));
+            return OwnerScopedAwaiter<Inner>(std::forward<A>(awaitable).WithCancellation(owner),
+                                             *this);
+        } else if constexpr (HasMemberCoAwait<A>) {
+            using Inner = decltype(std::forward<A>(awaitable).operator co_await());
+            return OwnerScopedAwaiter<Inner>(std::forward<A>(awaitable).operator co_await(), *this);
+        } else {
+            return OwnerScopedAwaiter<A&&>(std::forward<A>(awaitable), *this);
+        }
+    }
+
+    void EnterOwnerScope() noexcept {
+        const CancellationToken*& current = CurrentOwner();
+        resumerOwner = current;
+        current = owner.CanBeCancelled() ? &owner : nullptr;
+    }
+    void LeaveOwnerScope() noexcept { CurrentOwner() = resumerOwner; }
+
+private:
+    template <class P>
+    static const TaskOwner* NamedOwner(const P& first) noexcept {
+        if constexpr (std::is_base_of_v<TaskOwner, P>) {
+            return &static_cast<const TaskOwner&>(first);
+        } else if constexpr (std::is_pointer_v<P> &&
+                             std::is_base_of_v<TaskOwner,
+                                               std::remove_cv_t<std::remove_pointer_t<P>>>) {
+            return first;
+        } else if constexpr (OwnerHandle<P>) {
+            return first.Get();
+        } else {
+            return nullptr;
+        }
+    }
+    static CancellationToken Inherited() noexcept {
+        const CancellationToken* current = CurrentOwner();
+        return current != nullptr ? *current : CancellationToken();
+    }
 };
+
+template <class Inner>
+template <class Handle>
+decltype(auto) OwnerScopedAwaiter<Inner>::await_suspend(Handle handle) {
+    suspended_ = true;
+    promise_.LeaveOwnerScope();
+    try {
+        return inner_.await_suspend(handle);
+    } catch (...) {
+        promise_.EnterOwnerScope();  // the task goes on at once, with the exception
+        throw;
+    }
+}
+
+template <class Inner>
+decltype(auto) OwnerScopedAwaiter<Inner>::await_resume() {
+    if (suspended_) {
+        promise_.EnterOwnerScope();
+    }
+    return inner_.await_resume();
+}
 
 template <class Promise>
 struct TaskFinalAwaiter {
     bool await_ready() const noexcept { return false; }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> self) noexcept {
         Promise& promise = self.promise();
+        promise.LeaveOwnerScope();
         promise.done = true;
         if (promise.continuation) {
             // Symmetric transfer: the awaiting task resumes without growing the stack.
@@ -62,6 +192,7 @@ struct TaskFinalAwaiter {
 
 template <class T>
 struct TaskPromise : TaskPromiseBase {
+    using TaskPromiseBase::TaskPromiseBase;
     std::optional<T> value;
 
     Task<T> get_return_object() noexcept;
@@ -74,6 +205,7 @@ struct TaskPromise : TaskPromiseBase {
 
 template <>
 struct TaskPromise<void> : TaskPromiseBase {
+    using TaskPromiseBase::TaskPromiseBase;
     Task<void> get_return_object() noexcept;
     TaskFinalAwaiter<TaskPromise> final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
@@ -91,6 +223,17 @@ struct TaskPromise<void> : TaskPromiseBase {
 /// stack. Dropping the handle (or Detach) lets the coroutine run on by itself
 /// (fire-and-forget); its frame is freed when it ends. An exception nobody observed is logged
 /// when the task is dropped or, when detached, when it ends; an OperationCancelled is not.
+///
+/// Owner: a coroutine whose first parameter is a TaskOwner (a Component's member coroutine),
+/// or a pointer or Ref to one, is owned by it; any other coroutine is owned by the owner of the
+/// task that starts it, if any. Every wait of an owned task (delays, frame waits, conditions, all
+/// of/any of, another task, a completion source, an HTTP reply, a scene load) also ends with
+/// OperationCancelled once the owner stops, and the engine resumes those waits while the
+/// owner still lives, so an owned task never resumes into a destroyed object. A task
+/// cancelled while awaiting another lets go of it: the other runs on (or is cancelled too when
+/// it has the same owner) and frees itself when it ends. `co_await task.WithCancellation(t)`
+/// gives up on an explicit token as well. Awaitables of other libraries pass through unchanged.
+///
 /// Never make a capturing lambda a coroutine: its captures die with the lambda object. Write
 /// coroutines as functions (or member functions) taking their inputs as parameters.
 template <class T>
@@ -151,20 +294,35 @@ public:
     void Detach() noexcept { Release(); }
 
     /// Awaiting a named task gives its result by reference (void for Task<void>).
-    auto operator co_await() & noexcept { return Awaiter<false>{handle_}; }
+    auto operator co_await() & noexcept { return Awaiter<false>(WaitSource<false>{handle_}); }
     /// Awaiting a temporary task gives its result by value.
-    auto operator co_await() && noexcept { return Awaiter<true>{handle_}; }
+    auto operator co_await() && noexcept { return Awaiter<true>(WaitSource<true>{handle_}); }
+    /// Awaits the task but gives up, throwing OperationCancelled, once the token is
+    /// cancelled: `co_await http.Get(url).WithCancellation(token)`. The task itself goes on
+    /// (unless its own waits observe the token); this handle still owns it.
+    auto WithCancellation(CancellationToken token) & {
+        return Awaiter<false>(WaitSource<false>{handle_}, std::move(token));
+    }
+    auto WithCancellation(CancellationToken token) && {
+        return Awaiter<true>(WaitSource<true>{handle_}, std::move(token));
+    }
 
 private:
+    // How a waiting task hangs on this one: as its continuation, resumed by symmetric
+    // transfer when it ends. A cancelled waiter is simply unhooked; the task runs on.
     template <bool Move>
-    struct Awaiter {
+    struct WaitSource {
         Handle handle;
-        bool await_ready() const noexcept { return !handle || handle.promise().done; }
-        void await_suspend(std::coroutine_handle<> awaiting) const noexcept {
+        bool Ready() const noexcept { return !handle || handle.promise().done; }
+        void Attach(std::coroutine_handle<> awaiting,
+                    const std::shared_ptr<detail::WaitNode>& /*node*/) const noexcept {
             assert(!handle.promise().continuation && "a Task can be awaited by one waiter");
             handle.promise().continuation = awaiting;
         }
-        decltype(auto) await_resume() const {
+        void Detach(const std::shared_ptr<detail::WaitNode>& /*node*/) const noexcept {
+            handle.promise().continuation = {};
+        }
+        decltype(auto) Result() const {
             if (!handle) {
                 throw BrokenPromise();
             }
@@ -183,6 +341,8 @@ private:
             }
         }
     };
+    template <bool Move>
+    using Awaiter = detail::CancellableWait<WaitSource<Move>>;
 
     decltype(auto) ReadResult() {
         promise_type& promise = handle_.promise();

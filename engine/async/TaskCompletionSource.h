@@ -8,8 +8,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/async/CancellableWait.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
+#include "engine/async/WaitNode.h"
 
 namespace Engine {
 
@@ -21,24 +23,20 @@ struct CompletionState {
     std::optional<Stored> value;
     std::exception_ptr exception;
     bool set = false;
-    std::vector<std::coroutine_handle<>> waiters;
+    WaiterList waiters;
 
-    void Resume() {
-        auto waiting = std::move(waiters);
-        waiters.clear();
-        for (auto handle : waiting) {
-            handle.resume();
-        }
-    }
+    void Resume() { waiters.ResumeAll(); }
 };
 
 template <class T>
-struct CompletionAwaiter {
-    explicit CompletionAwaiter(std::shared_ptr<CompletionState<T>> s) : state(std::move(s)) {}
+struct CompletionWait {
     std::shared_ptr<CompletionState<T>> state;
-    bool await_ready() const noexcept { return state->set; }
-    void await_suspend(std::coroutine_handle<> handle) { state->waiters.push_back(handle); }
-    T await_resume() const {
+    bool Ready() const noexcept { return state->set; }
+    void Attach(std::coroutine_handle<> handle, std::shared_ptr<WaitNode> node) const {
+        state->waiters.Add(handle, std::move(node));
+    }
+    void Detach(const std::shared_ptr<WaitNode>& node) const { state->waiters.Remove(node); }
+    T Result() const {
         if (state->exception) {
             std::rethrow_exception(state->exception);
         }
@@ -49,11 +47,14 @@ struct CompletionAwaiter {
 };
 
 template <class T>
-Task<T> AwaitCompletion(std::shared_ptr<CompletionState<T>> state) {
+using CompletionAwaiter = CancellableWait<CompletionWait<T>>;
+
+template <class T>
+Task<T> AwaitCompletion(std::shared_ptr<CompletionState<T>> state, CancellationToken token) {
     // HACK: a named awaiter, not a braced temporary: gcc 12.2 destroys an aggregate temporary
     // created inside a co_await expression twice (seen under ASan as a double release of the
     // shared state). Keep awaiters that own resources in named locals.
-    CompletionAwaiter<T> awaiter{std::move(state)};
+    CompletionAwaiter<T> awaiter(CompletionWait<T>{std::move(state)}, std::move(token));
     if constexpr (std::is_void_v<T>) {
         co_await awaiter;
     } else {
@@ -84,7 +85,13 @@ public:
     ~TaskCompletionSource() { Abandon(); }
 
     /// A task that finishes with this source's outcome; may be called any number of times.
-    Task<T> GetTask() const { return detail::AwaitCompletion<T>(state_); }
+    /// Started inside an owned task, it is owned too (it ends when the owner stops).
+    Task<T> GetTask() const { return detail::AwaitCompletion<T>(state_, {}); }
+    /// The same, but it gives up with OperationCancelled once the token is cancelled; the
+    /// source itself is not affected and still finishes its other tasks.
+    Task<T> GetTask(CancellationToken token) const {
+        return detail::AwaitCompletion<T>(state_, std::move(token));
+    }
 
     /// Finishes with a value; false (and nothing changes) when already finished.
     template <class U = T>

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/async/Cancellation.h"
+#include "engine/async/TaskOwner.h"
 #include "engine/core/Trackable.h"
 
 namespace Engine {
@@ -31,12 +32,19 @@ class World;
 /// - OnDisable: each time it stops being active and enabled; deactivating a subtree exits
 ///   children before parents.
 /// - OnDestroy: once, at the end of the frame in which its object (or itself) was destroyed,
-///   children before parents; only when OnCreate ran. Then DestroyToken() fires and every
+///   children before parents; only when OnCreate ran. Then DestroyToken() fires, the tasks
+///   it owns are cancelled and unwind (catch blocks run while it still lives), and every
 ///   Ref to it reads null.
+///
+/// Tasks: a member coroutine of a component is owned by it (see TaskOwner), and so is every
+/// task started while such a task runs. Each of their waits ends with OperationCancelled when
+/// the component or its object is destroyed (or SceneObject::CancelOwnedTasks is called), so a
+/// member coroutine never resumes into a destroyed component and needs no Ref to itself.
+/// DestroyToken() stays for waits outside owned tasks.
 /// A hook that throws is logged and the frame goes on. Hooks are public only so that the
 /// engine can see which ones a type overrides (it skips the others at no cost); call them
 /// through the engine, never directly.
-class Component : public Trackable {
+class Component : public Trackable, public TaskOwner {
 public:
     Component();
     ~Component() override;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/CancellableWait.h"
 #include "engine/async/Task.h"
+#include "engine/async/WaitNode.h"
 
 namespace Engine {
 
@@ -27,7 +29,18 @@ struct SceneLoadState {
     bool done = false;
     bool succeeded = false;
     std::vector<std::function<void(bool)>> completed;
-    std::vector<std::coroutine_handle<>> waiters;
+    WaiterList waiters;
+};
+
+// How a task waits for a load (see CancellableWait).
+struct SceneLoadWait {
+    std::shared_ptr<SceneLoadState> state;
+    bool Ready() const noexcept { return !state || state->done; }
+    void Attach(std::coroutine_handle<> handle, std::shared_ptr<WaitNode> node) const {
+        state->waiters.Add(handle, std::move(node));
+    }
+    void Detach(const std::shared_ptr<WaitNode>& node) const { state->waiters.Remove(node); }
+    bool Result() const noexcept { return state && state->succeeded; }
 };
 }  // namespace detail
 
@@ -57,17 +70,14 @@ public:
     /// A task that finishes with Succeeded() when the load is done.
     Task<bool> AsTask() const;
 
-    struct Awaiter {
-        explicit Awaiter(std::shared_ptr<detail::SceneLoadState> s) : state(std::move(s)) {}
-        std::shared_ptr<detail::SceneLoadState> state;
-        bool await_ready() const noexcept { return !state || state->done; }
-        void await_suspend(std::coroutine_handle<> handle) const {
-            state->waiters.push_back(handle);
-        }
-        bool await_resume() const noexcept { return state && state->succeeded; }
-    };
+    using Awaiter = detail::CancellableWait<detail::SceneLoadWait>;
     /// Waits for the load; gives Succeeded().
-    Awaiter operator co_await() const noexcept { return Awaiter{state_}; }
+    Awaiter operator co_await() const noexcept { return Awaiter(detail::SceneLoadWait{state_}); }
+    /// Waits for the load but gives up, throwing OperationCancelled, once the token is
+    /// cancelled (the load itself goes on).
+    Awaiter WithCancellation(CancellationToken token) const noexcept {
+        return Awaiter(detail::SceneLoadWait{state_}, std::move(token));
+    }
 
 private:
     std::shared_ptr<detail::SceneLoadState> state_;

@@ -95,6 +95,8 @@ bool SceneManager::IsLoading() const {
 }
 
 void SceneManager::DoUnload(Scene& scene) {
+    // The tasks of the objects unwind inside DestroyNow; a load they ask for waits its turn.
+    ++loadingDepth_;
     scene.loaded_ = false;
     const std::string name = scene.Name();
     // Last to first, so each removal is at the end of the root list.
@@ -115,6 +117,7 @@ void SceneManager::DoUnload(Scene& scene) {
         }
         active_ = scenes_.front().get();
     }
+    --loadingDepth_;
     sceneUnloaded.Invoke(name);
 }
 
@@ -201,10 +204,7 @@ void SceneManager::ProcessPending() {
             Log::Error("Scene load callback failed: {}", e.what());
         }
     }
-    auto waiters = std::move(state->waiters);
-    for (auto handle : waiters) {
-        handle.resume();
-    }
+    state->waiters.ResumeAll();
 }
 
 void SceneManager::DestroyAll() {
@@ -229,10 +229,7 @@ void SceneManager::DestroyAll() {
         for (auto& callback : state->completed) {
             callback(false);
         }
-        auto waiters = std::move(state->waiters);
-        for (auto handle : waiters) {
-            handle.resume();
-        }
+        state->waiters.ResumeAll();
     }
 }
 

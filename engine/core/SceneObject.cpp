@@ -277,6 +277,10 @@ CancellationToken SceneObject::DestroyToken() {
     return destroySource_->Token();
 }
 
+void SceneObject::CancelOwnedTasks() {
+    world_->CancelOwnedTasks(*this);
+}
+
 void SceneObject::MarkDontDestroyOnLoad() {
     if (parent_ != nullptr) {
         Log::Warning("SceneObject '{}': only root objects can be kept across scene loads", name_);

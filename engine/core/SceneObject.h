@@ -137,6 +137,12 @@ public:
     bool IsDestroyed() const;
     /// A token that is cancelled when this object is destroyed.
     CancellationToken DestroyToken();
+    /// Cancels every task owned by the components of this object and its descendants, at
+    /// once: their waits end with OperationCancelled and their catch blocks and destructors
+    /// run before this returns; tasks those start are cancelled too. The objects are not
+    /// destroyed, and tasks started afterwards are owned and run as usual (a pooled object
+    /// calls this when it is parked). Waits that use DestroyToken() directly are not stopped.
+    void CancelOwnedTasks();
     /// The world it lives in.
     World& GetWorld() const { return *world_; }
     /// The scene it belongs to.

@@ -290,6 +290,24 @@ void World::ProcessDestroys() {
     }
 }
 
+void World::ResumeCancelledFrom(size_t mark) {
+    World* const outer = CurrentWorld();
+    CurrentWorld() = this;
+    scheduler_.ResumeCancelledFrom(mark);
+    CurrentWorld() = outer != nullptr ? outer : this;
+}
+
+void World::CancelTasksOf(const std::vector<SceneObject*>& objects, bool destroying) {
+    for (SceneObject* object : objects) {
+        if (destroying && object->destroySource_) {
+            object->destroySource_->Cancel();
+        }
+        for (const auto& component : object->components_) {
+            component->CancelOwnedTasks();
+        }
+    }
+}
+
 void World::DestroyComponentNow(Component& component) {
     SceneObject& owner = component.GetSceneObject();
     component.dying_ = true;
@@ -298,6 +316,10 @@ void World::DestroyComponentNow(Component& component) {
         CallHook(component, &Component::OnDestroy, "OnDestroy");
     }
     UnregisterHooks(component);
+    // Its tasks unwind now, while it still lives; the waits they started go with them.
+    const size_t mark = scheduler_.CancelledCount();
+    component.CancelOwnedTasks();
+    ResumeCancelledFrom(mark);
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& c) {
         return c.get() == &component;
@@ -329,14 +351,21 @@ void World::DestroyNow(SceneObject& root) {
             UnregisterHooks(*component);
         }
     }
-    for (SceneObject* object : order) {
-        if (object->destroySource_) {
-            object->destroySource_->Cancel();
-        }
-    }
-    // Components and objects made by the exit hooks above die too, without hooks.
+    // The waits this destruction cancels resume here, while every object of the subtree
+    // still lives: a task's catch blocks and destructors may touch its object, and nothing
+    // may resume into freed memory later.
     order.clear();
     root.CollectPostorder(order);
+    size_t mark = scheduler_.CancelledCount();
+    CancelTasksOf(order, true);
+    ResumeCancelledFrom(mark);
+    // Components and objects made by the exit hooks or those catch blocks die too, without
+    // hooks; their tasks are cancelled all the same.
+    order.clear();
+    root.CollectPostorder(order);
+    mark = scheduler_.CancelledCount();
+    CancelTasksOf(order, true);
+    ResumeCancelledFrom(mark);
     for (SceneObject* object : order) {
         for (const auto& component : object->components_) {
             component->dying_ = true;
@@ -352,6 +381,26 @@ void World::DestroyNow(SceneObject& root) {
     if (it != siblings.rend()) {
         std::unique_ptr<SceneObject> removed = std::move(*it);
         siblings.erase(std::next(it).base());
+    }
+}
+
+void World::CancelOwnedTasks(SceneObject& root) {
+    std::vector<SceneObject*> order;
+    root.CollectPreorder(order);
+    std::vector<Ref<Component>> components;
+    for (SceneObject* object : order) {
+        for (const auto& component : object->components_) {
+            components.emplace_back(component.get());
+        }
+    }
+    const size_t mark = scheduler_.CancelledCount();
+    CancelTasksOf(order, false);
+    ResumeCancelledFrom(mark);
+    // Only now may tasks be owned again: ones the catch blocks started were cancelled too.
+    for (const Ref<Component>& ref : components) {
+        if (Component* component = ref.Get()) {
+            component->ReopenOwnedTasks();
+        }
     }
 }
 

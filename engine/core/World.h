@@ -33,7 +33,10 @@ using StepHookId = uint64_t;
 ///  5. task resumptions (cancelled waits, next frame, due delays, conditions), then the
 ///     main-thread queue;
 ///  6. OnLateUpdate;  7. tweens;  8. render step hooks;
-///  9. end of frame: destructions, queued scene loads, end-of-frame waiters.
+///  9. end of frame: destructions, queued scene loads, end-of-frame waiters. A destruction
+///     (an unloaded scene's objects too) first runs the exit hooks, then cancels the objects'
+///     destroy tokens and their components' owned tasks and resumes those waits at once, so
+///     catch blocks run while the objects still live; only then is the memory freed.
 /// Subsystems (physics, input, rendering) plug in through the step hooks so the core knows
 /// nothing of them. World::Current() is the world whose frame is running, else the one
 /// created last; the frame waits of Awaitables.h use it.
@@ -120,6 +123,9 @@ private:
     void RequestDestroy(Component& component);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
+    void CancelOwnedTasks(SceneObject& root);
+    void CancelTasksOf(const std::vector<SceneObject*>& objects, bool destroying);
+    void ResumeCancelledFrom(size_t mark);
     void RunStarts();
     void ProcessDestroys();
     void ForEachLiveComponent(const std::function<void(Component&)>& visit);

@@ -90,7 +90,6 @@ Engine::RectTransform* DialogManager::CanvasRect() const {
 }
 
 Engine::Task<Engine::SceneObject*> DialogManager::Instantiate(std::string key) {
-    Engine::Ref<DialogManager> self(this);
     SendLoadingEvent<Bus::ShowLoadingIcon>();
     if (templates == nullptr || !canvas) {
         SendLoadingEvent<Bus::HideLoadingIcon>();
@@ -121,10 +120,6 @@ Engine::Task<Engine::SceneObject*> DialogManager::Instantiate(std::string key) {
                                     (handle.Error().empty() ? "no object" : handle.Error());
         Engine::Log::Error("{}", message);
         throw std::runtime_error(message);
-    }
-    if (!self) {
-        handle.Release();
-        throw Engine::OperationCancelled();
     }
     object->SetAsLastSibling();
     co_return object;
@@ -243,7 +238,6 @@ Engine::Task<void> DialogManager::ShowTip(Engine::SceneObject& anchor, std::stri
     if (Engine::SceneObject* shown = m_currentTooltip.Get()) {
         shown->Destroy();
     }
-    Engine::Ref<DialogManager> self(this);
     Engine::Ref<Engine::SceneObject> anchorRef(&anchor);
     const std::uint64_t request = ++m_tooltipRequest;
 

@@ -72,7 +72,6 @@ Engine::Task<Engine::SceneObject*> PanelControllerBase::LoadPanelObject(
         co_return nullptr;
     }
 
-    Engine::Ref<PanelControllerBase> self(this);
     if (showLoading) {
         SendLoadingEvent<Bus::ShowLoadingIcon>();
     }
@@ -92,7 +91,7 @@ Engine::Task<Engine::SceneObject*> PanelControllerBase::LoadPanelObject(
         handle.Release();
         std::rethrow_exception(failure);
     }
-    if (!self || self->IsDestroyed()) {
+    if (IsDestroyed()) {
         // The controller is going away meanwhile: nobody would ever release the panel.
         handle.Release();
         co_return nullptr;

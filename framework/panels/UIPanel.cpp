@@ -14,9 +14,9 @@
 
 namespace Quarn::UI {
 
-// Every wait below can outlive the component (its object is freed at the end of the frame in
-// which it was destroyed), so after each co_await only locals are touched until `self` says
-// the panel is still there.
+// The coroutines below are the panel's own: they end at their wait when it is destroyed, so
+// code after a co_await always finds it alive. After a caught cancellation it is dying, and
+// isDestroy says whether OnDestroy has already wound the opening or closing up.
 
 bool UIPanel::IsOpen() const {
     return GetSceneObject().ActiveInHierarchy();
@@ -42,7 +42,6 @@ bool UIPanel::Gone() const {
 }
 
 Engine::Task<void> UIPanel::OpenPanel() {
-    Engine::Ref<UIPanel> self(this);
     const Engine::CancellationToken token = DestroyToken();
     const bool scaling = scaleOpen && scaleRoot;
     if (scaleOpen && !scaleRoot) {
@@ -64,9 +63,6 @@ Engine::Task<void> UIPanel::OpenPanel() {
         // A freshly made panel gets one frame to lay itself out before it shows.
         auto firstFrame = Engine::NextFrame(token);
         co_await firstFrame;
-        if (!self) {
-            throw Engine::OperationCancelled();
-        }
         isFirstOpen = false;
     }
 
@@ -85,9 +81,6 @@ Engine::Task<void> UIPanel::OpenPanel() {
 
     auto fadeIn = FadeCanvasGroup(1.0f, token);
     co_await fadeIn;
-    if (!self) {
-        co_return;
-    }
 
     if (scaleOpen && !token.IsCancelled()) {
         ++pendingOpenEnds_;
@@ -99,7 +92,7 @@ Engine::Task<void> UIPanel::OpenPanel() {
         } catch (const Engine::OperationCancelled&) {
             cancelled = true;
         }
-        if (!self) {
+        if (isDestroy) {
             co_return;  // the destruction has ended this opening
         }
         --pendingOpenEnds_;
@@ -121,7 +114,6 @@ void UIPanel::ClosePanel() {
 }
 
 Engine::Task<void> UIPanel::RunClose() {
-    Engine::Ref<UIPanel> self(this);
     const Engine::CancellationToken token = DestroyToken();
     if (Engine::CanvasGroup* group = GetCanvasGroup()) {
         group->interactable = false;
@@ -135,7 +127,7 @@ Engine::Task<void> UIPanel::RunClose() {
     } catch (const Engine::OperationCancelled&) {
         // Destroyed while fading out: nothing is left to hide.
     }
-    if (!self) {
+    if (isDestroy) {
         co_return;  // the destruction has run AfterClosePanel
     }
     --pendingCloses_;
@@ -150,7 +142,6 @@ Engine::Task<void> UIPanel::RunClose() {
 }
 
 Engine::Task<void> UIPanel::FadeCanvasGroup(float endAlpha, Engine::CancellationToken token) {
-    Engine::Ref<UIPanel> self(this);
     Engine::Ref<Engine::CanvasGroup> group(GetCanvasGroup());
     if (!group) {
         co_return;
@@ -162,7 +153,7 @@ Engine::Task<void> UIPanel::FadeCanvasGroup(float endAlpha, Engine::Cancellation
     const double end = start + duration;
 
     while (time.realtimeSinceStartup < end) {
-        if (!self || !group || token.IsCancelled() || Gone()) {
+        if (!group || token.IsCancelled() || Gone()) {
             co_return;  // the alpha stays where it is
         }
         const float progress = std::clamp(
@@ -171,7 +162,7 @@ Engine::Task<void> UIPanel::FadeCanvasGroup(float endAlpha, Engine::Cancellation
         auto nextFrame = Engine::NextFrame(token);
         co_await nextFrame;
     }
-    if (self && group && !token.IsCancelled() && !Gone()) {
+    if (group && !token.IsCancelled() && !Gone()) {
         group->SetAlpha(endAlpha);
     }
 }

@@ -33,6 +33,9 @@ class World;
 /// - OnDestroy: once, at the end of the frame in which its object (or itself) was destroyed,
 ///   children before parents; only when OnCreate ran. Then DestroyToken() fires and every
 ///   Ref to it reads null.
+/// - OnSpawn: each time an object pool hands the object out (the first time too), after it has
+///   been placed and activated; reset what one life of the object leaves behind here.
+/// - OnDespawn: each time the object goes back to its pool, before it is deactivated.
 /// A hook that throws is logged and the frame goes on. Hooks are public only so that the
 /// engine can see which ones a type overrides (it skips the others at no cost); call them
 /// through the engine, never directly.
@@ -49,6 +52,8 @@ public:
     virtual void OnFixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnSpawn() {}
+    virtual void OnDespawn() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}

@@ -10,6 +10,7 @@
 
 #include "engine/assets/NamedObjectPool.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -28,8 +29,55 @@ private:
     float speed_ = 12.0f;
 };
 
+// Arrows through a named pool, as the game takes them.
+class ThroughPool {
+public:
+    explicit ThroughPool(Engine::World& world) : pool_(world, "ArrowPool") {}
+    Engine::SceneObject* Spawn(const Engine::ObjectTemplate& arrow, const glm::vec3& position) {
+        return pool_.Spawn(arrow, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    void Despawn(Engine::SceneObject* arrow) { pool_.Despawn(arrow); }
+
+private:
+    Engine::NamedObjectPool pool_;
+};
+
+// The floor under any pool: only the scene moves a pooled arrow needs (park it under a hidden
+// root, take it back out, place it, switch it on and off), on a bare stack with no books.
+class ByHand {
+public:
+    explicit ByHand(Engine::World& world)
+        : world_(world), root_(world.CreateObject("Pool:ByHand")) {
+        root_.SetActive(false);
+    }
+    Engine::SceneObject* Spawn(const Engine::ObjectTemplate& arrow, const glm::vec3& position) {
+        Engine::SceneObject* object = nullptr;
+        if (kept_.empty()) {
+            object = arrow.Instantiate(world_, &root_);
+        } else {
+            object = kept_.back();
+            kept_.pop_back();
+        }
+        object->SetParent(nullptr, false);
+        object->GetTransform().SetPositionAndRotation(position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        object->SetActive(true);
+        return object;
+    }
+    void Despawn(Engine::SceneObject* object) {
+        object->SetActive(false);
+        object->SetParent(&root_, false);
+        kept_.push_back(object);
+    }
+
+private:
+    Engine::World& world_;
+    Engine::SceneObject& root_;
+    std::vector<Engine::SceneObject*> kept_;
+};
+
 // The game's shape: a world stepped by the headless driver at its fixed delta, arrows made from
-// a template by a named pool, and the shooter keeping the ones in flight.
+// a template, and the shooter keeping the ones in flight; arrows land in a seeded random order.
+template <class Pool>
 class ArrowVolley {
 public:
     ArrowVolley() {
@@ -43,14 +91,13 @@ public:
         driver_.RunFrames(2);  // every OnStart has run
     }
 
-    /// The oldest arrows land and as many are shot.
+    /// Some arrows land and as many are shot.
     void Turnover() {
         for (std::size_t i = 0; i < kTurnoverPerFrame; ++i) {
-            const std::size_t slot = (next_ + i) % live_.size();
+            const auto slot = static_cast<std::size_t>(random_.Range(0, kLiveArrows));
             pool_.Despawn(live_[slot]);
-            live_[slot] = SpawnOne(next_ + i);
+            live_[slot] = SpawnOne(slot);
         }
-        next_ = (next_ + kTurnoverPerFrame) % live_.size();
     }
 
     void Frame() { driver_.RunFrames(1); }
@@ -58,16 +105,16 @@ public:
 private:
     Engine::SceneObject* SpawnOne(std::size_t index) {
         const float lane = static_cast<float>(index % 7) - 3.0f;
-        return pool_.Spawn(arrow_, glm::vec3(lane, 1.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        return pool_.Spawn(arrow_, glm::vec3(lane, 1.0f, 0.0f));
     }
 
     Engine::World world_;
     Engine::HeadlessDriver driver_{world_};
-    Engine::NamedObjectPool pool_{world_, "ArrowPool"};
+    Engine::Random random_{20240611};
+    Pool pool_{world_};
     Engine::ObjectTemplate arrow_{
         "Arrow", [](Engine::SceneObject& root) { root.AddComponent<ArrowFlight>(); }};
     std::vector<Engine::SceneObject*> live_;
-    std::size_t next_ = 0;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -76,11 +123,12 @@ double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// A whole frame: the pool's spawns and despawns, then the world's step. pool_share is the pool's
-// part of the frame, in per cent.
+// A whole frame: the spawns and despawns, then the world's step. turnover_share_pct is the
+// spawns' and despawns' part of the frame, in per cent.
+template <class Pool>
 void BM_ArrowFrame(benchmark::State& state) {
-    ArrowVolley volley;
-    double pool = 0.0;
+    ArrowVolley<Pool> volley;
+    double turnover = 0.0;
     double frame = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -88,18 +136,19 @@ void BM_ArrowFrame(benchmark::State& state) {
         const auto turned = Clock::now();
         volley.Frame();
         const auto end = Clock::now();
-        pool += Seconds(turned - start);
+        turnover += Seconds(turned - start);
         frame += Seconds(end - start);
     }
-    state.counters["pool_share_pct"] = frame > 0.0 ? 100.0 * pool / frame : 0.0;
-    state.counters["pool_us_per_frame"] =
-        benchmark::Counter(pool * 1e6 / static_cast<double>(state.iterations()));
+    state.counters["turnover_share_pct"] = frame > 0.0 ? 100.0 * turnover / frame : 0.0;
+    state.counters["turnover_us"] = turnover * 1e6 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ArrowFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ArrowFrame, ThroughPool)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ArrowFrame, ByHand)->Unit(benchmark::kMicrosecond);
 
-// The pool's spawns and despawns of a frame alone; the frame still runs, untimed.
-void BM_ArrowPoolTurnover(benchmark::State& state) {
-    ArrowVolley volley;
+// The spawns and despawns of a frame alone; the frame still runs, untimed.
+template <class Pool>
+void BM_ArrowTurnover(benchmark::State& state) {
+    ArrowVolley<Pool> volley;
     for (auto _ : state) {
         const auto start = Clock::now();
         volley.Turnover();
@@ -108,6 +157,7 @@ void BM_ArrowPoolTurnover(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 2 * static_cast<int64_t>(kTurnoverPerFrame));
 }
-BENCHMARK(BM_ArrowPoolTurnover)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ArrowTurnover, ThroughPool)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ArrowTurnover, ByHand)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

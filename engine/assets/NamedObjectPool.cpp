@@ -1,15 +1,32 @@
 // NamedObjectPool: a named pool of scene objects made from templates, with timed despawn.
 #include "engine/assets/NamedObjectPool.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/async/Awaitables.h"
+#include "engine/async/Tweens.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace Engine {
+namespace {
+
+void Append(std::vector<PoolMember*>& list, PoolMember& member) {
+    member.position = list.size();
+    list.push_back(&member);
+}
+
+// Order in the lists means nothing but the parked stack's top, so a removal swaps the last
+// entry into the hole instead of shifting the rest.
+void SwapRemove(std::vector<PoolMember*>& list, PoolMember& member) {
+    PoolMember* last = list.back();
+    list[member.position] = last;
+    last->position = member.position;
+    list.pop_back();
+}
+
+}  // namespace
 
 /// The delayed despawns of pools, as coroutine functions (never capturing lambdas).
 class NamedObjectPoolDelays {
@@ -40,40 +57,74 @@ NamedObjectPool::~NamedObjectPool() {
     }
 }
 
-void NamedObjectPool::ForgetDead() {
-    std::erase_if(spawned_, [](const Spawned& entry) { return !entry.object; });
-    for (auto& [key, list] : kept_) {
-        std::erase_if(list, [](const Ref<SceneObject>& object) { return !object; });
-    }
+PoolMember* NamedObjectPool::Find(const SceneObject* object) const {
+    const auto found = members_.find(object);
+    return found == members_.end() ? nullptr : found->second.get();
 }
 
 SceneObject* NamedObjectPool::Spawn(const ObjectTemplate& objectTemplate, const glm::vec3& position,
                                     const glm::quat& rotation, SceneObject* parent) {
-    ForgetDead();
-    SceneObject* object = nullptr;
-    if (auto found = kept_.find(objectTemplate.Key()); found != kept_.end()) {
-        while (!found->second.empty() && object == nullptr) {
-            object = found->second.back().Get();
-            found->second.pop_back();
-        }
-    }
-    if (object == nullptr) {
-        std::string error;
-        object = objectTemplate.Instantiate(world_, root_.Get(), &error);
-        if (object == nullptr) {
-            Log::Error("Pool {}: cannot spawn: {}", name_, error);
+    MemberList& parked = parked_[objectTemplate.Key()];
+    PoolMember* member = TakeParked(parked);
+    if (member == nullptr) {
+        member = Make(objectTemplate, parked);
+        if (member == nullptr) {
             return nullptr;
         }
     }
+    SceneObject& object = *member->raw;
+    member->RestoreTransform();
     if (parent != nullptr) {
-        object->SetParent(parent, false);
-    } else if (object->Parent() != nullptr) {
-        object->SetParent(nullptr, false);
+        object.SetParent(parent, false);
+    } else if (object.Parent() != nullptr) {
+        object.SetParent(nullptr, false);
     }
-    object->GetTransform().SetPositionAndRotation(position, rotation);
-    spawned_.push_back({Ref<SceneObject>(object), objectTemplate.Key(), nextLife_++});
-    object->SetActive(true);
-    return object;
+    object.GetTransform().SetPositionAndRotation(position, rotation);
+    member->state = PoolMember::State::Out;
+    member->life = nextLife_++;
+    Append(live_, *member);
+    object.SetActive(true);
+    member->SendSpawn(name_);
+    return &object;
+}
+
+PoolMember* NamedObjectPool::TakeParked(MemberList& parked) {
+    while (!parked.empty()) {
+        PoolMember* member = parked.back();
+        parked.pop_back();
+        SceneObject* object = member->object.Get();
+        if (object != nullptr && !object->IsDestroyed()) {
+            member->state = PoolMember::State::InTransit;
+            return member;
+        }
+        // Destroyed this frame: it dies at the end of it, and its notice frees the record.
+        member->state = PoolMember::State::Leaving;
+    }
+    return nullptr;
+}
+
+PoolMember* NamedObjectPool::Make(const ObjectTemplate& objectTemplate, MemberList& parked) {
+    std::string error;
+    SceneObject* object = objectTemplate.Instantiate(world_, root_.Get(), &error);
+    if (object == nullptr) {
+        Log::Error("Pool {}: cannot spawn: {}", name_, error);
+        return nullptr;
+    }
+    auto record = std::make_unique<PoolMember>(*object);
+    PoolMember* member = record.get();
+    member->parkedList = &parked;
+    member->onDestroyed = object->DestroyToken().Register([this, member] { Forget(*member); });
+    members_.emplace(object, std::move(record));
+    return member;
+}
+
+void NamedObjectPool::Forget(PoolMember& member) {
+    if (member.state == PoolMember::State::Out) {
+        SwapRemove(live_, member);
+    } else if (member.state == PoolMember::State::Parked) {
+        SwapRemove(*member.parkedList, member);
+    }
+    members_.erase(member.raw);  // frees member
 }
 
 bool NamedObjectPool::Despawn(SceneObject* object, float delaySeconds, TimeMode mode) {
@@ -83,68 +134,65 @@ bool NamedObjectPool::Despawn(SceneObject* object, float delaySeconds, TimeMode 
     if (delaySeconds < 0.0f) {
         return DespawnNow(object);
     }
-    ForgetDead();
-    const auto found = std::find_if(spawned_.begin(), spawned_.end(), [object](const Spawned& e) {
-        return e.object.Get() == object;
-    });
-    if (found == spawned_.end()) {
+    PoolMember* member = Find(object);
+    if (member == nullptr || member->state != PoolMember::State::Out) {
         Log::Error("Pool {}: \"{}\" is not out of this pool; the despawn is refused", name_,
                    object->Name());
         return false;
     }
-    NamedObjectPoolDelays::DespawnLater(alive_, this, found->object, found->life, delaySeconds,
+    NamedObjectPoolDelays::DespawnLater(alive_, this, member->object, member->life, delaySeconds,
                                         mode)
         .Detach();
     return true;
 }
 
 bool NamedObjectPool::DespawnIfStillIn(SceneObject* object, std::uint64_t life) {
-    const auto found = std::find_if(spawned_.begin(), spawned_.end(), [&](const Spawned& e) {
-        return e.object.Get() == object && e.life == life;
-    });
-    return found != spawned_.end() && DespawnNow(object);
+    const PoolMember* member = Find(object);
+    return member != nullptr && member->state == PoolMember::State::Out && member->life == life &&
+           DespawnNow(object);
 }
 
 bool NamedObjectPool::DespawnNow(SceneObject* object) {
-    ForgetDead();
-    const auto found = std::find_if(spawned_.begin(), spawned_.end(), [object](const Spawned& e) {
-        return e.object.Get() == object;
-    });
-    if (found == spawned_.end()) {
+    PoolMember* member = Find(object);
+    if (member == nullptr || member->state != PoolMember::State::Out) {
         Log::Error("Pool {}: \"{}\" is not out of this pool; the despawn is refused", name_,
                    object->Name());
         return false;
     }
-    const std::string key = found->templateKey;
-    spawned_.erase(found);
+    SwapRemove(live_, *member);
+    member->state = PoolMember::State::InTransit;  // a despawn from its own hooks is refused
+    member->SendDespawn(name_);
+    for (const Ref<SceneObject>& part : member->subtree) {
+        if (SceneObject* alive = part.Get()) {
+            StopOwnedWork(*alive);
+        }
+    }
     object->SetActive(false);
-    auto& list = kept_[key];
-    if (list.size() >= maxKept_ || !root_) {
+    MemberList& parked = *member->parkedList;
+    if (parked.size() >= maxKept_ || !root_ || object->IsDestroyed()) {
+        member->state = PoolMember::State::Leaving;
         object->Destroy();
         return true;
     }
     object->SetParent(root_.Get(), false);
-    list.push_back(Ref<SceneObject>(object));
+    member->state = PoolMember::State::Parked;
+    Append(parked, *member);
     return true;
 }
 
-std::size_t NamedObjectPool::CountKept(const std::string& templateKey) const {
-    const auto found = kept_.find(templateKey);
-    if (found == kept_.end()) {
-        return 0;
-    }
-    return static_cast<std::size_t>(std::count_if(found->second.begin(), found->second.end(),
-                                                  [](const auto& object) { return !!object; }));
+void NamedObjectPool::StopOwnedWork(SceneObject& object) {
+    Tweens::Kill(object);
+    object.CancelOwnedTasks();
 }
 
-std::size_t NamedObjectPool::CountSpawned() const {
-    return static_cast<std::size_t>(std::count_if(spawned_.begin(), spawned_.end(),
-                                                  [](const Spawned& e) { return !!e.object; }));
+std::size_t NamedObjectPool::CountKept(const std::string& templateKey) const {
+    const auto found = parked_.find(templateKey);
+    return found == parked_.end() ? 0 : found->second.size();
 }
 
 bool NamedObjectPool::IsSpawned(const SceneObject* object) const {
-    return std::any_of(spawned_.begin(), spawned_.end(),
-                       [object](const Spawned& e) { return e.object && e.object.Get() == object; });
+    const PoolMember* member = Find(object);
+    return member != nullptr && member->state == PoolMember::State::Out;
 }
 
 }  // namespace Engine

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/PoolMember.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 
@@ -23,12 +24,23 @@ class World;
 /// delay. Each template has its own list of kept objects, at most `maxKeptPerTemplate`; a
 /// despawned object beyond that is destroyed.
 ///
+/// A reused object starts a clean life: its root gets back the local position, rotation and
+/// scale its template built it with (before the spawn's placement), and every component of its
+/// subtree gets OnSpawn after placement and activation (the first time too) and OnDespawn when
+/// it comes back, before deactivation. Coming back also kills the tweens bound to the objects
+/// of its subtree. Components reset their own fields in those hooks.
+///
+/// Cost: a spawn or a despawn does a fixed amount of bookkeeping however many objects are out
+/// or kept (hashed lookups and swaps at known places), plus one pass over the pooled object's
+/// own components for its hooks.
+///
 /// Safety: despawning an object that is not out of this pool (never spawned here, or already
 /// despawned) is refused and logged, so one object is never handed out twice; a delayed despawn
 /// is dropped when the object was despawned and spawned again meanwhile, so it cannot cut a
-/// later life short. Objects destroyed elsewhere (with their parent or scene) are forgotten.
-/// Kept objects wait, inactive, under the pool's own root object, made in the scene that is
-/// active when the pool is made; they go with that scene. Main thread only.
+/// later life short. Objects destroyed elsewhere (with their parent or scene) leave the books
+/// when they die. Kept objects wait, inactive, under the pool's own root object, made in the
+/// scene that is active when the pool is made; they go with that scene. A pool must outlive the
+/// hooks it runs (do not destroy it from OnSpawn or OnDespawn). Main thread only.
 class NamedObjectPool {
 public:
     /// A pool named name in world; its root object is created in the active scene.
@@ -51,18 +63,24 @@ public:
     /// Objects of template kept for reuse.
     std::size_t CountKept(const std::string& templateKey) const;
     /// Objects out of the pool.
-    std::size_t CountSpawned() const;
+    std::size_t CountSpawned() const { return live_.size(); }
     /// Whether object is out of this pool right now.
     bool IsSpawned(const SceneObject* object) const;
 
 private:
-    struct Spawned {
-        Ref<SceneObject> object;
-        std::string templateKey;
-        std::uint64_t life = 0;
-    };
+    using MemberList = std::vector<PoolMember*>;
 
-    void ForgetDead();
+    /// The record of an object this pool made and still knows, or null.
+    PoolMember* Find(const SceneObject* object) const;
+    /// A kept object of the list that is not dying, or null.
+    PoolMember* TakeParked(MemberList& parked);
+    /// A new object of the template, recorded and watched for its destruction; null (logged)
+    /// when the template fails to build.
+    PoolMember* Make(const ObjectTemplate& objectTemplate, MemberList& parked);
+    /// Takes a dead object's record off the books.
+    void Forget(PoolMember& member);
+    /// Ends the object's running work: its tweens and the tasks its components own.
+    void StopOwnedWork(SceneObject& object);
     bool DespawnNow(SceneObject* object);
     /// Despawns object after the delay unless its life changed meanwhile.
     bool DespawnIfStillIn(SceneObject* object, std::uint64_t life);
@@ -72,8 +90,9 @@ private:
     std::string name_;
     std::size_t maxKept_;
     Ref<SceneObject> root_;
-    std::map<std::string, std::vector<Ref<SceneObject>>, std::less<>> kept_;
-    std::vector<Spawned> spawned_;
+    std::unordered_map<const SceneObject*, std::unique_ptr<PoolMember>> members_;
+    std::unordered_map<std::string, MemberList> parked_;  // by template key; nodes never move
+    MemberList live_;
     std::uint64_t nextLife_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

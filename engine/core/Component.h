@@ -35,6 +35,9 @@ class World;
 ///   children before parents; only when OnCreate ran. Then DestroyToken() fires, the tasks
 ///   it owns are cancelled and unwind (catch blocks run while it still lives), and every
 ///   Ref to it reads null.
+/// - OnSpawn: each time an object pool hands the object out (the first time too), after it has
+///   been placed and activated; reset what one life of the object leaves behind here.
+/// - OnDespawn: each time the object goes back to its pool, before it is deactivated.
 ///
 /// Tasks: a member coroutine of a component is owned by it (see TaskOwner), and so is every
 /// task started while such a task runs. Each of their waits ends with OperationCancelled when
@@ -57,6 +60,8 @@ public:
     virtual void OnFixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnSpawn() {}
+    virtual void OnDespawn() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}

@@ -1,8 +1,17 @@
-// Tests of NamedObjectPool: reuse, placement, refused double despawns and timed despawns.
+// Tests of NamedObjectPool: reuse, placement, refused double despawns and timed despawns,
+// spawn hooks and clean reuse, and books that follow objects destroyed elsewhere.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/assets/NamedObjectPool.h"
 #include "engine/assets/ObjectPoolRegistry.h"
+#include "engine/async/Awaitables.h"
+#include "engine/async/Task.h"
+#include "engine/async/TweenRunner.h"
+#include "engine/async/Tweens.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
@@ -11,8 +20,51 @@
 namespace Engine {
 namespace {
 
+using Journal = std::vector<std::string>;
+
+// A component with a field one life changes and OnSpawn resets; it writes its hooks down.
+class Quiver : public Component {
+public:
+    Quiver(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnSpawn() override {
+        Note("spawn");
+        arrows = 3;
+        activeAtSpawn = GetSceneObject().ActiveInHierarchy();
+        positionAtSpawn = GetTransform().Position();
+    }
+    void OnDespawn() override {
+        Note("despawn");
+        activeAtDespawn = GetSceneObject().ActiveInHierarchy();
+    }
+
+    int arrows = 0;
+    bool activeAtSpawn = false;
+    bool activeAtDespawn = false;
+    glm::vec3 positionAtSpawn{0.0f};
+
+private:
+    void Note(const char* hook) { journal_.push_back(label_ + ":" + hook); }
+
+    Journal& journal_;
+    std::string label_;
+};
+
+// A template of a root and a child, each with a Quiver, the root scaled by its builder.
+ObjectTemplate QuiverTemplate(Journal& journal) {
+    return ObjectTemplate("Archer", [&journal](SceneObject& root) {
+        root.GetTransform().SetLocalScale(glm::vec3(2.0f));
+        root.AddComponent<Quiver>(journal, "root");
+        root.GetScene().CreateObject("Bow", &root).AddComponent<Quiver>(journal, "bow");
+    });
+}
+
 class NamedObjectPoolTest : public ::testing::Test {
 protected:
+    Journal journal_;  // outlives the world: objects write their exit hooks into it
     World world_;
     HeadlessDriver driver_{world_, 0.1f};
     ObjectTemplate spark_{"Spark",
@@ -91,6 +143,233 @@ TEST_F(NamedObjectPoolTest, KeepsAtMostItsLimitAndForgetsDestroyedObjects) {
     EXPECT_EQ(pool.CountSpawned(), 0u);
     EXPECT_EQ(pool.CountKept("Spark"), 1u);
     (void)child;
+}
+
+TEST_F(NamedObjectPoolTest, HooksRunOnEveryLifeAfterPlacementAndBeforeDeactivation) {
+    const ObjectTemplate archer = QuiverTemplate(journal_);
+    NamedObjectPool pool(world_, "Archers");
+
+    SceneObject* first = pool.Spawn(archer, {4, 0, 1}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(first, nullptr);
+    Quiver* quiver = first->GetComponent<Quiver>();
+    EXPECT_EQ(journal_, (Journal{"root:create", "root:enable", "bow:create", "bow:enable",
+                                 "root:spawn", "bow:spawn"}));
+    EXPECT_TRUE(quiver->activeAtSpawn);
+    EXPECT_NEAR(quiver->positionAtSpawn.x, 4.0f, 1e-5f);
+    EXPECT_EQ(quiver->arrows, 3);
+    quiver->arrows = 0;  // this life used them up
+
+    journal_.clear();
+    ASSERT_TRUE(pool.Despawn(first));
+    EXPECT_EQ(journal_, (Journal{"bow:despawn", "root:despawn", "bow:disable", "root:disable"}));
+    EXPECT_TRUE(quiver->activeAtDespawn);
+
+    journal_.clear();
+    SceneObject* second = pool.Spawn(archer, {-2, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_EQ(second, first);
+    EXPECT_EQ(journal_, (Journal{"root:enable", "bow:enable", "root:spawn", "bow:spawn"}));
+    EXPECT_EQ(quiver->arrows, 3);
+    EXPECT_NEAR(quiver->positionAtSpawn.x, -2.0f, 1e-5f);
+}
+
+TEST_F(NamedObjectPoolTest, AReusedObjectGetsItsTemplatesTransformBack) {
+    const ObjectTemplate archer = QuiverTemplate(journal_);
+    NamedObjectPool pool(world_, "Archers");
+    SceneObject& holder = world_.CreateObject("Holder");
+    holder.GetTransform().SetLocalScale(glm::vec3(3.0f));
+
+    SceneObject* object = pool.Spawn(archer, {}, glm::quat(1, 0, 0, 0), &holder);
+    Transform& transform = object->GetTransform();
+    transform.SetLocalScale(glm::vec3(0.25f));
+    transform.Rotate(glm::vec3(0, 1, 0), 70.0f);
+    transform.Translate({0, 5, 0});
+    ASSERT_TRUE(pool.Despawn(object));
+
+    const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0));
+    ASSERT_EQ(pool.Spawn(archer, {1, 1, 1}, turned), object);
+    EXPECT_NEAR(transform.LocalScale().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(transform.LocalScale().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(transform.Rotation(), turned)), 1.0f, 1e-5f);
+    EXPECT_NEAR(transform.Position().y, 1.0f, 1e-5f);
+}
+
+TEST_F(NamedObjectPoolTest, RefusesEveryDespawnOfAnObjectThatIsNotOut) {
+    struct Case {
+        const char* name;
+        bool (*despawn)(NamedObjectPool& pool, SceneObject& out, SceneObject& stranger);
+    };
+    const Case cases[] = {
+        {"twice", [](NamedObjectPool& p, SceneObject& o,
+                     SceneObject&) { return p.Despawn(&o) && !p.Despawn(&o); }},
+        {"delayed after it is back",
+         [](NamedObjectPool& p, SceneObject& o, SceneObject&) {
+             return p.Despawn(&o) && !p.Despawn(&o, 1.0f);
+         }},
+        {"never spawned here",
+         [](NamedObjectPool& p, SceneObject&, SceneObject& s) {
+             return !p.Despawn(&s) && !p.Despawn(&s, 1.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NamedObjectPool pool(world_, "Refusals");
+        SceneObject* out = pool.Spawn(spark_, {}, glm::quat(1, 0, 0, 0));
+        SceneObject& stranger = world_.CreateObject("Stranger");
+        LogCapture log;
+        EXPECT_TRUE(c.despawn(pool, *out, stranger));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
+        EXPECT_LE(pool.CountKept("Spark"), 1u);
+        // The one kept object is handed out once, and then the pool makes a new one.
+        SceneObject* a = pool.Spawn(spark_, {}, glm::quat(1, 0, 0, 0));
+        SceneObject* b = pool.Spawn(spark_, {}, glm::quat(1, 0, 0, 0));
+        EXPECT_NE(a, b);
+        stranger.Destroy();
+        driver_.RunFrames(1);
+    }
+}
+
+// Gives its object back from its own despawn hook, as a careless component might.
+class EagerReturner : public Component {
+public:
+    explicit EagerReturner(NamedObjectPool& pool) : pool_(pool) {}
+    void OnDespawn() override { refused = !pool_.Despawn(&GetSceneObject()); }
+    bool refused = false;
+
+private:
+    NamedObjectPool& pool_;
+};
+
+TEST_F(NamedObjectPoolTest, ADespawnFromTheObjectsOwnDespawnHookIsRefused) {
+    NamedObjectPool pool(world_, "Reentrant");
+    const ObjectTemplate eager(
+        "Eager", [&pool](SceneObject& root) { root.AddComponent<EagerReturner>(pool); });
+    SceneObject* object = pool.Spawn(eager, {}, glm::quat(1, 0, 0, 0));
+    LogCapture log;
+    ASSERT_TRUE(pool.Despawn(object));
+    EXPECT_TRUE(object->GetComponent<EagerReturner>()->refused);
+    EXPECT_EQ(pool.CountKept("Eager"), 1u);
+    EXPECT_EQ(pool.CountSpawned(), 0u);
+}
+
+TEST_F(NamedObjectPoolTest, AnObjectDestroyedOutOrParkedLeavesTheBooks) {
+    struct Case {
+        const char* name;
+        bool parkFirst;
+        bool spawnBeforeFrameEnds;
+    };
+    const Case cases[] = {
+        {"out", false, false},
+        {"parked", true, false},
+        {"parked, spawn asked in the same frame", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NamedObjectPool pool(world_, "Books");
+        SceneObject* doomed = pool.Spawn(spark_, {}, glm::quat(1, 0, 0, 0));
+        SceneObject* other = pool.Spawn(spark_, {}, glm::quat(1, 0, 0, 0));
+        if (c.parkFirst) {
+            ASSERT_TRUE(pool.Despawn(doomed));
+        }
+        doomed->Destroy();
+        SceneObject* next = nullptr;
+        if (c.spawnBeforeFrameEnds) {
+            next = pool.Spawn(spark_, {}, glm::quat(1, 0, 0, 0));
+            EXPECT_NE(next, doomed);  // never a dying object
+        }
+        driver_.RunFrames(1);
+        EXPECT_EQ(pool.CountKept("Spark"), 0u);
+        EXPECT_EQ(pool.CountSpawned(), c.spawnBeforeFrameEnds ? 2u : 1u);
+        EXPECT_TRUE(pool.IsSpawned(other));
+        // The survivors still move through the books as before.
+        ASSERT_TRUE(pool.Despawn(other));
+        EXPECT_EQ(pool.CountKept("Spark"), 1u);
+        EXPECT_EQ(pool.Spawn(spark_, {}, glm::quat(1, 0, 0, 0)), other);
+        if (next != nullptr) {
+            EXPECT_TRUE(pool.Despawn(next));
+        }
+    }
+}
+
+TEST_F(NamedObjectPoolTest, DespawnKillsTheTweensOfTheObjectAndItsChildren) {
+    const ObjectTemplate archer = QuiverTemplate(journal_);
+    NamedObjectPool pool(world_, "Archers");
+    SceneObject* object = pool.Spawn(archer, {}, glm::quat(1, 0, 0, 0));
+    SceneObject* bow = object->FindChild("Bow");
+    ASSERT_NE(bow, nullptr);
+    Tweens::Scale(object->GetTransform(), 10.0f, 1.0f);
+    Tweens::Move(bow->GetTransform(), {0, 9, 0}, 1.0f);
+    driver_.RunFrames(2);
+    ASSERT_EQ(world_.GetTweens().ActiveCount(), 2u);
+
+    ASSERT_TRUE(pool.Despawn(object));
+    const glm::vec3 parkedScale = object->GetTransform().LocalScale();
+    const glm::vec3 parkedBow = bow->GetTransform().LocalPosition();
+    EXPECT_EQ(world_.GetTweens().ActiveCount(), 0u);
+    driver_.RunFrames(5);
+    EXPECT_EQ(object->GetTransform().LocalScale(), parkedScale);
+    EXPECT_EQ(bow->GetTransform().LocalPosition(), parkedBow);
+}
+
+// Starts a skill loop each life, as an enemy does; the loop ticks until its owner stops it.
+class Caster : public Component {
+public:
+    void OnSpawn() override { Loop().Detach(); }
+
+    int ticks = 0;
+    int unwound = 0;
+
+private:
+    Task<void> Loop() {
+        try {
+            while (true) {
+                co_await Delay(0.1f);
+                ++ticks;
+            }
+        } catch (const OperationCancelled&) {
+            ++unwound;  // clean-up runs at the despawn, while the object is whole
+            throw;
+        }
+    }
+};
+
+TEST_F(NamedObjectPoolTest, DespawnStopsTheTasksTheObjectOwnsAndTheNextLifeStartsAfresh) {
+    const ObjectTemplate caster("Caster", [](SceneObject& root) { root.AddComponent<Caster>(); });
+    NamedObjectPool pool(world_, "Casters");
+    SceneObject* object = pool.Spawn(caster, {}, glm::quat(1, 0, 0, 0));
+    auto* skill = object->GetComponent<Caster>();
+    driver_.RunFrames(3);
+    ASSERT_GT(skill->ticks, 0);
+
+    ASSERT_TRUE(pool.Despawn(object));
+    EXPECT_EQ(skill->unwound, 1);
+    const int parkedTicks = skill->ticks;
+    driver_.RunFrames(5);
+    EXPECT_EQ(skill->ticks, parkedTicks) << "a parked object's loop went on ticking";
+
+    ASSERT_EQ(pool.Spawn(caster, {}, glm::quat(1, 0, 0, 0)), object);
+    driver_.RunFrames(3);
+    EXPECT_GT(skill->ticks, parkedTicks);
+    EXPECT_EQ(skill->unwound, 1);
+}
+
+// Throws from its spawn hook, as a faulty component might.
+class BrokenSpawn : public Component {
+public:
+    void OnSpawn() override { throw std::runtime_error("no string on the bow"); }
+};
+
+TEST_F(NamedObjectPoolTest, AThrowingSpawnHookIsLoggedAndTheOthersStillRun) {
+    const ObjectTemplate archer("Archer", [this](SceneObject& root) {
+        root.AddComponent<BrokenSpawn>();
+        root.AddComponent<Quiver>(journal_, "root");
+    });
+    NamedObjectPool pool(world_, "Archers");
+    LogCapture log;
+    SceneObject* object = pool.Spawn(archer, {}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no string on the bow"));
+    EXPECT_EQ(object->GetComponent<Quiver>()->arrows, 3);
+    EXPECT_TRUE(pool.IsSpawned(object));
 }
 
 }  // namespace

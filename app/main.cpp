@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,14 +84,14 @@ int RunDemo(const CommandLine& options) {
 }
 
 int RunGame(const CommandLine& options) {
-    std::vector<std::string> errors;
-    Quarn::Network::OnlineSettings::Install(
-        Quarn::Network::OnlineSettings::Load(options.online, &errors));
-    for (const auto& error : errors) {
-        Engine::Log::Error("Online settings: {}", error);
-    }
-
     Quarn::GameAppOptions appOptions = Quarn::GameAppOptions::FromEnvironment();
+    std::optional<Quarn::Network::OnlineSettings> online =
+        Quarn::Network::OnlineSettings::LoadForStartup(appOptions.dataFolder, options.online);
+    if (!online) {
+        return 2;
+    }
+    Quarn::Network::OnlineSettings::Install(std::move(*online));
+
     appOptions.headless = options.headless;
     Quarn::GameApp app(appOptions);
     Quarn::Main::DisplayStack display(app.World(), options.headless, appOptions.dataFolder);

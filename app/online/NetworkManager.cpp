@@ -112,6 +112,13 @@ std::string NetworkManager::BanCheckUrl(const std::string& serverUrl, const std:
     return UrlQuery::WithToken(std::move(url), token);
 }
 
+std::string NetworkManager::LeaderboardUrl(const std::string& serverUrl, std::string_view board,
+                                           const std::string& playerId, const std::string& token) {
+    std::string url = serverUrl + "/api/leaderboard/full/";
+    url.append(board);
+    return UrlQuery::WithToken(UrlQuery::AppendRaw(std::move(url), "playerId", playerId), token);
+}
+
 std::string NetworkManager::GenerateSignature(const std::string& playerId,
                                               const std::string& timestamp,
                                               const std::string& nonce) const {
@@ -247,31 +254,29 @@ void NetworkManager::UploadTowerProgress(std::int32_t floor, std::function<void(
 }
 
 void NetworkManager::GetStoryLeaderboard(StoryBoardCallback onResult) {
-    std::string url = UrlQuery::Append(SERVER_URL() + "/api/leaderboard/full/story", "playerId",
-                                       SavedPlayer().id);
-    url = UrlQuery::WithToken(std::move(url), Token());
-    Exchange(Http(), Engine::HttpRequest::Get(std::move(url)),
-             [onResult = std::move(onResult)](const std::string& body) {
-                 Engine::Log::Info("[GetStoryLeaderboard] {}", body);
-                 const auto board = StoryLeaderboardWrapper::Parse(body);
-                 if (board && onResult) {
-                     onResult(board->list, board->selfData);
-                 }
-             })
+    Exchange(
+        Http(),
+        Engine::HttpRequest::Get(LeaderboardUrl(SERVER_URL(), "story", SavedPlayer().id, Token())),
+        [onResult = std::move(onResult)](const std::string& body) {
+            Engine::Log::Info("[GetStoryLeaderboard] {}", body);
+            const auto board = StoryLeaderboardWrapper::Parse(body);
+            if (board && onResult) {
+                onResult(board->list, board->selfData);
+            }
+        })
         .Detach();
 }
 
 void NetworkManager::GetTowerLeaderboard(TowerBoardCallback onResult) {
-    std::string url = UrlQuery::Append(SERVER_URL() + "/api/leaderboard/full/tower", "playerId",
-                                       SavedPlayer().id);
-    url = UrlQuery::WithToken(std::move(url), Token());
-    Exchange(Http(), Engine::HttpRequest::Get(std::move(url)),
-             [onResult = std::move(onResult)](const std::string& body) {
-                 const auto board = TowerLeaderboardWrapper::Parse(body);
-                 if (board && onResult) {
-                     onResult(board->list, board->selfData);
-                 }
-             })
+    Exchange(
+        Http(),
+        Engine::HttpRequest::Get(LeaderboardUrl(SERVER_URL(), "tower", SavedPlayer().id, Token())),
+        [onResult = std::move(onResult)](const std::string& body) {
+            const auto board = TowerLeaderboardWrapper::Parse(body);
+            if (board && onResult) {
+                onResult(board->list, board->selfData);
+            }
+        })
         .Detach();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,10 @@ public:
     /// The ban check's address for a server, ids and token.
     static std::string BanCheckUrl(const std::string& serverUrl, const std::string& userGuid,
                                    const std::string& deviceCode, const std::string& token);
+    /// A full board's address ("story" or "tower") for a server, player id and token; the id
+    /// and the token go out unescaped, as the server compares them.
+    static std::string LeaderboardUrl(const std::string& serverUrl, std::string_view board,
+                                      const std::string& playerId, const std::string& token);
 
 private:
     struct Signature {

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
 namespace Quarn::Network {
 
 namespace {
@@ -40,6 +42,16 @@ std::string WithoutTrailingSlash(std::string_view value) {
         text.pop_back();
     }
     return text;
+}
+
+bool IsCipherIv(std::string_view value) {
+    return value.size() == 16 &&
+           std::all_of(value.begin(), value.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+bool IsSigningSecret(std::string_view value) {
+    return value.size() == 18 &&
+           std::all_of(value.begin(), value.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 }  // namespace
@@ -86,18 +98,15 @@ bool OnlineSettings::Set(std::string_view key, std::string_view value, std::stri
         ntpPort = port;
         return true;
     }
-    if (key == "signing_secret") {
-        signingSecret = std::string(value);
-        return true;
-    }
-    if (key == "cipher_iv") {
-        OnlineSettings probe;
-        probe.cipherIv = std::string(value);
-        if (!probe.HasValidCipherIv()) {
-            Note(error, "cipher_iv must be 16 lower-case ASCII letters");
+    if (key == "signing_secret" || key == "cipher_iv") {
+        // The message never holds the value: a near-miss of a secret is still a secret.
+        const bool iv = key == "cipher_iv";
+        if (!(iv ? IsCipherIv(value) : IsSigningSecret(value))) {
+            Note(error, iv ? "cipher_iv must be 16 lower-case ASCII letters"
+                           : "signing_secret must be 18 printable ASCII characters");
             return false;
         }
-        cipherIv = std::move(probe.cipherIv);
+        (iv ? cipherIv : signingSecret) = std::string(value);
         return true;
     }
     Note(error, "unknown online setting '" + std::string(key) + "'");
@@ -179,7 +188,15 @@ std::string OnlineSettings::DefaultFilePath(const std::string& dataDir) {
     return (std::filesystem::path(dataDir) / "online" / "settings.json").string();
 }
 
-OnlineSettings OnlineSettings::Load(const std::vector<std::string>& assignments,
+std::string OnlineSettings::FilePathFor(const std::filesystem::path& dataFolder) {
+    if (const char* named = std::getenv("QUARN_ONLINE_SETTINGS"); named != nullptr && *named) {
+        return named;
+    }
+    return DefaultFilePath(dataFolder.string());
+}
+
+OnlineSettings OnlineSettings::Load(const std::filesystem::path& dataFolder,
+                                    const std::vector<std::string>& assignments,
                                     std::vector<std::string>* errors) {
     OnlineSettings settings;
     auto collect = [errors](bool ok, const std::string& message) {
@@ -187,16 +204,9 @@ OnlineSettings OnlineSettings::Load(const std::vector<std::string>& assignments,
             errors->push_back(message);
         }
     };
-    std::string path;
-    if (const char* named = std::getenv("QUARN_ONLINE_SETTINGS"); named != nullptr && *named) {
-        path = named;
-    } else if (const char* data = std::getenv("QUARN_DATA_DIR"); data != nullptr && *data) {
-        path = DefaultFilePath(data);
-    } else {
-        path = DefaultFilePath("data");
-    }
+    settings.filePath = FilePathFor(dataFolder);
     std::string message;
-    collect(settings.ApplyFile(path, &message), message);
+    collect(settings.ApplyFile(settings.filePath, &message), message);
     message.clear();
     collect(settings.ApplyEnvironment(&message), message);
     message.clear();
@@ -205,8 +215,54 @@ OnlineSettings OnlineSettings::Load(const std::vector<std::string>& assignments,
 }
 
 bool OnlineSettings::HasValidCipherIv() const {
-    return cipherIv.size() == 16 && std::all_of(cipherIv.begin(), cipherIv.end(),
-                                                [](char c) { return c >= 'a' && c <= 'z'; });
+    return IsCipherIv(cipherIv);
+}
+
+bool OnlineSettings::HasValidSigningSecret() const {
+    return IsSigningSecret(signingSecret);
+}
+
+std::vector<std::string> OnlineSettings::StartupProblems() const {
+    struct Required {
+        const char* key;
+        const char* what;
+        bool valid;
+    };
+    const Required required[] = {
+        {"cipher_iv", "the save cipher's IV, 16 lower-case ASCII letters", HasValidCipherIv()},
+        {"signing_secret",
+         "the request-signing secret shared with the game server, 18 printable ASCII characters",
+         HasValidSigningSecret()},
+    };
+    const std::string file = filePath.empty() ? "<data folder>/online/settings.json" : filePath;
+    std::vector<std::string> problems;
+    for (const Required& setting : required) {
+        if (!setting.valid) {
+            problems.push_back(std::string(setting.key) + " (" + setting.what +
+                               ") is missing or invalid; set it in " + file +
+                               ", in the environment variable " + EnvironmentName(setting.key) +
+                               ", or with --online " + setting.key + "=VALUE");
+        }
+    }
+    return problems;
+}
+
+std::optional<OnlineSettings> OnlineSettings::LoadForStartup(
+    const std::filesystem::path& dataFolder, const std::vector<std::string>& assignments) {
+    std::vector<std::string> errors;
+    OnlineSettings settings = Load(dataFolder, assignments, &errors);
+    for (const std::string& error : errors) {
+        Engine::Log::Error("Online settings: {}", error);
+    }
+    const std::vector<std::string> problems = settings.StartupProblems();
+    if (problems.empty()) {
+        return settings;
+    }
+    for (const std::string& problem : problems) {
+        Engine::Log::Error("Online settings: {}", problem);
+    }
+    Engine::Log::Error("The game cannot start without these online settings");
+    return std::nullopt;
 }
 
 const OnlineSettings& OnlineSettings::Current() {

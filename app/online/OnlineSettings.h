@@ -1,6 +1,7 @@
 // OnlineSettings: where the game's peers live and the shared secrets it speaks with them.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,8 +15,9 @@ namespace Quarn::Network {
 /// cipher's initialisation vector. None of them is compiled in: they come from a settings file,
 /// the environment and the command line, each overriding the one before, so a deployment (or a
 /// test) can point the game at its own peers and hold its secrets outside the program. Without
-/// any source the addresses point at the local stand-in server on 127.0.0.1; the secrets stay
-/// empty, and the parts that need them fail loudly instead of speaking with a wrong key.
+/// any source the addresses point at 127.0.0.1 (the NTP query at the standard port 123); the
+/// secrets stay empty, and the game refuses to start without them (StartupProblems) instead of
+/// speaking with a wrong key.
 ///
 /// Keys (file member / environment variable / command line `--online key=value`):
 ///   config_host    QUARN_CONFIG_HOST     base address of the configuration file host
@@ -27,7 +29,8 @@ namespace Quarn::Network {
 struct OnlineSettings {
     std::string configHost = "http://127.0.0.1:18080";
     std::string ntpHost = "127.0.0.1";
-    int ntpPort = 18123;
+    /// The standard NTP port; the local play scripts and the tests give their server's own.
+    int ntpPort = 123;
     std::string timeService = "http://127.0.0.1:18080";
     std::string signingSecret;
     std::string cipherIv;
@@ -52,14 +55,32 @@ struct OnlineSettings {
 
     /// The settings file of a data folder: <dataDir>/online/settings.json.
     static std::string DefaultFilePath(const std::string& dataDir);
-    /// Defaults, then the file named by $QUARN_ONLINE_SETTINGS (else the data folder's file under
-    /// $QUARN_DATA_DIR), then the environment, then the command-line assignments. Problems are
-    /// collected in errors; every good value is still taken.
-    static OnlineSettings Load(const std::vector<std::string>& assignments,
+    /// The file Load reads for a data folder: $QUARN_ONLINE_SETTINGS when set, else the data
+    /// folder's own file.
+    static std::string FilePathFor(const std::filesystem::path& dataFolder);
+    /// Defaults, then the settings file of the app's data folder (FilePathFor), then the
+    /// environment, then the command-line assignments. Problems are collected in errors; every
+    /// good value is still taken. The data folder is the app's, never the working directory.
+    static OnlineSettings Load(const std::filesystem::path& dataFolder,
+                               const std::vector<std::string>& assignments,
                                std::vector<std::string>* errors = nullptr);
 
     /// Whether the IV is usable by the save cipher (16 lower-case ASCII letters).
     bool HasValidCipherIv() const;
+    /// Whether the request-signing secret is usable (18 printable ASCII characters).
+    bool HasValidSigningSecret() const;
+    /// What keeps the game from speaking with its peers or keeping its save: a missing or
+    /// invalid IV or signing secret. Each message names the setting and every place it is read
+    /// from (never its value); empty when the game may start.
+    std::vector<std::string> StartupProblems() const;
+    /// The start-up road: Load, every problem written to the console as an error, and the
+    /// settings, or nothing when StartupProblems leaves the game unable to start (so it stops
+    /// at once instead of failing every save write later).
+    static std::optional<OnlineSettings> LoadForStartup(
+        const std::filesystem::path& dataFolder, const std::vector<std::string>& assignments);
+
+    /// The settings file Load read or looked for; empty for settings made in code.
+    std::string filePath;
 
     /// The settings the running game uses (defaults until Install is called).
     static const OnlineSettings& Current();

@@ -24,8 +24,12 @@ std::string UrlQuery::Escape(std::string_view value) {
 }
 
 std::string UrlQuery::Append(std::string url, std::string_view name, std::string_view value) {
+    return AppendRaw(std::move(url), name, Escape(value));
+}
+
+std::string UrlQuery::AppendRaw(std::string url, std::string_view name, std::string_view value) {
     url += url.find('?') == std::string::npos ? '?' : '&';
-    url.append(name).append("=").append(Escape(value));
+    url.append(name).append("=").append(value);
     return url;
 }
 
@@ -33,7 +37,7 @@ std::string UrlQuery::WithToken(std::string url, std::string_view token) {
     if (token.empty()) {
         return url;
     }
-    return Append(std::move(url), "token", token);
+    return AppendRaw(std::move(url), "token", token);
 }
 
 }  // namespace Quarn::Network

@@ -11,6 +11,7 @@
 #include "tools/server/ChatRelayStore.h"
 #include "tools/server/JsonReply.h"
 #include "tools/server/Leaderboard.h"
+#include "tools/server/RawQuery.h"
 #include "tools/server/ServerClock.h"
 #include "tools/server/ServerCrypto.h"
 #include "tools/server/ServerLog.h"
@@ -117,7 +118,7 @@ bool GameServerRoutes::TokenAccepted(const httplib::Request& req, httplib::Respo
     if (services_.token.empty()) {
         return true;
     }
-    const std::string given = req.get_param_value("token");
+    const std::string given = RawQuery::Value(req.target, "token").value_or("");
     if (ServerCrypto::ConstantTimeEquals(given, services_.token)) {
         return true;
     }
@@ -264,7 +265,8 @@ void GameServerRoutes::StoryBoard(const httplib::Request& req, httplib::Response
     if (!TokenAccepted(req, res)) {
         return;
     }
-    const auto board = services_.leaderboard.Story(req.get_param_value("playerId"));
+    const auto board =
+        services_.leaderboard.Story(RawQuery::Value(req.target, "playerId").value_or(""));
     Json reply;
     reply["list"] = Json::array();
     for (const auto& row : board.rows) {
@@ -282,7 +284,8 @@ void GameServerRoutes::TowerBoard(const httplib::Request& req, httplib::Response
     if (!TokenAccepted(req, res)) {
         return;
     }
-    const auto board = services_.leaderboard.Tower(req.get_param_value("playerId"));
+    const auto board =
+        services_.leaderboard.Tower(RawQuery::Value(req.target, "playerId").value_or(""));
     Json reply;
     reply["list"] = Json::array();
     for (const auto& row : board.rows) {

@@ -21,7 +21,9 @@ class TransferStore;
 /// The game server's HTTP interface, exactly as the game's client speaks it (PROTOCOL.md beside
 /// this file is the reference): the ban check, save backup and transfer-code redeem, leaderboard
 /// uploads, the two full boards with the caller's own place, renaming and the chat relay.
-/// Requests that carry the access token are refused with 403 when it is wrong; signed requests
+/// Requests that carry the access token are refused with 403 when it is wrong (the token and the
+/// boards' player id are compared as the raw query text, as the deployed server compares them;
+/// the ban check's values arrive escaped and are decoded); signed requests
 /// with a bad, stale or replayed signature get 401; malformed bodies get 400. Refusals that the
 /// game shows to the player (a ban, too many transfers, a bad code) are 200 replies whose data
 /// says so, because the game reads data only from successful replies.

@@ -34,18 +34,7 @@ protected:
         serial.workerThreads = 1;
         http_.emplace(online_.World().GetMainThreadQueue(), serial);
 
-        S3ConfigManager* config = S3ConfigManager::Instance();
-        config->SetHttpClient(&*http_);
-        Engine::Task<bool> download = config->DownloadMainConfigAsync();
-        EXPECT_TRUE(online_.Finish(download) && download.Result());
-
-        Main::ServerTimeManager::Environment clock;  // no peers: the device's (real) time
-        Framework::TimeManager::Instance()->SetServerTimeEnvironment(clock);
-        Engine::Task<bool> init = Framework::TimeManager::Instance()->Init();
-        EXPECT_TRUE(init.IsDone() && init.Result());
-
-        network_ = NetworkManager::Instance();
-        network_->SetHttpClient(&*http_);
+        network_ = online_.ReadyNetworkManager(*http_);
     }
 
     ~NetworkManagerTest() override {
@@ -99,6 +88,15 @@ TEST_F(NetworkManagerTest, BanCheckAddresses) {
               "http://s/api/ban/check?token=t");
     EXPECT_EQ(NetworkManager::BanCheckUrl("http://s", "u", "d", ""),
               "http://s/api/ban/check?user_guid=u&device_code=d");
+}
+
+TEST_F(NetworkManagerTest, BoardAddressesCarryTheIdAndTokenUnescaped) {
+    EXPECT_EQ(NetworkManager::LeaderboardUrl("http://s", "story", "p:1/a", "t/k+1="),
+              "http://s/api/leaderboard/full/story?playerId=p:1/a&token=t/k+1=");
+    EXPECT_EQ(NetworkManager::LeaderboardUrl("http://s", "tower", "p-1", ""),
+              "http://s/api/leaderboard/full/tower?playerId=p-1");
+    EXPECT_EQ(NetworkManager::LeaderboardUrl("http://s", "story", "", "t"),
+              "http://s/api/leaderboard/full/story?playerId=&token=t");
 }
 
 TEST_F(NetworkManagerTest, BanCheckRepliesAndFailures) {

@@ -81,7 +81,9 @@ TEST(UrlQueryTest, ValuesAreEscapedAndJoinedByTheRightSeparator) {
     EXPECT_EQ(UrlQuery::Append("http://h/p", "x", "1"), "http://h/p?x=1");
     EXPECT_EQ(UrlQuery::Append("http://h/p?x=1", "y", "2"), "http://h/p?x=1&y=2");
     EXPECT_EQ(UrlQuery::WithToken("http://h/p", ""), "http://h/p");
-    EXPECT_EQ(UrlQuery::WithToken("http://h/p?id=1", "t&k"), "http://h/p?id=1&token=t%26k");
+    // The token goes out as configured: the server compares the raw query text.
+    EXPECT_EQ(UrlQuery::WithToken("http://h/p?id=1", "t/k+1="), "http://h/p?id=1&token=t/k+1=");
+    EXPECT_EQ(UrlQuery::AppendRaw("http://h/p", "playerId", "p:1/a"), "http://h/p?playerId=p:1/a");
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // OnlineTestWorld: a headless world with the local stand-in server, for the online tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <memory>
 
+#include "app/online/NetworkManager.h"
 #include "app/online/OnlineSettings.h"
+#include "app/online/S3ConfigManager.h"
 #include "engine/async/Task.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/World.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/UdpClient.h"
+#include "framework/clock/TimeManager.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "tools/server/QuarnServer.h"
 
@@ -77,6 +82,25 @@ public:
             driver_.RunFrames(1);
         }
         return true;
+    }
+
+    /// The game-server client as the login leaves it: the remote configuration downloaded from
+    /// the configured host and the game clock set (to the device's own time, no peers), both
+    /// and the client speaking through http.
+    Network::NetworkManager* ReadyNetworkManager(Engine::HttpClient& http) {
+        Network::S3ConfigManager* config = Network::S3ConfigManager::Instance();
+        config->SetHttpClient(&http);
+        Engine::Task<bool> download = config->DownloadMainConfigAsync();
+        EXPECT_TRUE(Finish(download) && download.Result());
+
+        Framework::TimeManager::Instance()->SetServerTimeEnvironment(
+            Main::ServerTimeManager::Environment{});
+        Engine::Task<bool> init = Framework::TimeManager::Instance()->Init();
+        EXPECT_TRUE(init.IsDone() && init.Result());
+
+        Network::NetworkManager* network = Network::NetworkManager::Instance();
+        network->SetHttpClient(&http);
+        return network;
     }
 
     Engine::World& World() { return world_; }

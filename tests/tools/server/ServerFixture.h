@@ -41,6 +41,9 @@ protected:
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->HttpPort());
         client_->set_connection_timeout(5);
         client_->set_read_timeout(5);
+        // The game's HTTP client sends its targets as built; the library's own escaping would
+        // hide whether the server reads a parameter raw or decoded.
+        client_->set_url_encode(false);
     }
 
     void TearDown() override { server_->Stop(); }

@@ -126,6 +126,13 @@ DateTime ServerTimeManager::FromNtpTimestamp(std::uint32_t seconds, std::uint32_
         .AddTicks(std::int64_t{seconds} * TimeSpan::kTicksPerSecond + fractionTicks);
 }
 
+std::optional<DateTime> ServerTimeManager::ReadNtpReply(const std::vector<std::uint8_t>& reply) {
+    if (reply.size() < kNtpPacketBytes) {
+        return std::nullopt;
+    }
+    return FromNtpTimestamp(BigEndian32(reply, 40), BigEndian32(reply, 44));
+}
+
 Engine::Task<bool> ServerTimeManager::FetchServerTime() {
     return RunFetch(shared_from_this());
 }
@@ -190,10 +197,11 @@ Engine::Task<DateTime> ServerTimeManager::GetServerTimeUDPAsync() {
             // A silent, refusing or unreachable server: the device's clock is the answer.
             co_return DeviceNow();
     }
-    if (result.reply.size() < kNtpPacketBytes) {
+    const std::optional<DateTime> time = ReadNtpReply(result.reply);
+    if (!time) {
         throw NtpUnusable("NTP reply shorter than 48 bytes");
     }
-    co_return FromNtpTimestamp(BigEndian32(result.reply, 40), BigEndian32(result.reply, 44));
+    co_return *time;
 }
 
 Engine::Task<DateTime> ServerTimeManager::GetServerTimeHTTPAsync() {

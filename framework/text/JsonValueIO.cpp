@@ -65,7 +65,15 @@ bool ReadIntegerText(JsonTextReader& reader, const std::string& text, Int& value
         return false;
     }
     // "12.0" and "1E3" are whole numbers too.
-    if (auto exact = Decimal::Parse(text); exact && Decimal::Truncate(*exact) == *exact) {
+    std::optional<Decimal> exact;
+    try {
+        exact = Decimal::Parse(text);
+    } catch (const DecimalOverflow&) {
+        // Beyond even a decimal: one damaged field, not a damaged save.
+        reader.ReportError("Value " + text + " is out of range for " + typeName);
+        return false;
+    }
+    if (exact && Decimal::Truncate(*exact) == *exact) {
         double d = exact->ToDouble();
         if (d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
             d <= static_cast<double>(std::numeric_limits<Int>::max())) {

@@ -196,6 +196,29 @@ TEST_F(GameSaveTest, DamagedTextsFailWhileBadValuesOnlyKeepTheirDefault) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 3);
 }
 
+TEST_F(GameSaveTest, NumbersBeyondEvenADecimalOnlyCostTheirOwnField) {
+    // Found by fuzzing: such a number escaped the reader as an exception, and the keeper then
+    // dropped the whole stored save.
+    const std::string huge = "1208" + std::string(120, '8') + "0";
+    for (const std::string& value :
+         {huge, "-" + huge, "\"" + huge + "\"", huge + ".0", std::string("1E99")}) {
+        Engine::LogCapture log;
+        std::string error;
+        auto save = GameSave::FromSaveText(R"({"StaminaRecoveryRate":{"Value":)" + value +
+                                               R"(},"Currency_Gold":{"Value":)" + value +
+                                               R"(},"Talents":{"valueList":[)" + value +
+                                               R"(],"keyList":["a"],"Count":1},)"
+                                               R"("Currency_Gem":{"Value":5}})",
+                                           &error);
+        ASSERT_TRUE(save) << value << ": " << error;
+        EXPECT_EQ(save->StaminaRecoveryRate.Value(), 1200) << value;
+        EXPECT_EQ(save->Currency_Gold.Value(), 1000) << value;
+        EXPECT_EQ(save->Currency_Gem.Value(), 5) << value;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 3) << value;
+        EXPECT_FALSE(GameSaveDeserializationContext::IsDeserializing);
+    }
+}
+
 TEST_F(GameSaveTest, GetItemsGrantsByFieldNameAndScrollName) {
     GameSave save;
     save.InitPlayerAttributes();

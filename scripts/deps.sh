@@ -10,6 +10,7 @@ PACKAGES=(
   libglm-dev libfmt-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev  # only the physics benchmark links it, to compare against
+  clang-14 libclang-rt-14-dev  # the fuzz targets
   xvfb xauth
 )
 

@@ -2,6 +2,7 @@
 #include "app/online/ServerTimeManager.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
@@ -33,6 +34,24 @@ public:
 
 constexpr std::size_t kNtpPacketBytes = 48;
 
+// A member of the time service's reply whose number does not fit its 32-bit field: the reply is
+// unusable (converting such a float is undefined, and an integer would wrap silently).
+struct NumberOutOfRange {};
+
+bool FitsInt32(const nlohmann::json& number) {
+    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+    if (number.is_number_unsigned()) {
+        return number.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest);
+    }
+    if (number.is_number_integer()) {
+        const auto value = number.get<std::int64_t>();
+        return value >= lowest && value <= highest;
+    }
+    const double value = number.get<double>();
+    return std::isfinite(value) && value > lowest - 1.0 && value < highest + 1.0;
+}
+
 std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
            (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
@@ -50,6 +69,9 @@ std::optional<ServerTimeManager::WorldTimeData> ServerTimeManager::WorldTimeData
     try {
         auto readInt = [&json](const char* key, std::int32_t& target) {
             if (const auto it = json.find(key); it != json.end() && !it->is_null()) {
+                if (it->is_number() && !FitsInt32(*it)) {
+                    throw NumberOutOfRange{};
+                }
                 target = it->get<std::int32_t>();
             }
         };
@@ -74,6 +96,8 @@ std::optional<ServerTimeManager::WorldTimeData> ServerTimeManager::WorldTimeData
             data.dstActive = it->get<bool>();
         }
     } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    } catch (const NumberOutOfRange&) {
         return std::nullopt;
     }
     return data;
@@ -125,6 +149,13 @@ DateTime ServerTimeManager::FromNtpTimestamp(std::uint32_t seconds, std::uint32_
                                   static_cast<double>(TimeSpan::kTicksPerSecond) / 4294967296.0);
     return DateTime(1900, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc)
         .AddTicks(std::int64_t{seconds} * TimeSpan::kTicksPerSecond + fractionTicks);
+}
+
+std::optional<DateTime> ServerTimeManager::ReadNtpReply(const std::vector<std::uint8_t>& reply) {
+    if (reply.size() < kNtpPacketBytes) {
+        return std::nullopt;
+    }
+    return FromNtpTimestamp(BigEndian32(reply, 40), BigEndian32(reply, 44));
 }
 
 Engine::Task<bool> ServerTimeManager::FetchServerTime() {
@@ -191,10 +222,11 @@ Engine::Task<DateTime> ServerTimeManager::GetServerTimeUDPAsync() {
             // A silent, refusing or unreachable server: the device's clock is the answer.
             co_return DeviceNow();
     }
-    if (result.reply.size() < kNtpPacketBytes) {
+    const std::optional<DateTime> time = ReadNtpReply(result.reply);
+    if (!time) {
         throw NtpUnusable("NTP reply shorter than 48 bytes");
     }
-    co_return FromNtpTimestamp(BigEndian32(result.reply, 40), BigEndian32(result.reply, 44));
+    co_return *time;
 }
 
 Engine::Task<DateTime> ServerTimeManager::GetServerTimeHTTPAsync() {

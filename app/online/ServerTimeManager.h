@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"
@@ -100,6 +101,8 @@ public:
 
     /// The UTC time of an NTP transmit timestamp (seconds and fraction since 1900).
     static Framework::DateTime FromNtpTimestamp(std::uint32_t seconds, std::uint32_t fraction);
+    /// The transmit time of an NTP reply datagram; nothing when it is shorter than a packet.
+    static std::optional<Framework::DateTime> ReadNtpReply(const std::vector<std::uint8_t>& reply);
 
 private:
     explicit ServerTimeManager(Environment environment);

@@ -51,7 +51,8 @@ void JsonLinesAnalyticsSink::Record(const AnalyticsEvent& event) {
     line["service"] = event.service;
     line["kind"] = event.kind;
     for (const auto& [key, value] : event.fields) {
-        std::visit([&line, &key](const auto& v) { line[key] = v; }, value);
+        // An init-capture, not the binding itself: clang 14 cannot capture structured bindings.
+        std::visit([&line, &name = key](const auto& v) { line[name] = v; }, value);
     }
     std::string text = Json::Compact(line);
     text += '\n';

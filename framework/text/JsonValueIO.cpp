@@ -70,7 +70,8 @@ bool ReadIntegerText(JsonTextReader& reader, const std::string& text, Int& value
     try {
         exact = Decimal::Parse(text);
     } catch (const DecimalOverflow&) {
-        exact.reset();
+        reader.ReportError("Value " + text + " is out of range for " + typeName);
+        return false;
     }
     if (exact && Decimal::Truncate(*exact) == *exact) {
         if (*exact >= Decimal(std::numeric_limits<std::int64_t>::min()) &&

@@ -2,7 +2,12 @@
 // clock: both roads, their fallbacks, and the refetch and expiry ages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/online/ServerTimeManager.h"
 #include "framework/events/Dispatcher.h"
@@ -211,6 +216,38 @@ TEST(ServerTimeManagerNtpTest, WorldTimeDataReadsByName) {
     EXPECT_EQ(data->dateTime, "2025-03-01T10:00:00.25");
     EXPECT_FALSE(ServerTimeManager::WorldTimeData::Parse("{\"year\":\"x\"}"));
     EXPECT_FALSE(ServerTimeManager::WorldTimeData::Parse("not json"));
+}
+
+TEST(ServerTimeManagerNtpTest, WorldTimeDataRefusesNumbersBeyondTheirField) {
+    // Found by fuzzing: a float beyond int was converted with undefined behaviour.
+    struct Case {
+        const char* milliSeconds;
+        bool usable;
+    };
+    for (const Case& c :
+         {Case{"249000000000000000000000000000000000000", false}, Case{"2.49e38", false},
+          Case{"-1e300", false}, Case{"2147483648", false}, Case{"-2147483649", false},
+          Case{"18446744073709551615", false}, Case{"2147483647", true}, Case{"-2147483648", true},
+          Case{"250.0", true}}) {
+        const auto data = ServerTimeManager::WorldTimeData::Parse(
+            std::string(R"({"dateTime":"2025-03-01T10:00:00.25","milliSeconds":)") +
+            c.milliSeconds + "}");
+        EXPECT_EQ(data.has_value(), c.usable) << c.milliSeconds;
+    }
+}
+
+TEST(ServerTimeManagerNtpTest, AnNtpReplyNeedsAWholePacketAndGivesItsTransmitTime) {
+    std::vector<std::uint8_t> reply(48, 0);
+    reply[0] = 0x24;
+    // Transmit time at bytes 40..47: 3913056000 s after 1900 and half a second.
+    const std::uint8_t transmit[8] = {0xE9, 0x3C, 0x7F, 0x00, 0x80, 0x00, 0x00, 0x00};
+    std::copy(std::begin(transmit), std::end(transmit), reply.begin() + 40);
+    const auto time = ServerTimeManager::ReadNtpReply(reply);
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->ToIsoString(), "2024-01-01T00:00:00.5000000Z");
+    reply.pop_back();
+    EXPECT_FALSE(ServerTimeManager::ReadNtpReply(reply));
+    EXPECT_FALSE(ServerTimeManager::ReadNtpReply({}));
 }
 
 }  // namespace

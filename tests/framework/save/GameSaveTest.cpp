@@ -236,6 +236,28 @@ TEST_F(GameSaveTest, TheSerializersForgivingConversionsStillRead) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
+TEST_F(GameSaveTest, NumbersBeyondEvenADecimalFailTheReadWithoutEscaping) {
+    // Found by fuzzing: such a number escaped the reader as an exception. It is a value the
+    // record cannot hold, so the read fails like any other value error (the keeper then takes
+    // its repair path and never writes over the stored save).
+    const std::string huge = "1208" + std::string(120, '8') + "0";
+    for (const std::string& value :
+         {huge, "-" + huge, "\"" + huge + "\"", huge + ".0", std::string("1E99")}) {
+        for (const std::string& field :
+             {R"("StaminaRecoveryRate":{"Value":)" + value + "}",
+              R"("Currency_Gold":{"Value":)" + value + "}",
+              R"("Talents":{"valueList":[)" + value + R"(],"keyList":["a"],"Count":1})"}) {
+            Engine::LogCapture log;
+            std::string error;
+            std::unique_ptr<GameSave> save;
+            ASSERT_NO_THROW(save = GameSave::FromSaveText("{" + field + "}", &error)) << field;
+            EXPECT_FALSE(save) << field;
+            EXPECT_FALSE(error.empty()) << field;
+            EXPECT_FALSE(GameSaveDeserializationContext::IsDeserializing);
+        }
+    }
+}
+
 TEST_F(GameSaveTest, GetItemsGrantsByFieldNameAndScrollName) {
     GameSave save;
     save.InitPlayerAttributes();

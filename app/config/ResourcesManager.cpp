@@ -119,7 +119,12 @@ Engine::Task<void> ResourcesManager::LoadAllAsync() {
             petConfig_->LinkBattleEffects(*scrollContainer_);
         }
     }
-    Common::GameSave::SetScrollCatalogue(scrollContainer_.get());
+    if (const Game::ScrollContainer* catalogue = scrollContainer_.get()) {
+        Common::GameSave::SetScrollCatalogue(
+            [catalogue](std::string_view name) { return catalogue->IsScroll(name); });
+    } else {
+        Common::GameSave::SetScrollCatalogue(nullptr);
+    }
 }
 
 void ResourcesManager::OnDestroy() {

@@ -1,7 +1,7 @@
 // GameInitPack: the mode and start level of the run being started.
 #pragma once
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 
 namespace Quarn::Main {
 

@@ -1,7 +1,7 @@
 // GameModeHelper: which story mode's area configuration a mode reuses.
 #pragma once
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 
 namespace Quarn::Main {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 
 namespace Quarn::Main {
 

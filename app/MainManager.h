@@ -10,7 +10,7 @@
 
 #include "app/AppServices.h"
 #include "app/GameInitPack.h"
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

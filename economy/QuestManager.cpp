@@ -10,9 +10,9 @@
 
 #include "app/MainManager.h"
 #include "app/ads/AdManager.h"
-#include "app/analytics/LogEnums.h"
+#include "framework/vocab/LogEnums.h"
 #include "app/config/ResourcesManager.h"
-#include "economy/Quest.h"
+#include "framework/vocab/Quest.h"
 #include "economy/QuestName.h"
 #include "engine/core/Log.h"
 #include "framework/dialogs/DialogManager.h"

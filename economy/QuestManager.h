@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameMode.h"
-#include "economy/QuestReward.h"
+#include "framework/vocab/GameMode.h"
+#include "framework/vocab/QuestReward.h"
 #include "framework/events/EventArgs.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/singletons/GlobalSingleton.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "app/analytics/LogEnums.h"
+#include "framework/vocab/LogEnums.h"
 #include "engine/core/Log.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 #include "framework/events/EventArgs.h"
 #include "framework/singletons/GlobalSingleton.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 #include "engine/core/Event.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "run/PlayData.h"

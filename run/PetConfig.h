@@ -11,7 +11,7 @@
 #include "app/config/IItemData.h"
 #include "app/config/ItemRarity.h"
 #include "framework/tables/TableSource.h"
-#include "run/AbilityBuffData.h"
+#include "framework/vocab/AbilityBuffData.h"
 
 namespace Quarn::Game {
 

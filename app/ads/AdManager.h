@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/analytics/LogEnums.h"
+#include "framework/vocab/LogEnums.h"
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "engine/services/AdError.h"

@@ -6,6 +6,7 @@
 
 #include "app/analytics/LogDispatcher.h"
 #include "engine/core/Log.h"
+#include "framework/attributes/ResourceEventReporter.h"
 #include "framework/save/QuarnItem.h"
 
 namespace Quarn::Log {
@@ -36,6 +37,23 @@ LogManager::LogItem::LogItem(std::string itemName, Framework::Decimal itemAmount
 
 LogManager::LogItem::LogItem(const Common::QuarnItem& item)
     : name(item.ItemName()), amount(item.ItemAmount()) {}
+
+void LogManager::OnCreate() {
+    GlobalSingleton::OnCreate();
+    if (GetSceneObject().IsDestroyed()) {
+        return;  // a duplicate, about to go
+    }
+    facadeInstalled_ = true;
+    Framework::ResourceEventReporter::SetFacade(
+        [this](ResourceFlow flow, std::string_view itemName, float itemAmount,
+               std::string_view reason) { LogResourceEvent(flow, itemName, itemAmount, reason); });
+}
+
+void LogManager::OnDestroy() {
+    if (facadeInstalled_) {
+        Framework::ResourceEventReporter::SetFacade({});
+    }
+}
 
 void LogManager::Init() {
     try {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/analytics/LogEnums.h"
+#include "framework/vocab/LogEnums.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/values/DateTime.h"
 #include "framework/values/Decimal.h"
@@ -38,6 +38,10 @@ public:
         /// The item's name and amount.
         explicit LogItem(const Common::QuarnItem& item);
     };
+
+    /// The base hook; the registered instance then receives the logged attributes' changes.
+    void OnCreate() override;
+    void OnDestroy() override;
 
     /// Initialises both analytics services; the second reports readiness from a worker thread.
     /// Failures are swallowed: logging goes on with what is available.
@@ -107,6 +111,7 @@ public:
     bool WasSent(std::string_view eventName) const;
 
 private:
+    bool facadeInstalled_ = false;
     // Names of custom events already sent in this app run; never cleared, never stored.
     std::set<std::string, std::less<>> _sentOnceEvents;
 };

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 #include "app/audio/TimeScaleListener.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/Tweens.h"

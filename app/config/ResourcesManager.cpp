@@ -91,7 +91,12 @@ Engine::Task<void> ResourcesManager::LoadAllAsync() {
                 petConfig_->LinkBattleEffects(*scrollContainer_);
             }
         }
-        Common::GameSave::SetScrollCatalogue(scrollContainer_.get());
+        if (const Game::ScrollContainer* catalogue = scrollContainer_.get()) {
+            Common::GameSave::SetScrollCatalogue(
+                [catalogue](std::string_view name) { return catalogue->IsScroll(name); });
+        } else {
+            Common::GameSave::SetScrollCatalogue(nullptr);
+        }
     } catch (const Engine::OperationCancelled&) {
         // Destroyed meanwhile (the app shutting down): nobody is left to use the load.
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/analytics/LogEnums.h"
+#include "framework/vocab/LogEnums.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 

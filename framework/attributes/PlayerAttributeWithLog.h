@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/analytics/LogEnums.h"
+#include "framework/vocab/LogEnums.h"
 #include "framework/attributes/GameSaveDeserializationContext.h"
 #include "framework/attributes/PlayerAttribute.h"
 #include "framework/attributes/ResourceEventReporter.h"

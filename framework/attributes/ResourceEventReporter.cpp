@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "app/analytics/LogManager.h"
-
 namespace Quarn::Framework {
 
 namespace {
@@ -12,6 +10,11 @@ namespace {
 ResourceEventReporter::Sink& CurrentSink() {
     static ResourceEventReporter::Sink sink;
     return sink;
+}
+
+ResourceEventReporter::Sink& Facade() {
+    static ResourceEventReporter::Sink facade;
+    return facade;
 }
 
 }  // namespace
@@ -22,11 +25,17 @@ void ResourceEventReporter::Report(Log::ResourceFlow flow, std::string_view item
         sink(flow, itemName, itemAmount, reason);
         return;
     }
-    Log::LogManager::Instance()->LogResourceEvent(flow, itemName, itemAmount, reason);
+    if (const Sink& facade = Facade()) {
+        facade(flow, itemName, itemAmount, reason);
+    }
 }
 
 ResourceEventReporter::Sink ResourceEventReporter::SetSink(Sink sink) {
     return std::exchange(CurrentSink(), std::move(sink));
+}
+
+void ResourceEventReporter::SetFacade(Sink facade) {
+    Facade() = std::move(facade);
 }
 
 }  // namespace Quarn::Framework

@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "framework/attributes/GameSaveDeserializationContext.h"
-#include "scrolls/ScrollContainer.h"
 
 namespace Quarn::Common {
 
@@ -20,9 +19,9 @@ std::function<DateTime()>& Clock() {
     return clock;
 }
 
-const Game::ScrollContainer*& Catalogue() {
-    static const Game::ScrollContainer* catalogue = nullptr;
-    return catalogue;
+GameSave::ScrollLookup& Catalogue() {
+    static GameSave::ScrollLookup isScroll;
+    return isScroll;
 }
 
 DateTime Unpack(std::int64_t packed, const char* field) {
@@ -52,8 +51,8 @@ DateTime GameSave::Now() {
     return clock ? clock() : DateTime::UtcNow();
 }
 
-void GameSave::SetScrollCatalogue(const Game::ScrollContainer* catalogue) {
-    Catalogue() = catalogue;
+void GameSave::SetScrollCatalogue(ScrollLookup isScroll) {
+    Catalogue() = std::move(isScroll);
 }
 
 std::string GameSave::ToSaveText() const {
@@ -119,7 +118,7 @@ void GameSave::GetItems(const std::vector<std::shared_ptr<QuarnItem>>& items,
     };
     std::vector<Grant> plan;
     plan.reserve(items.size());
-    const Game::ScrollContainer* catalogue = Catalogue();
+    const ScrollLookup& isScroll = Catalogue();
     for (const auto& item : items) {
         if (!item) {
             continue;
@@ -135,8 +134,8 @@ void GameSave::GetItems(const std::vector<std::shared_ptr<QuarnItem>>& items,
             grant.intAmount = amount.ToInt32();
         } else if (std::holds_alternative<LoggedDecimal*>(grant.field)) {
             grant.decimalAmount = amount;
-        } else if (std::holds_alternative<std::monostate>(grant.field) && catalogue != nullptr &&
-                   catalogue->IsScroll(grant.name)) {
+        } else if (std::holds_alternative<std::monostate>(grant.field) && isScroll &&
+                   isScroll(grant.name)) {
             grant.scroll = true;
         } else {
             continue;  // plain attributes, other maps and lists, unknown names

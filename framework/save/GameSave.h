@@ -10,18 +10,14 @@
 #include <variant>
 #include <vector>
 
-#include "app/analytics/LogEnums.h"
+#include "framework/vocab/LogEnums.h"
 #include "framework/attributes/PlayerAttribute.h"
 #include "framework/attributes/PlayerAttributeDict.h"
 #include "framework/attributes/PlayerAttributeWithLog.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/values/FieldTable.h"
-#include "run/FileSavedData.h"
-#include "run/LobbyBeginBuffSavedData.h"
-
-namespace Quarn::Game {
-class ScrollContainer;
-}
+#include "framework/save/FileSavedData.h"
+#include "framework/save/LobbyBeginBuffSavedData.h"
 
 namespace Quarn::Common {
 
@@ -227,9 +223,10 @@ public:
     static void SetClock(std::function<Framework::DateTime()> now);
     /// The clock's current time.
     static Framework::DateTime Now();
-    /// The scroll catalogue whose names `GetItems` grants as scrolls (set by the configuration
-    /// asset loader; none until then, so no name counts as a scroll).
-    static void SetScrollCatalogue(const Game::ScrollContainer* catalogue);
+    /// Tells `GetItems` which names are scrolls of the catalogue (set by the configuration asset
+    /// loader; none until then, so no name counts as a scroll).
+    using ScrollLookup = std::function<bool(std::string_view name)>;
+    static void SetScrollCatalogue(ScrollLookup isScroll);
 
 private:
     void UpdateSaveTime(std::int64_t newValue);

@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 #include "framework/tables/TableSource.h"
 
 namespace Quarn::Game {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 #include "framework/tables/TableSource.h"
 
 namespace Quarn::Game {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/Quest.h"
+#include "framework/vocab/Quest.h"
 #include "framework/tables/TableSource.h"
 
 namespace Quarn::Game {

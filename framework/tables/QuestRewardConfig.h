@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/QuestReward.h"
+#include "framework/vocab/QuestReward.h"
 #include "framework/tables/TableSource.h"
 
 namespace Quarn::Game {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 #include "framework/tables/TableSource.h"
 
 namespace Quarn::Game {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/tables/TableSource.h"
-#include "run/AbilityBuffData.h"
+#include "framework/vocab/AbilityBuffData.h"
 
 namespace Quarn::Game {
 

@@ -1,7 +1,7 @@
 // Tests of the mode vocabulary: names, parsing, the story loop and the mode settings asset.
 #include <gtest/gtest.h>
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 #include "app/GameModeHelper.h"
 #include "app/GameModeSetting.h"
 

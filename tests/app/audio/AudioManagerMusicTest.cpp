@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 #include "engine/core/LogCapture.h"
 #include "run/GameManager.h"
 #include "tests/app/audio/AudioFixture.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/save/GameSave.h"
-#include "run/FileSavedData.h"
+#include "framework/save/FileSavedData.h"
 
 namespace {
 

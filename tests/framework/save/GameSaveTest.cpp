@@ -83,7 +83,8 @@ protected:
             catalogue.AllEvents.push_back(entry);
         }
         catalogue.InitDict();
-        GameSave::SetScrollCatalogue(&catalogue);
+        GameSave::SetScrollCatalogue(
+            [this](std::string_view name) { return catalogue.IsScroll(name); });
     }
     void TearDown() override {
         GameSave::SetClock(nullptr);

@@ -1,5 +1,5 @@
 // LobbyBeginBuffSavedData: a timed lobby buff as the save's ADBuffDatas list stores it.
-#include "run/LobbyBeginBuffSavedData.h"
+#include "framework/save/LobbyBeginBuffSavedData.h"
 
 namespace Quarn::Save {
 

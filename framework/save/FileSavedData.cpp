@@ -1,5 +1,5 @@
 // FileSavedData: the in-run record of an unfinished run, carried inside the player's save.
-#include "run/FileSavedData.h"
+#include "framework/save/FileSavedData.h"
 
 namespace Quarn::Save {
 

@@ -1,5 +1,5 @@
 // GameMode: name conversion of the modes of play.
-#include "app/GameMode.h"
+#include "framework/vocab/GameMode.h"
 
 #include <array>
 #include <charconv>

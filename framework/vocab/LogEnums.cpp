@@ -1,5 +1,5 @@
 // LogEnums: name conversion of the analytics enumerations.
-#include "app/analytics/LogEnums.h"
+#include "framework/vocab/LogEnums.h"
 
 #include <array>
 #include <string_view>

@@ -152,10 +152,13 @@ public:
         }
         if (state_->invoking > 0) {
             Release();
-        } else {
-            state_->items.clear();
-            state_->removed = 0;
+            return;
         }
+        // The handlers die after the list is empty: one that unsubscribes from its destructor
+        // then finds a consistent list.
+        std::vector<Handler> doomed;
+        doomed.swap(state_->items);
+        state_->removed = 0;
     }
     /// How many handlers are registered; those of destroyed targets count until swept out (by
     /// the next Invoke, or before the list grows).
@@ -271,8 +274,11 @@ private:
         if (entry == nullptr) {
             return;
         }
+        // What it captured goes now, not at the next sweep, but only once the list is
+        // consistent again: its destructor may change this event.
+        const std::function<void(Args...)> doomed = std::move(entry->call);
+        entry->call = nullptr;
         entry->removed = true;
-        entry->call = nullptr;  // what it captured goes now, not at the next sweep
         entry->life.reset();
         if (++state.removed * 2 > state.items.size()) {
             state.Sweep();

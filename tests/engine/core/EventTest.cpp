@@ -245,6 +245,39 @@ TEST(EventTest, TokensStayValidAcrossSweepsAndKeepTheOrder) {
     EXPECT_EQ(event.Count(), expected.size());
 }
 
+// Removes other handlers from the event when the callable holding it is destroyed, as RAII
+// subscriptions kept in a capture would.
+struct UnsubscribeOnDestroy {
+    Engine::Event<const std::string&>* event;
+    std::vector<Engine::EventToken> others;
+    ~UnsubscribeOnDestroy() {
+        for (const Engine::EventToken token : others) {
+            event->Remove(token);
+        }
+    }
+};
+
+TEST(EventTest, ACaptureThatUnsubscribesAsItDiesLeavesTheOthersIntact) {
+    Engine::World world;
+    Engine::Event<const std::string&> event;
+    auto guard = std::make_shared<UnsubscribeOnDestroy>(UnsubscribeOnDestroy{&event, {}});
+    const Engine::EventToken first = event.Add([guard](const std::string&) {});
+    for (int i = 0; i < 3; ++i) {
+        guard->others.push_back(event.Add([](const std::string&) {}));
+    }
+    auto& receiver = world.CreateObject("r").AddComponent<Receiver>();
+    event.Add(&receiver, &Receiver::OnPing);
+    guard.reset();                     // the first handler's capture is its last owner now
+    EXPECT_TRUE(event.Remove(first));  // its capture's removals sweep the list meanwhile
+    EXPECT_EQ(event.Count(), 1u);
+    event.Invoke("alive");
+    EXPECT_EQ(receiver.received, std::vector<std::string>{"alive"});
+    receiver.GetSceneObject().Destroy();
+    world.Step(0.016f);
+    event.Invoke("dead");  // still held weakly: skipped, never called
+    EXPECT_EQ(event.Count(), 0u);
+}
+
 TEST(EventTest, AHandlerMayDestroyTheEventItRunsFrom) {
     std::vector<std::string> log;
     auto event = std::make_unique<Engine::Event<>>();

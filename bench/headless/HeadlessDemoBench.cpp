@@ -49,6 +49,8 @@ void BM_HeadlessDemoScene(benchmark::State& state) {
         world.reset();
         state.ResumeTiming();
     }
+    std::error_code ignored;
+    std::filesystem::remove(shot, ignored);
     const double simulatedSeconds = static_cast<double>(frames) * kStep;
     state.counters["times_real_time"] =
         benchmark::Counter(simulatedSeconds, benchmark::Counter::kIsIterationInvariantRate);

@@ -129,11 +129,24 @@ struct Display {
     RectTransform* row = nullptr;
 };
 
-std::filesystem::path ShotPath(const std::string& name) {
-    return std::filesystem::path(testing::TempDir()) /
-           (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            name + ".png");
-}
+// A screenshot file in the temp folder, removed again when the test ends.
+class ShotFile {
+public:
+    explicit ShotFile(const std::string& name)
+        : path_(std::filesystem::path(testing::TempDir()) /
+                (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 name + ".png")) {}
+    ~ShotFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    ShotFile(const ShotFile&) = delete;
+    ShotFile& operator=(const ShotFile&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 TEST(RendererDrawModeTest, OnlyTheFramesAskedForAreRasterised) {
     struct Case {
@@ -153,12 +166,13 @@ TEST(RendererDrawModeTest, OnlyTheFramesAskedForAreRasterised) {
         SCOPED_TRACE(c.what);
         Display display(c.mode);
         ASSERT_TRUE(display.backend.IsOpen());
+        const ShotFile shot("counted");
         display.driver.RunFrames(4);
         if (c.requestFrame) {
             display.renderer.RequestFrame();
         }
         if (c.requestScreenshot) {
-            display.renderer.RequestScreenshot(ShotPath("counted"));
+            display.renderer.RequestScreenshot(shot.Path());
         }
         const size_t drawsBefore = display.backend.draws;
         display.driver.RunFrames(1);
@@ -181,8 +195,10 @@ TEST(RendererDrawModeTest, ASkippingDisplayScreenshotsTheFrameItIsOn) {
     ASSERT_TRUE(onRequest.backend.IsOpen());
     everyFrame.driver.RunFrames(20);
     onRequest.driver.RunFrames(20);
-    const std::filesystem::path reference = ShotPath("every_frame");
-    const std::filesystem::path skipped = ShotPath("on_request");
+    const ShotFile referenceFile("every_frame");
+    const ShotFile skippedFile("on_request");
+    const std::filesystem::path& reference = referenceFile.Path();
+    const std::filesystem::path& skipped = skippedFile.Path();
     everyFrame.renderer.RequestScreenshot(reference);
     onRequest.renderer.RequestScreenshot(skipped);
     everyFrame.driver.RunFrames(1);

@@ -1,10 +1,7 @@
 // Which frames a headless renderer draws, and that the frames it skips change nothing else.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/core/HeadlessDriver.h"
@@ -23,6 +20,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/input/Input.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "tests/engine/services/TempFolder.h"
 
 namespace Engine {
 namespace {
@@ -129,25 +127,6 @@ struct Display {
     RectTransform* row = nullptr;
 };
 
-// A screenshot file in the temp folder, removed again when the test ends.
-class ShotFile {
-public:
-    explicit ShotFile(const std::string& name)
-        : path_(std::filesystem::path(testing::TempDir()) /
-                (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                 name + ".png")) {}
-    ~ShotFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    ShotFile(const ShotFile&) = delete;
-    ShotFile& operator=(const ShotFile&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 TEST(RendererDrawModeTest, OnlyTheFramesAskedForAreRasterised) {
     struct Case {
         const char* what;
@@ -166,13 +145,13 @@ TEST(RendererDrawModeTest, OnlyTheFramesAskedForAreRasterised) {
         SCOPED_TRACE(c.what);
         Display display(c.mode);
         ASSERT_TRUE(display.backend.IsOpen());
-        const ShotFile shot("counted");
+        const Testing::TempFolder folder;
         display.driver.RunFrames(4);
         if (c.requestFrame) {
             display.renderer.RequestFrame();
         }
         if (c.requestScreenshot) {
-            display.renderer.RequestScreenshot(shot.Path());
+            display.renderer.RequestScreenshot(folder / "counted.png");
         }
         const size_t drawsBefore = display.backend.draws;
         display.driver.RunFrames(1);
@@ -195,10 +174,9 @@ TEST(RendererDrawModeTest, ASkippingDisplayScreenshotsTheFrameItIsOn) {
     ASSERT_TRUE(onRequest.backend.IsOpen());
     everyFrame.driver.RunFrames(20);
     onRequest.driver.RunFrames(20);
-    const ShotFile referenceFile("every_frame");
-    const ShotFile skippedFile("on_request");
-    const std::filesystem::path& reference = referenceFile.Path();
-    const std::filesystem::path& skipped = skippedFile.Path();
+    const Testing::TempFolder folder;
+    const std::filesystem::path reference = folder / "every_frame.png";
+    const std::filesystem::path skipped = folder / "on_request.png";
     everyFrame.renderer.RequestScreenshot(reference);
     onRequest.renderer.RequestScreenshot(skipped);
     everyFrame.driver.RunFrames(1);

@@ -29,7 +29,12 @@ DisplayStack::DisplayStack(Engine::World& world, bool headless,
         }
     });
     ui_->SetCamera(&renderer_->Camera());
-    renderer_->AddOverlay([ui = ui_.get()](Engine::RenderBackend& target) { ui->Draw(target); });
+    renderer_->AddOverlay([ui = ui_.get()](Engine::RenderBackend& target) { ui->Draw(target); },
+                          [ui = ui_.get()] { ui->UpdateLayout(); });
+    if (headless) {
+        // Nobody watches a headless frame: draw only the screenshots (and frames asked for).
+        renderer_->SetDrawMode(Engine::Renderer::DrawMode::OnRequest);
+    }
     renderer_->Install();
 }
 
@@ -37,6 +42,14 @@ DisplayStack::~DisplayStack() = default;
 
 void DisplayStack::RequestScreenshot(std::filesystem::path path) {
     renderer_->RequestScreenshot(std::move(path));
+}
+
+void DisplayStack::RequestFrame() {
+    renderer_->RequestFrame();
+}
+
+std::uint64_t DisplayStack::FramesDrawn() const {
+    return renderer_->FramesDrawn();
 }
 
 }  // namespace Quarn::Main

@@ -1,6 +1,7 @@
 // DisplayStack: what puts one world on a screen and takes the player's input.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -20,7 +21,8 @@ namespace Quarn::Main {
 /// The window (or, headless, the offscreen surface with the software renderer), sprites, fonts,
 /// input, the UI system and the renderer of one world, wired into its frame loop. The game and
 /// the engine demo share it so that both look and click the same. Create it before the first
-/// scene builds UI: canvases register with the UI system when they are enabled.
+/// scene builds UI: canvases register with the UI system when they are enabled. Headless, only
+/// the frames asked for are drawn (a screenshot, RequestFrame); the others still lay out the UI.
 class DisplayStack {
 public:
     DisplayStack(Engine::World& world, bool headless, const std::filesystem::path& dataFolder);
@@ -28,8 +30,12 @@ public:
     DisplayStack(const DisplayStack&) = delete;
     DisplayStack& operator=(const DisplayStack&) = delete;
 
-    /// Writes a PNG of the next drawn frame to the path.
+    /// Draws the next frame and writes a PNG of it to the path.
     void RequestScreenshot(std::filesystem::path path);
+    /// Draws the next frame (a window draws every frame anyway).
+    void RequestFrame();
+    /// Frames drawn so far.
+    std::uint64_t FramesDrawn() const;
     /// The player's input, as the UI system reads it.
     Engine::Input& GetInput() { return *input_; }
 

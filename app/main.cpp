@@ -1,11 +1,13 @@
 // The quarn executable: parses the command line and runs the game, or the engine demo scene.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DisplayStack.h"
@@ -41,6 +43,27 @@ struct CommandLine {
 // after the login's toasts have gone.
 constexpr std::int64_t kFramesInLobby = 150;
 
+// While a headless game works towards its goal (the lobby), a frame lasts at least this long.
+// The login waits for the local server on the wall clock, and an undrawn headless frame takes
+// a fraction of a millisecond: unpaced, the frame budget would run out while one answer is on
+// its way. Simulated time is unaffected: every frame still steps the fixed delta.
+constexpr std::chrono::milliseconds kGoalFrameFloor{2};
+
+// Runs frames until done() holds (checked before each frame) or budget frames ran; true when
+// it held. Frames are paced by kGoalFrameFloor.
+bool RunPacedUntil(Engine::HeadlessDriver& driver, const std::function<bool()>& done,
+                   std::int64_t budget) {
+    for (std::int64_t frame = 0; frame < budget; ++frame) {
+        if (done()) {
+            return true;
+        }
+        const auto frameEnd = std::chrono::steady_clock::now() + kGoalFrameFloor;
+        driver.RunFrames(1);
+        std::this_thread::sleep_until(frameEnd);
+    }
+    return done();
+}
+
 // Headless runs take one screenshot of their last frame into the player's folder. With a goal
 // they stop once it is met (plus kFramesInLobby), or after options.frames at the latest.
 void Drive(Engine::World& world, Quarn::Main::DisplayStack& display, const CommandLine& options,
@@ -52,7 +75,8 @@ void Drive(Engine::World& world, Quarn::Main::DisplayStack& display, const Comma
         Engine::HeadlessDriver driver(world, 1.0f / 60.0f);
         const std::int64_t budget = options.frames > 1 ? options.frames - 1 : 0;
         if (goal) {
-            if (driver.RunUntil([&] { return goal() || world.QuitRequested(); }, budget)) {
+            if (RunPacedUntil(
+                    driver, [&] { return goal() || world.QuitRequested(); }, budget)) {
                 driver.RunFrames(kFramesInLobby);
             }
         } else {

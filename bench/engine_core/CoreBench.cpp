@@ -1,6 +1,7 @@
 // Frame loop, delay scheduling and event dispatch costs of the engine core.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -81,5 +82,49 @@ void BM_EventDispatch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EventDispatch)->Arg(1)->Arg(10)->Arg(100);
+
+class Enemy : public Engine::Component {
+public:
+    void OnHit(int amount) { health_ -= amount; }
+
+private:
+    int health_ = 10;
+};
+
+// Waves of enemies that subscribe to one event and die without unsubscribing, destroyed by the
+// world's frame as a run destroys them. Only each wave's Adds are timed: a list that keeps its
+// dead handlers makes the last wave pay for every wave before it.
+void BM_EventAddsAcrossWaves(benchmark::State& state) {
+    constexpr size_t kWaves = 20;
+    constexpr int kPerWave = 200;
+    std::vector<double> waveSeconds(kWaves, 0.0);
+    for (auto _ : state) {
+        Engine::World world;
+        Engine::Event<int> onHit;
+        std::vector<Enemy*> enemies;
+        for (size_t wave = 0; wave < kWaves; ++wave) {
+            enemies.clear();
+            for (int i = 0; i < kPerWave; ++i) {
+                enemies.push_back(&world.CreateObject("enemy").AddComponent<Enemy>());
+            }
+            const auto start = std::chrono::steady_clock::now();
+            for (Enemy* enemy : enemies) {
+                onHit.Add(enemy, &Enemy::OnHit);
+            }
+            waveSeconds[wave] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            for (Enemy* enemy : enemies) {
+                enemy->GetSceneObject().Destroy();
+            }
+            world.Step(1.0f / 60.0f);
+        }
+        benchmark::DoNotOptimize(onHit.Count());
+    }
+    const double perIteration = 1.0e6 / static_cast<double>(state.iterations());
+    state.counters["first_wave_us"] = waveSeconds.front() * perIteration;
+    state.counters["last_wave_us"] = waveSeconds.back() * perIteration;
+    state.counters["last_over_first"] = waveSeconds.back() / waveSeconds.front();
+}
+BENCHMARK(BM_EventAddsAcrossWaves)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Engine::Event<Args...>: a multicast callback list with (target, method) handler identity.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,12 +25,43 @@ using EventToken = std::uint64_t;
 /// added goes first. A callable is identified by the token `Add` returned.
 ///
 /// Invoke runs over a snapshot of the handler list taken when it starts: handlers added or
-/// removed by a handler take effect from the next Invoke. A target that derives from Trackable
-/// (components, scene objects) is held weakly: once destroyed it is skipped, never called.
-/// Main thread only; adding and removing copy the list, invoking does not allocate.
+/// removed by a handler take effect from the next Invoke (a handler removed during a dispatch
+/// that has not run yet still runs in it). Invoke may be re-entered from a handler, and a
+/// handler may destroy the event itself. A target that derives from Trackable (components,
+/// scene objects) is held weakly: once destroyed it is skipped, never called.
+///
+/// Costs: Add is amortised O(1); Remove finds its handler (a pair by a scan from the back, a
+/// token by binary search) and marks it removed without moving the others; Invoke does not
+/// allocate. Removed handlers and those of destroyed targets are swept out after a dispatch
+/// that met them, before the list would grow, and when removed ones make up half of it, so
+/// the list stays as small as the live handlers however many targets come and go. The
+/// snapshot costs nothing until a handler changes the list during a dispatch: then the first
+/// change copies the wanted handlers once, and the running dispatch keeps walking the old list.
+/// Main thread only.
 template <class... Args>
 class Event {
 public:
+    Event() = default;
+    ~Event() { Release(); }
+    /// A copy holds the same handlers (and tokens) as the original, independently of it.
+    Event(const Event& other) { CopyFrom(other); }
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            Release();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+    Event(Event&& other) noexcept : state_(std::move(other.state_)), nextSeq_(other.nextSeq_) {}
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) {
+            Release();
+            state_ = std::move(other.state_);
+            nextSeq_ = other.nextSeq_;
+        }
+        return *this;
+    }
+
     /// Adds target->method as a handler. The method may take its arguments by value or by
     /// reference and may return anything (the result is dropped).
     template <class Target, class Method>
@@ -42,24 +74,16 @@ public:
         if constexpr (std::is_base_of_v<Trackable, Target>) {
             handler.life = static_cast<const Trackable*>(target)->Life();
         }
-        Mutate([&](std::vector<Handler>& list) { list.push_back(std::move(handler)); });
+        Append(std::move(handler));
     }
 
     /// Removes the last added (target, method) pair equal to this one; false when none matched.
     template <class Target, class Method>
     requires std::is_member_function_pointer_v<Method>
     bool Remove(Target* target, Method method) {
-        const Handler key = MakeKeyed(target, method);
-        const auto* list = handlers_.get();
-        if (list == nullptr) {
-            return false;
-        }
-        for (size_t i = list->size(); i-- > 0;) {
-            const Handler& h = (*list)[i];
-            if (h.token == 0 && h.target == key.target && h.method == key.method) {
-                Mutate([i](std::vector<Handler>& l) { l.erase(l.begin() + std::ptrdiff_t(i)); });
-                return true;
-            }
+        if (const Handler* found = FindKeyed(MakeKeyed(target, method))) {
+            MarkRemoved(found->seq);
+            return true;
         }
         return false;
     }
@@ -68,100 +92,220 @@ public:
     template <class Target, class Method>
     requires std::is_member_function_pointer_v<Method>
     bool Contains(Target* target, Method method) const {
-        const Handler key = MakeKeyed(target, method);
-        if (!handlers_) {
-            return false;
-        }
-        for (const Handler& h : *handlers_) {
-            if (h.token == 0 && h.target == key.target && h.method == key.method) {
-                return true;
-            }
-        }
-        return false;
+        return FindKeyed(MakeKeyed(target, method)) != nullptr;
     }
 
     /// Adds a callable; keep the token to remove it.
     EventToken Add(std::function<void(Args...)> callback) {
         Handler handler;
-        handler.token = ++nextToken_;
+        handler.seq = ++nextSeq_;
         handler.call = std::move(callback);
-        const EventToken token = handler.token;
-        Mutate([&](std::vector<Handler>& list) { list.push_back(std::move(handler)); });
+        const EventToken token = handler.seq;
+        Append(std::move(handler));
         return token;
     }
 
     /// Removes the callable with this token; false when it is not (or no longer) a handler.
     bool Remove(EventToken token) {
-        if (token == 0 || !handlers_) {
+        if (token == 0 || !state_) {
             return false;
         }
-        const auto& list = *handlers_;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].token == token) {
-                Mutate([i](std::vector<Handler>& l) { l.erase(l.begin() + std::ptrdiff_t(i)); });
-                return true;
-            }
+        const Handler* found = state_->Find(token);
+        if (found == nullptr || found->keyed || found->removed) {
+            return false;
         }
-        return false;
+        MarkRemoved(token);
+        return true;
     }
 
     /// Calls every handler of the current list in the order they were added.
     void Invoke(Args... args) const {
-        const std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
-        if (!snapshot) {
+        // A handler may destroy this event: from here on only the local reference is used.
+        const std::shared_ptr<State> state = state_;
+        if (!state) {
             return;
         }
-        for (const Handler& handler : *snapshot) {
-            if (handler.life && !handler.life->alive) {
-                continue;
+        const size_t count = state->items.size();
+        bool stale = false;
+        {
+            const DispatchScope scope(*state);
+            for (size_t i = 0; i < count; ++i) {
+                const Handler& handler = state->items[i];
+                if (!handler.Wanted()) {
+                    stale = true;
+                    continue;
+                }
+                handler.call(args...);
             }
-            handler.call(args...);
+        }
+        if (stale && state->invoking == 0 && state->owned) {
+            state->Sweep();
         }
     }
     /// Same as Invoke.
     void operator()(Args... args) const { Invoke(args...); }
 
     /// Removes every handler.
-    void Clear() { handlers_.reset(); }
-    /// How many handlers are registered (dead targets included until removed).
-    size_t Count() const { return handlers_ ? handlers_->size() : 0; }
+    void Clear() {
+        if (!state_) {
+            return;
+        }
+        if (state_->invoking > 0) {
+            Release();
+            return;
+        }
+        // The handlers die after the list is empty: one that unsubscribes from its destructor
+        // then finds a consistent list.
+        std::vector<Handler> doomed;
+        doomed.swap(state_->items);
+        state_->removed = 0;
+    }
+    /// How many handlers are registered; those of destroyed targets count until swept out (by
+    /// the next Invoke, or before the list grows).
+    size_t Count() const { return state_ ? state_->items.size() - state_->removed : 0; }
     /// Whether there is no handler.
     bool Empty() const { return Count() == 0; }
 
 private:
     using MethodKey = std::array<unsigned char, 16>;
 
+    // Below this many entries a full list grows without a sweep: too small to be worth it.
+    static constexpr size_t kSweepFloor = 16;
+
     struct Handler {
         const void* target = nullptr;
         MethodKey method{};
-        EventToken token = 0;
+        std::uint64_t seq = 0;  // order of adding; a callable's token
+        bool keyed = false;
+        bool removed = false;
         std::shared_ptr<LifeFlag> life;
         std::function<void(Args...)> call;
+
+        bool Wanted() const { return !removed && (!life || life->alive); }
+    };
+
+    // The list with its bookkeeping. It lives on the heap so that a dispatch can keep it alive
+    // while its handlers change or destroy the event; it is never changed while a dispatch
+    // walks it (invoking > 0): changes then go to a copy.
+    struct State {
+        std::vector<Handler> items;  // ascending seq
+        size_t removed = 0;          // entries marked removed, not yet swept
+        int invoking = 0;            // dispatches walking items now
+        bool owned = true;           // still the event's list
+
+        Handler* Find(std::uint64_t seq) {
+            auto it = std::lower_bound(
+                items.begin(), items.end(), seq,
+                [](const Handler& h, std::uint64_t value) { return h.seq < value; });
+            return it != items.end() && it->seq == seq ? &*it : nullptr;
+        }
+        void Sweep() {
+            std::erase_if(items, [](const Handler& h) { return !h.Wanted(); });
+            removed = 0;
+        }
+    };
+
+    struct DispatchScope {
+        explicit DispatchScope(State& s) : state(s) { ++state.invoking; }
+        ~DispatchScope() { --state.invoking; }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+        State& state;
     };
 
     template <class Target, class Method>
     static Handler MakeKeyed(Target* target, Method method) {
         static_assert(sizeof(Method) <= sizeof(MethodKey), "member pointer larger than expected");
         Handler handler;
+        handler.keyed = true;
         handler.target = static_cast<const void*>(target);
         std::memcpy(handler.method.data(), &method, sizeof(Method));
         return handler;
     }
 
-    template <class F>
-    void Mutate(F&& change) {
-        auto next = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_)
-                              : std::make_shared<std::vector<Handler>>();
-        change(*next);
-        if (next->empty()) {
-            handlers_.reset();
-        } else {
-            handlers_ = std::move(next);
+    const Handler* FindKeyed(const Handler& key) const {
+        if (!state_) {
+            return nullptr;
+        }
+        const std::vector<Handler>& items = state_->items;
+        for (size_t i = items.size(); i-- > 0;) {
+            const Handler& h = items[i];
+            if (h.keyed && !h.removed && h.target == key.target && h.method == key.method) {
+                return &h;
+            }
+        }
+        return nullptr;
+    }
+
+    // The list to change: the event's own, or a copy of its wanted handlers when a dispatch is
+    // walking it (that dispatch goes on over the old one).
+    State& Writable() {
+        if (!state_) {
+            state_ = std::make_shared<State>();
+        } else if (state_->invoking > 0) {
+            auto next = std::make_shared<State>();
+            next->items.reserve(state_->items.size() + 1);
+            for (const Handler& h : state_->items) {
+                if (h.Wanted()) {
+                    next->items.push_back(h);
+                }
+            }
+            state_->owned = false;
+            state_ = std::move(next);
+        }
+        return *state_;
+    }
+
+    void Append(Handler&& handler) {
+        if (handler.keyed) {
+            handler.seq = ++nextSeq_;
+        }
+        State& state = Writable();
+        if (state.items.size() == state.items.capacity() && state.items.size() >= kSweepFloor) {
+            state.Sweep();  // reclaim dead entries before paying for a bigger list
+        }
+        state.items.push_back(std::move(handler));
+    }
+
+    void MarkRemoved(std::uint64_t seq) {
+        State& state = Writable();
+        // A copy made for a running dispatch leaves out dead targets: then it is gone already.
+        Handler* entry = state.Find(seq);
+        if (entry == nullptr) {
+            return;
+        }
+        // What it captured goes now, not at the next sweep, but only once the list is
+        // consistent again: its destructor may change this event.
+        const std::function<void(Args...)> doomed = std::move(entry->call);
+        entry->call = nullptr;
+        entry->removed = true;
+        entry->life.reset();
+        if (++state.removed * 2 > state.items.size()) {
+            state.Sweep();
         }
     }
 
-    std::shared_ptr<const std::vector<Handler>> handlers_;
-    EventToken nextToken_ = 0;
+    void CopyFrom(const Event& other) {
+        nextSeq_ = other.nextSeq_;
+        if (other.state_) {
+            state_ = std::make_shared<State>();
+            for (const Handler& h : other.state_->items) {
+                if (h.Wanted()) {
+                    state_->items.push_back(h);
+                }
+            }
+        }
+    }
+
+    void Release() {
+        if (state_) {
+            state_->owned = false;
+            state_.reset();
+        }
+    }
+
+    std::shared_ptr<State> state_;
+    std::uint64_t nextSeq_ = 0;
 };
 
 }  // namespace Engine

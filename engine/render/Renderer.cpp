@@ -50,12 +50,12 @@ Renderer* Renderer::For(const World& world) {
 
 void Renderer::Install() {
     if (stepId_ == 0) {
-        stepId_ = worldRef_.AddRenderStep([this](float) { RenderFrame(); });
+        stepId_ = worldRef_.AddRenderStep([this](float) { Step(); });
     }
 }
 
-void Renderer::AddOverlay(std::function<void(RenderBackend&)> overlay) {
-    overlays_.push_back(std::move(overlay));
+void Renderer::AddOverlay(std::function<void(RenderBackend&)> draw, std::function<void()> update) {
+    overlays_.push_back(Overlay{std::move(draw), std::move(update)});
 }
 
 void Renderer::RequestScreenshot(std::filesystem::path path) {
@@ -76,9 +76,21 @@ void Renderer::Unregister(CameraComponent& camera) {
     std::erase(cameras_, &camera);
 }
 
-void Renderer::RenderFrame() {
-    sprites_.SetBackend(&backend_);
-    fonts_.SetBackend(&backend_);
+void Renderer::Step() {
+    if (mode_ == DrawMode::EveryFrame || frameRequested_ || screenshot_) {
+        RenderFrame();
+        return;
+    }
+    FollowCamera();
+    world_.Clear();  // what effects added for this frame is not kept for the next
+    for (const Overlay& overlay : overlays_) {
+        if (overlay.update) {
+            overlay.update();
+        }
+    }
+}
+
+void Renderer::FollowCamera() {
     camera_.viewport = backend_.OutputSize();
     if (!cameras_.empty()) {
         const CameraComponent& c = *cameras_.front();
@@ -88,32 +100,44 @@ void Renderer::RenderFrame() {
         camera_.nearPlane = c.nearPlane;
         camera_.farPlane = c.farPlane;
     }
+}
+
+void Renderer::RenderFrame() {
+    frameRequested_ = false;
+    ++framesDrawn_;
+    sprites_.SetBackend(&backend_);
+    fonts_.SetBackend(&backend_);
+    FollowCamera();
     backend_.BeginFrame(clear_);
     for (const ShapeRenderer* shape : shapes_) {
         shape->Submit(world_);
     }
     world_.Draw(camera_, backend_, &sprites_);
-    for (auto& overlay : overlays_) {
-        overlay(backend_);
+    for (const Overlay& overlay : overlays_) {
+        overlay.draw(backend_);
     }
     if (screenshot_) {
-        std::string error;
-        auto pixels = backend_.ReadPixels();
-        bool ok = false;
-        if (!pixels) {
-            error = "this back end keeps no pixels";
-        } else {
-            ok = ImageFile::SavePng(*pixels, *screenshot_, &error);
-        }
-        if (ok) {
-            Log::Info("render: screenshot saved to {}", screenshot_->string());
-        } else {
-            Log::Error("render: screenshot {} not saved: {}", screenshot_->string(), error);
-        }
-        lastSaved_ = ok;
-        screenshot_.reset();
+        SaveScreenshot();
     }
     backend_.EndFrame();
+}
+
+void Renderer::SaveScreenshot() {
+    std::string error;
+    auto pixels = backend_.ReadPixels();
+    bool ok = false;
+    if (!pixels) {
+        error = "this back end keeps no pixels";
+    } else {
+        ok = ImageFile::SavePng(*pixels, *screenshot_, &error);
+    }
+    if (ok) {
+        Log::Info("render: screenshot saved to {}", screenshot_->string());
+    } else {
+        Log::Error("render: screenshot {} not saved: {}", screenshot_->string(), error);
+    }
+    lastSaved_ = ok;
+    screenshot_.reset();
 }
 
 }  // namespace Engine

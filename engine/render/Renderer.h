@@ -24,8 +24,22 @@ class World;
 /// UI) on top, reads the pixels for a requested screenshot before presenting, and presents.
 /// Components and effects find it through For(world). Effects draw by adding to WorldDraw()
 /// during the frame; nothing else is needed.
+///
+/// A window draws every frame. A headless game draws only the frames someone looks at (a
+/// screenshot, a frame asked for with RequestFrame): rasterising the rest in software would
+/// cost several times the simulation and show nobody anything. A frame that is not drawn
+/// still does the pass's bookkeeping, so that what the game and tests read stays current
+/// and the simulation is the same whether frames are drawn or not: the camera follows its
+/// component, the world draw list is emptied, and each overlay's update part (the UI's
+/// layout) runs.
 class Renderer {
 public:
+    /// Which frames the render step draws.
+    enum class DrawMode {
+        EveryFrame,  ///< every frame (a window; the default)
+        OnRequest,   ///< only frames asked for by RequestFrame or RequestScreenshot
+    };
+
     Renderer(World& world, RenderBackend& backend, SpriteLibrary& sprites, FontLibrary& fonts);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -36,15 +50,25 @@ public:
 
     /// Adds the render step to the world (once).
     void Install();
-    /// Draws one frame now (what the render step does).
+    /// Draws one frame now, whatever the draw mode (what the render step does when it draws).
     void RenderFrame();
+
+    /// Chooses which frames the render step draws; see DrawMode.
+    void SetDrawMode(DrawMode mode) { mode_ = mode; }
+    DrawMode GetDrawMode() const { return mode_; }
+    /// Has the render step draw the next frame also in DrawMode::OnRequest.
+    void RequestFrame() { frameRequested_ = true; }
+    /// Frames drawn so far (by the render step or RenderFrame).
+    uint64_t FramesDrawn() const { return framesDrawn_; }
 
     /// The camera the world is drawn from (overwritten by a CameraComponent each frame).
     PerspectiveCamera& Camera() { return camera_; }
     /// This frame's world draw list.
     WorldDrawList& WorldDraw() { return world_; }
     /// Adds a drawing pass run after the world (the UI); passes run in the order added.
-    void AddOverlay(std::function<void(RenderBackend&)> overlay);
+    /// `update`, when given, is the part of the pass that frames which are not drawn still
+    /// need (the UI's layout); a drawn frame runs only `draw`, which is expected to include it.
+    void AddOverlay(std::function<void(RenderBackend&)> draw, std::function<void()> update = {});
     void SetClearColor(const Color& color) { clear_ = color; }
     RenderBackend& Backend() const { return backend_; }
     SpriteLibrary& Sprites() const { return sprites_; }
@@ -61,6 +85,16 @@ public:
     void Unregister(CameraComponent& camera);
 
 private:
+    struct Overlay {
+        std::function<void(RenderBackend&)> draw;
+        std::function<void()> update;
+    };
+
+    // The render step: draws the frame, or only keeps up what a frame not drawn must.
+    void Step();
+    void FollowCamera();
+    void SaveScreenshot();
+
     World& worldRef_;
     RenderBackend& backend_;
     SpriteLibrary& sprites_;
@@ -68,12 +102,15 @@ private:
     PerspectiveCamera camera_;
     WorldDrawList world_;
     Color clear_ = Color::FromBytes(24, 28, 36);
-    std::vector<std::function<void(RenderBackend&)>> overlays_;
+    std::vector<Overlay> overlays_;
     std::vector<ShapeRenderer*> shapes_;
     std::vector<CameraComponent*> cameras_;
     std::optional<std::filesystem::path> screenshot_;
     std::optional<bool> lastSaved_;
     uint64_t stepId_ = 0;
+    DrawMode mode_ = DrawMode::EveryFrame;
+    bool frameRequested_ = false;
+    uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace Engine

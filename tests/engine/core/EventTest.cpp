@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,17 +59,250 @@ struct Receiver : Engine::Component {
     std::vector<std::string> received;
 };
 
-TEST(EventTest, DestroyedComponentTargetsAreSkipped) {
+TEST(EventTest, DestroyedComponentTargetsAreSkippedThenSweptOut) {
     Engine::World world;
     Engine::Event<const std::string&> event;
+    std::vector<std::string> log;
     auto& receiver = world.CreateObject("r").AddComponent<Receiver>();
     event.Add(&receiver, &Receiver::OnPing);
+    event.Add([&log](const std::string& text) { log.push_back(text); });
     event.Invoke("one");
     EXPECT_EQ(receiver.received, std::vector<std::string>{"one"});
     receiver.GetSceneObject().Destroy();
     world.Step(0.016f);
+    EXPECT_EQ(event.Count(), 2u) << "a dead target counts until a dispatch meets it";
     event.Invoke("two");  // the target is gone: skipped, never called
+    EXPECT_EQ(log, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(event.Count(), 1u) << "the dispatch swept the dead target out";
+}
+
+TEST(EventTest, TargetsThatDieWithoutDispatchDoNotPileUp) {
+    Engine::World world;
+    Engine::Event<const std::string&> event;
+    constexpr size_t kPerWave = 50;
+    for (int wave = 0; wave < 20; ++wave) {
+        std::vector<Receiver*> enemies;
+        for (size_t i = 0; i < kPerWave; ++i) {
+            enemies.push_back(&world.CreateObject("enemy").AddComponent<Receiver>());
+            event.Add(enemies.back(), &Receiver::OnPing);
+        }
+        for (Receiver* r : enemies) {
+            r->GetSceneObject().Destroy();
+        }
+        world.Step(0.016f);
+    }
+    // Only the last wave's dead and what the list kept before its last growth may be left.
+    EXPECT_LE(event.Count(), 3 * kPerWave);
+    auto& alive = world.CreateObject("alive").AddComponent<Receiver>();
+    event.Add(&alive, &Receiver::OnPing);
+    event.Invoke("hit");
+    EXPECT_EQ(alive.received, std::vector<std::string>{"hit"});
     EXPECT_EQ(event.Count(), 1u);
+}
+
+// What a handler does to the list during a dispatch; it runs as the first of the handlers
+// a, b and c (each a pair on its own listener), and only during the first dispatch.
+struct MidDispatchCase {
+    const char* what;
+    std::function<void(Engine::Event<int>&, Listener&, Listener&, Listener&)> change;
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+};
+
+TEST(EventTest, ChangesMadeDuringADispatchTakeEffectFromTheNext) {
+    const std::vector<MidDispatchCase> cases = {
+        {"removes a later pair",
+         [](auto& e, auto&, auto&, auto& c) { EXPECT_TRUE(e.Remove(&c, &Listener::OnHit)); },
+         {"a1", "b1", "c1"},
+         {"a2", "b2"}},
+        {"removes itself",
+         [](auto& e, auto& a, auto&, auto&) { EXPECT_TRUE(e.Remove(&a, &Listener::OnHit)); },
+         {"a1", "b1", "c1"},
+         {"b2", "c2"}},
+        {"adds a pair",
+         [](auto& e, auto&, auto& b, auto&) { e.Add(&b, &Listener::OnOther); },
+         {"a1", "b1", "c1"},
+         {"a2", "b2", "c2", "bother"}},
+        {"removes then adds back",
+         [](auto& e, auto&, auto& b, auto&) {
+             EXPECT_TRUE(e.Remove(&b, &Listener::OnHit));
+             e.Add(&b, &Listener::OnHit);
+         },
+         {"a1", "b1", "c1"},
+         {"a2", "c2", "b2"}},
+        {"clears", [](auto& e, auto&, auto&, auto&) { e.Clear(); }, {"a1", "b1", "c1"}, {}},
+    };
+    for (const MidDispatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        Listener a{&log, "a"}, b{&log, "b"}, cl{&log, "c"};
+        Engine::Event<int> event;
+        bool changed = false;
+        event.Add([&](int) {
+            if (!changed) {
+                changed = true;
+                c.change(event, a, b, cl);
+            }
+        });
+        event.Add(&a, &Listener::OnHit);
+        event.Add(&b, &Listener::OnHit);
+        event.Add(&cl, &Listener::OnHit);
+        event.Invoke(1);
+        EXPECT_EQ(log, c.first);
+        log.clear();
+        event.Invoke(2);
+        EXPECT_EQ(log, c.second);
+    }
+}
+
+TEST(EventTest, NestedDispatchesEachKeepTheirOwnSnapshot) {
+    std::vector<std::string> log;
+    Engine::Event<int> event;
+    Engine::EventToken last = 0;
+    event.Add([&](int depth) {
+        log.push_back("a" + std::to_string(depth));
+        if (depth == 0) {
+            event.Invoke(1);
+        }
+    });
+    event.Add([&](int depth) {
+        log.push_back("b" + std::to_string(depth));
+        if (depth == 1) {
+            EXPECT_TRUE(event.Remove(last));
+            EXPECT_FALSE(event.Remove(last));
+        }
+    });
+    last = event.Add([&](int depth) { log.push_back("c" + std::to_string(depth)); });
+    event.Invoke(0);
+    // Both dispatches started before c was removed, so both still call it.
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "a1", "b1", "c1", "b0", "c0"}));
+    log.clear();
+    event.Invoke(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"a5", "b5"}));
+    EXPECT_EQ(event.Count(), 2u);
+}
+
+TEST(EventTest, RemovingTheSamePairTwiceRemovesOnlyWhatWasAdded) {
+    struct Case {
+        int added;
+        bool duringDispatch;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{1, true}, Case{2, true}}) {
+        SCOPED_TRACE(std::to_string(c.added) + (c.duringDispatch ? " during a dispatch" : ""));
+        std::vector<std::string> log;
+        Listener a{&log, "a"};
+        Engine::Event<int> event;
+        std::vector<bool> results;
+        const auto removeAll = [&] {
+            for (int i = 0; i <= c.added; ++i) {
+                results.push_back(event.Remove(&a, &Listener::OnHit));
+            }
+        };
+        Engine::EventToken remover = 0;
+        if (c.duringDispatch) {
+            remover = event.Add([&](int) { removeAll(); });
+        }
+        for (int i = 0; i < c.added; ++i) {
+            event.Add(&a, &Listener::OnHit);
+        }
+        event.Add(&a, &Listener::OnOther);
+        if (c.duringDispatch) {
+            event.Invoke(0);
+            event.Remove(remover);
+        } else {
+            removeAll();
+        }
+        std::vector<bool> expected(static_cast<size_t>(c.added), true);
+        expected.push_back(false);
+        EXPECT_EQ(results, expected);
+        log.clear();
+        event.Invoke(1);
+        EXPECT_EQ(log, std::vector<std::string>{"aother"});
+        EXPECT_FALSE(event.Contains(&a, &Listener::OnHit));
+    }
+}
+
+TEST(EventTest, TokensStayValidAcrossSweepsAndKeepTheOrder) {
+    std::vector<int> log;
+    Engine::Event<> event;
+    std::vector<Engine::EventToken> tokens;
+    for (int i = 0; i < 100; ++i) {
+        tokens.push_back(event.Add([&log, i] { log.push_back(i); }));
+    }
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 != 0) {
+            EXPECT_TRUE(event.Remove(tokens[static_cast<size_t>(i)]));  // sweeps on the way
+        }
+    }
+    EXPECT_FALSE(event.Remove(tokens[1]));
+    EXPECT_TRUE(event.Remove(tokens[99]));
+    event.Invoke();
+    std::vector<int> expected;
+    for (int i = 0; i < 99; i += 3) {
+        expected.push_back(i);
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(event.Count(), expected.size());
+}
+
+// Removes other handlers from the event when the callable holding it is destroyed, as RAII
+// subscriptions kept in a capture would.
+struct UnsubscribeOnDestroy {
+    Engine::Event<const std::string&>* event;
+    std::vector<Engine::EventToken> others;
+    ~UnsubscribeOnDestroy() {
+        for (const Engine::EventToken token : others) {
+            event->Remove(token);
+        }
+    }
+};
+
+TEST(EventTest, ACaptureThatUnsubscribesAsItDiesLeavesTheOthersIntact) {
+    Engine::World world;
+    Engine::Event<const std::string&> event;
+    auto guard = std::make_shared<UnsubscribeOnDestroy>(UnsubscribeOnDestroy{&event, {}});
+    const Engine::EventToken first = event.Add([guard](const std::string&) {});
+    for (int i = 0; i < 3; ++i) {
+        guard->others.push_back(event.Add([](const std::string&) {}));
+    }
+    auto& receiver = world.CreateObject("r").AddComponent<Receiver>();
+    event.Add(&receiver, &Receiver::OnPing);
+    guard.reset();                     // the first handler's capture is its last owner now
+    EXPECT_TRUE(event.Remove(first));  // its capture's removals sweep the list meanwhile
+    EXPECT_EQ(event.Count(), 1u);
+    event.Invoke("alive");
+    EXPECT_EQ(receiver.received, std::vector<std::string>{"alive"});
+    receiver.GetSceneObject().Destroy();
+    world.Step(0.016f);
+    event.Invoke("dead");  // still held weakly: skipped, never called
+    EXPECT_EQ(event.Count(), 0u);
+}
+
+TEST(EventTest, AHandlerMayDestroyTheEventItRunsFrom) {
+    std::vector<std::string> log;
+    auto event = std::make_unique<Engine::Event<>>();
+    event->Add([&] {
+        log.push_back("first");
+        event.reset();
+    });
+    event->Add([&] { log.push_back("second"); });
+    event->Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(event, nullptr);
+}
+
+TEST(EventTest, ACopyKeepsItsHandlersApartFromTheOriginal) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    Engine::Event<int> original;
+    original.Add(&a, &Listener::OnHit);
+    const Engine::EventToken token = original.Add([&](int) { log.push_back("callable"); });
+    Engine::Event<int> copy = original;
+    EXPECT_TRUE(copy.Remove(token));
+    EXPECT_TRUE(copy.Remove(&a, &Listener::OnHit));
+    original.Invoke(1);
+    copy.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "callable"}));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "app/online/AppPreferences.h"
 #include "app/online/NetworkCryptography.h"
 #include "app/online/OnlineSettings.h"
-#include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/World.h"
 #include "engine/services/Preferences.h"
@@ -86,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     preferences.SetString(Common::GameSaveManager::UID_KEY, kUserID);
 
     Engine::SceneObject& object = harness->world.CreateObject("Keeper");
-    auto& keeper = object.AddComponent<Common::GameSaveManager>(
-        Content::AppSaveKeeperServices(harness->preferences.get()));
+    auto& keeper = object.AddComponent<Common::GameSaveManager>(Common::SaveKeeperServices{
+        harness->preferences.get(), Network::SaveTextCipher::FromSettings(), nullptr, nullptr});
     try {
         keeper.InitSave();
     } catch (const std::exception&) {

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     preferences.SetString(Common::GameSaveManager::UID_KEY, kUserID);
 
     Engine::SceneObject& object = harness->world.CreateObject("Keeper");
-    auto& keeper = object.AddComponent<Common::GameSaveManager>();
+    auto& keeper = object.AddComponent<Common::GameSaveManager>(Common::SaveKeeperServices{
+        harness->preferences.get(), Network::SaveTextCipher::FromSettings(), nullptr, nullptr});
     try {
         keeper.InitSave();
     } catch (const std::exception&) {

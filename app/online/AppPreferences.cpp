@@ -1,4 +1,4 @@
-// AppPreferences: where the online services and the save keeper find the preferences store.
+// AppPreferences: where the online services find the preferences store.
 #include "app/online/AppPreferences.h"
 
 #include "app/MainManager.h"

@@ -1,4 +1,4 @@
-// AppPreferences: where the online services and the save keeper find the preferences store.
+// AppPreferences: where the online services find the preferences store.
 #pragma once
 
 namespace Engine {
@@ -8,9 +8,9 @@ class Preferences;
 namespace Quarn::Network {
 
 /// The preferences store of the running app, as the app root was given it (MainManager's
-/// services), or the one a test put in its place. The save keeper and the game-server client
-/// reach the store through here, so that every reader and writer shares one store. Main thread
-/// only.
+/// services), or the one a test put in its place. The game-server client reaches the store
+/// through here; the save keeper is given the same store when it is made, so that every reader
+/// and writer shares one store. Main thread only.
 class AppPreferences {
 public:
     /// The store in use, or null when the app has none (no app root and no override).

@@ -13,15 +13,16 @@ namespace {
 
 // The IV is a setting; a missing one must fail the call rather than write a save that the next
 // start (with the right IV) could not read.
-std::array<std::uint8_t, 16> ConfiguredIv() {
-    const OnlineSettings& settings = OnlineSettings::Current();
-    if (!settings.HasValidCipherIv()) {
+std::array<std::uint8_t, 16> IvBytes(std::string_view text) {
+    OnlineSettings checked;
+    checked.cipherIv = std::string(text);
+    if (!checked.HasValidCipherIv()) {
         throw Engine::CryptoError(
             "NetworkCryptography: the save cipher IV is not set (setting cipher_iv, 16 lower-case "
             "letters)");
     }
     std::array<std::uint8_t, 16> iv{};
-    std::copy(settings.cipherIv.begin(), settings.cipherIv.end(), iv.begin());
+    std::copy(text.begin(), text.end(), iv.begin());
     return iv;
 }
 
@@ -45,7 +46,12 @@ std::string NetworkCryptography::EncryptAes(std::string_view plainText, std::str
 }
 
 std::string NetworkCryptography::EncryptAes(std::string_view plainText, const Key& key) {
-    const auto iv = ConfiguredIv();
+    return EncryptAes(plainText, key, OnlineSettings::Current().cipherIv);
+}
+
+std::string NetworkCryptography::EncryptAes(std::string_view plainText, const Key& key,
+                                            std::string_view ivText) {
+    const auto iv = IvBytes(ivText);
     const Engine::Crypto::Bytes cipher =
         Engine::Crypto::Aes128CbcEncrypt(Engine::Crypto::BytesOf(plainText), key, iv);
     return Engine::Hex::Encode(cipher, Engine::Hex::Case::Upper);
@@ -57,7 +63,12 @@ std::string NetworkCryptography::DecryptAes(std::string_view cipherText, std::st
 }
 
 std::string NetworkCryptography::DecryptAes(std::string_view cipherText, const Key& key) {
-    const auto iv = ConfiguredIv();
+    return DecryptAes(cipherText, key, OnlineSettings::Current().cipherIv);
+}
+
+std::string NetworkCryptography::DecryptAes(std::string_view cipherText, const Key& key,
+                                            std::string_view ivText) {
+    const auto iv = IvBytes(ivText);
     const auto bytes = Engine::Hex::Decode(cipherText);
     if (!bytes) {
         throw Engine::CryptoError(
@@ -69,6 +80,22 @@ std::string NetworkCryptography::DecryptAes(std::string_view cipherText, const K
         text.erase(0, 3);
     }
     return text;
+}
+
+std::shared_ptr<const SaveTextCipher> SaveTextCipher::FromSettings() {
+    return std::make_shared<const SaveTextCipher>(OnlineSettings::Current().cipherIv);
+}
+
+std::string SaveTextCipher::Encrypt(std::string_view plainText, std::string_view userID,
+                                    std::string_view timestamp) const {
+    return NetworkCryptography::EncryptAes(
+        plainText, NetworkCryptography::GenerateAesKey(userID, timestamp), iv_);
+}
+
+std::string SaveTextCipher::Decrypt(std::string_view cipherText, std::string_view userID,
+                                    std::string_view timestamp) const {
+    return NetworkCryptography::DecryptAes(
+        cipherText, NetworkCryptography::GenerateAesKey(userID, timestamp), iv_);
 }
 
 }  // namespace Quarn::Network

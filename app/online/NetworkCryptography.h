@@ -3,8 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "framework/keeper/SaveKeeperServices.h"
 
 namespace Quarn::Network {
 
@@ -30,6 +34,27 @@ public:
                                   std::string_view timestamp);
     /// Decrypts a hex text under the given key; a leading UTF-8 byte-order mark is dropped.
     static std::string DecryptAes(std::string_view cipherText, const Key& key);
+    /// The same forms with an IV given by the caller instead of the configured one.
+    static std::string EncryptAes(std::string_view plainText, const Key& key, std::string_view iv);
+    static std::string DecryptAes(std::string_view cipherText, const Key& key, std::string_view iv);
+};
+
+/// The save keeper's cipher: NetworkCryptography under the IV it was made with, so that the
+/// keeper needs no process-wide settings. An IV that is not 16 lower-case letters fails every
+/// call (as a missing setting does) rather than write a save the next start could not read.
+class SaveTextCipher final : public Common::SaveCipher {
+public:
+    explicit SaveTextCipher(std::string iv) : iv_(std::move(iv)) {}
+    /// The cipher under the IV of the installed online settings.
+    static std::shared_ptr<const SaveTextCipher> FromSettings();
+
+    std::string Encrypt(std::string_view plainText, std::string_view userID,
+                        std::string_view timestamp) const override;
+    std::string Decrypt(std::string_view cipherText, std::string_view userID,
+                        std::string_view timestamp) const override;
+
+private:
+    std::string iv_;
 };
 
 }  // namespace Quarn::Network

@@ -6,6 +6,7 @@
 
 #include "app/online/AppPreferences.h"
 #include "app/online/OnlineSettings.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/World.h"
 #include "engine/services/Preferences.h"
 #include "framework/clock/TimeManager.h"
@@ -56,7 +57,8 @@ void BM_SaveGameOfAFullRecord(benchmark::State& state) {
             state.SkipWithError("the clock did not start");
             return;
         }
-        auto& keeper = world.CreateObject("Keeper").AddComponent<Common::GameSaveManager>();
+        auto& keeper = world.CreateObject("Keeper").AddComponent<Common::GameSaveManager>(
+            Content::AppSaveKeeperServices(&preferences));
         keeper.InitSave();
         Fill(*keeper.SaveData());
         state.counters["save_bytes"] = static_cast<double>(keeper.GetSaveString().size());

@@ -8,6 +8,7 @@
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
 #include "content/scenes/LobbyScene.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -29,7 +30,8 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
     Engine::SceneObject& root = scene.CreateObject("MainManager");
     auto& app = root.AddComponent<Main::MainManager>();
     app.services = setup.services;
-    app.m_gameDataManager = &root.AddComponent<Common::GameSaveManager>();
+    app.m_gameDataManager = &root.AddComponent<Common::GameSaveManager>(
+        AppSaveKeeperServices(setup.services.preferences));
     // The game-data tables are authored references of the app root, read with its scene.
     app.UseTables(Game::GameDataTables::LoadFolder(setup.dataFolder));
     // Under the app root, the background outlives the start scene until "Login" is in.

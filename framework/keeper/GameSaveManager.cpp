@@ -4,11 +4,9 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/MainManager.h"
-#include "app/online/AppPreferences.h"
-#include "app/online/NetworkCryptography.h"
-#include "app/online/NetworkManager.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,7 +15,6 @@
 #include "engine/core/World.h"
 #include "engine/services/Crypto.h"
 #include "engine/services/Preferences.h"
-#include "framework/clock/TimeManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/singletons/SingletonWorld.h"
@@ -83,12 +80,20 @@ void GameSaveManager::OnDestroy() {
     }
 }
 
+GameSaveManager::GameSaveManager(SaveKeeperServices services) : m_services(std::move(services)) {}
+
 Engine::Preferences& GameSaveManager::Preferences() const {
-    Engine::Preferences* preferences = Network::AppPreferences::Get();
-    if (preferences == nullptr) {
-        throw std::runtime_error("the app has no preferences store");
+    if (m_services.preferences == nullptr) {
+        throw std::runtime_error("the save keeper has no preferences store");
     }
-    return *preferences;
+    return *m_services.preferences;
+}
+
+const SaveCipher& GameSaveManager::Cipher() const {
+    if (m_services.cipher == nullptr) {
+        throw std::runtime_error("the save keeper has no save cipher");
+    }
+    return *m_services.cipher;
 }
 
 void GameSaveManager::Replace(std::shared_ptr<GameSave> record) {
@@ -137,9 +142,9 @@ void GameSaveManager::BindTicketHandlers(GameSave& record) {
 void GameSaveManager::InitSave() {
     Engine::Preferences& preferences = Preferences();
     if (preferences.HasKey(SaveKey) && preferences.HasKey(MagicOperationKey)) {
-        const std::string plain = Network::NetworkCryptography::DecryptAes(
-            preferences.GetString(SaveKey), preferences.GetString(UID_KEY),
-            preferences.GetString(MagicOperationKey));
+        const std::string plain =
+            Cipher().Decrypt(preferences.GetString(SaveKey), preferences.GetString(UID_KEY),
+                             preferences.GetString(MagicOperationKey));
         ReadSaveText(plain, true);
     } else {
         auto record = std::make_shared<GameSave>();
@@ -196,7 +201,11 @@ bool GameSaveManager::LoadGameFromServer(std::string_view text) {
     savedData->InitPlayerAttributes();
     savedData->UpdateSaveVersion();
     const std::string userID = savedData->UserID.Value().value_or("");
-    Network::NetworkManager::Instance()->SetNewID(userID);
+    if (m_services.account) {
+        m_services.account->SetNewID(userID);
+    } else {
+        Engine::Log::Error("The save keeper has no account to take the transferred user id");
+    }
     // The new user id is stored together with the save it keys: a "UserID" that reached the
     // disk without its save would make the stored save unreadable.
     if (!WriteRecord(*savedData, userID)) {
@@ -215,16 +224,17 @@ bool GameSaveManager::IsWriteAllowed() const {
             return false;
         }
     }
-    return Framework::TimeManager::Instance()->IsTimeValid();
+    return m_services.clock != nullptr && m_services.clock->IsTimeValid();
 }
 
 bool GameSaveManager::WriteRecord(const GameSave& record, const std::string& userID) {
     try {
         const std::string text = record.ToSaveText();
-        const std::string timestamp =
-            std::to_string(Framework::TimeManager::Instance()->GetCurrentTimestamp());
-        const std::string cipher =
-            Network::NetworkCryptography::EncryptAes(text, userID, timestamp);
+        if (m_services.clock == nullptr) {
+            throw std::runtime_error("the save keeper has no clock");
+        }
+        const std::string timestamp = std::to_string(m_services.clock->GetCurrentTimestamp());
+        const std::string cipher = Cipher().Encrypt(text, userID, timestamp);
         Engine::Preferences& preferences = Preferences();
         preferences.SetString(SaveKey, cipher);
         preferences.SetString(MagicOperationKey, timestamp);
@@ -244,7 +254,11 @@ SaveResult GameSaveManager::SaveGame() {
     if (!IsWriteAllowed()) {
         return SaveResult::Refused;
     }
-    if (!WriteRecord(*savedData, Network::NetworkManager::Instance()->UserID())) {
+    if (m_services.account == nullptr) {
+        Engine::Log::Error("The save could not be written: the save keeper has no account");
+        return SaveResult::Failed;
+    }
+    if (!WriteRecord(*savedData, m_services.account->UserID())) {
         return SaveResult::Failed;
     }
     checkSaveTimes = 0;

@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "framework/keeper/SaveKeeperServices.h"
 #include "framework/save/GameSave.h"
-
-namespace Engine {
-class Preferences;
-}
 
 namespace Quarn::Common {
 
@@ -37,8 +34,13 @@ enum class SaveResult {
 ///
 /// Records that are replaced stay alive (other subsystems may still hold their attributes) but
 /// are no longer written. A component on the app root's object; main thread only.
+///
+/// Its preferences store, cipher, clock and account come with it when it is made (the start
+/// scene gives it the app's), so that it never looks for them in process-wide state.
 class GameSaveManager : public Engine::Component {
 public:
+    explicit GameSaveManager(SaveKeeperServices services);
+
     static constexpr std::string_view SaveKey = "SaveData";
     static constexpr std::string_view MagicOperationKey = "SimpleInfo";
     static constexpr std::string_view UID_KEY = "UserID";
@@ -87,12 +89,14 @@ public:
 
 private:
     Engine::Preferences& Preferences() const;
+    const SaveCipher& Cipher() const;
     bool ReadSaveText(std::string_view text, bool repairAllowed);
     void Replace(std::shared_ptr<GameSave> record);
     void BindTicketHandlers(GameSave& record);
     bool WriteRecord(const GameSave& record, const std::string& userID);
     bool IsWriteAllowed() const;
 
+    SaveKeeperServices m_services;
     std::shared_ptr<GameSave> savedData;
     std::vector<std::shared_ptr<GameSave>> m_retired;
     int checkSaveTimes = 0;

@@ -14,6 +14,7 @@
 
 #include "app/MainManager.h"
 #include "app/online/AppPreferences.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
@@ -72,7 +73,8 @@ protected:
 
         world_ = std::make_unique<Engine::World>();
         scope_ = std::make_unique<Framework::SingletonWorld::Scope>(*world_);
-        keeper_ = &world_->CreateObject("Keeper").AddComponent<Common::GameSaveManager>();
+        keeper_ = &world_->CreateObject("Keeper").AddComponent<Common::GameSaveManager>(
+            Content::AppSaveKeeperServices(preferences_.get()));
         keeper_->InitSave();
         root_ = &world_->CreateObject("MainManager").AddComponent<Main::MainManager>();
         // Challenge starts load the run scene; an empty one stands in for it.

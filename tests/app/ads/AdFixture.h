@@ -17,6 +17,7 @@
 #include "app/ads/AdServices.h"
 #include "app/analytics/LogDispatcher.h"
 #include "app/online/AppPreferences.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/World.h"
 #include "engine/services/EventAnalytics.h"
@@ -67,7 +68,8 @@ protected:
 
         preferences_ = std::make_unique<Engine::Preferences>(folder_ / "prefs.db");
         prefsOverride_ = std::make_unique<Network::AppPreferences::Override>(*preferences_);
-        keeper_ = &world_.CreateObject("Keeper").AddComponent<Common::GameSaveManager>();
+        keeper_ = &world_.CreateObject("Keeper").AddComponent<Common::GameSaveManager>(
+            Content::AppSaveKeeperServices(preferences_.get()));
         keeper_->InitSave();
 
         events_.SetCollectionEnabled(true);

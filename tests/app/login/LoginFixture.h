@@ -24,6 +24,7 @@
 #include "app/online/OnlineSettings.h"
 #include "app/online/S3ConfigManager.h"
 #include "content/login/LoginScene.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
 #include "engine/assets/DataAssetStore.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -249,7 +250,8 @@ protected:
         // The app root as the start scene holds it: it loads "Login" when it starts.
         Engine::SceneObject& root = world_.CreateObject("MainManager");
         auto& app = root.AddComponent<Main::MainManager>();
-        keeper_ = &root.AddComponent<Common::GameSaveManager>();
+        keeper_ = &root.AddComponent<Common::GameSaveManager>(
+            Content::AppSaveKeeperServices(preferences_.get()));
         app.m_gameDataManager = keeper_;
         app.services.preferences = preferences_.get();
         app.services.browser = &browser_;

@@ -92,5 +92,29 @@ TEST_F(NetworkCryptographyTest, AMissingIvRefusesToEncrypt) {
                  Engine::CryptoError);
 }
 
+// The keeper's cipher carries its IV and reads no settings: it gives the same stored text as the
+// configured cipher, even after the settings lose their IV.
+TEST_F(NetworkCryptographyTest, TheKeeperCipherUsesItsOwnIvAndTheSameFormat) {
+    const SaveTextCipher cipher("abcdefghijklmnop");
+    OnlineSettings settings = OnlineSettings::Current();
+    settings.cipherIv.clear();
+    OnlineSettings::Install(settings);
+    for (const Vector& vector : kVectors) {
+        SCOPED_TRACE(vector.plain);
+        EXPECT_EQ(cipher.Encrypt(vector.plain, "user-1", "1700000000"), vector.cipher);
+        EXPECT_EQ(cipher.Decrypt(vector.cipher, "user-1", "1700000000"), vector.plain);
+    }
+}
+
+TEST_F(NetworkCryptographyTest, TheKeeperCipherRefusesAnIvThatIsNoSetting) {
+    for (const char* iv : {"", "abcdefghijklmno", "abcdefghijklmnoP", "abcdefghijklmnopq"}) {
+        SCOPED_TRACE(iv);
+        const SaveTextCipher cipher(iv);
+        EXPECT_THROW(cipher.Encrypt("x", "u", "1"), Engine::CryptoError);
+        EXPECT_THROW(cipher.Decrypt(kVectors[0].cipher, "user-1", "1700000000"),
+                     Engine::CryptoError);
+    }
+}
+
 }  // namespace
 }  // namespace Quarn::Network

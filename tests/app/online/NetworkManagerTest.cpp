@@ -9,6 +9,7 @@
 #include "app/online/NetworkManager.h"
 #include "app/online/RequestSigner.h"
 #include "app/online/S3ConfigManager.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "engine/services/Preferences.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/keeper/GameSaveManager.h"
@@ -45,8 +46,8 @@ protected:
 
     // A loaded save for the player the signed requests speak for.
     Common::GameSave& LoadPlayer(const std::string& id, const std::string& name) {
-        auto& keeper =
-            online_.World().CreateObject("Keeper").AddComponent<Common::GameSaveManager>();
+        auto& keeper = online_.World().CreateObject("Keeper").AddComponent<Common::GameSaveManager>(
+            Content::AppSaveKeeperServices(&preferences_));
         keeper.InitSave();
         keeper.SaveData()->UserID.SetValue(id);
         keeper.SaveData()->PlayerName.SetValue(name);

@@ -21,6 +21,7 @@
 #include "app/online/NetworkManager.h"
 #include "app/online/OnlineSettings.h"
 #include "app/online/S3ConfigManager.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "engine/services/Crypto.h"
 #include "engine/services/Hex.h"
 #include "engine/services/Preferences.h"
@@ -118,8 +119,8 @@ protected:
 
         network_ = online_.ReadyNetworkManager(online_.Http());
 
-        auto& keeper =
-            online_.World().CreateObject("Keeper").AddComponent<Common::GameSaveManager>();
+        auto& keeper = online_.World().CreateObject("Keeper").AddComponent<Common::GameSaveManager>(
+            Content::AppSaveKeeperServices(&preferences_));
         keeper.InitSave();
         keeper.SaveData()->UserID.SetValue(kPlayerId);
         keeper.SaveData()->PlayerName.SetValue("Mira");

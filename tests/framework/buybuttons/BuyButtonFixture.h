@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/online/AppPreferences.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -121,7 +122,8 @@ protected:
                    std::string_view reason) {
                 changes_.push_back({flow, std::string(item), amount, std::string(reason)});
             });
-        keeper_ = &world_.CreateObject("Keeper").AddComponent<Common::GameSaveManager>();
+        keeper_ = &world_.CreateObject("Keeper").AddComponent<Common::GameSaveManager>(
+            Content::AppSaveKeeperServices(preferences_.get()));
         keeper_->InitSave();
 
         Engine::SceneObject& canvas = world_.CreateObject("Canvas");

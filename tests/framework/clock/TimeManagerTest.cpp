@@ -8,6 +8,7 @@
 
 #include "app/online/AppPreferences.h"
 #include "app/online/OnlineSettings.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
@@ -58,7 +59,8 @@ protected:
         Main::ServerTimeManager::Environment environment;
         environment.deviceUtcNow = [this] { return device_; };
         clock_->SetServerTimeEnvironment(environment);
-        keeper_ = &world_.CreateObject("Main").AddComponent<Common::GameSaveManager>();
+        keeper_ = &world_.CreateObject("Main").AddComponent<Common::GameSaveManager>(
+            Content::AppSaveKeeperServices(&preferences_));
         auto& bus = *Event::Dispatcher::Instance();
         bus.RegisterEvent("NewDay", &recorder_, &BusRecorder::NewDay);
         bus.RegisterEvent("NewWeek", &recorder_, &BusRecorder::NewWeek);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/online/AppPreferences.h"
+#include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -92,7 +93,8 @@ protected:
         manager_->templates = &templates_;
         manager_->input = &input_;
 
-        keeper_ = &world_.CreateObject("Keeper").AddComponent<Common::GameSaveManager>();
+        keeper_ = &world_.CreateObject("Keeper").AddComponent<Common::GameSaveManager>(
+            Content::AppSaveKeeperServices(preferences_.get()));
         keeper_->InitSave();
 
         Bus().RegisterEvent("ShowLoadingIcon", &icon_, &LoadingIconRecorder::OnShow);

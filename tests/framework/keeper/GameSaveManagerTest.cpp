@@ -1,24 +1,22 @@
 // The save keeper: create, read, repair, write, transfer and clear, against a real preferences
-// file and the save cipher.
+// file and the save cipher, with the services it is made with: a temp-folder store, a cipher
+// under a test IV, a fake clock and a fake account. Nothing process-wide is set up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/online/AppPreferences.h"
 #include "app/online/NetworkCryptography.h"
-#include "app/online/NetworkManager.h"
-#include "app/online/OnlineSettings.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/services/Preferences.h"
-#include "engine/services/UdpClient.h"
 #include "framework/attributes/GameSaveDeserializationContext.h"
-#include "framework/clock/TimeManager.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/singletons/SingletonWorld.h"
@@ -46,6 +44,41 @@ struct BusRecorder {
     void OnRefresh(Event::EventArgs&) { ++currencyRefreshes; }
 };
 
+// The real cipher under a test IV, which a test can break to see a write fail.
+class TestCipher final : public SaveCipher {
+public:
+    std::string Encrypt(std::string_view plainText, std::string_view userID,
+                        std::string_view timestamp) const override {
+        if (broken) {
+            throw std::runtime_error("the test cipher is broken");
+        }
+        return real_.Encrypt(plainText, userID, timestamp);
+    }
+    std::string Decrypt(std::string_view cipherText, std::string_view userID,
+                        std::string_view timestamp) const override {
+        return real_.Decrypt(cipherText, userID, timestamp);
+    }
+    bool broken = false;
+
+private:
+    Network::SaveTextCipher real_{"abcdefghijklmnop"};
+};
+
+class FakeClock final : public SaveClock {
+public:
+    bool IsTimeValid() override { return valid; }
+    std::int32_t GetCurrentTimestamp() override { return now; }
+    bool valid = true;
+    std::int32_t now = static_cast<std::int32_t>(kNow.ToUnixSeconds());
+};
+
+class FakeAccount final : public SaveAccount {
+public:
+    std::string UserID() const override { return id; }
+    void SetNewID(const std::string& userID) override { id = userID; }
+    std::string id = "net-user";
+};
+
 class GameSaveManagerTest : public ::testing::Test {
 protected:
     GameSaveManagerTest()
@@ -54,17 +87,7 @@ protected:
           folder_(fs::temp_directory_path() /
                   ("quarn-keeper-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))),
           preferences_(std::make_unique<Engine::Preferences>(
-              (fs::create_directories(folder_), folder_ / "prefs.db"))),
-          savedSettings_(Network::OnlineSettings::Current()) {
-        prefsOverride_ = std::make_unique<Network::AppPreferences::Override>(*preferences_);
-        Network::OnlineSettings settings = savedSettings_;
-        settings.cipherIv = "abcdefghijklmnop";
-        Network::OnlineSettings::Install(settings);
-        Main::ServerTimeManager::Environment environment;
-        environment.deviceUtcNow = [this] { return device_; };
-        Framework::TimeManager::Instance()->SetServerTimeEnvironment(environment);
-        Engine::Task<bool> init = Framework::TimeManager::Instance()->Init();
-        EXPECT_TRUE(init.IsDone() && init.Result());
+              (fs::create_directories(folder_), folder_ / "prefs.db"))) {
         keeper_ = NewKeeper();
         auto& bus = *Event::Dispatcher::Instance();
         bus.RegisterEvent("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError);
@@ -75,22 +98,25 @@ protected:
         auto& bus = *Event::Dispatcher::Instance();
         bus.UnregisterEvent("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError);
         bus.UnregisterEvent("UpdateCurrencyButtonText", &recorder_, &BusRecorder::OnRefresh);
-        Network::OnlineSettings::Install(savedSettings_);
-        prefsOverride_.reset();
         preferences_.reset();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
     }
 
-    GameSaveManager* NewKeeper() {
-        return &world_.CreateObject("Keeper").AddComponent<GameSaveManager>();
+    SaveKeeperServices Services(Engine::Preferences* preferences = nullptr) {
+        return {preferences != nullptr ? preferences : preferences_.get(), cipher_, clock_,
+                account_};
     }
+
+    GameSaveManager* NewKeeper(SaveKeeperServices services) {
+        return &world_.CreateObject("Keeper").AddComponent<GameSaveManager>(std::move(services));
+    }
+    GameSaveManager* NewKeeper() { return NewKeeper(Services()); }
 
     // Stores a plain save text as a write would: encrypted, with its time and user id.
     void Store(const std::string& plain, const std::string& userID = "user-1",
                const std::string& time = "1714555800") {
-        preferences_->SetString("SaveData",
-                                Network::NetworkCryptography::EncryptAes(plain, userID, time));
+        preferences_->SetString("SaveData", cipher_->Encrypt(plain, userID, time));
         preferences_->SetString("SimpleInfo", time);
         preferences_->SetString("UserID", userID);
         ASSERT_TRUE(preferences_->Save());
@@ -98,9 +124,9 @@ protected:
 
     // The plain text of what the store holds, decrypted with the keys stored beside it.
     std::string Stored() {
-        return Network::NetworkCryptography::DecryptAes(preferences_->GetString("SaveData"),
-                                                        preferences_->GetString("UserID"),
-                                                        preferences_->GetString("SimpleInfo"));
+        return cipher_->Decrypt(preferences_->GetString("SaveData"),
+                                preferences_->GetString("UserID"),
+                                preferences_->GetString("SimpleInfo"));
     }
 
     static std::string NamedSave(const std::string& userID, const std::string& name) {
@@ -129,9 +155,9 @@ protected:
     Engine::HeadlessDriver driver_;
     fs::path folder_;
     std::unique_ptr<Engine::Preferences> preferences_;
-    std::unique_ptr<Network::AppPreferences::Override> prefsOverride_;
-    Network::OnlineSettings savedSettings_;
-    DateTime device_ = kNow;
+    std::shared_ptr<TestCipher> cipher_ = std::make_shared<TestCipher>();
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
+    std::shared_ptr<FakeAccount> account_ = std::make_shared<FakeAccount>();
     GameSaveManager* keeper_ = nullptr;
     BusRecorder recorder_;
 };
@@ -162,17 +188,15 @@ TEST_F(GameSaveManagerTest, AWriteStoresTheThreeKeysTogetherAndReadsBack) {
     keeper_->InitSave();
     keeper_->SaveData()->Currency_Gold.Add(250, "Test");
     EXPECT_EQ(keeper_->SaveGame(), SaveResult::Saved);
-    const std::string userID = Network::NetworkManager::Instance()->UserID();
-    EXPECT_EQ(preferences_->GetString("UserID"), userID);
+    EXPECT_EQ(preferences_->GetString("UserID"), "net-user");
     EXPECT_EQ(preferences_->GetString("SimpleInfo"), std::to_string(kNow.ToUnixSeconds()));
     EXPECT_EQ(Stored(), keeper_->GetSaveString());
 
-    // Reopening the file proves the write reached the disk; a new keeper reads it back.
-    prefsOverride_.reset();
-    preferences_ = std::make_unique<Engine::Preferences>(folder_ / "prefs.db");
-    prefsOverride_ = std::make_unique<Network::AppPreferences::Override>(*preferences_);
+    // A second store on the same file proves the write reached the disk; a new keeper made
+    // with it reads the save back.
+    Engine::Preferences reopened(folder_ / "prefs.db");
     const std::string written = keeper_->GetSaveString();
-    GameSaveManager* reader = NewKeeper();
+    GameSaveManager* reader = NewKeeper(Services(&reopened));
     reader->InitSave();
     ASSERT_NE(reader->SaveData(), nullptr);
     EXPECT_EQ(reader->SaveData()->Currency_Gold.Value(), 1250);
@@ -296,23 +320,13 @@ TEST_F(GameSaveManagerTest, WritesAreRefusedInTheLoginSceneAndWithoutAValidClock
     ASSERT_TRUE(world_.GetSceneManager().LoadScene("Lobby"));
     keeper_ = NewKeeper();
     keeper_->InitSave();
-    // A clock whose refetch takes a real exchange (the device's time after a refused query),
-    // so an expired check stays expired while that refetch runs.
-    Engine::UdpClient udp(world_.GetMainThreadQueue());
-    Main::ServerTimeManager::Environment environment;
-    environment.udp = &udp;
-    environment.ntpHost = "127.0.0.1";
-    environment.ntpPort = 9;
-    environment.deviceUtcNow = [this] { return device_; };
-    environment.loadLoginScene = [](std::function<void()> loaded) { loaded(); };
-    auto* clock = Framework::TimeManager::Instance();
-    clock->SetServerTimeEnvironment(environment);
-    Engine::Task<bool> init = clock->Init();
-    ASSERT_TRUE(driver_.RunUntil([&] { return init.IsDone(); }));
-    device_ = kNow + Framework::TimeSpan(0, 3, 0, 0);  // the check has expired
+    clock_->valid = false;
     EXPECT_EQ(keeper_->SaveGame(), SaveResult::Refused);
+    keeper_->OnApplicationQuit();
     EXPECT_FALSE(preferences_->HasKey("SaveData"));
-    ASSERT_TRUE(driver_.RunUntil([&] { return !clock->ServerTime()->IsFetching(); }));
+    clock_->valid = true;
+    EXPECT_EQ(keeper_->SaveGame(), SaveResult::Saved);
+    EXPECT_TRUE(preferences_->HasKey("SaveData"));
 }
 
 TEST_F(GameSaveManagerTest, AFailedWriteIsReportedAndKeepsTheStoredSave) {
@@ -320,9 +334,7 @@ TEST_F(GameSaveManagerTest, AFailedWriteIsReportedAndKeepsTheStoredSave) {
     ASSERT_EQ(keeper_->SaveGame(), SaveResult::Saved);
     const std::string before = preferences_->GetString("SaveData");
     keeper_->CheckSaveGame();
-    Network::OnlineSettings settings = Network::OnlineSettings::Current();
-    settings.cipherIv.clear();
-    Network::OnlineSettings::Install(settings);
+    cipher_->broken = true;
     Engine::LogCapture log;
     keeper_->SaveData()->Currency_Gem.Add(5, "Test");
     EXPECT_EQ(keeper_->SaveGame(), SaveResult::Failed);
@@ -350,7 +362,7 @@ TEST_F(GameSaveManagerTest, ATransferKeepsTheDeviceCodeAndStoresTheNewAccountTog
     EXPECT_EQ(keeper_->SaveData()->PlayerName.Value(), "Mira");
     EXPECT_EQ(keeper_->SaveData()->DeviceRandomID.Value(), device);
     EXPECT_EQ(preferences_->GetString("UserID"), "moved-account");
-    EXPECT_EQ(Network::NetworkManager::Instance()->UserID(), "moved-account");
+    EXPECT_EQ(account_->id, "moved-account");
     // The stored triple stays readable: the save is keyed by the id stored beside it.
     EXPECT_EQ(Stored(), keeper_->GetSaveString());
 }
@@ -404,6 +416,43 @@ TEST_F(GameSaveManagerTest, ClearDataDropsTheRecordAndEveryKey) {
     for (const char* key : {"SaveData", "SimpleInfo", "UserID", "FPS"}) {
         EXPECT_FALSE(preferences_->HasKey(key)) << key;
     }
+}
+
+TEST_F(GameSaveManagerTest, AKeeperMadeWithoutAServiceWritesNothingAndSaysWhy) {
+    const struct {
+        const char* what;
+        void (*drop)(SaveKeeperServices&);
+        SaveResult result;
+        const char* error;  // null: a refusal, which is not an error
+    } cases[] = {
+        {"no clock", [](SaveKeeperServices& s) { s.clock = nullptr; }, SaveResult::Refused,
+         nullptr},
+        {"no cipher", [](SaveKeeperServices& s) { s.cipher = nullptr; }, SaveResult::Failed,
+         "no save cipher"},
+        {"no account", [](SaveKeeperServices& s) { s.account = nullptr; }, SaveResult::Failed,
+         "no account"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveKeeperServices services = Services();
+        c.drop(services);
+        GameSaveManager* keeper = NewKeeper(std::move(services));
+        keeper->InitSave();
+        ASSERT_NE(keeper->SaveData(), nullptr);
+        Engine::LogCapture log;
+        EXPECT_EQ(keeper->SaveGame(), c.result);
+        if (c.error != nullptr) {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.error));
+        }
+        EXPECT_FALSE(preferences_->HasKey("SaveData"));
+        EXPECT_FALSE(preferences_->HasKey("UserID"));
+    }
+
+    SaveKeeperServices storeless = Services();
+    storeless.preferences = nullptr;
+    GameSaveManager* keeper = NewKeeper(std::move(storeless));
+    EXPECT_THROW(keeper->InitSave(), std::runtime_error);
+    EXPECT_EQ(keeper->SaveData(), nullptr);
 }
 
 }  // namespace

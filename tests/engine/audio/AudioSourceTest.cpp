@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/DataFolder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -15,6 +16,7 @@ namespace {
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        world.Systems().Install(data);
         auto owned = std::make_unique<NullAudioBackend>();
         backend = owned.get();
         system = &AudioSystem::Install(world, std::move(owned));
@@ -28,6 +30,7 @@ protected:
                                                 : nullptr;
     }
 
+    DataFolder data{std::filesystem::path(QUARN_SOURCE_DIR) / "data"};
     World world;
     HeadlessDriver driver{world, 0.05f};
     NullAudioBackend* backend = nullptr;

@@ -24,6 +24,12 @@ class World;
 ///    Install and removed by their destructor with Remove; Find<T>() gives nullptr until then.
 /// A slot holding a Trackable (a component) reads empty as soon as that object dies, so a
 /// system being destroyed is never handed out.
+///
+/// Made on first use: PhysicsWorld::Of, AudioSystem::Of (or AudioSystem::Install with a
+/// chosen back end), EffectPool::Of, AnimatorControllerLibrary::Of.
+/// Installed by their maker: Renderer and UiSystem (their constructors; For gives nullptr
+/// without one), DataFolder (the app, right after making the world, before any system that
+/// reads files is made: those take it at creation).
 class WorldSystems {
 public:
     explicit WorldSystems(World& world) : world_(world) {}

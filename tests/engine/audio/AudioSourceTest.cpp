@@ -145,5 +145,21 @@ TEST(AudioSystemTest, AnUnopenableDeviceIsNotFatal) {
         0u);
 }
 
+TEST(AudioSystemTest, ClipsComeFromTheWorldsDataFolderAndWithoutOneNothingLoads) {
+    DataFolder data(std::filesystem::path(QUARN_SOURCE_DIR) / "data");
+    World withData;
+    withData.Systems().Install(data);
+    AudioSystem& audio = AudioSystem::Install(withData, std::make_unique<NullAudioBackend>());
+    EXPECT_EQ(audio.AudioFolder(), data.Sub("audio"));
+    EXPECT_NE(audio.GetClip("blip"), nullptr);
+
+    LogCapture log;
+    World without;
+    AudioSystem& silent = AudioSystem::Install(without, std::make_unique<NullAudioBackend>());
+    EXPECT_NE(&silent, &audio);
+    EXPECT_EQ(silent.GetClip("blip"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no data folder"));
+}
+
 }  // namespace
 }  // namespace Engine

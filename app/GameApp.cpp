@@ -43,9 +43,9 @@ std::string Environment(const char* name) {
 
 GameAppOptions GameAppOptions::FromEnvironment() {
     GameAppOptions options;
-    const std::string data = Environment("QUARN_DATA_DIR");
-    options.dataFolder = data.empty() ? std::filesystem::path(QUARN_SOURCE_DIR) / "data"
-                                      : std::filesystem::path(data);
+    options.dataFolder =
+        Engine::DataFolder::FromEnvironment(std::filesystem::path(QUARN_SOURCE_DIR) / "data")
+            .Root();
     options.homeFolder = Engine::PlayerDataFolder::FromEnvironment().Path();
     options.attributionDevKey = Environment("QUARN_ATTRIBUTION_DEV_KEY");
     return options;
@@ -83,6 +83,7 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
 
     world_ = std::make_unique<Engine::World>();
     world_->MakeCurrent();
+    world_->Systems().Install(dataFolder_);
     Framework::SingletonWorld::Set(world_.get());
 
     templates_ = std::make_unique<Engine::TemplateRegistry>(*world_);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AppServices.h"
+#include "engine/assets/DataFolder.h"
 
 namespace Engine {
 class AnalyticsSink;
@@ -75,6 +76,8 @@ public:
 
 private:
     GameAppOptions options_;
+    // Installed in the world, for the systems it makes on first use; outlives the world.
+    Engine::DataFolder dataFolder_{options_.dataFolder};
     std::unique_ptr<Engine::Preferences> preferences_;
     std::unique_ptr<Engine::Localization> localization_;
     std::unique_ptr<Engine::AnalyticsSink> analyticsSink_;

@@ -1,4 +1,4 @@
-// AssetKey: checks that an asset key names a file inside the data folder.
+// AssetKey: the one check that an asset key names a file inside its data folder.
 #include "engine/assets/AssetKey.h"
 
 #include <string>
@@ -6,7 +6,7 @@
 namespace Engine {
 
 bool AssetKey::IsValid(std::string_view key) {
-    if (key.empty() || key.size() > 256 || key.front() == '/' || key.back() == '/') {
+    if (key.empty() || key.size() > kMaxLength || key.front() == '/' || key.back() == '/') {
         return false;
     }
     std::size_t partStart = 0;

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <system_error>
-#include <unordered_map>
 
+#include "engine/assets/AssetKey.h"
+#include "engine/assets/DataFolder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -16,67 +16,23 @@
 #include "engine/core/World.h"
 
 namespace Engine {
-namespace {
 
-std::unordered_map<const World*, Ref<AudioSystem>>& Registry() {
-    static std::unordered_map<const World*, Ref<AudioSystem>> registry;
-    return registry;
+AudioSystem& AudioSystem::Of(World& world) {
+    return world.Systems().Get<AudioSystem>();
 }
 
-AudioSystem* Find(World& world) {
-    auto& registry = Registry();
-    if (auto it = registry.find(&world); it != registry.end()) {
-        AudioSystem* system = it->second.Get();
-        if (system != nullptr && &system->GetWorld() == &world) {
-            return system;
-        }
+AudioSystem& AudioSystem::CreateIn(World& world) {
+    auto& system = world.Systems().CreateHost("[Audio]").AddComponent<AudioSystem>();
+    if (const DataFolder* data = world.Systems().Find<DataFolder>()) {
+        system.SetAudioFolder(data->Sub("audio"));
     }
-    return nullptr;
-}
-
-AudioSystem& Create(World& world) {
-    SceneObject& host = world.GetSceneManager().PersistentScene().CreateObject("[Audio]");
-    AudioSystem& system = host.AddComponent<AudioSystem>();
-    Registry()[&world] = Ref<AudioSystem>(&system);
     return system;
 }
 
-std::filesystem::path DefaultAudioFolder() {
-    if (const char* dir = std::getenv("QUARN_DATA_DIR"); dir != nullptr && *dir != '\0') {
-        return std::filesystem::path(dir) / "audio";
-    }
-    return std::filesystem::path(QUARN_SOURCE_DIR) / "data" / "audio";
-}
-
-bool IsSafeKey(std::string_view key) {
-    if (key.empty() || key.front() == '/' || key.find('\\') != std::string_view::npos ||
-        key.find(':') != std::string_view::npos) {
-        return false;
-    }
-    for (const auto& part : std::filesystem::path(key)) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-AudioSystem& AudioSystem::Of(World& world) {
-    if (AudioSystem* system = Find(world)) {
-        return *system;
-    }
-    return Create(world);
-}
-
 AudioSystem& AudioSystem::Install(World& world, std::unique_ptr<AudioBackend> backend) {
-    AudioSystem* system = Find(world);
-    if (system == nullptr) {
-        system = &Create(world);
-    }
-    system->SetBackend(std::move(backend));
-    return *system;
+    AudioSystem& system = Of(world);
+    system.SetBackend(std::move(backend));
+    return system;
 }
 
 std::unique_ptr<AudioBackend> AudioSystem::CreateDefaultBackend() {
@@ -88,13 +44,10 @@ std::unique_ptr<AudioBackend> AudioSystem::CreateDefaultBackend() {
     return std::make_unique<NullAudioBackend>();
 }
 
-AudioSystem::AudioSystem() : folder_(DefaultAudioFolder()) {}
+AudioSystem::AudioSystem() = default;
 
 AudioSystem::~AudioSystem() {
-    auto& registry = Registry();
-    for (auto it = registry.begin(); it != registry.end();) {
-        it = it->second.Get() == this || !it->second ? registry.erase(it) : std::next(it);
-    }
+    GetWorld().Systems().Remove<AudioSystem>(*this);
     for (AudioSource* source : sources_) {
         source->system_ = nullptr;
         source->voice_ = 0;
@@ -128,8 +81,11 @@ std::shared_ptr<AudioClip> AudioSystem::GetClip(std::string_view key) {
         missing_.insert(std::string(key));
         return nullptr;
     };
-    if (!IsSafeKey(key)) {
+    if (!AssetKey::IsValid(key)) {
         return miss("is not a valid clip key");
+    }
+    if (folder_.empty()) {
+        return miss("has no audio folder to load from (no data folder in this world)");
     }
     std::error_code ec;
     std::filesystem::path file;

@@ -19,17 +19,18 @@ class AudioSource;
 class World;
 
 /// The sound of one World: the back end, the clips loaded by key, the mixers by name and
-/// the live sources. One exists per World, on a hidden object of the persistent scene, made
-/// on first use by Of (with the SDL2_mixer back end, or the null one when no device opens)
-/// or by Install with a chosen back end (tests install the null one).
+/// the live sources. One exists per World (its AudioSystem slot), on a hidden object of the
+/// persistent scene, made on first use by Of (with the SDL2_mixer back end, or the null one
+/// when no device opens) or by Install with a chosen back end (tests install the null one).
 ///
-/// Clips come from <data>/audio/<key>.wav or .ogg; a key that is missing, unreadable or
-/// would leave the audio folder is logged once and gives nullptr, and whoever wanted to play
-/// it plays nothing. Each frame the system advances the back end on real time and re-applies
-/// the volume of sources whose mixer changed.
+/// Clips come from <data>/audio/<key>.wav or .ogg, <data> being the DataFolder installed in
+/// the world when the system is made (without one no clip loads, each logged, until
+/// SetAudioFolder). A key that is missing, unreadable or not a valid asset key is logged
+/// once and gives nullptr, and whoever wanted to play it plays nothing. Each frame the system
+/// advances the back end on real time and re-applies the volume of sources whose mixer changed.
 class AudioSystem : public Component {
 public:
-    /// The audio of `world`, made on first use.
+    /// The audio of `world`, made on first use: world.Systems().Get<AudioSystem>().
     static AudioSystem& Of(World& world);
     /// Makes (or re-makes) the audio of `world` with the given back end; sources and clips of
     /// an earlier back end stop playing.
@@ -58,6 +59,8 @@ public:
     void Unregister(AudioSource& source);
 
 private:
+    friend class WorldSystems;
+    static AudioSystem& CreateIn(World& world);
     void SetBackend(std::unique_ptr<AudioBackend> backend);
 
     std::unique_ptr<AudioBackend> backend_;

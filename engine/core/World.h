@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldSystems.h"
 
 namespace Engine {
 
@@ -38,8 +39,9 @@ using StepHookId = uint64_t;
 ///     destroy tokens and their components' owned tasks and resumes those waits at once, so
 ///     catch blocks run while the objects still live; only then is the memory freed.
 /// Subsystems (physics, input, rendering) plug in through the step hooks so the core knows
-/// nothing of them. World::Current() is the world whose frame is running, else the one
-/// created last; the frame waits of Awaitables.h use it.
+/// nothing of them, and are found through Systems(), one typed slot per system. World::Current() is
+/// the world whose frame is running, else the one created last; the frame waits of Awaitables.h use
+/// it.
 class World {
 public:
     World();
@@ -69,6 +71,9 @@ public:
     TweenRunner& GetTweens() { return *tweens_; }
     /// The queue worker threads post results to.
     MainThreadQueue& GetMainThreadQueue() { return mainThreadQueue_; }
+    /// The systems of this world (physics, sound, renderer, UI, effects, data folder).
+    WorldSystems& Systems() { return systems_; }
+    const WorldSystems& Systems() const { return systems_; }
 
     /// Creates an object in the active scene (or under parent).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -133,6 +138,8 @@ private:
     StepHookId AddHook(std::vector<StepHook>& hooks, std::function<void(float)> step);
 
     Time time_;
+    // Before the scenes: systems living on scene objects leave their slots as they die.
+    WorldSystems systems_{*this};
     double fixedAccumulator_ = 0.0;
     double levelLoadTime_ = 0.0;
     bool inFrame_ = false;

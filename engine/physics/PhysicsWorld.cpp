@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -17,11 +16,6 @@
 
 namespace Engine {
 namespace {
-
-std::unordered_map<const World*, Ref<PhysicsWorld>>& Registry() {
-    static std::unordered_map<const World*, Ref<PhysicsWorld>> registry;
-    return registry;
-}
 
 // Broad-phase flags: only pairs with a trigger in them can make contacts.
 constexpr uint8_t kSolidFlag = 1;
@@ -55,17 +49,11 @@ CollisionShape CastProbe(const glm::vec3& point1, const glm::vec3& point2, float
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
-    auto& registry = Registry();
-    if (auto it = registry.find(&world); it != registry.end()) {
-        if (PhysicsWorld* physics = it->second.Get();
-            physics != nullptr && &physics->GetWorld() == &world) {
-            return *physics;
-        }
-    }
-    SceneObject& host = world.GetSceneManager().PersistentScene().CreateObject("[Physics]");
-    PhysicsWorld& physics = host.AddComponent<PhysicsWorld>();
-    registry[&world] = Ref<PhysicsWorld>(&physics);
-    return physics;
+    return world.Systems().Get<PhysicsWorld>();
+}
+
+PhysicsWorld& PhysicsWorld::CreateIn(World& world) {
+    return world.Systems().CreateHost("[Physics]").AddComponent<PhysicsWorld>();
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -85,10 +73,7 @@ PhysicsWorld::~PhysicsWorld() {
         body->slot_ = -1;
     }
     hookedWorld_->RemoveStep(stepHook_);
-    auto& registry = Registry();
-    if (auto it = registry.find(hookedWorld_); it != registry.end() && it->second.Get() == this) {
-        registry.erase(it);
-    }
+    hookedWorld_->Systems().Remove<PhysicsWorld>(*this);
 }
 
 void PhysicsWorld::Register(Collider& collider) {

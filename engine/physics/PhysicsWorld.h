@@ -25,8 +25,8 @@ class World;
 /// answers ray, sphere and capsule casts and overlap queries against layer masks.
 ///
 /// One exists per World, on a hidden object of the persistent scene, made on first use by
-/// PhysicsWorld::Of; it runs from the World's physics step hook, so no step runs while the
-/// time scale is 0.
+/// PhysicsWorld::Of (the world's PhysicsWorld slot); it runs from the World's physics step hook, so
+/// no step runs while the time scale is 0.
 ///
 /// Contacts: a pair counts when at least one of the two is a trigger, both take part, they
 /// sit on different objects (and are not moved by the same body) and their layers touch in
@@ -49,7 +49,7 @@ class PhysicsWorld : public Component {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-    /// The physics of `world`, made on first use.
+    /// The physics of `world`, made on first use: world.Systems().Get<PhysicsWorld>().
     static PhysicsWorld& Of(World& world);
 
     PhysicsWorld();
@@ -126,6 +126,9 @@ public:
     void MarkDirty() { dirty_ = true; }
 
 private:
+    friend class WorldSystems;
+    static PhysicsWorld& CreateIn(World& world);
+
     struct Slot {
         Collider* collider = nullptr;
         CollisionShape shape;

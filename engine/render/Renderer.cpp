@@ -1,7 +1,6 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -16,18 +15,9 @@
 
 namespace Engine {
 
-namespace {
-
-std::unordered_map<const World*, Renderer*>& Registry() {
-    static std::unordered_map<const World*, Renderer*> registry;
-    return registry;
-}
-
-}  // namespace
-
 Renderer::Renderer(World& world, RenderBackend& backend, SpriteLibrary& sprites, FontLibrary& fonts)
     : worldRef_(world), backend_(backend), sprites_(sprites), fonts_(fonts) {
-    Registry()[&worldRef_] = this;
+    worldRef_.Systems().Install<Renderer>(*this);
     sprites_.SetBackend(&backend_);
     fonts_.SetBackend(&backend_);
     camera_.viewport = backend_.OutputSize();
@@ -37,15 +27,11 @@ Renderer::~Renderer() {
     if (stepId_ != 0) {
         worldRef_.RemoveStep(stepId_);
     }
-    auto it = Registry().find(&worldRef_);
-    if (it != Registry().end() && it->second == this) {
-        Registry().erase(it);
-    }
+    worldRef_.Systems().Remove<Renderer>(*this);
 }
 
 Renderer* Renderer::For(const World& world) {
-    auto it = Registry().find(&world);
-    return it == Registry().end() ? nullptr : it->second;
+    return world.Systems().Find<Renderer>();
 }
 
 void Renderer::Install() {

@@ -45,7 +45,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// The renderer of a world, or nullptr.
+    /// The renderer of a world (its Renderer slot, filled while one lives), or nullptr.
     static Renderer* For(const World& world);
 
     /// Adds the render step to the world (once).

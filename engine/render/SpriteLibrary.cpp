@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/assets/AssetKey.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageFile.h"
 
@@ -41,25 +42,7 @@ void SpriteLibrary::SetBackend(RenderBackend* backend) {
 }
 
 bool SpriteLibrary::IsValidKey(std::string_view key) {
-    if (key.empty() || key.size() > 200 || key.front() == '/') {
-        return false;
-    }
-    size_t segmentStart = 0;
-    for (size_t i = 0; i <= key.size(); ++i) {
-        if (i == key.size() || key[i] == '/') {
-            const std::string_view segment = key.substr(segmentStart, i - segmentStart);
-            if (segment.empty() || segment == "." || segment == "..") {
-                return false;
-            }
-            segmentStart = i + 1;
-            continue;
-        }
-        const unsigned char c = static_cast<unsigned char>(key[i]);
-        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ' ')) {
-            return false;
-        }
-    }
-    return true;
+    return AssetKey::IsValid(key);
 }
 
 bool SpriteLibrary::HasFile(std::string_view key) const {

@@ -35,7 +35,7 @@ public:
     const Sprite& Get(std::string_view key);
     /// Whether a key names a file under the sprite folder (without loading it).
     bool HasFile(std::string_view key) const;
-    /// Whether a key is a safe relative sprite name.
+    /// Whether a key is a safe relative sprite name (AssetKey::IsValid).
     static bool IsValidKey(std::string_view key);
     /// The colour a placeholder of this key is framed with (stable per key).
     static Color PlaceholderColor(std::string_view key);

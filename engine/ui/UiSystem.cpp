@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
-#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -32,12 +31,6 @@
 namespace Engine {
 
 namespace {
-
-// One UI system per world; components reach theirs through their world.
-std::unordered_map<const World*, UiSystem*>& Registry() {
-    static std::unordered_map<const World*, UiSystem*> registry;
-    return registry;
-}
 
 template <class Handler>
 Component* FindHandler(SceneObject* object) {
@@ -106,17 +99,14 @@ UiSystem::UiSystem(World& world, Input& input, FontLibrary& fonts, SpriteLibrary
       fonts_(fonts),
       sprites_(sprites),
       focus_(std::make_unique<FocusState>()) {
-    Registry()[&world_] = this;
+    world_.Systems().Install<UiSystem>(*this);
 }
 
 UiSystem::~UiSystem() {
     if (stepId_ != 0) {
         world_.RemoveStep(stepId_);
     }
-    auto it = Registry().find(&world_);
-    if (it != Registry().end() && it->second == this) {
-        Registry().erase(it);
-    }
+    world_.Systems().Remove<UiSystem>(*this);
 }
 
 void UiSystem::Install(std::function<void(Input&)> pump) {
@@ -133,8 +123,7 @@ void UiSystem::Install(std::function<void(Input&)> pump) {
 }
 
 UiSystem* UiSystem::For(const World& world) {
-    auto it = Registry().find(&world);
-    return it == Registry().end() ? nullptr : it->second;
+    return world.Systems().Find<UiSystem>();
 }
 
 FontLibrary& UiSystem::FontsFor(const Component& component) {

@@ -43,7 +43,8 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    /// The UI system of a world, or nullptr.
+    /// The UI system of a world (its UiSystem slot, filled while one is constructed for it),
+    /// or nullptr.
     static UiSystem* For(const World& world);
     /// The fonts a component measures with: its world's, or a shared fallback library.
     static FontLibrary& FontsFor(const Component& component);

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/anim/AnimationEventReceiver.h"
+#include "engine/render/anim/AnimatorControllerLibrary.h"
 
 namespace Engine {
 
@@ -28,7 +29,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorControllerAsset> asse
 }
 
 bool Animator::SetController(std::string_view key) {
-    auto asset = AnimatorControllerAsset::Load(key);
+    auto asset = AnimatorControllerLibrary::Of(GetWorld()).Load(key);
     if (!asset) {
         Log::Error("[Animator] \"{}\" keeps no state machine: \"{}\" did not load",
                    GetSceneObject().Name(), key);

@@ -31,7 +31,8 @@ public:
     /// Uses a state machine (nullptr clears it); the current local placement becomes the rest
     /// pose.
     void SetController(std::shared_ptr<const AnimatorControllerAsset> asset);
-    /// Loads data/anim/<key>.json and uses it; false (logged) when it cannot be loaded.
+    /// Uses the machine of a key from the world's AnimatorControllerLibrary; false (logged)
+    /// when it cannot be loaded.
     bool SetController(std::string_view key);
     /// The running machine, or nullptr without a controller.
     AnimationStateMachine* Machine() { return machine_.get(); }

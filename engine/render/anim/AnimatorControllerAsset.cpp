@@ -1,10 +1,7 @@
 #include "engine/render/anim/AnimatorControllerAsset.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -53,25 +50,6 @@ int ParseChannel(const std::string& text) {
         }
     }
     return -1;
-}
-
-std::filesystem::path DataFolder() {
-    if (const char* dir = std::getenv("QUARN_DATA_DIR"); dir != nullptr && *dir != '\0') {
-        return dir;
-    }
-    return std::filesystem::path(QUARN_SOURCE_DIR) / "data";
-}
-
-bool IsSafeKey(std::string_view key) {
-    if (key.empty() || key.front() == '/' || key.find('\\') != std::string_view::npos) {
-        return false;
-    }
-    for (const auto& part : std::filesystem::path(key)) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -235,24 +213,6 @@ std::shared_ptr<const AnimatorControllerAsset> AnimatorControllerAsset::LoadFile
     auto asset = FromJson(json, error);
     if (!asset) {
         Log::Error("[Animator] {}: {}", file.string(), error);
-    }
-    return asset;
-}
-
-std::shared_ptr<const AnimatorControllerAsset> AnimatorControllerAsset::Load(std::string_view key) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const AnimatorControllerAsset>, std::less<>> cache;
-    if (!IsSafeKey(key)) {
-        Log::Error("[Animator] refused state machine key \"{}\"", key);
-        return nullptr;
-    }
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(key); it != cache.end()) {
-        return it->second;
-    }
-    auto asset = LoadFile(DataFolder() / "anim" / (std::string(key) + ".json"));
-    if (asset) {
-        cache.emplace(std::string(key), asset);
     }
     return asset;
 }

@@ -14,7 +14,8 @@
 
 namespace Engine {
 
-/// A state machine as authored data (data/anim/<key>.json): parameters with defaults, named
+/// A state machine as authored data (data/anim/<key>.json, loaded by key through the world's
+/// AnimatorControllerLibrary): parameters with defaults, named
 /// states with their clip length, speed, looping, transform curves, events and behaviours,
 /// and the transitions between states. It is shared read-only by every animator that uses
 /// it; each animator keeps its own parameter values, playback and behaviour instances.
@@ -69,9 +70,6 @@ public:
     /// Reads and parses a file; a missing or malformed file is logged and gives nullptr.
     static std::shared_ptr<const AnimatorControllerAsset> LoadFile(
         const std::filesystem::path& file);
-    /// Loads data/anim/<key>.json from the data folder ($QUARN_DATA_DIR or the repository's
-    /// data folder), keeping each key after its first load.
-    static std::shared_ptr<const AnimatorControllerAsset> Load(std::string_view key);
 
     const std::vector<AnimatorParameter>& Parameters() const { return parameters_; }
     const std::vector<State>& States() const { return states_; }

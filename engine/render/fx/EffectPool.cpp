@@ -1,7 +1,5 @@
 #include "engine/render/fx/EffectPool.h"
 
-#include <unordered_map>
-
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -10,33 +8,16 @@
 #include "engine/render/fx/Effect.h"
 
 namespace Engine {
-namespace {
-
-std::unordered_map<const World*, Ref<EffectPool>>& Registry() {
-    static std::unordered_map<const World*, Ref<EffectPool>> registry;
-    return registry;
+EffectPool& EffectPool::Of(World& world) {
+    return world.Systems().Get<EffectPool>();
 }
 
-}  // namespace
-
-EffectPool& EffectPool::Of(World& world) {
-    auto& registry = Registry();
-    if (auto it = registry.find(&world); it != registry.end()) {
-        if (EffectPool* pool = it->second.Get(); pool != nullptr && &pool->GetWorld() == &world) {
-            return *pool;
-        }
-    }
-    SceneObject& host = world.GetSceneManager().PersistentScene().CreateObject("[Effects]");
-    EffectPool& pool = host.AddComponent<EffectPool>();
-    registry[&world] = Ref<EffectPool>(&pool);
-    return pool;
+EffectPool& EffectPool::CreateIn(World& world) {
+    return world.Systems().CreateHost("[Effects]").AddComponent<EffectPool>();
 }
 
 EffectPool::~EffectPool() {
-    auto& registry = Registry();
-    for (auto it = registry.begin(); it != registry.end();) {
-        it = it->second.Get() == this || !it->second ? registry.erase(it) : std::next(it);
-    }
+    GetWorld().Systems().Remove<EffectPool>(*this);
 }
 
 EffectPool::Entry* EffectPool::Find(std::string_view key) {

@@ -29,7 +29,7 @@ public:
     /// Fills a fresh object with an effect's parts (particle systems, renderers, an Effect).
     using Builder = std::function<void(SceneObject& root)>;
 
-    /// The pool of `world`, made on first use.
+    /// The pool of `world`, made on first use: world.Systems().Get<EffectPool>().
     static EffectPool& Of(World& world);
 
     ~EffectPool() override;
@@ -51,6 +51,9 @@ public:
     size_t CountActive(std::string_view key) const;
 
 private:
+    friend class WorldSystems;
+    static EffectPool& CreateIn(World& world);
+
     struct Entry {
         Builder builder;
         std::unique_ptr<ObjectPool<Ref<SceneObject>>> pool;

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/DataFolder.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/World.h"
 #include "engine/render/anim/AnimationStateMachine.h"
+#include "engine/render/anim/AnimatorControllerLibrary.h"
 #include "engine/render/anim/StateMachineBehaviourRegistry.h"
 
 namespace Engine {
@@ -222,10 +225,14 @@ TEST(AnimatorControllerAssetTest, MalformedMachinesAreRejectedWithAReason) {
 }
 
 TEST(AnimatorControllerAssetTest, DemoMachineLoadsFromTheDataFolder) {
-    auto asset = AnimatorControllerAsset::Load("demo_bobber");
+    DataFolder data(std::filesystem::path(QUARN_SOURCE_DIR) / "data");
+    World world;
+    world.Systems().Install(data);
+    AnimatorControllerLibrary& library = AnimatorControllerLibrary::Of(world);
+    auto asset = library.Load("demo_bobber");
     ASSERT_TRUE(asset);
     EXPECT_GE(asset->FindState("Idle"), 0);
-    EXPECT_EQ(AnimatorControllerAsset::Load("../secrets"), nullptr);
+    EXPECT_EQ(library.Load("../secrets"), nullptr);
 }
 
 TEST(AnimationStateMachinePoseTest, CurvesBlendAcrossAFade) {

@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/DataFolder.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/anim/AnimationEventReceiver.h"
 #include "engine/render/anim/Animator.h"
+#include "engine/render/anim/AnimatorControllerLibrary.h"
 
 namespace Engine {
 namespace {
@@ -19,6 +22,9 @@ public:
 
 class AnimatorTest : public ::testing::Test {
 protected:
+    AnimatorTest() { world.Systems().Install(data); }
+
+    DataFolder data{std::filesystem::path(QUARN_SOURCE_DIR) / "data"};
     World world;
     HeadlessDriver driver{world, 0.05f};
 };
@@ -58,6 +64,34 @@ TEST_F(AnimatorTest, AMissingMachineIsLoggedAndTheAnimatorStaysInert) {
     EXPECT_FALSE(animator.Play("Idle"));
     driver.RunFrames(2);
     EXPECT_EQ(animator.CurrentStateInfo().name, "");
+}
+
+TEST_F(AnimatorTest, TheWorldsLibraryReadsFromItsDataFolderAndSharesEachMachine) {
+    AnimatorControllerLibrary& library = AnimatorControllerLibrary::Of(world);
+    EXPECT_EQ(&AnimatorControllerLibrary::Of(world), &library);
+    EXPECT_EQ(library.Folder(), data.Sub("anim"));
+    const auto first = library.Load("demo_bobber");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(library.Load("demo_bobber"), first);
+}
+
+TEST_F(AnimatorTest, AKeyThatCouldLeaveTheAnimFolderIsRefusedAndLoadsNothing) {
+    LogCapture log;
+    auto& animator = world.CreateObject("Sneaky").AddComponent<Animator>();
+    for (const char* key : {"../anim/demo_bobber", "/demo_bobber", "sub\\demo_bobber"}) {
+        SCOPED_TRACE(key);
+        log.Clear();
+        EXPECT_FALSE(animator.SetController(key));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "refused state machine key"));
+    }
+}
+
+TEST(AnimatorLibraryTest, AWorldWithoutADataFolderLogsItAndLoadsNothing) {
+    LogCapture log;
+    World world;
+    auto& animator = world.CreateObject("Body").AddComponent<Animator>();
+    EXPECT_FALSE(animator.SetController("demo_bobber"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no data folder"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/DataFolder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -15,6 +16,7 @@ namespace {
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        world.Systems().Install(data);
         auto owned = std::make_unique<NullAudioBackend>();
         backend = owned.get();
         system = &AudioSystem::Install(world, std::move(owned));
@@ -28,6 +30,7 @@ protected:
                                                 : nullptr;
     }
 
+    DataFolder data{std::filesystem::path(QUARN_SOURCE_DIR) / "data"};
     World world;
     HeadlessDriver driver{world, 0.05f};
     NullAudioBackend* backend = nullptr;
@@ -140,6 +143,22 @@ TEST(AudioSystemTest, AnUnopenableDeviceIsNotFatal) {
         backend->LoadClip(
             std::filesystem::path(std::getenv("QUARN_DATA_DIR")) / "audio" / "blip.wav", length),
         0u);
+}
+
+TEST(AudioSystemTest, ClipsComeFromTheWorldsDataFolderAndWithoutOneNothingLoads) {
+    DataFolder data(std::filesystem::path(QUARN_SOURCE_DIR) / "data");
+    World withData;
+    withData.Systems().Install(data);
+    AudioSystem& audio = AudioSystem::Install(withData, std::make_unique<NullAudioBackend>());
+    EXPECT_EQ(audio.AudioFolder(), data.Sub("audio"));
+    EXPECT_NE(audio.GetClip("blip"), nullptr);
+
+    LogCapture log;
+    World without;
+    AudioSystem& silent = AudioSystem::Install(without, std::make_unique<NullAudioBackend>());
+    EXPECT_NE(&silent, &audio);
+    EXPECT_EQ(silent.GetClip("blip"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no data folder"));
 }
 
 }  // namespace

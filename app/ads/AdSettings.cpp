@@ -2,11 +2,11 @@
 #include "app/ads/AdSettings.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/DataFolder.h"
 #include "engine/core/Log.h"
 
 namespace Quarn::Main {
@@ -79,11 +79,9 @@ std::filesystem::path AdSettings::FilePath(const std::filesystem::path& dataFold
 }
 
 std::filesystem::path AdSettings::DefaultFilePath() {
-    const char* data = std::getenv("QUARN_DATA_DIR");
-    const std::filesystem::path folder = (data != nullptr && *data != '\0')
-                                             ? std::filesystem::path(data)
-                                             : std::filesystem::path(QUARN_SOURCE_DIR) / "data";
-    return FilePath(folder);
+    return FilePath(
+        Engine::DataFolder::FromEnvironment(std::filesystem::path(QUARN_SOURCE_DIR) / "data")
+            .Root());
 }
 
 }  // namespace Quarn::Main

@@ -229,6 +229,7 @@ TEST_F(TweenTest, KillAllFromATweensCallbackStopsTheRestOfTheStep) {
     ValueTween(1.0f, 0.1f).OnComplete([this] { world.GetTweens().KillAll(); });
     Engine::Tween second = Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&](float) { ++later; });
     Engine::Tween third = Engine::Tweens::DelayedCall(0.5f, [&] { ++later; });
+    Engine::Tweens::DelayedCall(0.05f, [&] { ++later; });  // no handle: only the runner holds it
     driver.RunFrames(1);
     EXPECT_EQ(later, 0);
     EXPECT_FALSE(second.IsActive());

@@ -2,11 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "engine/async/Awaitables.h"
 #include "engine/core/Event.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -33,6 +35,44 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Parking a root object under a hidden holder and taking it back, switched off and on, as a
+// pool does, among N updating roots; the frame still runs, untimed. The moves should not grow
+// with N.
+void BM_ParkAndTakeBackAmongRoots(benchmark::State& state) {
+    constexpr int kMovesPerFrame = 10;
+    Engine::World world;
+    Engine::SceneObject& holder = world.CreateObject("holder");
+    holder.SetActive(false);
+    std::vector<Engine::SceneObject*> roots;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        roots.push_back(&world.CreateObject("mover"));
+        roots.back()->AddComponent<Mover>();
+    }
+    world.Step(1.0f / 60.0f);
+    size_t next = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kMovesPerFrame; ++i) {
+            // Strided through the roots, so the moved ones sit anywhere in the list.
+            Engine::SceneObject* object = roots[next];
+            next = (next + 7919) % roots.size();
+            object->SetActive(false);
+            object->SetParent(&holder, false);
+            object->SetParent(nullptr, false);
+            object->SetActive(true);
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        world.Step(1.0f / 60.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * kMovesPerFrame);
+}
+BENCHMARK(BM_ParkAndTakeBackAmongRoots)
+    ->Arg(600)
+    ->Arg(6000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 Engine::Task<void> WaitFor(float seconds) {
     co_await Engine::Delay(seconds);

@@ -1,6 +1,7 @@
 #include "engine/async/TweenRunner.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Engine {
 
@@ -13,9 +14,9 @@ void TweenRunner::Add(std::shared_ptr<detail::TweenCore> tween) {
 }
 
 void TweenRunner::Update(float scaledDelta, float unscaledDelta) {
-    stepping_ = true;
+    ++walking_;
     const size_t count = tweens_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
         // A copy: callbacks may add tweens and move the vector.
         std::shared_ptr<detail::TweenCore> tween = tweens_[i];
         if (tween->killed || tween->nested) {
@@ -23,34 +24,52 @@ void TweenRunner::Update(float scaledDelta, float unscaledDelta) {
         }
         tween->Advance(tween->timeMode == TimeMode::Scaled ? scaledDelta : unscaledDelta);
     }
-    stepping_ = false;
+    --walking_;
+    Sweep();
+}
+
+void TweenRunner::Sweep() {
+    if (walking_ > 0) {
+        return;
+    }
     std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& t) {
         return t->killed || t->nested;
     });
 }
 
 int TweenRunner::KillTarget(const void* target, bool complete) {
-    int killed = 0;
-    const auto snapshot = tweens_;
-    for (const auto& tween : snapshot) {
-        if (!tween->killed && tween->targetKey == target && target != nullptr) {
-            tween->Kill(complete);
-            ++killed;
-        }
+    if (target == nullptr) {
+        return 0;
     }
-    return killed;
+    return KillWhere(
+        complete, [target](const detail::TweenCore& tween) { return tween.targetKey == target; });
 }
 
 int TweenRunner::KillAll(bool complete) {
+    const int killed =
+        KillWhere(complete, [](const detail::TweenCore& tween) { return !tween.nested; });
+    Sweep();
+    return killed;
+}
+
+int TweenRunner::KillWhere(bool complete,
+                           const std::function<bool(const detail::TweenCore&)>& pick) {
+    // In place, over the tweens running when the call began: kill callbacks may add tweens
+    // (they live on) or kill more. The killed are dropped by the next sweep, never while a walk
+    // of the list is under way.
+    ++walking_;
     int killed = 0;
-    const auto snapshot = tweens_;
-    for (const auto& tween : snapshot) {
-        if (!tween->killed && !tween->nested) {
-            tween->Kill(complete);
-            ++killed;
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
+        if (tweens_[i]->killed || !pick(*tweens_[i])) {
+            continue;
         }
+        const std::shared_ptr<detail::TweenCore> tween =
+            tweens_[i];  // its callbacks may move the list
+        tween->Kill(complete);
+        ++killed;
     }
-    tweens_.clear();
+    --walking_;
     return killed;
 }
 

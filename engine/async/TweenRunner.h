@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,11 @@ public:
     size_t ActiveCount() const;
 
 private:
+    int KillWhere(bool complete, const std::function<bool(const detail::TweenCore&)>& pick);
+    void Sweep();
+
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
-    bool stepping_ = false;
+    int walking_ = 0;  // steps and kills under way; the list is swept only outside them
 };
 
 }  // namespace Engine

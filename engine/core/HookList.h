@@ -17,9 +17,11 @@ enum HookBits : uint8_t {
 };
 
 /// A flat list of the live components that take one per-frame hook (update, late update or
-/// fixed update). Removing leaves a hole (O(1)); the next walk compacts the list first, so
-/// components may be enabled, disabled or destroyed while the list is being walked: the walk
-/// skips the removed and does not visit the ones added during it. Part of the frame loop.
+/// fixed update). Removing leaves a hole (O(1)); a walk skips holes and squeezes them out
+/// first once they fill a quarter of the slots, so a steady trickle of removals costs no
+/// full pass each frame. Components may be enabled, disabled or destroyed while the list is
+/// being walked: the walk skips the removed and does not visit the ones added during it.
+/// Part of the frame loop.
 class HookList {
 public:
     /// slot: 0 update, 1 late update, 2 fixed update (the component's index field to use).
@@ -32,7 +34,7 @@ public:
     /// Calls visit(component) for each component present when the walk began.
     template <class Visit>
     void ForEach(Visit&& visit) {
-        if (walking_ == 0 && holes_ > 0) {
+        if (walking_ == 0 && holes_ * 4 > items_.size()) {
             Compact();
         }
         ++walking_;

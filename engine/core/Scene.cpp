@@ -16,26 +16,21 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     if (parent != nullptr) {
         created.parent_ = parent;
         created.activeInHierarchy_ = parent->ActiveInHierarchy();
-        parent->children_.push_back(std::move(object));
+        parent->children_.Append(std::move(object));
     } else {
-        owner.roots_.push_back(std::move(object));
+        owner.roots_.Append(std::move(object));
     }
     return created;
 }
 
 std::vector<SceneObject*> Scene::RootObjects() const {
-    std::vector<SceneObject*> out;
-    out.reserve(roots_.size());
-    for (const auto& root : roots_) {
-        out.push_back(root.get());
-    }
-    return out;
+    return std::vector<SceneObject*>(roots_.begin(), roots_.end());
 }
 
 SceneObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
     std::vector<const SceneObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
-        stack.push_back(it->get());
+    for (size_t i = roots_.size(); i-- > 0;) {
+        stack.push_back(roots_.At(i));
     }
     while (!stack.empty()) {
         const SceneObject* object = stack.back();

@@ -70,7 +70,7 @@ private:
     std::string name_;
     bool persistent_;
     bool loaded_ = true;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    detail::ChildList roots_;
 };
 
 }  // namespace Engine

@@ -1,22 +1,114 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
 namespace Engine {
+namespace detail {
+
+ChildList::~ChildList() {
+    clear();
+}
+
+void ChildList::Append(std::unique_ptr<SceneObject> object) {
+    object->siblingSlot_ = items_.size();
+    items_.push_back(std::move(object));
+}
+
+bool ChildList::Holds(const SceneObject& object) const {
+    return object.siblingSlot_ < items_.size() && items_[object.siblingSlot_].get() == &object;
+}
+
+std::unique_ptr<SceneObject> ChildList::Take(SceneObject& object) {
+    if (!Holds(object)) {
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> taken = std::move(items_[object.siblingSlot_]);
+    ++holes_;
+    // Bounds the memory and the walks of a list nobody asks positions of.
+    if (holes_ > 8 && holes_ * 2 > items_.size()) {
+        Compact();
+    }
+    return taken;
+}
+
+void ChildList::Compact() const {
+    if (holes_ == 0) {
+        return;
+    }
+    size_t write = 0;
+    for (size_t read = 0; read < items_.size(); ++read) {
+        if (items_[read] != nullptr) {
+            items_[read]->siblingSlot_ = write;
+            if (read != write) {
+                items_[write] = std::move(items_[read]);
+            }
+            ++write;
+        }
+    }
+    items_.resize(write);
+    holes_ = 0;
+}
+
+SceneObject* ChildList::At(size_t index) const {
+    Compact();
+    return index < items_.size() ? items_[index].get() : nullptr;
+}
+
+int ChildList::IndexOf(const SceneObject& object) const {
+    Compact();
+    return Holds(object) ? static_cast<int>(object.siblingSlot_) : -1;
+}
+
+void ChildList::Move(SceneObject& object, size_t index) {
+    Compact();
+    if (!Holds(object) || index >= items_.size()) {
+        return;
+    }
+    const size_t from = object.siblingSlot_;
+    const auto first = items_.begin() + static_cast<std::ptrdiff_t>(std::min(from, index));
+    const auto last = items_.begin() + static_cast<std::ptrdiff_t>(std::max(from, index)) + 1;
+    if (from < index) {
+        std::rotate(first, first + 1, last);
+    } else {
+        std::rotate(first, last - 1, last);
+    }
+    for (auto it = first; it != last; ++it) {
+        (*it)->siblingSlot_ = static_cast<size_t>(it - items_.begin());
+    }
+}
+
+void ChildList::clear() {
+    // One at a time from the back: a dying object's teardown may still look at this list.
+    while (!items_.empty()) {
+        std::unique_ptr<SceneObject> last = std::move(items_.back());
+        items_.pop_back();
+        last.reset();
+    }
+    holes_ = 0;
+}
+
+ChildList::Iterator ChildList::begin() const {
+    Compact();
+    return Iterator(items_.data(), items_.data() + items_.size());
+}
+
+ChildList::Iterator ChildList::end() const {
+    Compact();  // begin() may be taken second
+    return Iterator(items_.data() + items_.size(), items_.data() + items_.size());
+}
+
+}  // namespace detail
 
 SceneObject::SceneObject(World& world, Scene& scene, std::string name)
     : world_(&world), scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Children first, then components, last to first: the reverse of how they were made.
-    while (!children_.empty()) {
-        children_.pop_back();
-    }
+    children_.clear();
     while (!components_.empty()) {
         components_.pop_back();
     }
@@ -38,71 +130,106 @@ void SceneObject::SetActive(bool active) {
     UpdateActivity();
 }
 
+namespace {
+
+// Activity changes nest (a hook may switch other objects), so each takes its own buffer from
+// a small free list: once warm, switching objects on and off allocates nothing.
+class SwitchedComponents {
+public:
+    SwitchedComponents() {
+        auto& pool = Pool();
+        if (!pool.empty()) {
+            buffer_ = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    SwitchedComponents(const SwitchedComponents&) = delete;
+    SwitchedComponents& operator=(const SwitchedComponents&) = delete;
+    ~SwitchedComponents() {
+        buffer_.clear();
+        Pool().push_back(std::move(buffer_));
+    }
+    std::vector<Ref<Component>>& Get() { return buffer_; }
+
+private:
+    static std::vector<std::vector<Ref<Component>>>& Pool() {
+        thread_local std::vector<std::vector<Ref<Component>>> pool;
+        return pool;
+    }
+    std::vector<Ref<Component>> buffer_;
+};
+
+}  // namespace
+
 void SceneObject::UpdateActivity() {
     const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
     const bool nowActive = activeSelf_ && parentActive;
     if (nowActive == activeInHierarchy_) {
         return;
     }
-    // Flags first, parents before children, so every hook sees the final state of the subtree.
-    std::vector<SceneObject*> preorder;
-    CollectPreorder(preorder);
-    std::unordered_set<SceneObject*> changedSet;
-    for (SceneObject* object : preorder) {
-        const bool want = object->activeSelf_ &&
-                          (object == this ? parentActive : object->parent_->activeInHierarchy_);
-        if (object->activeInHierarchy_ != want) {
-            object->activeInHierarchy_ = want;
-            changedSet.insert(object);
-        }
-    }
-    // Hooks: entering runs parents first, exiting runs children first.
-    std::vector<SceneObject*> order;
-    if (nowActive) {
-        order = std::move(preorder);
-    } else {
-        CollectPostorder(order);
-    }
-    std::vector<SceneObject*> changed;
-    for (SceneObject* object : order) {
-        if (changedSet.count(object) != 0) {
-            changed.push_back(object);
-        }
-    }
-    std::vector<Ref<Component>> components;
-    for (SceneObject* object : changed) {
-        for (const auto& component : object->components_) {
-            components.emplace_back(component.get());
-        }
-    }
-    for (const Ref<Component>& ref : components) {
+    // The objects that switch are this one and the descendants reached through objects that
+    // are active themselves; the rest of the subtree stays off either way. Flags first, so
+    // every hook sees the final state of the subtree; then hooks: entering runs parents first,
+    // exiting runs children first.
+    ApplyActivity(nowActive);
+    SwitchedComponents switched;
+    CollectSwitched(switched.Get(), nowActive);
+    for (const Ref<Component>& ref : switched.Get()) {
         if (Component* component = ref.Get()) {
             world_->RefreshComponent(*component);
         }
     }
 }
 
+void SceneObject::ApplyActivity(bool active) {
+    activeInHierarchy_ = active;
+    for (SceneObject* child : children_) {
+        if (child->activeSelf_) {
+            child->ApplyActivity(active);
+        }
+    }
+}
+
+void SceneObject::CollectSwitched(std::vector<Ref<Component>>& out, bool parentsFirst) {
+    const auto collectOwn = [&] {
+        for (const auto& component : components_) {
+            out.emplace_back(component.get());
+        }
+    };
+    if (parentsFirst) {
+        collectOwn();
+    }
+    for (SceneObject* child : children_) {
+        if (child->activeSelf_) {
+            child->CollectSwitched(out, parentsFirst);
+        }
+    }
+    if (!parentsFirst) {
+        collectOwn();
+    }
+}
+
 void SceneObject::CollectPreorder(std::vector<SceneObject*>& out) {
     out.push_back(this);
-    for (const auto& child : children_) {
+    for (SceneObject* child : children_) {
         child->CollectPreorder(out);
     }
 }
 
 void SceneObject::CollectPostorder(std::vector<SceneObject*>& out) {
-    for (const auto& child : children_) {
+    for (SceneObject* child : children_) {
         child->CollectPostorder(out);
     }
     out.push_back(this);
 }
 
-std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList() const {
+detail::ChildList& SceneObject::Siblings() const {
     return parent_ != nullptr ? parent_->children_ : scene_->roots_;
 }
 
 void SceneObject::SetSceneRecursive(Scene& scene) {
     scene_ = &scene;
-    for (const auto& child : children_) {
+    for (SceneObject* child : children_) {
         child->SetSceneRecursive(scene);
     }
 }
@@ -124,21 +251,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     const glm::quat rotation = transform_.Rotation();
     const glm::vec3 scale = transform_.LossyScale();
 
-    auto& from = SiblingList();
-    auto it = std::find_if(from.begin(), from.end(), [this](const std::unique_ptr<SceneObject>& p) {
-        return p.get() == this;
-    });
-    std::unique_ptr<SceneObject> self = std::move(*it);
-    from.erase(it);
-
+    std::unique_ptr<SceneObject> self = Siblings().Take(*this);
     parent_ = parent;
     if (parent != nullptr) {
         if (parent->scene_ != scene_) {
             SetSceneRecursive(*parent->scene_);
         }
-        parent->children_.push_back(std::move(self));
+        parent->children_.Append(std::move(self));
     } else {
-        scene_->roots_.push_back(std::move(self));
+        scene_->roots_.Append(std::move(self));
     }
 
     if (keepWorld) {
@@ -158,16 +279,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 }
 
 std::vector<SceneObject*> SceneObject::Children() const {
-    std::vector<SceneObject*> out;
-    out.reserve(children_.size());
-    for (const auto& child : children_) {
-        out.push_back(child.get());
-    }
-    return out;
+    return std::vector<SceneObject*>(children_.begin(), children_.end());
 }
 
 SceneObject* SceneObject::GetChild(size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
+    return children_.At(index);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -176,9 +292,9 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
         const size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
-        for (const auto& child : current->children_) {
+        for (const SceneObject* child : current->children_) {
             if (child->name_ == part) {
-                next = child.get();
+                next = child;
                 break;
             }
         }
@@ -189,32 +305,19 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 }
 
 int SceneObject::SiblingIndex() const {
-    const auto& list = SiblingList();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return Siblings().IndexOf(*this);
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    auto& list = SiblingList();
-    const int current = SiblingIndex();
-    if (current < 0) {
+    detail::ChildList& list = Siblings();
+    if (list.empty()) {
         return;
     }
-    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-    if (index == current) {
-        return;
-    }
-    std::unique_ptr<SceneObject> self = std::move(list[static_cast<size_t>(current)]);
-    list.erase(list.begin() + current);
-    list.insert(list.begin() + index, std::move(self));
+    list.Move(*this, static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1)));
 }
 
 void SceneObject::SetAsLastSibling() {
-    SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1);
+    SetSiblingIndex(static_cast<int>(Siblings().size()) - 1);
 }
 
 void SceneObject::SetAsFirstSibling() {
@@ -290,14 +393,9 @@ void SceneObject::MarkDontDestroyOnLoad() {
     if (scene_ == &persistent) {
         return;
     }
-    auto& from = scene_->roots_;
-    auto it = std::find_if(from.begin(), from.end(), [this](const std::unique_ptr<SceneObject>& p) {
-        return p.get() == this;
-    });
-    std::unique_ptr<SceneObject> self = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<SceneObject> self = scene_->roots_.Take(*this);
     SetSceneRecursive(persistent);
-    persistent.roots_.push_back(std::move(self));
+    persistent.roots_.Append(std::move(self));
 }
 
 bool SceneObject::IsDontDestroyOnLoad() const {

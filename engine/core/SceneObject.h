@@ -1,6 +1,8 @@
 // Engine::SceneObject: a named node of the scene hierarchy that owns its components.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,12 +13,14 @@
 #include "engine/async/Cancellation.h"
 #include "engine/core/Component.h"
 #include "engine/core/HookList.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Trackable.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
 
 class Scene;
+class SceneObject;
 class World;
 
 namespace detail {
@@ -41,6 +45,80 @@ constexpr uint8_t HookMaskOf() {
                                 (kKeepsLateUpdate<T> ? 0 : kHookLateUpdate) |
                                 (kKeepsFixedUpdate<T> ? 0 : kHookFixedUpdate));
 }
+
+/// The children of a scene object, or the roots of a scene, in order. Each object keeps its
+/// slot, so taking one out is O(1): it leaves a hole, and holes are squeezed out (order kept)
+/// before anything asks for positions or walks the list, or once they fill half the slots, so
+/// that re-parenting costs amortised O(1) however many siblings there are. Like a vector, it
+/// must not be changed while it is walked.
+class ChildList {
+public:
+    /// Walks the live entries as SceneObject pointers.
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = SceneObject*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = SceneObject* const*;
+        using reference = SceneObject*;
+
+        Iterator(const std::unique_ptr<SceneObject>* at, const std::unique_ptr<SceneObject>* end)
+            : at_(at), end_(end) {
+            Skip();
+        }
+        SceneObject* operator*() const { return at_->get(); }
+        Iterator& operator++() {
+            ++at_;
+            Skip();
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        void Skip() {
+            while (at_ != end_ && *at_ == nullptr) {
+                ++at_;
+            }
+        }
+        const std::unique_ptr<SceneObject>* at_;
+        const std::unique_ptr<SceneObject>* end_;
+    };
+
+    ChildList() = default;
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+    ~ChildList();
+
+    /// Adds the object at the end.
+    void Append(std::unique_ptr<SceneObject> object);
+    /// Takes the object out, keeping the order of the rest; nullptr when it is not here.
+    std::unique_ptr<SceneObject> Take(SceneObject& object);
+    /// The object at a position, or nullptr when out of range.
+    SceneObject* At(size_t index) const;
+    /// The object's position, or -1 when it is not here.
+    int IndexOf(const SceneObject& object) const;
+    /// Moves the object to a position (< size()), shifting those between.
+    void Move(SceneObject& object, size_t index);
+    /// Destroys every object, last to first.
+    void clear();
+    size_t size() const { return items_.size() - holes_; }
+    bool empty() const { return size() == 0; }
+    Iterator begin() const;
+    Iterator end() const;
+
+private:
+    void Compact() const;
+    bool Holds(const SceneObject& object) const;
+
+    // Squeezing holes out changes no observable order, so const readers may do it.
+    mutable std::vector<std::unique_ptr<SceneObject>> items_;
+    mutable size_t holes_ = 0;
+};
 }  // namespace detail
 
 /// A node of a scene: a name, an active flag, a parent and children, a Transform, a layer and
@@ -157,12 +235,15 @@ private:
     friend class Scene;
     friend class World;
     friend class Component;
+    friend class detail::ChildList;
 
     SceneObject(World& world, Scene& scene, std::string name);
     void AttachComponent(std::unique_ptr<Component> component, uint8_t hooks);
-    std::vector<std::unique_ptr<SceneObject>>& SiblingList() const;
+    detail::ChildList& Siblings() const;
     void SetSceneRecursive(Scene& scene);
     void UpdateActivity();
+    void ApplyActivity(bool active);
+    void CollectSwitched(std::vector<Ref<Component>>& out, bool parentsFirst);
     void CollectPreorder(std::vector<SceneObject*>& out);
     void CollectPostorder(std::vector<SceneObject*>& out);
     template <class T>
@@ -180,7 +261,8 @@ private:
     bool dying_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    detail::ChildList children_;
+    size_t siblingSlot_ = 0;  // where it sits in its ChildList, holes included
     std::unique_ptr<CancellationSource> destroySource_;
 };
 
@@ -241,7 +323,7 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
             }
         }
     }
-    for (const auto& child : children_) {
+    for (SceneObject* child : children_) {
         child->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) {
             return;

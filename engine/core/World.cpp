@@ -375,13 +375,7 @@ void World::DestroyNow(SceneObject& root) {
         }
         object->MarkDead();
     }
-    auto& siblings = root.SiblingList();
-    auto it = std::find_if(siblings.rbegin(), siblings.rend(),
-                           [&](const std::unique_ptr<SceneObject>& p) { return p.get() == &root; });
-    if (it != siblings.rend()) {
-        std::unique_ptr<SceneObject> removed = std::move(*it);
-        siblings.erase(std::next(it).base());
-    }
+    std::unique_ptr<SceneObject> removed = root.Siblings().Take(root);
 }
 
 void World::CancelOwnedTasks(SceneObject& root) {

@@ -163,4 +163,83 @@ TEST_F(TweenTest, PathGoesThroughItsPointsAtConstantSpeed) {
     EXPECT_NEAR(t.Position().y, 1.0f, 1e-4f);
 }
 
+struct KillTargetCase {
+    const char* name;
+    bool complete;
+};
+
+TEST(TweenKillTest, KillTargetKillsExactlyTheTargetsTweens) {
+    for (const KillTargetCase& test :
+         {KillTargetCase{"stop where they are", false}, KillTargetCase{"jump to the end", true}}) {
+        SCOPED_TRACE(test.name);
+        Engine::World world;
+        Engine::HeadlessDriver driver{world, 0.1f};
+        Engine::SceneObject& a = world.CreateObject("a");
+        Engine::SceneObject& child = world.CreateObject("child", &a);
+        Engine::SceneObject& b = world.CreateObject("b");
+        float aValue = 0.0f;
+        float loose = 0.0f;
+        int aKills = 0;
+        int aCompletes = 0;
+        Engine::Tween aMove = Engine::Tweens::Move(a.GetTransform(), glm::vec3(10, 0, 0), 1.0f)
+                                  .SetEase(Engine::Ease::Linear)
+                                  .OnKill([&] { ++aKills; })
+                                  .OnComplete([&] { ++aCompletes; });
+        Engine::Tween aValueTween = Engine::Tweens::Value(
+                                        0.0f, 4.0f, 1.0f, [&](float v) { aValue = v; }, &a)
+                                        .SetEase(Engine::Ease::Linear);
+        Engine::Tween born;
+        aValueTween.OnKill([&] {
+            ++aKills;
+            // Made while the target's tweens are being killed: it is not one of them.
+            born = Engine::Tweens::Value(0.0f, 1.0f, 0.5f, [](float) {}).SetTarget(&a);
+        });
+        Engine::Tween childMove =
+            Engine::Tweens::Move(child.GetTransform(), glm::vec3(0, 5, 0), 1.0f);
+        Engine::Tween bMove = Engine::Tweens::Move(b.GetTransform(), glm::vec3(0, 0, 3), 1.0f);
+        Engine::Tween untargeted =
+            Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&](float v) { loose = v; });
+        driver.RunFrames(2);
+
+        EXPECT_EQ(world.GetTweens().KillTarget(&a, test.complete), 2);
+        EXPECT_EQ(aKills, 2);
+        EXPECT_EQ(aCompletes, test.complete ? 1 : 0);
+        EXPECT_FALSE(aMove.IsActive());
+        EXPECT_FALSE(aValueTween.IsActive());
+        EXPECT_NEAR(a.GetTransform().Position().x, test.complete ? 10.0f : 2.0f, 1e-4f);
+        EXPECT_NEAR(aValue, test.complete ? 4.0f : 0.8f, 1e-4f);
+        EXPECT_TRUE(born.IsPlaying());
+        EXPECT_TRUE(childMove.IsPlaying());
+        EXPECT_TRUE(bMove.IsPlaying());
+        EXPECT_TRUE(untargeted.IsPlaying());
+        EXPECT_EQ(world.GetTweens().ActiveCount(), 4u);
+        EXPECT_EQ(world.GetTweens().KillTarget(nullptr), 0);
+        EXPECT_EQ(world.GetTweens().KillTarget(&a), 1);  // the one born meanwhile
+
+        driver.RunFrames(9);
+        EXPECT_FLOAT_EQ(child.GetTransform().LocalPosition().y, 5.0f);
+        EXPECT_FLOAT_EQ(b.GetTransform().Position().z, 3.0f);
+        EXPECT_FLOAT_EQ(loose, 1.0f);
+        EXPECT_EQ(world.GetTweens().ActiveCount(), 0u);
+    }
+}
+
+TEST_F(TweenTest, KillAllFromATweensCallbackStopsTheRestOfTheStep) {
+    int later = 0;
+    ValueTween(1.0f, 0.1f).OnComplete([this] { world.GetTweens().KillAll(); });
+    Engine::Tween second = Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&](float) { ++later; });
+    Engine::Tween third = Engine::Tweens::DelayedCall(0.5f, [&] { ++later; });
+    Engine::Tweens::DelayedCall(0.05f, [&] { ++later; });  // no handle: only the runner holds it
+    driver.RunFrames(1);
+    EXPECT_EQ(later, 0);
+    EXPECT_FALSE(second.IsActive());
+    EXPECT_FALSE(third.IsActive());
+    EXPECT_EQ(world.GetTweens().ActiveCount(), 0u);
+    // The runner goes on as usual afterwards.
+    Engine::Tween fresh = ValueTween(2.0f, 0.2f);
+    driver.RunFrames(2);
+    EXPECT_FLOAT_EQ(value, 2.0f);
+    EXPECT_FALSE(fresh.IsActive());
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace {
 
@@ -80,7 +82,7 @@ private:
 template <class Pool>
 class ArrowVolley {
 public:
-    ArrowVolley() {
+    explicit ArrowVolley(bool physical = false) : physical_(physical) {
         for (std::size_t i = 0; i < kLiveArrows + kTurnoverPerFrame; ++i) {
             live_.push_back(SpawnOne(i));
         }
@@ -112,8 +114,21 @@ private:
     Engine::HeadlessDriver driver_{world_};
     Engine::Random random_{20240611};
     Pool pool_{world_};
+    bool physical_;
+    // As the game's arrows fly: a small continuous trigger ball carried by its body's velocity;
+    // the plain arrow only moves its transform.
     Engine::ObjectTemplate arrow_{
-        "Arrow", [](Engine::SceneObject& root) { root.AddComponent<ArrowFlight>(); }};
+        "Arrow", [this](Engine::SceneObject& root) {
+            if (!physical_) {
+                root.AddComponent<ArrowFlight>();
+                return;
+            }
+            auto& ball = root.AddComponent<Engine::SphereCollider>();
+            ball.SetRadius(0.1f);
+            ball.SetTrigger(true);
+            ball.SetContinuous(true);
+            root.AddComponent<Engine::PhysicsBody>().SetVelocity(glm::vec3(0.0f, 0.0f, 12.0f));
+        }};
     std::vector<Engine::SceneObject*> live_;
 };
 
@@ -127,7 +142,7 @@ double Seconds(Clock::duration duration) {
 // spawns' and despawns' part of the frame, in per cent.
 template <class Pool>
 void BM_ArrowFrame(benchmark::State& state) {
-    ArrowVolley<Pool> volley;
+    ArrowVolley<Pool> volley(state.range(0) != 0);
     double turnover = 0.0;
     double frame = 0.0;
     for (auto _ : state) {
@@ -142,8 +157,10 @@ void BM_ArrowFrame(benchmark::State& state) {
     state.counters["turnover_share_pct"] = frame > 0.0 ? 100.0 * turnover / frame : 0.0;
     state.counters["turnover_us"] = turnover * 1e6 / static_cast<double>(state.iterations());
 }
-BENCHMARK_TEMPLATE(BM_ArrowFrame, ThroughPool)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_ArrowFrame, ByHand)->Unit(benchmark::kMicrosecond);
+// Argument 0: arrows that only move; 1: arrows that fly as continuous trigger bodies, as the
+// game's do, so the frame has the physics step a volley really costs.
+BENCHMARK_TEMPLATE(BM_ArrowFrame, ThroughPool)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ArrowFrame, ByHand)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The spawns and despawns of a frame alone; the frame still runs, untimed.
 template <class Pool>

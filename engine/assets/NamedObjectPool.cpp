@@ -57,6 +57,18 @@ NamedObjectPool::~NamedObjectPool() {
     }
 }
 
+NamedObjectPool::MemberList& NamedObjectPool::ParkedFor(const ObjectTemplate& objectTemplate) {
+    // A volley spawns one template over and over: skip hashing its key each time. The key is
+    // still compared, since another template may later live at the same address.
+    if (lastTemplate_ != &objectTemplate || lastParked_ == nullptr ||
+        lastKey_ != objectTemplate.Key()) {
+        lastTemplate_ = &objectTemplate;
+        lastKey_ = objectTemplate.Key();
+        lastParked_ = &parked_[lastKey_];
+    }
+    return *lastParked_;
+}
+
 PoolMember* NamedObjectPool::Find(const SceneObject* object) const {
     const auto found = members_.find(object);
     return found == members_.end() ? nullptr : found->second.get();
@@ -64,7 +76,7 @@ PoolMember* NamedObjectPool::Find(const SceneObject* object) const {
 
 SceneObject* NamedObjectPool::Spawn(const ObjectTemplate& objectTemplate, const glm::vec3& position,
                                     const glm::quat& rotation, SceneObject* parent) {
-    MemberList& parked = parked_[objectTemplate.Key()];
+    MemberList& parked = ParkedFor(objectTemplate);
     PoolMember* member = TakeParked(parked);
     if (member == nullptr) {
         member = Make(objectTemplate, parked);

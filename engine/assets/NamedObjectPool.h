@@ -70,6 +70,8 @@ public:
 private:
     using MemberList = std::vector<PoolMember*>;
 
+    /// The kept objects of the template (the list of the last template asked for is cached).
+    MemberList& ParkedFor(const ObjectTemplate& objectTemplate);
     /// The record of an object this pool made and still knows, or null.
     PoolMember* Find(const SceneObject* object) const;
     /// A kept object of the list that is not dying, or null.
@@ -93,6 +95,9 @@ private:
     std::unordered_map<const SceneObject*, std::unique_ptr<PoolMember>> members_;
     std::unordered_map<std::string, MemberList> parked_;  // by template key; nodes never move
     MemberList live_;
+    const ObjectTemplate* lastTemplate_ = nullptr;
+    std::string lastKey_;
+    MemberList* lastParked_ = nullptr;
     std::uint64_t nextLife_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

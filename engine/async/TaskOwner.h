@@ -29,6 +29,8 @@ public:
     /// The token every owned task observes. After CancelOwnedTasks it reads cancelled (new
     /// tasks end at their first wait) until ReopenOwnedTasks.
     CancellationToken OwnerToken() const;
+    /// Whether a task has taken the token since the last reopen (so there may be one to stop).
+    bool MayOwnTasks() const { return source_ != nullptr; }
 
 protected:
     /// Cancels every owned task's wait (their resumption is queued with the scheduler: the

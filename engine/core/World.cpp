@@ -379,8 +379,30 @@ void World::DestroyNow(SceneObject& root) {
 }
 
 void World::CancelOwnedTasks(SceneObject& root) {
-    std::vector<SceneObject*> order;
+    // Pools park objects all the time, and most never ran a task: find that out without
+    // allocating (the scratch list is the world's unless a catch block below nests a call).
+    std::vector<SceneObject*> nested;
+    std::vector<SceneObject*>& order = cancelScratchInUse_ ? nested : cancelScratch_;
+    order.clear();
     root.CollectPreorder(order);
+    const bool any = std::any_of(order.begin(), order.end(), [](const SceneObject* object) {
+        return std::any_of(object->components_.begin(), object->components_.end(),
+                           [](const auto& component) { return component->MayOwnTasks(); });
+    });
+    if (!any) {
+        return;
+    }
+    const bool outermost = &order == &cancelScratch_;
+    cancelScratchInUse_ = true;
+    struct Release {
+        bool& inUse;
+        bool outermost;
+        ~Release() {
+            if (outermost) {
+                inUse = false;
+            }
+        }
+    } release{cancelScratchInUse_, outermost};
     std::vector<Ref<Component>> components;
     for (SceneObject* object : order) {
         for (const auto& component : object->components_) {

@@ -151,6 +151,8 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<SceneObject*> cancelScratch_;  // CancelOwnedTasks' walk, reused
+    bool cancelScratchInUse_ = false;
     std::vector<StepHook> inputSteps_;
     std::vector<StepHook> physicsSteps_;
     std::vector<StepHook> renderSteps_;

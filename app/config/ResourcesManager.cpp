@@ -37,45 +37,37 @@ Engine::Task<std::shared_ptr<T>> ResourcesManager::LoadAsset(std::string referen
 Engine::Task<void> ResourcesManager::LoadAllAsync() {
     try {
         if (!itemConfig_) {
-            auto loaded = co_await LoadAsset<Item::ItemSpriteConfig>(
+            itemConfig_ = co_await LoadAsset<Item::ItemSpriteConfig>(
                 m_Ref_ItemConfig, "ItemSpriteConfig", &Item::ItemSpriteConfig::Load);
-            itemConfig_ = std::move(loaded);
         }
         if (!itemFrameConfig_) {
-            auto loaded = co_await LoadAsset<Item::ItemSpriteConfig>(
+            itemFrameConfig_ = co_await LoadAsset<Item::ItemSpriteConfig>(
                 m_Ref_ItemFrameConfig, "ItemSpriteConfig", &Item::ItemSpriteConfig::Load);
-            itemFrameConfig_ = std::move(loaded);
         }
         if (!enhanceGoldConfig_) {
-            auto loaded = co_await LoadAsset<Game::EnhanceGoldConfig>(
+            enhanceGoldConfig_ = co_await LoadAsset<Game::EnhanceGoldConfig>(
                 m_Ref_EnhanceGoldConfig, "EnhanceGoldConfig", &Game::EnhanceGoldConfig::Load);
-            enhanceGoldConfig_ = std::move(loaded);
         }
         if (!enhanceFlagConfig_) {
-            auto loaded = co_await LoadAsset<Game::EnhanceFlagConfig>(
+            enhanceFlagConfig_ = co_await LoadAsset<Game::EnhanceFlagConfig>(
                 m_Ref_EnhanceFlagConfig, "EnhanceFlagConfig", &Game::EnhanceFlagConfig::Load);
-            enhanceFlagConfig_ = std::move(loaded);
         }
         if (!scrollContainer_) {
-            auto loaded = co_await LoadAsset<Game::ScrollContainer>(
+            scrollContainer_ = co_await LoadAsset<Game::ScrollContainer>(
                 m_Ref_ScrollContainer, "ScrollContainer", &ConfigAssetReaders::ReadScrollContainer);
-            scrollContainer_ = std::move(loaded);
         }
         if (!scrollSlotsConfig_) {
-            auto loaded = co_await LoadAsset<Game::ScrollSlotsConfig>(
+            scrollSlotsConfig_ = co_await LoadAsset<Game::ScrollSlotsConfig>(
                 m_Ref_ScrollSlotSettings, "ScrollSlotsConfig",
                 &ConfigAssetReaders::ReadScrollSlots);
-            scrollSlotsConfig_ = std::move(loaded);
         }
         if (!gameModeSetting_) {
-            auto loaded = co_await LoadAsset<Main::GameModeSetting>(
+            gameModeSetting_ = co_await LoadAsset<Main::GameModeSetting>(
                 m_Ref_GameModeSetting, "GameModeSetting", &ConfigAssetReaders::ReadGameModeSetting);
-            gameModeSetting_ = std::move(loaded);
         }
         if (!petConfig_) {
-            auto loaded = co_await LoadAsset<Game::PetConfig>(m_Ref_PetConfigList, "PetConfig",
-                                                              &Game::PetConfig::Load);
-            petConfig_ = std::move(loaded);
+            petConfig_ = co_await LoadAsset<Game::PetConfig>(m_Ref_PetConfigList, "PetConfig",
+                                                             &Game::PetConfig::Load);
         }
         if (talentConfigs_.empty()) {
             std::vector<std::string> references = m_TalentConfigList;

@@ -59,23 +59,21 @@ template <class E, class... Args>
 concept PayloadOf = DeclaredBusEvent<E> &&(sizeof...(Args) == E::payloadSize) &&
                     detail::PayloadConverts<E, Args...>(std::index_sequence_for<Args...>{});
 
-/// Sends the event on the bus with its payload, each element boxed as the catalogue declares it
-/// (so a receiver's any_cast to the declared type always matches).
-template <DeclaredBusEvent E, class... Args>
-requires PayloadOf<E, Args...>
-void Send(Args&&... args) {
-    Event::EventArgs boxed =
-        detail::PackPayload<E>(std::index_sequence_for<Args...>{}, std::forward<Args>(args)...);
-    Event::Dispatcher::Instance()->Dispatch(E::name, boxed);
-}
-
-/// Sends the event on the given bus (for code that already holds it).
+/// Sends the event on the given bus with its payload, each element boxed as the catalogue
+/// declares it (so a receiver's any_cast to the declared type always matches); Send uses the
+/// app's bus.
 template <DeclaredBusEvent E, class... Args>
 requires PayloadOf<E, Args...>
 void SendOn(Event::Dispatcher& bus, Args&&... args) {
     Event::EventArgs boxed =
         detail::PackPayload<E>(std::index_sequence_for<Args...>{}, std::forward<Args>(args)...);
     bus.Dispatch(E::name, boxed);
+}
+
+template <DeclaredBusEvent E, class... Args>
+requires PayloadOf<E, Args...>
+void Send(Args&&... args) {
+    SendOn<E>(*Event::Dispatcher::Instance(), std::forward<Args>(args)...);
 }
 
 /// Registers target->method for the event. The handler still receives the argument array: it

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "framework/vocab/GameMode.h"
+#include "creatures/DamageOrigin.h"
 #include "engine/core/Event.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "framework/vocab/GameMode.h"
 #include "run/PlayData.h"
 #include "run/PlayerData.h"
+#include "run/RunForward.h"
 
 namespace Quarn::Game {
-
-class BaseEnemy;
 
 /// The run scene's root manager. It exposes the run events that creatures, scrolls and the run
 /// interface subscribe to, knows the mode being played, and leaves the run for the lobby. A
@@ -24,16 +24,47 @@ class BaseEnemy;
 /// buff-pickup and back-to-lobby events, and GoLobby.
 class GameManager : public Framework::InSceneSingleton<GameManager> {
 public:
-    /// Raised for every enemy death during the run.
-    Engine::Event<BaseEnemy*> OnEnemyDeath;
-    /// Raised when the hero enters a boss area's stopping zone (null when that boss is dead).
+    // The run's events: creatures, weapons, pets, scrolls and the run interface subscribe to
+    // them. A raise with no subscriber does nothing.
+
+    /// A rock-trap zone was entered by the hero at (x, z).
+    Engine::Event<float, float> OnEnterRockTrap;
+    /// An enemy was left too far behind the hero.
+    Engine::Event<BaseEnemy*> OnEnemyTooFar;
+    /// The hero entered a boss area's stopping zone (null when that boss is dead).
     Engine::Event<BaseEnemy*> OnBigBossMeet;
-    /// Raised when a big boss (an ancient or level boss) dies.
+    /// A big boss (an ancient or level boss) died.
     Engine::Event<BaseEnemy*> OnBigBossDeath;
-    /// Raised with the id of the area node the hero has just left for the next one.
+    /// A small boss (a normal or elite boss) died.
+    Engine::Event<BaseEnemy*> OnSmallBossDeath;
+    /// Every enemy death, right after the enemy's own death event.
+    Engine::Event<BaseEnemy*> OnEnemyDeath;
+    /// Every enemy the spawn manager creates, once it is initialised.
+    Engine::Event<BaseEnemy*> OnGenerateEnemy;
+    /// The id of the area node the hero has just left for the next one.
     Engine::Event<const std::string&> OnLeaveCurrentArea;
+    /// A picked-up buff (source, ability key, value); relayed to the buff listeners.
+    Engine::Event<const std::string&, const std::string&, float> OnPlayerGetBuffItem;
+    /// A timed buff (source, key, value); relayed to the buff listeners.
+    Engine::Event<const std::string&, const std::string&, float> OnPlayerGetTempBuff;
+    /// A tower boss was created.
+    Engine::Event<BaseEnemy*> OnMeetChallengeTowerBoss;
+    /// The tower has no next level.
+    Engine::Event<> OnChallengeTowerFullyPass;
+    /// Raised by PauseGame before the time scale drops to 0.
+    Engine::Event<> OnPauseGame;
+    /// The run managers are set up; the hero does not exist yet.
+    Engine::Event<> OnGameInit;
+    /// Raised by GameRestart before OnGameStart.
+    Engine::Event<> OnGameRestart;
+    /// The end of the start-up, and every restart.
+    Engine::Event<> OnGameStart;
+    /// The hero's health dropped (origin, negative change, critical, hyper-critical).
+    Engine::Event<DamageOrigin, float, bool, bool> OnPlayerGetHurt;
     /// Raised by GoLobby before the lobby is loaded.
     Engine::Event<> OnBackToLobby;
+    /// A run ended (mode name, level reached).
+    Engine::Event<const std::string&, int> OnGameFinishEvent;
 
     /// The mode of the run being played.
     Main::GameMode CurMode() const { return _curMode; }

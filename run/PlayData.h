@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "run/RunForward.h"
 
 namespace Quarn::Game {
-
-class BaseEnemy;
-class BaseHero;
-class FlagGroupManager;
-class GameManager;
 
 /// The run's record of the hero, the live enemies and flag-gate groups (in the order the pools
 /// handed them out), the ids of the area nodes left behind and the area ids of the big bosses

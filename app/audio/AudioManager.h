@@ -20,9 +20,7 @@ class AudioSource;
 class Preferences;
 }  // namespace Engine
 
-namespace Quarn::Game {
-class BaseEnemy;
-}
+#include "run/RunForward.h"
 
 namespace Quarn::Audio {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/services/Preferences.h"
-#include "run/BaseHero.h"
+#include "creatures/hero/BaseHero.h"
 #include "run/GameManager.h"
 #include "tests/app/audio/AudioFixture.h"
 

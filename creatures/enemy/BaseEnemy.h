@@ -3,11 +3,15 @@
 
 #include "engine/core/Component.h"
 
-namespace Quarn::Game {
+namespace Quarn::Creature::Enemy {
 
 /// The base of the run's enemies (minions and bosses). For now it only gives an enemy a type
 /// that the run's world record and events can name and hold by weak handle; the enemies'
 /// behaviour joins it as it is written.
 class BaseEnemy : public Engine::Component {};
 
+}  // namespace Quarn::Creature::Enemy
+
+namespace Quarn::Game {
+using Creature::Enemy::BaseEnemy;
 }  // namespace Quarn::Game

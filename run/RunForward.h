@@ -1,0 +1,19 @@
+// Forward declarations of the classes the run's events and records name.
+#pragma once
+
+namespace Quarn::Creature::Enemy {
+class BaseEnemy;
+}  // namespace Quarn::Creature::Enemy
+
+namespace Quarn::Creature::Hero {
+class BaseHero;
+}  // namespace Quarn::Creature::Hero
+
+namespace Quarn::Game {
+using Creature::Enemy::BaseEnemy;
+using Creature::Hero::BaseHero;
+class FlagGroupManager;
+class GameManager;
+class PlayData;
+class PlayerData;
+}  // namespace Quarn::Game

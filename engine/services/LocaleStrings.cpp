@@ -52,6 +52,19 @@ std::optional<LocaleStrings> LocaleStrings::Parse(std::string_view text, std::st
     return strings;
 }
 
+void LocaleStrings::Merge(const LocaleStrings& other, std::string_view source,
+                          std::vector<std::string>* warnings) {
+    for (const auto& [tableName, entries] : other.tables_) {
+        Table& table = tables_[tableName];
+        for (const auto& [key, text] : entries) {
+            if (!table.emplace(key, text).second && warnings != nullptr) {
+                warnings->push_back(std::string(source) + ": entry \"" + key + "\" of table \"" +
+                                    tableName + "\" is already defined; the first text is kept");
+            }
+        }
+    }
+}
+
 const std::string* LocaleStrings::Find(std::string_view table, std::string_view key) const {
     const auto foundTable = tables_.find(table);
     if (foundTable == tables_.end()) {

@@ -32,6 +32,11 @@ public:
                                               std::string* error,
                                               std::vector<std::string>* warnings = nullptr);
 
+    /// Adds the tables and entries of other. An entry whose key this locale already has keeps
+    /// its first text, and a warning naming source is added when warnings is given.
+    void Merge(const LocaleStrings& other, std::string_view source,
+               std::vector<std::string>* warnings = nullptr);
+
     /// The text of key in table, or null when the table or the entry is absent.
     const std::string* Find(std::string_view table, std::string_view key) const;
     /// Whether the table exists.

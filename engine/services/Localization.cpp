@@ -110,11 +110,42 @@ bool Localization::Offers(std::string_view code) const {
                        [code](const LocaleInfo& locale) { return locale.code == code; });
 }
 
+// Each subsystem keeps its texts in its own file beside the locale's main file
+// (<code>/<name>.json), so that they can be written and reviewed apart; they are merged in name
+// order. A fragment that cannot be read costs only its own texts.
+void Localization::MergeFragments(LocaleStrings& strings, std::string_view code,
+                                  std::vector<std::string>& warnings) const {
+    const std::filesystem::path folder = folder_ / std::string(code);
+    std::error_code failed;
+    if (!std::filesystem::is_directory(folder, failed)) {
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        if (entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string error;
+        const auto fragment = LocaleStrings::LoadFile(file, &error, &warnings);
+        if (!fragment) {
+            Log::Error("Localization: cannot load {}: {}", file.string(), error);
+            continue;
+        }
+        strings.Merge(*fragment, file.string(), &warnings);
+    }
+}
+
 std::optional<LocaleStrings> Localization::Load(std::string_view code) const {
     std::string error;
     std::vector<std::string> warnings;
     auto strings =
         LocaleStrings::LoadFile(folder_ / (std::string(code) + ".json"), &error, &warnings);
+    if (strings) {
+        MergeFragments(*strings, code, warnings);
+    }
     for (const auto& warning : warnings) {
         Log::Warning("Localization: {}", warning);
     }

@@ -60,6 +60,8 @@ public:
 
 private:
     std::optional<LocaleStrings> Load(std::string_view code) const;
+    void MergeFragments(LocaleStrings& strings, std::string_view code,
+                        std::vector<std::string>& warnings) const;
     bool Offers(std::string_view code) const;
     void LoadFallback();
 

@@ -51,6 +51,26 @@ TEST_F(LocalizationTest, ListsLocalesAndLooksUpTablesWithFallback) {
     EXPECT_FALSE(localization.Find("Only_En").has_value());
 }
 
+TEST_F(LocalizationTest, FragmentsBesideTheMainFileAreMergedAndABrokenOneCostsOnlyItself) {
+    std::filesystem::create_directory(folder_.Path() / "en");
+    Write(folder_.Path() / "en" / "b_run.json",
+          R"({"Default": {"Run_Title": "Run", "Common_Retry": "Again"},
+              "Skills": {"Arrow": "Arrow"}})");
+    Write(folder_.Path() / "en" / "a_lobby.json", R"({"Default": {"Lobby_Title": "Lobby"}})");
+    Write(folder_.Path() / "en" / "c_broken.json", R"({"Default": )");
+    Localization localization(folder_.Path());
+    LogCapture log;
+    ASSERT_TRUE(localization.Initialize("en"));
+
+    EXPECT_EQ(localization.Find("Lobby_Title").value(), "Lobby");
+    EXPECT_EQ(localization.Find("Run_Title").value(), "Run");
+    EXPECT_EQ(localization.Find("Arrow", "Skills").value(), "Arrow");
+    EXPECT_EQ(localization.Find("Common_Retry").value(), "Retry");  // the main file wins
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Common_Retry"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "c_broken.json"));
+    EXPECT_EQ(localization.Locales().size(), 3u);  // a fragment folder is not a locale
+}
+
 TEST_F(LocalizationTest, ChangingTheLocaleRaisesTheEventOnlyWhenItLoads) {
     Localization localization(folder_.Path());
     ASSERT_TRUE(localization.Initialize());

@@ -15,4 +15,13 @@ std::string ToString(BaseAreaType type) {
     return std::to_string(static_cast<int>(type));
 }
 
+std::optional<BaseAreaType> ParseBaseAreaType(std::string_view text) {
+    for (BaseAreaType type : {BaseAreaType::Normal, BaseAreaType::Mix, BaseAreaType::Elite}) {
+        if (ToString(type) == text) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace Quarn::Game

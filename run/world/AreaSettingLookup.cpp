@@ -1,0 +1,59 @@
+// AreaSettingLookup: key building and matching over the event and base-area indexes.
+#include "run/world/AreaSettingLookup.h"
+
+#include "app/GameModeHelper.h"
+#include "app/MainManager.h"
+#include "engine/core/Log.h"
+
+namespace Quarn::Game {
+
+AreaSettingTables AreaSettingTables::FromAppRoot() {
+    if (!Main::MainManager::IsExist()) {
+        return {};
+    }
+    const Main::MainManager& root = *Main::MainManager::Instance();
+    return {&root.GameEventsSettings(), &root.BaseAreaSettings()};
+}
+
+const EventSettingIndex& AreaSettingTables::Events() const {
+    static const EventSettingIndex none;
+    return events != nullptr ? *events : none;
+}
+
+const BaseAreaSettingIndex& AreaSettingTables::BaseAreas() const {
+    static const BaseAreaSettingIndex none;
+    return baseAreas != nullptr ? *baseAreas : none;
+}
+
+const std::vector<GameEventSetting>* FindCompatibleEvents(const EventSettingIndex& index,
+                                                          EventType type, Main::GameMode mode,
+                                                          bool log) {
+    const Main::GameMode loopMode = Main::GameModeHelper::GetStoryModeLoopMode(mode);
+    const std::string key = ToString(type) + "_" + Main::ToString(loopMode);
+    for (const auto& [indexKey, rows] : index) {
+        if (key.find(indexKey) != std::string::npos) {
+            return &rows;
+        }
+    }
+    if (log) {
+        Engine::Log::Error("cannot find event. EventType:{},  GameMode:{}", ToString(type),
+                           Main::ToString(loopMode));
+    }
+    return nullptr;
+}
+
+const std::vector<BaseAreaSetting>* FindBaseAreaSettings(const BaseAreaSettingIndex& index,
+                                                         BaseAreaType type, Main::GameMode mode,
+                                                         bool log) {
+    const std::string key =
+        Main::ToString(Main::GameModeHelper::GetStoryModeLoopMode(mode)) + "_" + ToString(type);
+    if (auto found = index.find(key); found != index.end()) {
+        return &found->second;
+    }
+    if (log) {
+        Engine::Log::Error("GetBaseAreaSetting ({}) not found", key);
+    }
+    return nullptr;
+}
+
+}  // namespace Quarn::Game

@@ -73,7 +73,8 @@ std::set<BaseAreaType> StoryBaseTypes(std::int32_t k) {
 }
 
 // "3", "3-7" or "3-7, 9" of sorted levels.
-std::string LevelRanges(const std::vector<std::int32_t>& levels) {
+std::string LevelRanges(const std::set<std::int32_t>& levelSet) {
+    const std::vector<std::int32_t> levels(levelSet.begin(), levelSet.end());
     std::string text;
     for (std::size_t i = 0; i < levels.size();) {
         std::size_t j = i;
@@ -165,14 +166,14 @@ private:
         if (RowsAtLevel(eventRows, level).empty()) {
             missing_[fmt::format("{}: no row for event {} in mode {}", sources_.eventFile,
                                  ToString(event), Main::ToString(mode))]
-                .push_back(level);
+                .insert(level);
         }
         const auto* baseRows =
             FindBaseAreaSettings(baseAreas_ ? *baseAreas_ : noBaseAreas, base, mode, false);
         if (RowsAtLevel(baseRows, level).empty()) {
             missing_[fmt::format("{}: no row for base area {} in mode {}", sources_.baseAreaFile,
                                  ToString(base), Main::ToString(mode))]
-                .push_back(level);
+                .insert(level);
         }
     }
 
@@ -235,7 +236,7 @@ private:
     const WorldContentSources& sources_;
     const EventSettingIndex* events_;
     const BaseAreaSettingIndex* baseAreas_;
-    std::map<std::string, std::vector<std::int32_t>> missing_;
+    std::map<std::string, std::set<std::int32_t>> missing_;
     std::vector<std::string> reports_;
 };
 

@@ -140,6 +140,10 @@ private:
 
     void CheckRows() {
         const AreaContentCatalog& areas = *sources_.areas;
+        if (areas.baseFallback == nullptr || areas.eventFallback == nullptr) {
+            Report(fmt::format("{}: a node without a row needs both fallback areas",
+                               sources_.areasFile));
+        }
         if (sources_.tables->gameEvent) {
             CheckRowList(
                 sources_.tables->gameEvent->items, sources_.eventFile,

@@ -28,11 +28,10 @@ struct WorldContentSources {
 
 /// Walks every mode a player can start (each story mode of the mode list, the four daily
 /// challenges and the tower), every level it can reach and every event type and path kind a
-/// node of that level can get, and reports, with the file and the row or key concerned:
-/// a node without an event or base-area row, candidates none of which can be drawn, a row whose
-/// asset is not in the area catalogue or whose type names no type, and a level beyond the
-/// mode's difficulty list or challenge table. Each report is also a console error. Empty when
-/// the data fills every node.
+/// node of that level can get, and reports, with the file and the row or key concerned: a node
+/// without an event or base-area row, a row whose asset is not in the area catalogue or whose
+/// type names no type, a missing fallback asset, and a level beyond the mode's difficulty list or
+/// challenge table. Each report is also a console error. Empty when the data fills every node.
 std::vector<std::string> CheckWorldContent(const WorldContentSources& sources);
 
 /// The check over the data folder's tables, mode list and area catalogue.

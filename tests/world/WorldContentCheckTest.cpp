@@ -68,6 +68,8 @@ protected:
         event->name = "Event_A";
         areas.baseAreas = {base};
         areas.eventAreas = {event};
+        areas.baseFallback = base;
+        areas.eventFallback = event;
         sources.tables = &tables;
         sources.modes = &modes;
         sources.areas = &areas;
@@ -121,6 +123,7 @@ TEST_F(WorldContentFixtureTest, RowsNamingNoAssetOrTypeAreReportedByRow) {
     events->items[2].AreaConfigName = "Event_Gone";
     events->items.push_back(EventRow("EliteBoss", "Normal", 1, 5, "Event_A"));
     bases->items[0].BaseAreaType = "Wide";
+    areas.eventFallback = nullptr;
     const auto reports = Check();
     EXPECT_TRUE(AnyContains(
         reports,
@@ -128,6 +131,7 @@ TEST_F(WorldContentFixtureTest, RowsNamingNoAssetOrTypeAreReportedByRow) {
         "world/areas.json"));
     EXPECT_TRUE(AnyContains(reports, "tables/game_event.json: items[10]: type 'EliteBoss'"));
     EXPECT_TRUE(AnyContains(reports, "tables/base_area.json: items[0]: type 'Wide'"));
+    EXPECT_TRUE(AnyContains(reports, "world/areas.json: a node without a row needs both fallback"));
 }
 
 TEST_F(WorldContentFixtureTest, ChallengeLevelsComeFromTheirTable) {

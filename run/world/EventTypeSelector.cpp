@@ -5,7 +5,7 @@ namespace Quarn::Game {
 
 namespace {
 
-// The percentage rolls of a node outside the fixed layers, by node level.
+// Nodes up to this level draw among the early kinds only (no elite bosses).
 constexpr std::int32_t kEarlyLevels = 10;
 
 void SetAll(std::vector<AreaNode>& layer, EventType type) {

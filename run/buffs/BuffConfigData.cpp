@@ -5,15 +5,10 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "run/GameManager.h"
 #include "run/PlayerData.h"
 
 namespace Quarn::Game {
-
-namespace {
-constexpr std::uint64_t kFallbackSeed = 0x5eed;
-}
 
 BuffConfigData::BuffConfigData(const BuffConfig& config)
     : RefreshCost(config.RefreshCost), buffList(config.buffList) {}
@@ -22,9 +17,11 @@ Engine::Random& BuffConfigData::Source() {
     if (random != nullptr) {
         return *random;
     }
-    static Engine::Random fallback(kFallbackSeed);
-    Engine::Log::Error("BuffConfigData: a draw without a random source; using a fixed seed");
-    return fallback;
+    if (!fallbackNoted_) {
+        fallbackNoted_ = true;
+        Engine::Log::Error("BuffConfigData: a draw without a random source; using a fixed seed");
+    }
+    return fallback_;
 }
 
 PlayerData* BuffConfigData::Sheet() {

@@ -4,12 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "run/buffs/BuffConfig.h"
 #include "run/buffs/BuffData.h"
-
-namespace Engine {
-class Random;
-}
 
 namespace Quarn::Game {
 
@@ -30,8 +27,9 @@ public:
     int RefreshCost = 0;
     std::vector<BuffKeyData> buffList;
 
-    /// Where the draws take their numbers; must be set before drawing (a draw without one
-    /// logs a console error and uses a fixed-seed source, so it still repeats).
+    /// Where the draws take their numbers; must be set before drawing (without one the table
+    /// logs a console error once and draws from its own fixed-seed source, so it still
+    /// repeats).
     Engine::Random* random = nullptr;
     /// The sheet whose attributes the row limits are checked against (see above).
     PlayerData* playerData = nullptr;
@@ -56,6 +54,10 @@ private:
     PlayerData* Sheet();
     /// The row a weight walk with a picks, skipping drawn keys when asked; null when none.
     const BuffKeyData* Walk(int a, const std::vector<std::string>* drawnKeys);
+
+    static constexpr std::uint64_t kFallbackSeed = 0x5eed;
+    Engine::Random fallback_{kFallbackSeed};
+    bool fallbackNoted_ = false;
 };
 
 }  // namespace Quarn::Game

@@ -154,6 +154,22 @@ TEST_F(BuffTablesTest, RowAtItsLimitIsNeverDrawn) {
     EXPECT_FALSE(table.IsOutOfLimit(table.buffList[0]));
 }
 
+TEST_F(BuffTablesTest, TableWithoutASourceStillRepeats) {
+    const std::vector<BuffKeyData> rows = {Row("CritRate", 1, {Value("CritRate", 0.02f)}),
+                                           Row("Def", 1, {Value("Def", 3)}),
+                                           Row("Health", 1, {Value("Health", 50)})};
+    const auto draw = [&rows] {
+        BuffConfigData table;
+        table.buffList = rows;
+        std::vector<std::string> keys;
+        for (int i = 0; i < 6; ++i) {
+            keys.push_back(table.GetRandomBuff()->buffKey);
+        }
+        return keys;
+    };
+    EXPECT_EQ(draw(), draw());
+}
+
 TEST_F(BuffTablesTest, ColourNamesGiveTheirHexAndLevel) {
     const struct {
         const char* name;

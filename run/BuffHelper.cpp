@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/text/QuarnLocalization.h"
 #include "framework/text/UnitTool.h"
 #include "framework/values/NumberFormat.h"
 #include "framework/values/Rounding.h"
@@ -35,6 +36,10 @@ constexpr std::array<std::string_view, 6> kWholePercentKeys = {
     "BossDmgMultiplier", "Skill_HyperCritDmgMulti", "NormalAtk_HyperCritDmgMulti",
 };
 
+constexpr std::array<std::string_view, 4> kScaledReductionKeys = {
+    "Skill_CoolDownMultiplier", "NormalAtk_CoolDownMultiplier", "ReviveDefMultiplier",
+    "DefMultiplier"};
+
 template <std::size_t N>
 bool IsOneOf(std::string_view key, const std::array<std::string_view, N>& keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -48,7 +53,7 @@ std::string Percent(float fraction) {
 }  // namespace
 
 std::string BuffHelper::GetBuffStringWithoutName(std::string_view abilityName, float value) {
-    if (abilityName.starts_with("Item_")) {
+    if (IsItem(abilityName)) {
         return {};
     }
     const std::string sign = value >= 0.0f ? "+" : "";
@@ -73,6 +78,51 @@ std::string BuffHelper::GetBuffStringWithoutName(std::string_view abilityName, f
         return Utility::UnitTool::ToQty(value);
     }
     return sign + Utility::UnitTool::ToQty(value);
+}
+
+bool BuffHelper::IsItem(std::string_view key) {
+    return key.starts_with("Item_");
+}
+
+std::string BuffHelper::GetBuffString(std::string_view key) {
+    using Localization::QuarnLocalization;
+    if (IsItem(key)) {
+        return QuarnLocalization::Get(key);
+    }
+    return QuarnLocalization::Get("Ability_" + std::string(key));
+}
+
+std::string BuffHelper::GetBuffString(std::string_view key, float value) {
+    if (IsItem(key)) {
+        return GetBuffString(key);
+    }
+    return GetBuffString(key) + " " + GetBuffStringWithoutName(key, value);
+}
+
+std::string BuffHelper::GetBuffString(const AbilityBuffData& buff) {
+    return GetBuffString(buff.key, buff.value);
+}
+
+float BuffHelper::GetBuffValueMultiple(std::string_view key, float value, float times) {
+    if (IsOneOf(key, kScaledReductionKeys)) {
+        return 1.0f - (1.0f - value) * times;
+    }
+    return value * times;
+}
+
+float BuffHelper::GetBuffValueMultiple(const AbilityBuffData& buff, float times) {
+    return GetBuffValueMultiple(buff.key, buff.value, times);
+}
+
+std::vector<std::pair<std::string, std::string>> BuffHelper::GetDisplayFormat() {
+    return {
+        {"0.052 => 5.2%", "NoPlus"},
+        {"0.052 => +5.2%", "NormalAtk_ExtraCritDmgMulti"},
+        {"0.95 => +5%", "NormalAtk_CoolDownMultiplier"},
+        {"0.95 => -5%", "Skill_CoolDownMultiplier"},
+        {"0.5 => +0.5", "default"},
+        {"1900 => 1.9k", "defaultNoPlus"},
+    };
 }
 
 }  // namespace Quarn::Game

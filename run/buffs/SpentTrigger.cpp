@@ -1,0 +1,19 @@
+// SpentTrigger: the delayed destruction of map triggers.
+#include "run/buffs/SpentTrigger.h"
+
+#include "engine/async/Awaitables.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace Quarn::Game {
+
+Engine::Task<void> DestroyObjectAfter(Engine::Component* owner, float seconds) {
+    try {
+        co_await Engine::Delay(seconds, Engine::TimeMode::Scaled);
+    } catch (const Engine::OperationCancelled&) {
+        co_return;  // the object went first
+    }
+    owner->GetSceneObject().Destroy();
+}
+
+}  // namespace Quarn::Game

@@ -17,7 +17,8 @@ using Creature::Enemy::PlayerMoveManager;
 
 class PlayerMoveManagerTest : public StageFixture {
 protected:
-    PlayerMoveManagerTest() {
+    explicit PlayerMoveManagerTest(Main::GameMode mode = Main::GameMode::Normal)
+        : StageFixture(mode) {
         mover = &heroObject->AddComponent<PlayerMoveManager>();
         world.CreateObject("Body", heroObject).AddComponent<Engine::Animator>();
         heroObject->GetTransform().SetPosition(glm::vec3(0.0f, -0.7f, 2.0f));
@@ -183,6 +184,37 @@ TEST_F(PlayerMoveManagerTest, TheSlowingCoefficientScalesTheDrag) {
     mover->ResetSpeedCoef();
     DragTo(756.0f);
     EXPECT_NEAR(X(), 0.3f, 1e-5f);
+}
+
+class ChallengeMoveTest : public PlayerMoveManagerTest {
+protected:
+    ChallengeMoveTest() : PlayerMoveManagerTest(Main::GameMode::Sub3) {}
+};
+
+TEST_F(ChallengeMoveTest, ADailyChallengeRunsForwardButDoesNotSteer) {
+    ASSERT_EQ(manager->CurMode(), Main::GameMode::Sub3);
+    const float startZ = Z();
+    Press(540.0f);
+    DragTo(800.0f);
+    input.Queue(Engine::InputEvent::KeyPress(Engine::Key::Right));
+    Frames(10);
+    EXPECT_FLOAT_EQ(X(), 0.0f);
+    EXPECT_EQ(mover->lastTouchPosX, 540.0f) << "the anchor keeps its value";
+    EXPECT_GT(Z(), startZ);
+}
+
+class TowerMoveTest : public PlayerMoveManagerTest {
+protected:
+    TowerMoveTest() : PlayerMoveManagerTest(Main::GameMode::Main) {}
+};
+
+TEST_F(TowerMoveTest, TheTowerNeitherSteersNorRuns) {
+    ASSERT_EQ(manager->CurMode(), Main::GameMode::Main);
+    const glm::vec3 start = heroObject->GetTransform().Position();
+    Press(540.0f);
+    DragTo(800.0f);
+    Frames(30);
+    EXPECT_EQ(heroObject->GetTransform().Position(), start);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/MainManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/core/SceneObject.h"
@@ -27,14 +28,24 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr int kObstacleLayer = 8;
 
-    StageFixture()
+    /// A run of mode: when it is not Normal the app root's start pack names it as the run
+    /// manager is made, and the app root leaves again before it would load its first scene.
+    explicit StageFixture(Main::GameMode mode = Main::GameMode::Normal)
         : sprites_(std::filesystem::path(QUARN_SOURCE_DIR) / "data" / "sprites"),
           ui_(world, input, fonts_, sprites_) {
         Framework::SingletonWorld::Set(&world);
         Engine::PhysicsLayers::SetName(kObstacleLayer, "Obstacle");
         ui_.SetScreenSize({1080, 1920});
         ui_.Install();
+        Main::MainManager* root = nullptr;
+        if (mode != Main::GameMode::Normal) {
+            root = Main::MainManager::Instance();
+            root->PlayGame(mode, 1);
+        }
         manager = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
+        if (root != nullptr) {
+            root->GetSceneObject().Destroy();
+        }
         heroObject = &world.CreateObject("Hero");
         hero = &heroObject->AddComponent<Game::BaseHero>();
         manager->GameData().SetHero(hero);

@@ -84,11 +84,12 @@ Engine::Task<void> TerrainManager::CreateWorldMapAsync(
                                handle.Error());
             continue;
         }
-        RegisterHandle(piece, handle);
         if (generation != chainGeneration_) {
-            piece->Destroy();  // the run restarted meanwhile; the new chain lays its own pieces
+            // The run restarted or was left meanwhile; a new chain lays its own pieces.
+            handle.Release();
             co_return;
         }
+        RegisterHandle(piece, handle);
         piece->GetTransform().SetPositionAndRotation(glm::vec3(0.0f, 0.0f, z),
                                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         curActiveTerrains.emplace_back(piece);
@@ -182,6 +183,8 @@ void TerrainManager::RegisterHandle(Engine::SceneObject* object, Engine::Instanc
 }
 
 void TerrainManager::ReleaseAllRes(Event::EventArgs& /*args*/) {
+    ++chainGeneration_;
+    loadingTerrainConfig_.reset();
     for (auto& [address, entry] : loadedHandles) {
         if (entry.first) {
             entry.first->Destroy();

@@ -178,6 +178,15 @@ TEST_F(TerrainManagerTest, ARestartWhileTheChainIsLoadingLaysOnlyTheNewChain) {
     EXPECT_EQ(mapRoot->ChildCount(), 4u);
 }
 
+TEST_F(TerrainManagerTest, LeavingTheRunWhileTheChainIsLoadingLeavesNothingBehind) {
+    Make(Scenery(kFour));
+    Frames(2);
+    Bus::Send<Bus::OnLeaveInGame>();
+    Frames(10);
+    EXPECT_EQ(mapRoot->ChildCount(), 0u);
+    EXPECT_EQ(terrain->LoadedHandleCount(), 0u);
+}
+
 }  // namespace
 
 }  // namespace Quarn::Testing

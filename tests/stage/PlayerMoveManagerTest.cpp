@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "creatures/hero/PlayerMoveManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/anim/Animator.h"
+#include "engine/render/anim/AnimatorControllerAsset.h"
 #include "framework/events/BusEvents.h"
 #include "tests/stage/StageFixture.h"
 
@@ -20,7 +23,16 @@ protected:
     explicit PlayerMoveManagerTest(Main::GameMode mode = Main::GameMode::Normal)
         : StageFixture(mode) {
         mover = &heroObject->AddComponent<PlayerMoveManager>();
-        world.CreateObject("Body", heroObject).AddComponent<Engine::Animator>();
+        animator = &world.CreateObject("Body", heroObject).AddComponent<Engine::Animator>();
+        std::string error;
+        animator->SetController(
+            Engine::AnimatorControllerAsset::FromJson(nlohmann::ordered_json::parse(R"({
+                "parameters": [{"name": "WalkLeft", "type": "bool", "default": false},
+                               {"name": "WalkRight", "type": "bool", "default": false}],
+                "defaultState": "Run",
+                "states": [{"name": "Run", "length": 1.0, "loop": true, "curves": []}]})"),
+                                                      error));
+        EXPECT_TRUE(error.empty()) << error;
         heroObject->GetTransform().SetPosition(glm::vec3(0.0f, -0.7f, 2.0f));
         Frame();  // the mover starts
     }
@@ -50,6 +62,7 @@ protected:
     }
 
     PlayerMoveManager* mover = nullptr;
+    Engine::Animator* animator = nullptr;
 };
 
 TEST_F(PlayerMoveManagerTest, ATenthOfTheScreenMovesTheNodeByAFifthOfAUnitAfterTheAnchorFrame) {
@@ -62,6 +75,20 @@ TEST_F(PlayerMoveManagerTest, ATenthOfTheScreenMovesTheNodeByAFifthOfAUnitAfterT
     EXPECT_NEAR(X(), 0.1f, 1e-5f);
     Release(554.0f);
     EXPECT_FALSE(mover->lastTouchPosX.has_value());
+}
+
+TEST_F(PlayerMoveManagerTest, TheWalkBoolsFollowTheDragAndClearOnRelease) {
+    mover->SetPause(true);
+    Press(540.0f);
+    DragTo(600.0f);
+    EXPECT_TRUE(animator->GetBool("WalkRight"));
+    EXPECT_FALSE(animator->GetBool("WalkLeft"));
+    DragTo(500.0f);
+    EXPECT_FALSE(animator->GetBool("WalkRight"));
+    EXPECT_TRUE(animator->GetBool("WalkLeft"));
+    Release(500.0f);
+    EXPECT_FALSE(animator->GetBool("WalkRight"));
+    EXPECT_FALSE(animator->GetBool("WalkLeft"));
 }
 
 TEST_F(PlayerMoveManagerTest, TheNodeNeverLeavesTheLane) {

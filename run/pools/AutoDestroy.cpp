@@ -54,8 +54,8 @@ void AutoDestroy::OnUpdate() {
     if (destroyType != DestroyType::HeroDist) {
         return;
     }
-    GameManager* manager = GameManager::Instance();
-    BaseHero* hero = manager != nullptr ? manager->GameData().Hero() : nullptr;
+    // IsExist searches nothing: outside a run this check stays free for every such object.
+    BaseHero* hero = GameManager::IsExist() ? GameManager::Instance()->GameData().Hero() : nullptr;
     if (hero == nullptr) {
         return;
     }

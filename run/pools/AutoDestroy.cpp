@@ -1,0 +1,91 @@
+#include "run/pools/AutoDestroy.h"
+
+#include "creatures/hero/BaseHero.h"
+#include "engine/async/Awaitables.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/fx/ParticleSystem.h"
+#include "run/GameManager.h"
+
+namespace Quarn::Game {
+
+void AutoDestroy::DestroyObj() {
+    if (destroyAction_) {
+        // Copied first: the action may give the object back, and a pool may install a new one.
+        std::function<void()> action = destroyAction_;
+        action();
+        return;
+    }
+    GetSceneObject().Destroy();
+}
+
+void AutoDestroy::OnEnable() {
+    // The first enabling happens while the object is being built, before its builder has set
+    // the fields; that lifetime begins at start instead.
+    if (HasStarted()) {
+        BeginLifetime();
+    }
+}
+
+void AutoDestroy::OnStart() {
+    if (IsActiveAndEnabled() && !lifetime_) {
+        BeginLifetime();
+    }
+}
+
+void AutoDestroy::BeginLifetime() {
+    if (destroyType != DestroyType::Time) {
+        return;
+    }
+    if (lifetime_) {
+        lifetime_->Cancel();
+    }
+    lifetime_ = std::make_unique<Engine::CancellationSource>();
+    RunLifetime(this, destroyTime, ignoreTimeScale, lifetime_->Token());
+}
+
+void AutoDestroy::OnDisable() {
+    if (lifetime_) {
+        lifetime_->Cancel();
+        lifetime_.reset();
+    }
+}
+
+void AutoDestroy::OnUpdate() {
+    if (destroyType != DestroyType::HeroDist) {
+        return;
+    }
+    // IsExist searches nothing: outside a run this check stays free for every such object.
+    BaseHero* hero = GameManager::IsExist() ? GameManager::Instance()->GameData().Hero() : nullptr;
+    if (hero == nullptr) {
+        return;
+    }
+    if (hero->GetTransform().Position().z - GetTransform().Position().z > heroDist) {
+        DestroyObj();
+    }
+}
+
+Engine::Task<void> AutoDestroy::RunLifetime(AutoDestroy* self, float seconds, bool realTime,
+                                            Engine::CancellationToken token) {
+    try {
+        co_await Engine::Delay(
+            seconds, realTime ? Engine::TimeMode::Unscaled : Engine::TimeMode::Scaled, token);
+    } catch (const Engine::OperationCancelled&) {
+        co_return;  // given back or destroyed before its time: nothing to end
+    }
+    if (token.IsCancelled()) {
+        co_return;
+    }
+    self->DestroyObj();
+}
+
+void AutoDestroyParticle::OnEnable() {
+    AutoDestroy::OnEnable();
+    for (const Engine::Ref<Engine::ParticleSystem>& system : particles) {
+        if (system) {
+            system->Clear();
+            system->Play();
+        }
+    }
+}
+
+}  // namespace Quarn::Game

@@ -199,9 +199,11 @@ void BuildSelectWeaponPanel(SceneObject& root) {
 
 // --- end of run -----------------------------------------------------------------------------
 
-void BuildGameOverPanel(SceneObject& root, std::optional<Engine::ObjectTemplate> itemView) {
+}  // namespace
+
+void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
+                        std::optional<Engine::ObjectTemplate> itemView) {
     SceneObject& body = PanelFrame(root, {1000.0f, 1300.0f});
-    auto& panel = root.AddComponent<UI::UIGameOverPanel>();
     panel.scaleOpen = true;
     panel.scaleRoot = &Rect(body);
 
@@ -248,6 +250,8 @@ void BuildGameOverPanel(SceneObject& root, std::optional<Engine::ObjectTemplate>
     Bind(home, panel, &UI::UIGameOverPanel::OnHome);
     root.SetActive(false);
 }
+
+namespace {
 
 // --- death and revive -----------------------------------------------------------------------
 
@@ -311,7 +315,8 @@ void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates) {
     templates.Register("UISelectWeaponPanel", &BuildSelectWeaponPanel);
     // The reward cards are the shared item view (registered with the dialog templates).
     templates.Register("UIGameOverPanel", [&templates](SceneObject& root) {
-        BuildGameOverPanel(root, templates.Find("UIItem"));
+        BuildGameOverPanel(root, root.AddComponent<UI::UIGameOverPanel>(),
+                           templates.Find("UIItem"));
     });
     templates.Register("UIYouAreDeadPanel", &BuildYouAreDeadPanel);
     templates.Register("UIRevivePanel", &BuildRevivePanel);

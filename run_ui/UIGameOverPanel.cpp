@@ -96,7 +96,7 @@ void UIGameOverPanel::Settle() {
             save->LastBackUpTime = 0;
             save->StageBestScore.Set(modeName_, score_);
             const float rate = static_cast<float>(score_) * 0.2f + 10.0f;
-            const Framework::Decimal fromScore = Framework::Decimal::FromDouble(rate);
+            const Framework::Decimal fromScore = Framework::Decimal::FromFloat(rate);
             if (save->IdleGoldRate.Value() < fromScore) {
                 save->IdleGoldRate = fromScore;
             }

@@ -54,6 +54,32 @@ void CentredRow(SceneObject& object, float spacing) {
     row.childForceExpandHeight = false;
 }
 
+// A bold localized text filling a plate (a text needs an object of its own).
+void Caption(SceneObject& plate, const char* key, float fontSize) {
+    SceneObject& text = Child(plate, "Label");
+    Rect(text).StretchToParent();
+    Label(text, Localization::QuarnLocalization::Get(key), fontSize, TextAnchor::MiddleCenter,
+          true);
+}
+
+// A frame of four bars along the edges of parent (the chosen card's outline).
+SceneObject& Outline(SceneObject& parent, const Color& color, float thickness) {
+    SceneObject& outline = Child(parent, "Outline");
+    Rect(outline).StretchToParent();
+    const glm::vec2 anchors[4][2] = {{{0.0f, 1.0f}, {1.0f, 1.0f}},
+                                     {{0.0f, 0.0f}, {1.0f, 0.0f}},
+                                     {{0.0f, 0.0f}, {0.0f, 1.0f}},
+                                     {{1.0f, 0.0f}, {1.0f, 1.0f}}};
+    for (const auto& [min, max] : anchors) {
+        SceneObject& bar = Child(outline, "Edge");
+        Rect(bar).SetAnchors(min, max);
+        const bool across = min.y == max.y;
+        Rect(bar).SetSizeDelta(across ? glm::vec2{0.0f, thickness} : glm::vec2{thickness, 0.0f});
+        Plate(bar, color, false);
+    }
+    return outline;
+}
+
 // A full-screen panel root with the shade behind its body; returns the body.
 SceneObject& PanelFrame(SceneObject& root, glm::vec2 bodySize) {
     root.AddComponent<Engine::RectTransform>().StretchToParent();
@@ -115,9 +141,7 @@ Card& BuildCard(SceneObject& root) {
     card.itemBG = &bg;
     card.selectBtn = &root.AddComponent<Engine::Button>();
 
-    SceneObject& outline = Child(root, "Outline");
-    Rect(outline).StretchToParent();
-    Plate(outline, Color{kAccent.r, kAccent.g, kAccent.b, 0.25f}, false);
+    SceneObject& outline = Outline(root, kAccent, 12.0f);
     outline.SetActive(false);
     card.selectOutline = &outline;
 
@@ -209,12 +233,10 @@ void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
 
     SceneObject& win = Placed(body, "WinBg", {0.0f, 480.0f}, {1000.0f, 200.0f});
     Plate(win, Color::FromBytes(200, 150, 40), false);
-    Label(win, Localization::QuarnLocalization::Get("UIGameOverPanel_Win"), 72.0f,
-          TextAnchor::MiddleCenter, true);
+    Caption(win, "UIGameOverPanel_Win", 72.0f);
     SceneObject& lose = Placed(body, "LoseBg", {0.0f, 480.0f}, {1000.0f, 200.0f});
     Plate(lose, Color::FromBytes(110, 40, 50), false);
-    Label(lose, Localization::QuarnLocalization::Get("UIGameOverPanel_Lose"), 72.0f,
-          TextAnchor::MiddleCenter, true);
+    Caption(lose, "UIGameOverPanel_Lose", 72.0f);
     panel.m_winBg = &win;
     panel.m_loseBg = &lose;
 
@@ -226,8 +248,7 @@ void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
     panel.m_scoreDigitSprites = false;
     SceneObject& best = Placed(body, "BestRecord", {300.0f, 200.0f}, {260.0f, 70.0f});
     Plate(best, Color::FromBytes(220, 60, 60), false);
-    Label(best, Localization::QuarnLocalization::Get("UIGameOverPanel_NewBest"), 36.0f,
-          TextAnchor::MiddleCenter, true);
+    Caption(best, "UIGameOverPanel_NewBest", 36.0f);
     best.SetActive(false);
     panel.m_bestRecord = &best;
 

@@ -16,27 +16,9 @@
 namespace Quarn::Testing {
 namespace {
 
-// An end panel whose rewards are counted and granted like the run manager grants them.
-class CountingGameOverPanel : public UI::UIGameOverPanel {
-public:
-    static inline int calls = 0;
-    ItemList GetRewards() override {
-        ++calls;
-        ItemList items{std::make_shared<Common::QuarnItem>("Currency_Gold", 100),
-                       std::make_shared<Common::QuarnItem>("Currency_ScrollDust", 0)};
-        Common::GameSaveManager::CurrentSave()->GetItems(items, "GameOver_Normal");
-        return items;
-    }
-};
-
 class RunPanelsTest : public RunUiFixture {
 protected:
     RunPanelsTest() {
-        CountingGameOverPanel::calls = 0;
-        templates_.Register("CountingGameOverPanel", [this](Engine::SceneObject& root) {
-            Content::BuildGameOverPanel(root, root.AddComponent<CountingGameOverPanel>(),
-                                        templates_.Find("UIItem"));
-        });
         manager_->m_AssetRefuiGameOverPanel = "CountingGameOverPanel";
         for (int level : {2, 0, 5}) {
             auto scroll = std::make_shared<Game::ScrollData>();

@@ -9,6 +9,7 @@
 #include <any>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +37,11 @@
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
+#include "framework/save/QuarnItem.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run/GameManager.h"
+#include "run_ui/UIGameOverPanel.h"
 #include "run_ui/UIInGamePanel.h"
 #include "run_ui/UIManager.h"
 
@@ -57,6 +60,19 @@ struct RunBusRecorder {
     }
 };
 
+// An end panel whose rewards are counted and granted as the run manager grants them.
+class CountingGameOverPanel : public UI::UIGameOverPanel {
+public:
+    static inline int calls = 0;
+    ItemList GetRewards() override {
+        ++calls;
+        ItemList items{std::make_shared<Common::QuarnItem>("Currency_Gold", 100),
+                       std::make_shared<Common::QuarnItem>("Currency_ScrollDust", 0)};
+        Common::GameSaveManager::CurrentSave()->GetItems(items, "GameOver_Normal");
+        return items;
+    }
+};
+
 class RunUiFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -71,8 +87,15 @@ protected:
           renderer_(world_, backend_, sprites_, fonts_) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        localization_ = std::make_unique<Engine::Localization>(
-            std::filesystem::path(QUARN_SOURCE_DIR) / "data" / "localization");
+        // The game's texts, and names for the scrolls the tests offer.
+        std::filesystem::copy(std::filesystem::path(QUARN_SOURCE_DIR) / "data" / "localization",
+                              folder_ / "localization", std::filesystem::copy_options::recursive);
+        std::ofstream(folder_ / "localization" / "en" / "test_scrolls.json") << R"({"Default": {
+            "Scroll_Shield_Name": "Shield", "Scroll_Shield_Desc": "Blocks one hit per area.",
+            "Scroll_BerserkLv2_Desc": "Level 2: +20% damage below half health.",
+            "Scroll_PhoenixLv3_Desc": "Level 3: revive with 60% health.",
+            "Scroll_ShieldLv4_Desc": "Level 4: block two hits per area."}})";
+        localization_ = std::make_unique<Engine::Localization>(folder_ / "localization");
         localization_->Initialize("en");
         Localization::QuarnLocalization::SetService(localization_.get());
 
@@ -92,6 +115,11 @@ protected:
         Content::RegisterDialogTemplates(templates_);
         Content::RegisterBuyButtonTemplates(templates_);
         Content::RegisterRunPanelTemplates(templates_);
+        CountingGameOverPanel::calls = 0;
+        templates_.Register("CountingGameOverPanel", [this](Engine::SceneObject& root) {
+            Content::BuildGameOverPanel(root, root.AddComponent<CountingGameOverPanel>(),
+                                        templates_.Find("UIItem"));
+        });
 
         run_ = &world_.CreateObject("GameManager").AddComponent<Game::GameManager>();
         Engine::SceneObject& canvas = world_.CreateObject("RunCanvas");

@@ -7,12 +7,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "framework/events/BusEvents.h"
 #include "framework/items/UIItem.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/GameMode.h"
+#include "framework/vocab/LogEnums.h"
 #include "framework/widgets/TransformExtensions.h"
 #include "run/GameManager.h"
 
@@ -43,6 +45,7 @@ void UIGameOverPanel::OnDestroy() {
 
 void UIGameOverPanel::OnNewRun() {
     settled_ = false;
+    doubled_ = false;
 }
 
 void UIGameOverPanel::OpenPanel(bool victory) {
@@ -105,8 +108,77 @@ void UIGameOverPanel::Settle() {
     currentRewards = GetRewards();
 }
 
+bool UIGameOverPanel::CanDoubleReward() const {
+    if (doubled_) {
+        return false;
+    }
+    if (!Game::GameManager::IsExist()) {
+        return true;
+    }
+    const auto mode = static_cast<int>(Game::GameManager::Instance()->CurMode());
+    return mode < static_cast<int>(Main::GameMode::Sub1) ||
+           mode > static_cast<int>(Main::GameMode::Main);
+}
+
+void UIGameOverPanel::OnDoubleReward() {
+    if (!CanDoubleReward()) {
+        return;
+    }
+    Engine::Ref<UIGameOverPanel> self(this);
+    Bus::Send<Bus::ShowAD>(std::function<void()>([self] {
+        if (self) {
+            self->GetDoubleReward();
+        }
+    }));
+}
+
+void UIGameOverPanel::GetDoubleReward() {
+    if (!CanDoubleReward()) {
+        return;
+    }
+    doubled_ = true;
+    if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
+        save->GetItems(currentRewards, Log::ResourceReason::GameOverDoubleReward);
+    }
+    if (m_bonusItemRoot) {
+        AddCards(*m_bonusItemRoot, currentRewards);
+    }
+    if (m_doubleRewardBtn) {
+        m_doubleRewardBtn->SetActive(false);
+    }
+    if (m_doubleRewardArea) {
+        m_doubleRewardArea->SetActive(true);
+    }
+}
+
+void UIGameOverPanel::AddCards(Engine::SceneObject& root, const ItemList& items) {
+    if (!m_uiItemTemplate) {
+        return;
+    }
+    for (const auto& item : items) {
+        if (!item || item->ItemAmount() <= Framework::Decimal(0)) {
+            continue;
+        }
+        Engine::SceneObject* card = m_uiItemTemplate->Instantiate(GetWorld(), &root);
+        if (auto* view = card ? card->GetComponent<Common::UIItem>() : nullptr) {
+            view->Setup(*item);
+        }
+    }
+}
+
 void UIGameOverPanel::Setup(const std::string& /*stageID*/, int score, int maxScore,
                             const ItemList& items) {
+    if (m_doubleRewardBtn) {
+        m_doubleRewardBtn->SetActive(CanDoubleReward());
+    }
+    if (m_doubleRewardArea) {
+        m_doubleRewardArea->SetActive(false);
+    }
+    for (const Engine::Ref<Engine::SceneObject>& root : {m_itemRoot, m_bonusItemRoot}) {
+        if (root) {
+            Extensions::TransformExtensions::DestroyAllChildren(root->GetTransform());
+        }
+    }
     if (m_bestRecord) {
         m_bestRecord->SetActive(score > maxScore);
     }
@@ -127,18 +199,8 @@ void UIGameOverPanel::Setup(const std::string& /*stageID*/, int score, int maxSc
     if (m_scoreTitle) {
         m_scoreTitle->SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_FinalLevel"));
     }
-    if (!m_itemRoot || !m_uiItemTemplate) {
-        return;
-    }
-    Extensions::TransformExtensions::DestroyAllChildren(m_itemRoot->GetTransform());
-    for (const auto& item : items) {
-        if (!item || item->ItemAmount() <= Framework::Decimal(0)) {
-            continue;
-        }
-        Engine::SceneObject* card = m_uiItemTemplate->Instantiate(GetWorld(), m_itemRoot.Get());
-        if (auto* view = card ? card->GetComponent<Common::UIItem>() : nullptr) {
-            view->Setup(*item);
-        }
+    if (m_itemRoot) {
+        AddCards(*m_itemRoot, items);
     }
 }
 
@@ -147,7 +209,7 @@ void UIGameOverPanel::OnRestart() {
         Game::GameManager::Instance()->GameRestart();
     }
     // The restart starts a new run even when the run manager raised nothing.
-    settled_ = false;
+    OnNewRun();
     ClosePanel();
     DeleteLastRecord();
 }

@@ -259,6 +259,23 @@ void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
     panel.m_itemRoot = &items;
     panel.m_uiItemTemplate = std::move(itemView);
 
+    Engine::Text* doubleLabel = nullptr;
+    Engine::Button& doubleReward =
+        TextButton(body, "DoubleReward", {0.0f, -300.0f}, {520.0f, 110.0f}, kAccent, &doubleLabel);
+    doubleLabel->SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_DoubleReward"));
+    doubleLabel->SetColor(Color::FromBytes(40, 30, 10));
+    Bind(doubleReward, panel, &UI::UIGameOverPanel::OnDoubleReward);
+    panel.m_doubleRewardBtn = &doubleReward.GetSceneObject();
+
+    SceneObject& bonus = Placed(body, "DoubleRewardArea", {0.0f, -300.0f}, {940.0f, 200.0f});
+    PlacedLabel(bonus, "Title", {-400.0f, 0.0f}, {160.0f, 60.0f}, 40.0f, true)
+        .SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_Bonus"));
+    SceneObject& bonusItems = Placed(bonus, "Items", {80.0f, 0.0f}, {760.0f, 200.0f});
+    CentredRow(bonusItems, 16.0f);
+    panel.m_bonusItemRoot = &bonusItems;
+    panel.m_doubleRewardArea = &bonus;
+    bonus.SetActive(false);
+
     Engine::Text* restartLabel = nullptr;
     Engine::Button& restart =
         TextButton(body, "Restart", {-230.0f, -480.0f}, {400.0f, 130.0f}, kConfirm, &restartLabel);

@@ -220,6 +220,50 @@ TEST_F(RunPanelsTest, TheEndPanelGrantsItsRewardsOncePerRunHoweverOftenItOpens) 
     EXPECT_EQ(Save().Currency_Gold.Value(), goldBefore + 200);
 }
 
+// Plays every advertisement to its reward at once.
+struct AdStandIn {
+    int shown = 0;
+    void On(Event::EventArgs& args) {
+        ++shown;
+        if (const auto* reward = Bus::Payload<Bus::ShowAD, 0>(args)) {
+            (*reward)();
+        }
+    }
+};
+
+TEST_F(RunPanelsTest, TheRewardsDoubleOncePerRunForAnAdvertisement) {
+    AdStandIn ads;
+    Bus().RegisterEvent("ShowAD", &ads, &AdStandIn::On);
+    const std::int64_t goldBefore = Save().Currency_Gold.Value();
+    Bus::Send<Bus::GameOver>(false);
+    Settle();
+    UI::UIGameOverPanel& panel = *manager_->m_uiGameOverPanel;
+    EXPECT_TRUE(panel.m_doubleRewardBtn->ActiveSelf());
+    EXPECT_FALSE(panel.m_doubleRewardArea->ActiveSelf());
+    panel.OnDoubleReward();
+    Frame();
+    EXPECT_EQ(ads.shown, 1);
+    EXPECT_EQ(Save().Currency_Gold.Value(), goldBefore + 200);
+    EXPECT_EQ(panel.m_bonusItemRoot->ChildCount(), 1u) << "the same cards as the first list";
+    EXPECT_FALSE(panel.m_doubleRewardBtn->ActiveSelf());
+    EXPECT_TRUE(panel.m_doubleRewardArea->ActiveSelf());
+
+    panel.OnDoubleReward();
+    Bus::Send<Bus::GameOver>(false);  // opened again in the same run
+    Settle();
+    EXPECT_FALSE(panel.m_doubleRewardBtn->ActiveSelf()) << "used once in this run";
+    panel.GetDoubleReward();
+    EXPECT_EQ(ads.shown, 1);
+    EXPECT_EQ(Save().Currency_Gold.Value(), goldBefore + 200);
+
+    panel.OnRestart();
+    Settle();
+    Bus::Send<Bus::GameOver>(false);
+    Settle();
+    EXPECT_TRUE(panel.m_doubleRewardBtn->ActiveSelf()) << "a new run may double again";
+    Bus().UnregisterEvent("ShowAD", &ads, &AdStandIn::On);
+}
+
 TEST_F(RunPanelsTest, AWinSetsTheBestScoreAndADefeatOnLevelOneDoesNot) {
     Save().LastBackUpTime = 1234;
     Bus::Send<Bus::GameOver>(false);

@@ -8,9 +8,12 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/buybuttons/BuyButtonSetting.h"
+#include "framework/buybuttons/UIBuyButton.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
+#include "run/GameManager.h"
 #include "run_ui/ScrollTexts.h"
 #include "run_ui/SelectScrollItem.h"
 #include "scrolls/BaseLevelScroll.h"
@@ -19,8 +22,17 @@
 namespace Quarn::UI {
 
 namespace {
+
 constexpr const char* kFirstSelect = "FirstSelectScroll";
+
+// Take-all advertisements the run has left (none without a run).
+int RunAdTimes() {
+    return Game::GameManager::IsExist()
+               ? Game::GameManager::Instance()->m_PlayerData().Ad_ScrollAllSelectTimes.Value()
+               : 0;
 }
+
+}  // namespace
 
 void UISelectEventPanel::OpenPanel(const Bus::ScrollList& buffs,
                                    const Bus::ScrollTypeList& selectType, int activeTimes,
@@ -94,6 +106,9 @@ void UISelectEventPanel::EnsureCards(size_t count) {
 }
 
 void UISelectEventPanel::RefreshUI() {
+    if (allSelectBtn) {
+        allSelectBtn->GetSceneObject().SetActive(false);
+    }
     EnsureCards(currentEvents.size());
     const std::vector<SelectScrollItem*> cards = Cards();
     for (size_t i = 0; i < cards.size(); ++i) {
@@ -104,7 +119,38 @@ void UISelectEventPanel::RefreshUI() {
         }
         cards[i]->GetSceneObject().SetActive(used);
     }
+    const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+    const bool notAllLegendary =
+        std::any_of(currentEvents.begin(), currentEvents.end(), [](const Game::ScrollData* s) {
+            return !s->Config || s->Config->ScrollType != Game::ScrollType::Legendary;
+        });
+    if (allSelectBtn && RunAdTimes() > 0 && notAllLegendary && save != nullptr &&
+        save->EnhanceGold.Count() > 0) {
+        allSelectBtn->GetSceneObject().SetActive(true);
+        Engine::Ref<UISelectEventPanel> self(this);
+        allSelectBtn->Setup(BuyButton::BuyButtonSetting(
+            true,
+            [self] {
+                if (self) {
+                    self->OnClickAllSelect();
+                }
+            },
+            BuyButton::ButtonColor::Blue, std::nullopt,
+            Localization::QuarnLocalization::Get("AD_Get_All")));
+    }
     UpdateConfirmBtn();
+}
+
+void UISelectEventPanel::OnClickAllSelect() {
+    MarkFirstSelect();
+    for (const Game::ScrollData* scroll : currentEvents) {
+        Bus::Send<Bus::GetScroll>(Bus::ScrollList{scroll});
+    }
+    if (Game::GameManager::IsExist()) {
+        auto& times = Game::GameManager::Instance()->m_PlayerData().Ad_ScrollAllSelectTimes;
+        times = times.Value() - 1;
+    }
+    ClosePanel();
 }
 
 void UISelectEventPanel::OnSelectTalent(int selectIdx) {
@@ -136,13 +182,17 @@ void UISelectEventPanel::OnClickConfirmBtn() {
     }
 }
 
-void UISelectEventPanel::OnSelectBuff(int selectIdx, int activeTimes) {
+void UISelectEventPanel::MarkFirstSelect() {
     if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
         auto& log = save->LifetimeLog;
         if (std::find(log.begin(), log.end(), kFirstSelect) == log.end()) {
             log.emplace_back(kFirstSelect);
         }
     }
+}
+
+void UISelectEventPanel::OnSelectBuff(int selectIdx, int activeTimes) {
+    MarkFirstSelect();
     const Bus::ScrollList pick{currentEvents[static_cast<size_t>(selectIdx)]};
     for (int i = 0; i < activeTimes; ++i) {
         Bus::Send<Bus::GetScroll>(pick);

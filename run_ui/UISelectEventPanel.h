@@ -13,6 +13,10 @@ class Button;
 class Text;
 }  // namespace Engine
 
+namespace Quarn::BuyButton {
+class UIBuyButton;
+}
+
 namespace Quarn::UI {
 
 class SelectScrollItem;
@@ -28,6 +32,8 @@ public:
     Engine::Ref<Engine::SceneObject> buffItemRoot;
     /// Makes one card (an object carrying a SelectScrollItem).
     std::optional<Engine::ObjectTemplate> buffItemTemplate;
+    /// The take-all advertisement button (optional).
+    Engine::Ref<BuyButton::UIBuyButton> allSelectBtn;
     Bus::ScrollList currentEvents;
     int canSelectTimes = 1;
     int maxSelectTimes = 1;
@@ -40,6 +46,8 @@ public:
                    int activeTimes, int selectTimes);
 
     void OnClickConfirmBtn();
+    /// The take-all advertisement's reward: every offered scroll once, then the panel closes.
+    void OnClickAllSelect();
     virtual void OnSelectTalent(int selectIdx);
     /// The cards in child order (children without a card skipped).
     std::vector<SelectScrollItem*> Cards() const;
@@ -58,6 +66,8 @@ protected:
 
     /// Makes cards under buffItemRoot until there are `count`, each selecting its own index.
     void EnsureCards(size_t count);
+    /// Notes the save's first pick ever.
+    static void MarkFirstSelect();
 };
 
 /// The weapon choice: cards with level marks and a start-of-run or level-up title.

@@ -200,9 +200,13 @@ void BuildSelectEventPanel(SceneObject& root) {
             BuildCard<UI::SelectScrollItem>(card);
         }));
     SceneObject& body = *root.GetChild(1);
+    SceneObject& all = BuildBuyButton(body, "AllSelectBtn");
+    Rect(all).SetAnchoredPosition({0.0f, -330.0f});
+    Rect(all).SetSizeDelta({420.0f, 100.0f});
+    panel.allSelectBtn = all.GetComponent<BuyButton::UIBuyButton>();
+    all.SetActive(false);
     PlacedLabel(body, "Title", {0.0f, 440.0f}, {900.0f, 120.0f}, 64.0f, true)
         .SetText(Localization::QuarnLocalization::Get("UISelectEventPanel_Title"));
-    (void)panel;
 }
 
 void BuildSelectWeaponPanel(SceneObject& root) {

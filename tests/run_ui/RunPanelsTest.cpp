@@ -147,6 +147,55 @@ TEST_F(RunPanelsTest, TheScrollChoiceGrantsOncePerPick) {
     EXPECT_FALSE(panel.IsOpen());
 }
 
+TEST_F(RunPanelsTest, TheTakeAllOfferNeedsAnAllowanceANonLegendaryScrollAndAGoldLevel) {
+    auto legendary = std::make_shared<Game::ScrollData>();
+    legendary->Name = "Crown";
+    legendary->Config = std::make_shared<Game::BaseGameScroll>("Crown");
+    legendary->Config->ScrollType = Game::ScrollType::Legendary;
+    scrolls_.push_back(legendary);
+    struct Case {
+        Bus::ScrollList offer;
+        bool goldLevel;
+        int allowance;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {{offer_[0], legendary.get()}, true, 1, true},
+        {{legendary.get()}, true, 1, false},
+        {{offer_[0], legendary.get()}, false, 1, false},
+        {{offer_[0], legendary.get()}, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offer.size()) + (c.goldLevel ? " gold" : " no gold") +
+                     std::to_string(c.allowance));
+        if (c.goldLevel) {
+            Save().EnhanceGold.Set("Atk", 1);
+        } else {
+            Save().EnhanceGold.Clear();
+        }
+        Sheet().Ad_ScrollAllSelectTimes = c.allowance;
+        Bus::Send<Bus::StartSelectScroll>(c.offer, Bus::ScrollTypeList{});
+        Settle();
+        UI::UISelectEventPanel& panel = *manager_->m_uiSelectEventPanel;
+        EXPECT_EQ(panel.allSelectBtn->GetSceneObject().ActiveSelf(), c.shown);
+        panel.ClosePanel();
+        Settle();
+    }
+}
+
+TEST_F(RunPanelsTest, TakingAllGrantsEachOfferedScrollOnceAndSpendsTheAllowance) {
+    Event::EventArgs args{offer_, Bus::ScrollTypeList{}, 2, 1};
+    Bus().Dispatch("StartSelectWeapon", args);
+    Settle();
+    UI::UISelectWeaponPanel& panel = *manager_->m_uiSelectWeaponPanel;
+    panel.OnClickAllSelect();
+    Settle();
+    EXPECT_EQ(Granted(), offer_) << "once each, in offer order, not activeTimes times";
+    EXPECT_EQ(Sheet().Ad_ScrollAllSelectTimes.Value(), 0);
+    EXPECT_FALSE(panel.IsOpen());
+    EXPECT_EQ(TimeScale(), 1.0f);
+}
+
 TEST_F(RunPanelsTest, TheGemRevivePriceDoublesWithEachGemRevive) {
     EXPECT_EQ(UI::UIYouAreDeadPanel::GemRevivePrice(0), Framework::Decimal(100));
     EXPECT_EQ(UI::UIYouAreDeadPanel::GemRevivePrice(1), Framework::Decimal(200));

@@ -8,8 +8,10 @@
 #include "content/ui/UiParts.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TemplateRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Color.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +22,7 @@
 #include "run_ui/HealthChangeUI.h"
 #include "run_ui/SelectScrollItem.h"
 #include "run_ui/UIGameOverPanel.h"
+#include "run_ui/UIManager.h"
 #include "run_ui/UIRevivePanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "run_ui/UIYouAreDeadPanel.h"
@@ -350,6 +353,20 @@ Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit) {
     return Engine::ObjectTemplate(
         hyperCrit ? "HyperCritText" : "PlayerText",
         [hyperCrit](SceneObject& root) { BuildFloatingNumber(root, hyperCrit); });
+}
+
+UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates) {
+    if (!templates.Contains("UIGameOverPanel")) {
+        RegisterRunPanelTemplates(templates);
+    }
+    SceneObject& canvasObject = scene.CreateObject("RunPanelCanvas");
+    canvasObject.AddComponent<Engine::Canvas>().sortingOrder = kRunPanelCanvasSortingOrder;
+    SceneObject& panels = scene.CreateObject("Panels", &canvasObject);
+    panels.AddComponent<Engine::RectTransform>().StretchToParent();
+    auto& manager = scene.CreateObject("UIManager").AddComponent<UI::UIManager>();
+    manager.templates = &templates;
+    manager.SetPanelParent(&panels);
+    return manager;
 }
 
 void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates) {

@@ -6,12 +6,14 @@
 #include "engine/assets/ObjectTemplate.h"
 
 namespace Engine {
+class Scene;
 class SceneObject;
 class TemplateRegistry;
 }  // namespace Engine
 namespace Quarn::UI {
 class UIGameOverPanel;
-}
+class UIManager;
+}  // namespace Quarn::UI
 
 namespace Quarn::Content {
 
@@ -19,6 +21,14 @@ namespace Quarn::Content {
 /// "UIYouAreDeadPanel" and "UIRevivePanel" (the keys the run panel controller loads by).
 /// Drawn placeholders stand in for missing art.
 void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates);
+
+/// Sorting order of the run's panel canvas: above the run screen, below the pop-ups.
+inline constexpr int kRunPanelCanvasSortingOrder = 500;
+
+/// Builds the run scene's panel layer: a screen canvas holding the panels' parent, and the
+/// run panel controller loading from templates (the run panel templates are registered there
+/// when they are not yet).
+UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates);
 
 /// Builds the end-of-run panel's tree around a panel component already on root (the
 /// registered template adds a UIGameOverPanel); reward cards come from itemView.

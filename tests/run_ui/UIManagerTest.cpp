@@ -188,5 +188,22 @@ TEST_F(UIManagerTest, LeavingTheRunReleasesEveryPanelAndTheNextEventLoadsAnew) {
     EXPECT_EQ(manager_->LoadedPanelInstances().size(), 1u);
 }
 
+TEST_F(UIManagerTest, TheRunScenesPanelLayerLoadsItsOwnTemplates) {
+    // A registry that has never seen the run panels, as in a fresh app.
+    Engine::TemplateRegistry fresh{world_};
+    Content::RegisterDialogTemplates(fresh);
+    Content::RegisterBuyButtonTemplates(fresh);
+    manager_->GetSceneObject().Destroy();
+    Frame();
+    UI::UIManager& built = Content::BuildRunPanels(world_.GetSceneManager().ActiveScene(), fresh);
+    Bus::Send<Bus::OpenRevivePanel>();
+    Settle();
+    ASSERT_NE(built.m_uiRevivePanel.Get(), nullptr);
+    EXPECT_TRUE(built.m_uiRevivePanel->IsOpen());
+    EXPECT_EQ(built.m_uiRevivePanel->GetSceneObject().Parent()->Name(), "Panels");
+    built.GetSceneObject().Destroy();
+    Frame();
+}
+
 }  // namespace
 }  // namespace Quarn::Testing

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/save/QuarnItem.h"
 
 namespace Quarn::Game {
 
@@ -43,6 +44,26 @@ void GameManager::GoLobby() {
         }
     });
     Bus::SendOn<Bus::EnterLobby>(*bus);
+}
+
+// First version: only what the run interface calls so far.
+void GameManager::PauseGame() {
+    OnPauseGame.Invoke();
+    GetWorld().GetTime().timeScale = 0.0f;
+}
+
+void GameManager::ResumeGame() {
+    GetWorld().GetTime().timeScale = 1.0f;
+}
+
+std::vector<std::shared_ptr<Common::QuarnItem>> GameManager::GetGameOverRewards(
+    bool /*isVictory*/) {
+    return {};
+}
+
+void GameManager::GameRestart() {
+    OnGameRestart.Invoke();
+    OnGameStart.Invoke();
 }
 
 }  // namespace Quarn::Game

@@ -3,14 +3,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "creatures/DamageOrigin.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "framework/vocab/GameMode.h"
 #include "run/PlayData.h"
 #include "run/PlayerData.h"
 #include "run/RunForward.h"
+
+namespace Quarn::Common {
+class QuarnItem;
+}
 
 namespace Quarn::Game {
 
@@ -93,6 +100,20 @@ public:
     /// begins loading "Lobby" over every scene (priority 100, "HideLoadingIcon" once loaded)
     /// and sends "EnterLobby" at once, before the lobby has loaded.
     void GoLobby();
+
+    // First version: only what the run interface calls so far.
+    /// Raises OnPauseGame, then stops game time.
+    void PauseGame();
+    /// Lets game time run again at the run's speed.
+    void ResumeGame();
+    /// The level of the area being played.
+    int GetCurrentLevel() const { return 1; }
+    /// The end-of-run rewards, granted into the save.
+    std::vector<std::shared_ptr<Common::QuarnItem>> GetGameOverRewards(bool isVictory);
+    /// Rebuilds the run in place.
+    void GameRestart();
+    /// The node the hero is built under.
+    Engine::Ref<Engine::SceneObject> m_HeroNode;
 
     /// The base hook, then takes the mode from the app root's start pack and makes a fresh
     /// hero sheet and world record.

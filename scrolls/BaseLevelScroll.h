@@ -10,6 +10,10 @@ namespace Quarn::Game {
 class BaseLevelScroll : public BaseGameScroll {
 public:
     using BaseGameScroll::BaseGameScroll;
+
+    // First version: only what the run interface reads so far.
+    int curLevel = 0;  // level reached in this run
+    int maxLevel = 5;  // highest level of the chain
 };
 
 }  // namespace Quarn::Game

@@ -79,6 +79,11 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(StartSelectScroll, ScrollList, ScrollTypeList) /* the offer and its kinds */              \
     X(StartSelectWeapon, ScrollList, ScrollTypeList) /* + [int, int] from the blacksmith */     \
     X(GetAndShowScroll, ScrollList)                                                             \
+    X(GetScroll, ScrollList) /* the scroll manager grants each listed scroll */                 \
+    X(YouAreDead)            /* the hero died with no revive charge left */                     \
+    X(OpenRevivePanel)       /* a revive charge was just spent */                               \
+    X(ReviveByAD)                                                                               \
+    X(ReviveByGem)                                                                              \
     X(TriggerNextArea, const Game::AreaNode*) /* the node the portal leads to */                \
     X(MeetAngel, int)                         /* the character's level */                       \
     X(MeetDevil, int)                                                                           \

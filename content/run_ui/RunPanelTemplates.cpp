@@ -1,0 +1,384 @@
+// RunPanelTemplates: the run panels and the floating number, built in code.
+#include "content/run_ui/RunPanelTemplates.h"
+
+#include <optional>
+#include <string>
+
+#include "content/templates/BuyButtonTemplate.h"
+#include "content/ui/UiParts.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Color.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
+#include "framework/buybuttons/UIBuyButton.h"
+#include "framework/text/QuarnLocalization.h"
+#include "run_ui/HealthChangeUI.h"
+#include "run_ui/SelectScrollItem.h"
+#include "run_ui/UIGameOverPanel.h"
+#include "run_ui/UIManager.h"
+#include "run_ui/UIRevivePanel.h"
+#include "run_ui/UISelectEventPanel.h"
+#include "run_ui/UIYouAreDeadPanel.h"
+
+namespace Quarn::Content {
+
+namespace {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Engine::TextAnchor;
+using Ui::Child;
+using Ui::Label;
+using Ui::Plate;
+using Ui::Rect;
+
+const Color kShade{0.0f, 0.0f, 0.0f, 0.7f};
+const Color kPanel = Color::FromBytes(40, 46, 62);
+const Color kAccent = Color::FromBytes(255, 210, 74);
+const Color kConfirm = Color::FromBytes(70, 150, 230);
+const Color kGiveUp = Color::FromBytes(120, 120, 130);
+constexpr int kLevelMarks = 5;
+
+// A row that centres children of their own size (cards, reward items).
+void CentredRow(SceneObject& object, float spacing) {
+    auto& row = object.AddComponent<Engine::HorizontalLayoutGroup>();
+    row.spacing = spacing;
+    row.childAlignment = TextAnchor::MiddleCenter;
+    row.childControlWidth = false;
+    row.childControlHeight = false;
+    row.childForceExpandWidth = false;
+    row.childForceExpandHeight = false;
+}
+
+// A bold localized text filling a plate (a text needs an object of its own).
+void Caption(SceneObject& plate, const char* key, float fontSize) {
+    SceneObject& text = Child(plate, "Label");
+    Rect(text).StretchToParent();
+    Label(text, Localization::QuarnLocalization::Get(key), fontSize, TextAnchor::MiddleCenter,
+          true);
+}
+
+// A frame of four bars along the edges of parent (the chosen card's outline).
+SceneObject& Outline(SceneObject& parent, const Color& color, float thickness) {
+    SceneObject& outline = Child(parent, "Outline");
+    Rect(outline).StretchToParent();
+    const glm::vec2 anchors[4][2] = {{{0.0f, 1.0f}, {1.0f, 1.0f}},
+                                     {{0.0f, 0.0f}, {1.0f, 0.0f}},
+                                     {{0.0f, 0.0f}, {0.0f, 1.0f}},
+                                     {{1.0f, 0.0f}, {1.0f, 1.0f}}};
+    for (const auto& [min, max] : anchors) {
+        SceneObject& bar = Child(outline, "Edge");
+        Rect(bar).SetAnchors(min, max);
+        const bool across = min.y == max.y;
+        Rect(bar).SetSizeDelta(across ? glm::vec2{0.0f, thickness} : glm::vec2{thickness, 0.0f});
+        Plate(bar, color, false);
+    }
+    return outline;
+}
+
+// A full-screen panel root with the shade behind its body; returns the body.
+SceneObject& PanelFrame(SceneObject& root, glm::vec2 bodySize) {
+    root.AddComponent<Engine::RectTransform>().StretchToParent();
+    SceneObject& shade = Child(root, "Shade");
+    Rect(shade).StretchToParent();
+    Plate(shade, kShade);
+    SceneObject& body = Child(root, "Body");
+    Rect(body).SetSizeDelta(bodySize);
+    Plate(body, kPanel);
+    return body;
+}
+
+SceneObject& Placed(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size) {
+    SceneObject& object = Child(parent, std::move(name));
+    Rect(object).SetAnchoredPosition(position);
+    Rect(object).SetSizeDelta(size);
+    return object;
+}
+
+Engine::Text& PlacedLabel(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size,
+                          float fontSize, bool bold = false) {
+    SceneObject& object = Placed(parent, std::move(name), position, size);
+    return Label(object, "", fontSize, TextAnchor::MiddleCenter, bold);
+}
+
+// A flat button with a centred label; returns the button.
+Engine::Button& TextButton(SceneObject& parent, std::string name, glm::vec2 position,
+                           glm::vec2 size, const Color& color, Engine::Text** label) {
+    SceneObject& object = Placed(parent, std::move(name), position, size);
+    Plate(object, color);
+    auto& button = object.AddComponent<Engine::Button>();
+    SceneObject& text = Child(object, "Label");
+    Rect(text).StretchToParent();
+    Engine::Text& caption = Label(text, "", 44.0f, TextAnchor::MiddleCenter, true);
+    if (label != nullptr) {
+        *label = &caption;
+    }
+    return button;
+}
+
+template <class Panel, class Method>
+void Bind(Engine::Button& button, Panel& panel, Method method) {
+    Engine::Ref<Panel> self(&panel);
+    button.onClick.Add([self, method] {
+        if (self) {
+            ((*self).*method)();
+        }
+    });
+}
+
+// --- cards ----------------------------------------------------------------------------------
+
+template <class Card>
+Card& BuildCard(SceneObject& root) {
+    auto& rect = root.AddComponent<Engine::RectTransform>();
+    rect.SetSizeDelta({300.0f, 600.0f});
+    Engine::Image& bg = Plate(root, Color::FromBytes(30, 30, 30));
+    auto& card = root.AddComponent<Card>();
+    card.itemBG = &bg;
+    card.selectBtn = &root.AddComponent<Engine::Button>();
+
+    SceneObject& outline = Outline(root, kAccent, 12.0f);
+    outline.SetActive(false);
+    card.selectOutline = &outline;
+
+    card.itemName = &PlacedLabel(root, "Name", {0.0f, 230.0f}, {280.0f, 100.0f}, 40.0f, true);
+    Engine::Text& desc = PlacedLabel(root, "Desc", {0.0f, -20.0f}, {270.0f, 360.0f}, 32.0f);
+    desc.SetColor(Color::FromBytes(225, 225, 225));
+    card.itemDescription = &desc;
+    return card;
+}
+
+void BuildWeaponCard(SceneObject& root) {
+    auto& card = BuildCard<UI::TalentScrollItem>(root);
+    SceneObject& marks = Placed(root, "Marks", {0.0f, -250.0f}, {260.0f, 40.0f});
+    for (int i = 0; i < kLevelMarks; ++i) {
+        const glm::vec2 at{-104.0f + 52.0f * static_cast<float>(i), 0.0f};
+        const std::string n = std::to_string(i);
+        SceneObject& empty = Placed(marks, "Empty" + n, at, {36.0f, 36.0f});
+        Plate(empty, Color::FromBytes(80, 80, 80), false);
+        SceneObject& reach = Placed(marks, "Reach" + n, at, {36.0f, 36.0f});
+        Plate(reach, kAccent, false);
+        SceneObject& next = Placed(marks, "Next" + n, at, {36.0f, 36.0f});
+        Plate(next, Color::FromBytes(90, 220, 120), false);
+        card.emptyLevelIcon.emplace_back(&empty);
+        card.reachLevelIcon.emplace_back(&reach);
+        card.nextLevelIcon.emplace_back(&next);
+    }
+}
+
+// --- choice panels --------------------------------------------------------------------------
+
+template <class Panel>
+Panel& BuildChoice(SceneObject& root, Engine::ObjectTemplate card) {
+    SceneObject& body = PanelFrame(root, {1020.0f, 1100.0f});
+    auto& panel = root.AddComponent<Panel>();
+    panel.scaleOpen = true;
+    panel.scaleRoot = &Rect(body);
+
+    SceneObject& cards = Placed(body, "Cards", {0.0f, 20.0f}, {980.0f, 620.0f});
+    CentredRow(cards, 20.0f);
+    panel.buffItemRoot = &cards;
+    panel.buffItemTemplate = std::move(card);
+
+    Engine::Text* label = nullptr;
+    Engine::Button& confirm =
+        TextButton(body, "Confirm", {0.0f, -440.0f}, {420.0f, 120.0f}, kConfirm, &label);
+    panel.confirmBtn = &confirm;
+    panel.confirmBtnLabel = label;
+    Bind(confirm, panel, &UI::UISelectEventPanel::OnClickConfirmBtn);
+    root.SetActive(false);
+    return panel;
+}
+
+void BuildSelectEventPanel(SceneObject& root) {
+    auto& panel = BuildChoice<UI::UISelectEventPanel>(
+        root, Engine::ObjectTemplate("SelectScrollItem", [](SceneObject& card) {
+            BuildCard<UI::SelectScrollItem>(card);
+        }));
+    SceneObject& body = *root.GetChild(1);
+    SceneObject& all = BuildBuyButton(body, "AllSelectBtn");
+    Rect(all).SetAnchoredPosition({0.0f, -330.0f});
+    Rect(all).SetSizeDelta({420.0f, 100.0f});
+    panel.allSelectBtn = all.GetComponent<BuyButton::UIBuyButton>();
+    all.SetActive(false);
+    PlacedLabel(body, "Title", {0.0f, 440.0f}, {900.0f, 120.0f}, 64.0f, true)
+        .SetText(Localization::QuarnLocalization::Get("UISelectEventPanel_Title"));
+}
+
+void BuildSelectWeaponPanel(SceneObject& root) {
+    auto& panel = BuildChoice<UI::UISelectWeaponPanel>(
+        root, Engine::ObjectTemplate("TalentScrollItem", &BuildWeaponCard));
+    SceneObject& body = *root.GetChild(1);
+    Engine::Text& lvUp =
+        PlacedLabel(body, "TitleLvUp", {0.0f, 440.0f}, {900.0f, 120.0f}, 64.0f, true);
+    lvUp.SetText(Localization::QuarnLocalization::Get("UISelectWeaponPanel_LevelUp"));
+    lvUp.SetColor(kAccent);
+    Engine::Text& init =
+        PlacedLabel(body, "TitleInitBuff", {0.0f, 440.0f}, {900.0f, 120.0f}, 64.0f, true);
+    init.SetText(Localization::QuarnLocalization::Get("UISelectWeaponPanel_InitBuff"));
+    init.SetColor(kAccent);
+    panel.m_TitleLvUp = &lvUp.GetSceneObject();
+    panel.m_TitleInitBuff = &init.GetSceneObject();
+}
+
+// --- end of run -----------------------------------------------------------------------------
+
+}  // namespace
+
+void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
+                        std::optional<Engine::ObjectTemplate> itemView) {
+    SceneObject& body = PanelFrame(root, {1000.0f, 1300.0f});
+    panel.scaleOpen = true;
+    panel.scaleRoot = &Rect(body);
+
+    SceneObject& win = Placed(body, "WinBg", {0.0f, 480.0f}, {1000.0f, 200.0f});
+    Plate(win, Color::FromBytes(200, 150, 40), false);
+    Caption(win, "UIGameOverPanel_Win", 72.0f);
+    SceneObject& lose = Placed(body, "LoseBg", {0.0f, 480.0f}, {1000.0f, 200.0f});
+    Plate(lose, Color::FromBytes(110, 40, 50), false);
+    Caption(lose, "UIGameOverPanel_Lose", 72.0f);
+    panel.m_winBg = &win;
+    panel.m_loseBg = &lose;
+
+    panel.m_scoreTitle = &PlacedLabel(body, "ScoreTitle", {0.0f, 300.0f}, {900.0f, 80.0f}, 48.0f);
+    Engine::Text& score =
+        PlacedLabel(body, "Score", {0.0f, 170.0f}, {600.0f, 160.0f}, 140.0f, true);
+    score.SetColor(kAccent);
+    panel.m_score = &score;
+    panel.m_scoreDigitSprites = false;
+    SceneObject& best = Placed(body, "BestRecord", {300.0f, 200.0f}, {260.0f, 70.0f});
+    Plate(best, Color::FromBytes(220, 60, 60), false);
+    Caption(best, "UIGameOverPanel_NewBest", 36.0f);
+    best.SetActive(false);
+    panel.m_bestRecord = &best;
+
+    PlacedLabel(body, "RewardsTitle", {0.0f, 20.0f}, {900.0f, 70.0f}, 44.0f)
+        .SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_Rewards"));
+    SceneObject& items = Placed(body, "Items", {0.0f, -140.0f}, {940.0f, 200.0f});
+    CentredRow(items, 16.0f);
+    panel.m_itemRoot = &items;
+    panel.m_uiItemTemplate = std::move(itemView);
+
+    Engine::Text* doubleLabel = nullptr;
+    Engine::Button& doubleReward =
+        TextButton(body, "DoubleReward", {0.0f, -300.0f}, {520.0f, 110.0f}, kAccent, &doubleLabel);
+    doubleLabel->SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_DoubleReward"));
+    doubleLabel->SetColor(Color::FromBytes(40, 30, 10));
+    Bind(doubleReward, panel, &UI::UIGameOverPanel::OnDoubleReward);
+    panel.m_doubleRewardBtn = &doubleReward.GetSceneObject();
+
+    SceneObject& bonus = Placed(body, "DoubleRewardArea", {0.0f, -300.0f}, {940.0f, 200.0f});
+    PlacedLabel(bonus, "Title", {-400.0f, 0.0f}, {160.0f, 60.0f}, 40.0f, true)
+        .SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_Bonus"));
+    SceneObject& bonusItems = Placed(bonus, "Items", {80.0f, 0.0f}, {760.0f, 200.0f});
+    CentredRow(bonusItems, 16.0f);
+    panel.m_bonusItemRoot = &bonusItems;
+    panel.m_doubleRewardArea = &bonus;
+    bonus.SetActive(false);
+
+    Engine::Text* restartLabel = nullptr;
+    Engine::Button& restart =
+        TextButton(body, "Restart", {-230.0f, -480.0f}, {400.0f, 130.0f}, kConfirm, &restartLabel);
+    restartLabel->SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_Restart"));
+    Bind(restart, panel, &UI::UIGameOverPanel::OnRestart);
+    Engine::Text* homeLabel = nullptr;
+    Engine::Button& home = TextButton(body, "Home", {230.0f, -480.0f}, {400.0f, 130.0f},
+                                      Color::FromBytes(70, 170, 80), &homeLabel);
+    homeLabel->SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_Home"));
+    Bind(home, panel, &UI::UIGameOverPanel::OnHome);
+    root.SetActive(false);
+}
+
+namespace {
+
+// --- death and revive -----------------------------------------------------------------------
+
+void BuildYouAreDeadPanel(SceneObject& root) {
+    SceneObject& body = PanelFrame(root, {900.0f, 1000.0f});
+    auto& panel = root.AddComponent<UI::UIYouAreDeadPanel>();
+    panel.titleLabel = &PlacedLabel(body, "Title", {0.0f, 350.0f}, {820.0f, 140.0f}, 72.0f, true);
+    panel.titleLabel->SetColor(Color::FromBytes(240, 90, 90));
+
+    SceneObject& ad = BuildBuyButton(body, "ADReviveBtn");
+    Rect(ad).SetAnchoredPosition({0.0f, 120.0f});
+    Rect(ad).SetSizeDelta({520.0f, 150.0f});
+    panel.ADReviveBtn = ad.GetComponent<BuyButton::UIBuyButton>();
+    SceneObject& gem = BuildBuyButton(body, "GemReviveBtn");
+    Rect(gem).SetAnchoredPosition({0.0f, -80.0f});
+    Rect(gem).SetSizeDelta({520.0f, 150.0f});
+    panel.GemReviveBtn = gem.GetComponent<BuyButton::UIBuyButton>();
+
+    Engine::Text* giveUpLabel = nullptr;
+    Engine::Button& giveUp =
+        TextButton(body, "GiveUp", {0.0f, -330.0f}, {420.0f, 120.0f}, kGiveUp, &giveUpLabel);
+    panel.giveUpLabel = giveUpLabel;
+    Bind(giveUp, panel, &UI::UIYouAreDeadPanel::OnGiveUp);
+    root.SetActive(false);
+}
+
+void BuildRevivePanel(SceneObject& root) {
+    SceneObject& body = PanelFrame(root, {900.0f, 700.0f});
+    auto& panel = root.AddComponent<UI::UIRevivePanel>();
+    panel.reviveMsg =
+        &PlacedLabel(body, "ReviveMsg", {0.0f, 150.0f}, {820.0f, 160.0f}, 64.0f, true);
+    panel.reviveMsg->SetColor(kAccent);
+    panel.continueMsg = &PlacedLabel(body, "ContinueMsg", {0.0f, -20.0f}, {820.0f, 120.0f}, 44.0f);
+    Engine::Text* okLabel = nullptr;
+    Engine::Button& ok =
+        TextButton(body, "Continue", {0.0f, -230.0f}, {380.0f, 120.0f}, kConfirm, &okLabel);
+    okLabel->SetText(Localization::QuarnLocalization::Get("UIRevivePanel_Continue"));
+    Bind(ok, panel, &UI::UIPanel::ClosePanel);
+    root.SetActive(false);
+}
+
+void BuildFloatingNumber(SceneObject& root, bool hyperCrit) {
+    auto& rect = root.AddComponent<Engine::RectTransform>();
+    rect.SetSizeDelta({360.0f, 100.0f});
+    Engine::Text& label =
+        Label(root, "", hyperCrit ? 72.0f : 56.0f, TextAnchor::MiddleCenter, true);
+    auto& number = root.AddComponent<UI::HealthChangeUI>();
+    number.Label = &label;
+}
+
+}  // namespace
+
+Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit) {
+    return Engine::ObjectTemplate(
+        hyperCrit ? "HyperCritText" : "PlayerText",
+        [hyperCrit](SceneObject& root) { BuildFloatingNumber(root, hyperCrit); });
+}
+
+UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates) {
+    if (!templates.Contains("UIGameOverPanel")) {
+        RegisterRunPanelTemplates(templates);
+    }
+    SceneObject& canvasObject = scene.CreateObject("RunPanelCanvas");
+    canvasObject.AddComponent<Engine::Canvas>().sortingOrder = kRunPanelCanvasSortingOrder;
+    SceneObject& panels = scene.CreateObject("Panels", &canvasObject);
+    panels.AddComponent<Engine::RectTransform>().StretchToParent();
+    auto& manager = scene.CreateObject("UIManager").AddComponent<UI::UIManager>();
+    manager.templates = &templates;
+    manager.SetPanelParent(&panels);
+    return manager;
+}
+
+void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates) {
+    templates.Register("UISelectEventPanel", &BuildSelectEventPanel);
+    templates.Register("UISelectWeaponPanel", &BuildSelectWeaponPanel);
+    // The reward cards are the shared item view (registered with the dialog templates).
+    templates.Register("UIGameOverPanel", [&templates](SceneObject& root) {
+        BuildGameOverPanel(root, root.AddComponent<UI::UIGameOverPanel>(),
+                           templates.Find("UIItem"));
+    });
+    templates.Register("UIYouAreDeadPanel", &BuildYouAreDeadPanel);
+    templates.Register("UIRevivePanel", &BuildRevivePanel);
+}
+
+}  // namespace Quarn::Content

@@ -1,0 +1,41 @@
+// RunPanelTemplates: the run panels and the floating number, built in code.
+#pragma once
+
+#include <optional>
+
+#include "engine/assets/ObjectTemplate.h"
+
+namespace Engine {
+class Scene;
+class SceneObject;
+class TemplateRegistry;
+}  // namespace Engine
+namespace Quarn::UI {
+class UIGameOverPanel;
+class UIManager;
+}  // namespace Quarn::UI
+
+namespace Quarn::Content {
+
+/// Registers "UISelectEventPanel", "UISelectWeaponPanel", "UIGameOverPanel",
+/// "UIYouAreDeadPanel" and "UIRevivePanel" (the keys the run panel controller loads by).
+/// Drawn placeholders stand in for missing art.
+void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates);
+
+/// Sorting order of the run's panel canvas: above the run screen, below the pop-ups.
+inline constexpr int kRunPanelCanvasSortingOrder = 500;
+
+/// Builds the run scene's panel layer: a screen canvas holding the panels' parent, and the
+/// run panel controller loading from templates (the run panel templates are registered there
+/// when they are not yet).
+UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates);
+
+/// Builds the end-of-run panel's tree around a panel component already on root (the
+/// registered template adds a UIGameOverPanel); reward cards come from itemView.
+void BuildGameOverPanel(Engine::SceneObject& root, UI::UIGameOverPanel& panel,
+                        std::optional<Engine::ObjectTemplate> itemView);
+
+/// The floating number: a label carrying a HealthChangeUI.
+Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit);
+
+}  // namespace Quarn::Content

@@ -1,0 +1,17 @@
+// BaseUIController: the base of the run's heads-up display controllers.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace Quarn::UI {
+
+/// A part of the run screen that the run panel controller starts with the run and resets
+/// before a restart. Init subscribes to the run's events and draws the first state; OnReset
+/// removes what Init subscribed.
+class BaseUIController : public Engine::Component {
+public:
+    virtual void Init() = 0;
+    virtual void OnReset() {}
+};
+
+}  // namespace Quarn::UI

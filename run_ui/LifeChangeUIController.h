@@ -1,0 +1,75 @@
+// LifeChangeUIController: floating numbers of one creature's health changes.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "creatures/DamageOrigin.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/async/Task.h"
+#include "engine/core/Random.h"
+#include "engine/render/Color.h"
+#include "run_ui/BaseUIController.h"
+#include "run_ui/DamageColorManager.h"
+
+namespace Quarn::UI {
+
+/// Shows each health change as a number above its creature. Ordinary and critical changes of
+/// one source are summed over checkDmgInterval seconds of game time (so the sum waits while
+/// the game is paused) and shown as one number per (source, critical) in the order the pairs
+/// first came; hyper-critical changes show at once, in magenta, from their own template.
+/// Numbers are taken from the controller's own reuse list: a faded number deactivates itself
+/// and is taken again before a new one is made.
+class LifeChangeUIController : public BaseUIController {
+public:
+    const DamageColorManager* colorManager = nullptr;
+    /// Whether the damage statistics are being shown (the numbers then take source colours).
+    bool statisticsOpen = false;
+    bool use2DText = false;
+    std::optional<Engine::ObjectTemplate> playerTextTemplate;
+    std::optional<Engine::ObjectTemplate> hyperCritTemplate;
+    /// Where new numbers are made (null: under the controller's object).
+    Engine::Ref<Engine::SceneObject> textRoot;
+    glm::vec3 originPos{1.0f, 2.5f, 0.0f};
+    glm::vec3 offset{0.1f, 0.5f, 0.1f};
+    Engine::Color originColor{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec3 critOriginPos{2.0f, 2.5f, 0.0f};
+    glm::vec3 critOffset{0.2f, 0.6f, 0.1f};
+    Engine::Color critOriginColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float originScale = 0.25f;
+    float finalScale = 1.0f;
+    float scaleTime = 0.4f;
+    float existTime = 0.7f;
+    float startFadeTime = 0.5f;
+    float fadeTime = 0.25f;
+    float checkDmgInterval = 0.15f;
+
+    /// Forgets pending sums.
+    void Init() override;
+    /// Shows (or starts summing) one change: negative for damage, positive for healing.
+    virtual void ShowLifeChange(Game::DamageOrigin origin, float buffValue, bool isCrit,
+                                bool isHyperCrit);
+    /// The object of one number, or null when there is no template.
+    virtual Engine::SceneObject* GetTextFromPool(bool isHyperCrit);
+
+    /// The number's text: the amount with its k/m/b unit, "+" for gains, "!" or "!!" behind.
+    static std::string GetStr(float value, bool isCrit, bool isHyperCrit);
+    Engine::Color GetColor(Game::DamageOrigin origin, bool isCrit, bool isHyperCrit) const;
+
+    /// Reseeds the end-point jitter (the run's seed, so a replay looks the same).
+    void SeedJitter(std::uint64_t seed) { jitter_.Seed(seed); }
+    bool IsChecking() const { return isChecking; }
+
+private:
+    void ShowText(Game::DamageOrigin origin, bool isCrit, bool isHyperCrit, float value);
+    Engine::Task<void> CollapseAfterInterval();
+
+    bool isChecking = false;
+    std::vector<std::pair<std::pair<Game::DamageOrigin, bool>, float>> dmgCollapseDict;
+    std::vector<Engine::Ref<Engine::SceneObject>> made_[2];
+    Engine::Random jitter_{0x51F7u};
+};
+
+}  // namespace Quarn::UI

@@ -1,0 +1,54 @@
+// SelectScrollItem: the offer card of one scroll; TalentScrollItem adds weapon level marks.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class Button;
+class Image;
+class SceneObject;
+class Text;
+}  // namespace Engine
+namespace Quarn::Game {
+struct ScrollData;
+}
+
+namespace Quarn::UI {
+
+/// One card of a scroll offer: the scroll's name in its kind's colour, its description, a
+/// background tinted by kind, a select button and an outline shown while it is the choice.
+class SelectScrollItem : public Engine::Component {
+public:
+    Engine::Ref<Engine::Text> itemName;
+    Engine::Ref<Engine::Text> itemDescription;
+    Engine::Ref<Engine::Image> itemBG;
+    Engine::Ref<Engine::Button> selectBtn;
+    Engine::Ref<Engine::SceneObject> selectOutline;
+
+    virtual void Setup(const Game::ScrollData& scrollData);
+    /// Adds onSelect to the select button's clicks (nothing without a button).
+    virtual void Setup(std::function<void()> onSelect);
+    virtual void SetBtnShow(bool isShow);
+    void SetOnSelect(bool isSelect);
+};
+
+/// The card of a weapon choice: the marks show the levels reached and the levels this pick
+/// would add.
+class TalentScrollItem : public SelectScrollItem {
+public:
+    std::vector<Engine::Ref<Engine::SceneObject>> reachLevelIcon;
+    std::vector<Engine::Ref<Engine::SceneObject>> emptyLevelIcon;
+    std::vector<Engine::Ref<Engine::SceneObject>> nextLevelIcon;
+    int canActiveTimes = 1;
+
+    using SelectScrollItem::Setup;
+    void Setup(const Game::ScrollData& scrollData, int curLevel, int maxLevel,
+               const std::string& scrollName, const std::string& scrollDesc, int activeTimes);
+    void UpdateLevelIcon(int curLevel, int maxLevel);
+};
+
+}  // namespace Quarn::UI

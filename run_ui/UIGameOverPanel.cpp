@@ -1,0 +1,224 @@
+// UIGameOverPanel: the end of every run: score, best score, rewards, restart or home.
+#include "run_ui/UIGameOverPanel.h"
+
+#include <algorithm>
+
+#include "app/MainManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "framework/events/BusEvents.h"
+#include "framework/items/UIItem.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/save/GameSave.h"
+#include "framework/save/QuarnItem.h"
+#include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/GameMode.h"
+#include "framework/vocab/LogEnums.h"
+#include "framework/widgets/TransformExtensions.h"
+#include "run/GameManager.h"
+
+namespace Quarn::UI {
+
+void DeleteLastRecord() {
+    if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
+        save->IngameRecord = nullptr;
+    }
+    if (Main::MainManager::IsExist()) {
+        Main::MainManager::Instance()->SetFileSavedData(nullptr);
+    }
+}
+
+void UIGameOverPanel::OnCreate() {
+    UIInGamePanel::OnCreate();
+    if (Game::GameManager::IsExist()) {
+        Game::GameManager::Instance()->OnGameRestart.Add(this, &UIGameOverPanel::OnNewRun);
+    }
+}
+
+void UIGameOverPanel::OnDestroy() {
+    if (Game::GameManager::IsExist()) {
+        Game::GameManager::Instance()->OnGameRestart.Remove(this, &UIGameOverPanel::OnNewRun);
+    }
+    UIInGamePanel::OnDestroy();
+}
+
+void UIGameOverPanel::OnNewRun() {
+    settled_ = false;
+    doubled_ = false;
+}
+
+void UIGameOverPanel::OpenPanel(bool victory) {
+    isVictory = victory;
+    UIPanel::OpenPanel();
+}
+
+UIGameOverPanel::ItemList UIGameOverPanel::GetRewards() {
+    if (!Game::GameManager::IsExist()) {
+        return {};
+    }
+    return Game::GameManager::Instance()->GetGameOverRewards(isVictory);
+}
+
+void UIGameOverPanel::OnOpenPanel() {
+    UIInGamePanel::OnOpenPanel();
+    if (!settled_) {
+        Settle();
+    }
+    const bool rewarded = !currentRewards.empty();
+    if (m_winBg) {
+        m_winBg->SetActive(rewarded);
+    }
+    if (m_loseBg) {
+        m_loseBg->SetActive(!rewarded);
+    }
+    Setup(modeName_, score_, maxScore_, currentRewards);
+}
+
+void UIGameOverPanel::Settle() {
+    settled_ = true;
+    Main::GameMode mode = Main::GameMode::Normal;
+    int level = 1;
+    if (Game::GameManager::IsExist()) {
+        Game::GameManager* run = Game::GameManager::Instance();
+        mode = run->CurMode();
+        level = run->GetCurrentLevel();
+    }
+    score_ = isVictory ? level : level - 1;
+    modeName_ = Main::ToString(mode);
+    maxScore_ = 0;
+    Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+    if (save != nullptr) {
+        auto& log = save->LifetimeLog;
+        if (std::find(log.begin(), log.end(), "FirstGameOver") == log.end()) {
+            log.emplace_back("FirstGameOver");
+        }
+        maxScore_ = save->StageBestScore.GetValueOrDefault(modeName_, 0);
+        if (score_ > maxScore_) {
+            // A new best: the next lobby visit backs the save up.
+            save->LastBackUpTime = 0;
+            save->StageBestScore.Set(modeName_, score_);
+            const float rate = static_cast<float>(score_) * 0.2f + 10.0f;
+            const Framework::Decimal fromScore = Framework::Decimal::FromFloat(rate);
+            if (save->IdleGoldRate.Value() < fromScore) {
+                save->IdleGoldRate = fromScore;
+            }
+        }
+    }
+    currentRewards = GetRewards();
+}
+
+bool UIGameOverPanel::CanDoubleReward() const {
+    if (doubled_) {
+        return false;
+    }
+    if (!Game::GameManager::IsExist()) {
+        return true;
+    }
+    const auto mode = static_cast<int>(Game::GameManager::Instance()->CurMode());
+    return mode < static_cast<int>(Main::GameMode::Sub1) ||
+           mode > static_cast<int>(Main::GameMode::Main);
+}
+
+void UIGameOverPanel::OnDoubleReward() {
+    if (!CanDoubleReward()) {
+        return;
+    }
+    Engine::Ref<UIGameOverPanel> self(this);
+    Bus::Send<Bus::ShowAD>(std::function<void()>([self] {
+        if (self) {
+            self->GetDoubleReward();
+        }
+    }));
+}
+
+void UIGameOverPanel::GetDoubleReward() {
+    if (!CanDoubleReward()) {
+        return;
+    }
+    doubled_ = true;
+    if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
+        save->GetItems(currentRewards, Log::ResourceReason::GameOverDoubleReward);
+    }
+    if (m_bonusItemRoot) {
+        AddCards(*m_bonusItemRoot, currentRewards);
+    }
+    if (m_doubleRewardBtn) {
+        m_doubleRewardBtn->SetActive(false);
+    }
+    if (m_doubleRewardArea) {
+        m_doubleRewardArea->SetActive(true);
+    }
+}
+
+void UIGameOverPanel::AddCards(Engine::SceneObject& root, const ItemList& items) {
+    if (!m_uiItemTemplate) {
+        return;
+    }
+    for (const auto& item : items) {
+        if (!item || item->ItemAmount() <= Framework::Decimal(0)) {
+            continue;
+        }
+        Engine::SceneObject* card = m_uiItemTemplate->Instantiate(GetWorld(), &root);
+        if (auto* view = card ? card->GetComponent<Common::UIItem>() : nullptr) {
+            view->Setup(*item);
+        }
+    }
+}
+
+void UIGameOverPanel::Setup(const std::string& /*stageID*/, int score, int maxScore,
+                            const ItemList& items) {
+    if (m_doubleRewardBtn) {
+        m_doubleRewardBtn->SetActive(CanDoubleReward());
+    }
+    if (m_doubleRewardArea) {
+        m_doubleRewardArea->SetActive(false);
+    }
+    for (const Engine::Ref<Engine::SceneObject>& root : {m_itemRoot, m_bonusItemRoot}) {
+        if (root) {
+            Extensions::TransformExtensions::DestroyAllChildren(root->GetTransform());
+        }
+    }
+    if (m_bestRecord) {
+        m_bestRecord->SetActive(score > maxScore);
+    }
+    if (m_score) {
+        // The score is drawn digit by digit from the label's digit sprites.
+        std::string tags;
+        for (char digit : std::to_string(score)) {
+            if (m_scoreDigitSprites) {
+                tags += "<sprite=";
+                tags += digit;
+                tags += ">";
+            } else {
+                tags += digit;
+            }
+        }
+        m_score->SetText(tags);
+    }
+    if (m_scoreTitle) {
+        m_scoreTitle->SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_FinalLevel"));
+    }
+    if (m_itemRoot) {
+        AddCards(*m_itemRoot, items);
+    }
+}
+
+void UIGameOverPanel::OnRestart() {
+    if (Game::GameManager::IsExist()) {
+        Game::GameManager::Instance()->GameRestart();
+    }
+    // The restart starts a new run even when the run manager raised nothing.
+    OnNewRun();
+    ClosePanel();
+    DeleteLastRecord();
+}
+
+void UIGameOverPanel::OnHome() {
+    DeleteLastRecord();
+    if (Game::GameManager::IsExist()) {
+        Game::GameManager::Instance()->GoLobby();
+    }
+}
+
+}  // namespace Quarn::UI

@@ -1,0 +1,221 @@
+// UIManager: the run scene's panel controller: bus events open the run panels.
+#include "run_ui/UIManager.h"
+
+#include <exception>
+
+#include "engine/async/Awaitables.h"
+#include "engine/core/Log.h"
+#include "framework/events/BusEvents.h"
+#include "run/GameManager.h"
+#include "run_ui/BaseUIController.h"
+#include "run_ui/UIGameOverPanel.h"
+#include "run_ui/UIInGamePanel.h"
+#include "run_ui/UIRevivePanel.h"
+#include "run_ui/UISelectEventPanel.h"
+#include "run_ui/UIYouAreDeadPanel.h"
+
+namespace Quarn::UI {
+
+namespace {
+
+void InvalidArguments(const char* handler) {
+    Engine::Log::Error("Invalid arguments for {}", handler);
+}
+
+// The int at position i, or fallback when the array is shorter; null when it holds another
+// type.
+const int* IntAt(const Event::EventArgs& args, size_t i) {
+    return i < args.size() ? std::any_cast<int>(&args[i]) : nullptr;
+}
+
+}  // namespace
+
+void UIManager::OnCreate() {
+    Event::Dispatcher* bus = Event::Dispatcher::Instance();
+    Bus::Subscribe<Bus::YouAreDead>(*bus, this, &UIManager::OpenYouAreDeadPanel);
+    Bus::Subscribe<Bus::GameOver>(*bus, this, &UIManager::OpenGameOverPanel);
+    Bus::Subscribe<Bus::Victory>(*bus, this, &UIManager::OpenGameOverPanel);
+    Bus::Subscribe<Bus::StartSelectScroll>(*bus, this, &UIManager::CreateSelectEventPanel);
+    Bus::Subscribe<Bus::StartSelectWeapon>(*bus, this, &UIManager::CreateSelectWeaponPanel);
+    Bus::Subscribe<Bus::OpenRevivePanel>(*bus, this, &UIManager::OpenRevivePanel);
+    Bus::Subscribe<Bus::OnLeaveInGame>(*bus, this, &UIManager::ReleaseAllPanels);
+}
+
+void UIManager::OnDestroy() {
+    Bus::Unsubscribe<Bus::YouAreDead>(this, &UIManager::OpenYouAreDeadPanel);
+    Bus::Unsubscribe<Bus::GameOver>(this, &UIManager::OpenGameOverPanel);
+    Bus::Unsubscribe<Bus::Victory>(this, &UIManager::OpenGameOverPanel);
+    Bus::Unsubscribe<Bus::StartSelectScroll>(this, &UIManager::CreateSelectEventPanel);
+    Bus::Unsubscribe<Bus::StartSelectWeapon>(this, &UIManager::CreateSelectWeaponPanel);
+    Bus::Unsubscribe<Bus::OpenRevivePanel>(this, &UIManager::OpenRevivePanel);
+    Bus::Unsubscribe<Bus::OnLeaveInGame>(this, &UIManager::ReleaseAllPanels);
+}
+
+template <class Call>
+void UIManager::ForEachController(Call call) {
+    for (const Engine::Ref<BaseUIController>& controller : controllers) {
+        if (controller) {
+            call(*controller);
+        }
+    }
+    if (!Game::GameManager::IsExist()) {
+        return;
+    }
+    Engine::SceneObject* heroNode = Game::GameManager::Instance()->m_HeroNode.Get();
+    if (heroNode == nullptr) {
+        return;
+    }
+    for (BaseUIController* controller : heroNode->GetComponentsInChildren<BaseUIController>(true)) {
+        call(*controller);
+    }
+}
+
+void UIManager::Init() {
+    ForEachController([](BaseUIController& controller) { controller.Init(); });
+}
+
+void UIManager::OnReset() {
+    ForEachController([](BaseUIController& controller) { controller.OnReset(); });
+}
+
+void UIManager::ReleaseAllPanels(Event::EventArgs& args) {
+    PanelControllerBase::ReleaseAllPanels(args);
+    m_uiGameOverPanel = nullptr;
+    m_uiYouAreDeadPanel = nullptr;
+    m_uiSelectEventPanel = nullptr;
+    m_uiSelectWeaponPanel = nullptr;
+    m_uiRevivePanel = nullptr;
+}
+
+Engine::Task<Engine::SceneObject*> UIManager::LoadPanelObject(
+    Engine::Ref<Engine::SceneObject> existing, std::string assetRef, bool showLoading,
+    const std::type_info& panelType) {
+    // Every request pauses, also one for a panel that is already loaded.
+    PauseRun();
+    return PanelControllerBase::LoadPanelObject(existing, std::move(assetRef), showLoading,
+                                                panelType);
+}
+
+template <class T>
+Engine::Task<T*> UIManager::LoadRunPanel(Engine::Ref<T>* field, std::string assetRef) {
+    // A request arriving during the panel's first load waits for it and reuses its instance,
+    // so one panel is never made twice.
+    if (pendingLoads_.contains(assetRef)) {
+        auto loaded =
+            Engine::WaitWhile([this, key = assetRef] { return pendingLoads_.contains(key); });
+        co_await loaded;
+    }
+    const bool first = !*field;
+    if (first) {
+        pendingLoads_.insert(assetRef);
+    }
+    T* panel = nullptr;
+    try {
+        auto load = LoadPanel<T>(
+            *field, [field](T* made) { *field = made; }, assetRef, true);
+        panel = co_await load;
+    } catch (const std::exception& failure) {
+        Engine::Log::Error("UIManager: loading \"{}\" failed: {}", assetRef, failure.what());
+    }
+    if (first) {
+        pendingLoads_.erase(assetRef);
+    }
+    if (panel == nullptr) {
+        // Nothing will open, so nothing would ever close and resume the game.
+        Engine::Log::Error("UIManager: panel \"{}\" could not be shown", assetRef);
+        UIInGamePanel::ResumeIfNoneOpen();
+        co_return nullptr;
+    }
+    panel->GetSceneObject().SetAsLastSibling();
+    panel->GetSceneObject().SetActive(true);
+    co_return panel;
+}
+
+// --- handlers -------------------------------------------------------------------------------
+
+void UIManager::OpenYouAreDeadPanel(Event::EventArgs& /*args*/) {
+    ShowYouAreDead();
+}
+
+void UIManager::OpenRevivePanel(Event::EventArgs& /*args*/) {
+    ShowRevive();
+}
+
+void UIManager::OpenGameOverPanel(Event::EventArgs& args) {
+    const bool* isVictory = args.empty() ? nullptr : std::any_cast<bool>(&args[0]);
+    if (isVictory == nullptr) {
+        InvalidArguments("OpenGameOverPanel");
+        return;
+    }
+    ShowGameOver(*isVictory);
+}
+
+void UIManager::CreateSelectEventPanel(Event::EventArgs& args) {
+    if (args.size() < 2 || Bus::Payload<Bus::StartSelectScroll, 0>(args) == nullptr) {
+        InvalidArguments("CreateSelectEventPanel");
+        return;
+    }
+    ShowSelectEvent(args);
+}
+
+void UIManager::CreateSelectWeaponPanel(Event::EventArgs& args) {
+    // A level-up sends [offer, types, activeTimes, selectTimes]; the offer and its types alone
+    // count as one pick granted once.
+    const bool shapeFits = args.size() == 2 || args.size() >= 4;
+    const int* activeTimes = IntAt(args, 2);
+    const int* selectTimes = IntAt(args, 3);
+    if (!shapeFits || Bus::Payload<Bus::StartSelectWeapon, 0>(args) == nullptr ||
+        (args.size() >= 4 && (activeTimes == nullptr || selectTimes == nullptr))) {
+        InvalidArguments("CreateSelectWeaponPanel");
+        return;
+    }
+    ShowSelectWeapon(args, activeTimes != nullptr ? *activeTimes : 1,
+                     selectTimes != nullptr ? *selectTimes : 1);
+}
+
+// --- openings -------------------------------------------------------------------------------
+
+Engine::Task<void> UIManager::ShowGameOver(bool isVictory) {
+    auto load = LoadRunPanel(&m_uiGameOverPanel, m_AssetRefuiGameOverPanel);
+    if (UIGameOverPanel* panel = co_await load) {
+        panel->OpenPanel(isVictory);
+    }
+}
+
+Engine::Task<void> UIManager::ShowYouAreDead() {
+    auto load = LoadRunPanel(&m_uiYouAreDeadPanel, m_AssetRefuiYouAreDeadPanel);
+    if (UIYouAreDeadPanel* panel = co_await load) {
+        panel->OpenPanel();
+    }
+}
+
+Engine::Task<void> UIManager::ShowRevive() {
+    auto load = LoadRunPanel(&m_uiRevivePanel, m_AssetRefuiRevivePanel);
+    if (UIRevivePanel* panel = co_await load) {
+        panel->OpenPanel();
+    }
+}
+
+Engine::Task<void> UIManager::ShowSelectEvent(Event::EventArgs args) {
+    auto load = LoadRunPanel(&m_uiSelectEventPanel, m_AssetRefuiSelectEventPanel);
+    UISelectEventPanel* panel = co_await load;
+    const Bus::ScrollList* offer = Bus::Payload<Bus::StartSelectScroll, 0>(args);
+    const Bus::ScrollTypeList* types = Bus::Payload<Bus::StartSelectScroll, 1>(args);
+    if (panel != nullptr) {
+        panel->OpenPanel(*offer, types != nullptr ? *types : Bus::ScrollTypeList{}, 1, 1);
+    }
+}
+
+Engine::Task<void> UIManager::ShowSelectWeapon(Event::EventArgs args, int activeTimes,
+                                               int selectTimes) {
+    auto load = LoadRunPanel(&m_uiSelectWeaponPanel, m_AssetRefuiSelectWeaponPanel);
+    UISelectWeaponPanel* panel = co_await load;
+    const Bus::ScrollList* offer = Bus::Payload<Bus::StartSelectWeapon, 0>(args);
+    const Bus::ScrollTypeList* types = Bus::Payload<Bus::StartSelectWeapon, 1>(args);
+    if (panel != nullptr) {
+        panel->OpenPanel(*offer, types != nullptr ? *types : Bus::ScrollTypeList{}, activeTimes,
+                         selectTimes);
+    }
+}
+
+}  // namespace Quarn::UI

@@ -74,7 +74,10 @@ bool RedDotManager::GetNodeState(const std::string& key) const {
     return found != nodes.end() && found->second->State;
 }
 
-void RedDotManager::OnStart() {
+void RedDotManager::OnCreate() {
+    Framework::GlobalSingleton<RedDotManager>::OnCreate();
+    // At creation rather than at the first frame: a key queued by the code that made the
+    // manager on first use must not be lost.
     Bus::Subscribe<Bus::UpdateRedDot>(this, &RedDotManager::OnUpdateRedDot);
     registered_ = true;
 }

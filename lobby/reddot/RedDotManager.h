@@ -35,7 +35,7 @@ public:
     /// The keys waiting for the next frame, in order.
     const std::vector<std::string>& QueuedKeys() const { return updateNodeKey; }
 
-    void OnStart() override;
+    void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
 

@@ -127,6 +127,13 @@ protected:
         Root().m_SubChallengeConfigs = table;
     }
 
+    /// Records the event too, from now on.
+    void Listen(const std::string& name) {
+        auto listener = std::make_unique<Listener>(Listener{name, this});
+        Bus().RegisterEvent(name, listener.get(), &Listener::On);
+        listeners_.push_back(std::move(listener));
+    }
+
     /// Names of the recorded events, in order.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -14,20 +14,12 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
+#include "lobby/account/AccountText.h"
 
 namespace Quarn::Lobby {
 namespace {
 
 using Localization::QuarnLocalization;
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 /// Line breaks become the two characters backslash and n, so the report stays one line.
 std::string OneLine(const std::string& text) {

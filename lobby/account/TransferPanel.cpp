@@ -21,7 +21,7 @@
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/widgets/CountDownText.h"
-#include "lobby/account/RichTextEscape.h"
+#include "lobby/account/AccountText.h"
 
 namespace Quarn::Lobby {
 namespace {
@@ -29,15 +29,6 @@ namespace {
 using Localization::QuarnLocalization;
 
 constexpr int kRestartPriority = 100;
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 std::string SaveText(const std::optional<std::string>& value) {
     return value.value_or(std::string());

@@ -1,5 +1,5 @@
-// RichTextEscape: shows outside text literally in a rich-text label.
-#include "lobby/account/RichTextEscape.h"
+// AccountText: text helpers of the account panels.
+#include "lobby/account/AccountText.h"
 
 namespace Quarn::Lobby {
 
@@ -13,6 +13,15 @@ std::string EscapeRichText(std::string_view text) {
         }
     }
     return escaped;
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
 }
 
 }  // namespace Quarn::Lobby

@@ -104,6 +104,8 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
+    /// The test's own temp folder (holds prefs.db).
+    const std::filesystem::path& Folder() const { return folder_; }
     static Event::Dispatcher& Bus() { return *Event::Dispatcher::Instance(); }
     Common::GameSave& Save() { return *keeper_->SaveData(); }
     Common::GameSaveManager& Keeper() { return *keeper_; }

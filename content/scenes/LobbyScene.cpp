@@ -77,7 +77,7 @@ SceneObject& Page(SceneObject& pages, const std::string& name) {
 void BuildBattlePage(SceneObject& page) {
     auto& play = page.AddComponent<Lobby::UIPlayGame>();
     SceneObject& picture = Box(page, "ChapterPicture", {0.5f, 0.62f}, {860.0f, 640.0f});
-    play.gameModeBG = &Ui::Plate(picture, Color::FromBytes(80, 120, 90), false);
+    play.gameModeBG = &Ui::Plate(picture, Color::FromBytes(255, 255, 255), false);
     play.gameModeTitle = &Caption(
         Box(page, "ChapterTitle", {0.5f, 0.62f}, {820.0f, 120.0f}, {0.0f, 240.0f}), "", 64, true);
     play.gameModeProgress = &Caption(

@@ -123,7 +123,7 @@ void BuildLangPanel(SceneObject& root) {
         SceneObject& button = Ui::Child(list, "Lang_" + locale.code);
         Ui::Rect(button).SetSizeDelta({700.0f, 110.0f});
         Ui::Plate(button, kButtonColor);
-        Caption(button, Engine::Localization::NativeNameOf(locale.code), 46, true);
+        ChildCaption(button, Engine::Localization::NativeNameOf(locale.code), 46, true);
         const std::string code = locale.code;
         button.AddComponent<Engine::Button>().onClick.Add([self, code] {
             if (Lobby::LangPanel* live = self.Get()) {

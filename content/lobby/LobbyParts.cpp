@@ -28,15 +28,19 @@ Engine::Text& Caption(Engine::SceneObject& object, std::string text, float size,
     return label;
 }
 
+Engine::Text& ChildCaption(Engine::SceneObject& object, std::string text, float size, bool bold) {
+    Engine::SceneObject& label = Ui::Child(object, "Label");
+    Ui::Rect(label).StretchToParent();
+    return Caption(label, std::move(text), size, bold);
+}
+
 Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const std::string& text,
                            glm::vec2 anchor, glm::vec2 size, const Engine::Color& color,
                            glm::vec2 offset) {
     Engine::SceneObject& object = Box(parent, std::move(name), anchor, size, offset);
     Ui::Plate(object, color);
     auto& button = object.AddComponent<Engine::Button>();
-    Engine::SceneObject& label = Ui::Child(object, "Label");
-    Ui::Rect(label).StretchToParent();
-    Caption(label, text, 44, true);
+    ChildCaption(object, text, 44, true);
     return button;
 }
 

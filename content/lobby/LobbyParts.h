@@ -24,6 +24,9 @@ Engine::SceneObject& Box(Engine::SceneObject& parent, std::string name, glm::vec
                          glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
 /// A centred label filling object.
 Engine::Text& Caption(Engine::SceneObject& object, std::string text, float size, bool bold = false);
+/// A centred label on a child that fills object (for objects that already draw an image).
+Engine::Text& ChildCaption(Engine::SceneObject& object, std::string text, float size,
+                           bool bold = false);
 /// A flat button with a centred label; its label object is named "Label".
 Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const std::string& text,
                            glm::vec2 anchor, glm::vec2 size, const Engine::Color& color,

@@ -51,7 +51,7 @@ constexpr float kDownBarHeight = 220.0f;
 void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* behaviour) {
     SceneObject& symbol = Box(object, "Lock", {1.0f, 1.0f}, {70.0f, 70.0f}, {-40.0f, -40.0f});
     Ui::Plate(symbol, Color::FromBytes(30, 30, 30, 220), false);
-    Caption(symbol, "<b>X</b>", 34);
+    ChildCaption(symbol, "<b>X</b>", 34);
     auto& lock = object.AddComponent<Lobby::UILock>();
     lock.m_lockKey = system;
     lock.m_lockObj = &symbol;
@@ -128,7 +128,7 @@ void BuildGoldPage(SceneObject& page, SceneObject& canvas) {
 
     SceneObject& fast = Box(page, "FastToggle", {0.85f, 0.86f}, {220.0f, 70.0f});
     Ui::Plate(fast, kButtonColor);
-    Caption(fast, QuarnLocalization::Get("EnhanceGold_Fast"), 30);
+    ChildCaption(fast, QuarnLocalization::Get("EnhanceGold_Fast"), 30);
     gold.m_fastAnim = &fast.AddComponent<Engine::Toggle>();
 
     // The result panel lies above the pages, under the hub's panels.

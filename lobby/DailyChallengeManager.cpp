@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "framework/vocab/LogEnums.h"
 #include "engine/core/Log.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
@@ -19,6 +18,7 @@
 #include "framework/save/GameSave.h"
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/LogEnums.h"
 #include "lobby/ChallengeName.h"
 #include "lobby/DailyChallengeRewards.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/vocab/GameMode.h"
 #include "framework/events/EventArgs.h"
 #include "framework/singletons/GlobalSingleton.h"
+#include "framework/vocab/GameMode.h"
 
 namespace Quarn::Common {
 class GameSave;

@@ -1,10 +1,18 @@
-// LobbyScene: the lobby's screen.
+// LobbyScene: the content of the "Lobby" scene.
 #include "content/scenes/LobbyScene.h"
 
-#include <fmt/format.h>
-
+#include <array>
 #include <string>
 
+#include "app/MainManager.h"
+#include "content/lobby/LobbyPanelTemplates.h"
+#include "content/lobby/LobbyParts.h"
+#include "content/lobby/LobbyScreenParts.h"
+#include "content/templates/BuyButtonTemplate.h"
+#include "content/ui/UiParts.h"
+#include "economy/enhance/EnhanceGoldItem.h"
+#include "economy/enhance/EnhanceGoldPanel.h"
+#include "economy/enhance/UIEnhanceGold.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Color.h"
@@ -12,61 +20,265 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/keeper/GameSaveManager.h"
-#include "framework/save/GameSave.h"
-#include "framework/values/NumberFormat.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/Toggle.h"
+#include "framework/buybuttons/UIBuyButton.h"
+#include "framework/events/BusEvents.h"
+#include "framework/tables/EnhanceGoldConfig.h"
+#include "framework/text/QuarnLocalization.h"
+#include "lobby/MainPanelController.h"
+#include "lobby/account/DiscordBtn.h"
+#include "lobby/pages/LobbyDownBarBtn.h"
+#include "lobby/pages/UIMainControl.h"
+#include "lobby/play/UIPlayGame.h"
+#include "lobby/reddot/RedDotUI.h"
+#include "lobby/unlock/SystemUnlocker.h"
+#include "lobby/unlock/UILock.h"
 
 namespace Quarn::Content {
 namespace {
 
-using Engine::RectTransform;
+using Engine::Color;
 using Engine::SceneObject;
+using Localization::QuarnLocalization;
+using namespace LobbyUi;
 
-Engine::Text& AddLabel(Engine::Scene& scene, SceneObject& parent, const char* name,
-                       glm::vec2 anchor, glm::vec2 size, const std::string& text, float fontSize) {
-    SceneObject& object = scene.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetSizeDelta(size);
-    auto& label = object.AddComponent<Engine::Text>();
-    label.SetRichText(true);
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label.SetWrap(true);
-    label.raycastTarget = false;
-    return label;
+constexpr float kTopBarHeight = 200.0f;
+constexpr float kDownBarHeight = 220.0f;
+
+/// A lock symbol on object that follows the system's record.
+void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* behaviour) {
+    SceneObject& symbol = Box(object, "Lock", {1.0f, 1.0f}, {70.0f, 70.0f}, {-40.0f, -40.0f});
+    Ui::Plate(symbol, Color::FromBytes(30, 30, 30, 220), false);
+    ChildCaption(symbol, "<b>X</b>", 34);
+    auto& lock = object.AddComponent<Lobby::UILock>();
+    lock.m_lockKey = system;
+    lock.m_lockObj = &symbol;
+    lock.m_lockBehaviour = behaviour;
 }
 
-std::string Amount(std::int64_t value) {
-    return Framework::NumberFormat::Format(value, "N0");
+/// A red badge on object, lit while the node of key is.
+void AddBadge(SceneObject& object, const char* key) {
+    SceneObject& dot = Box(object, "RedDot", {1.0f, 1.0f}, {40.0f, 40.0f}, {-30.0f, -30.0f});
+    Ui::Plate(dot, Color::FromBytes(230, 40, 40), false);
+    dot.SetActive(false);
+    auto& badge = object.AddComponent<RedDot::RedDotUI>();
+    badge.key = key;
+    badge.redDotIndicator = &dot;
+}
+
+SceneObject& Page(SceneObject& pages, const std::string& name) {
+    SceneObject& page = Ui::Child(pages, name);
+    Ui::Rect(page).StretchToParent();
+    return page;
+}
+
+void BuildBattlePage(SceneObject& page) {
+    auto& play = page.AddComponent<Lobby::UIPlayGame>();
+    SceneObject& picture = Box(page, "ChapterPicture", {0.5f, 0.62f}, {860.0f, 640.0f});
+    play.gameModeBG = &Ui::Plate(picture, Color::FromBytes(255, 255, 255), false);
+    play.gameModeTitle = &Caption(
+        Box(page, "ChapterTitle", {0.5f, 0.62f}, {820.0f, 120.0f}, {0.0f, 240.0f}), "", 64, true);
+    play.gameModeProgress = &Caption(
+        Box(page, "ChapterProgress", {0.5f, 0.62f}, {820.0f, 90.0f}, {0.0f, -260.0f}), "", 44);
+    TextButton(page, "ChapterButton", QuarnLocalization::Get("Lobby_ChooseChapter"), {0.5f, 0.3f},
+               {560.0f, 110.0f}, kButtonColor)
+        .onClick.Add(&play, &Lobby::UIPlayGame::OnClickGameModeBtn);
+    Engine::Button& start = TextButton(page, "PlayButton", QuarnLocalization::Get("Lobby_Play"),
+                                       {0.5f, 0.17f}, {620.0f, 180.0f}, kPlayColor);
+    start.onClick.Add(&play, &Lobby::UIPlayGame::Play);
+    Caption(Box(start.GetSceneObject(), "Cost", {0.5f, 0.0f}, {400.0f, 60.0f}, {0.0f, 36.0f}),
+            QuarnLocalization::Get("Lobby_PlayCost"), 32);
+}
+
+void BuildGoldPage(SceneObject& page, SceneObject& canvas) {
+    auto& gold = page.AddComponent<Lobby::UIEnhanceGold>();
+    Caption(Box(page, "Title", {0.5f, 0.92f}, {900.0f, 110.0f}),
+            QuarnLocalization::Get("EnhanceGold_Title"), 62, true);
+    gold.m_upgradeTimes = &Caption(Box(page, "Times", {0.5f, 0.86f}, {900.0f, 70.0f}), "", 40);
+    SceneObject& grid = Box(page, "Tiles", {0.5f, 0.55f}, {960.0f, 820.0f});
+    auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
+    layout.cellSize = {300.0f, 190.0f};
+    layout.spacing = {24.0f, 24.0f};
+    const Game::EnhanceGoldConfig* config = Lobby::UIEnhanceGold::Config();
+    const std::size_t rows = config != nullptr ? config->enhanceDatas.size() : 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        SceneObject& tile = Ui::Child(grid, "Tile" + std::to_string(i));
+        auto& item = tile.AddComponent<Lobby::EnhanceGoldItem>();
+        item.m_bg = &Ui::Plate(tile, Color::FromBytes(46, 64, 96));
+        SceneObject& unlocked = Ui::Child(tile, "Unlocked");
+        Ui::Rect(unlocked).StretchToParent();
+        item.m_unlocked = &unlocked;
+        SceneObject& locked = Ui::Child(tile, "Locked");
+        Ui::Rect(locked).StretchToParent();
+        Ui::Plate(locked, Color::FromBytes(0, 0, 0, 120), false);
+        item.m_locked = &locked;
+        item.m_itemName = &Caption(Box(tile, "Name", {0.5f, 0.62f}, {280.0f, 90.0f}), "", 36, true);
+        item.m_lv = &Caption(Box(tile, "Level", {0.5f, 0.25f}, {280.0f, 60.0f}), "", 34);
+        tile.AddComponent<Engine::Button>().onClick.Add(&item,
+                                                        &Lobby::EnhanceGoldItem::OnIconClicked);
+        gold.m_items.emplace_back(&item);
+    }
+    SceneObject& highlight = Box(grid, "Highlight", {0.5f, 0.5f}, {310.0f, 200.0f});
+    gold.m_highlight = &Ui::Plate(highlight, Color::FromBytes(255, 220, 90, 160), false);
+    SceneObject& button = BuildBuyButton(page, "UpgradeButton");
+    Ui::Rect(button).SetAnchors({0.5f, 0.14f}, {0.5f, 0.14f});
+    gold.m_upgradeBtn = button.GetComponent<BuyButton::UIBuyButton>();
+
+    SceneObject& fast = Box(page, "FastToggle", {0.85f, 0.86f}, {220.0f, 70.0f});
+    Ui::Plate(fast, kButtonColor);
+    ChildCaption(fast, QuarnLocalization::Get("EnhanceGold_Fast"), 30);
+    gold.m_fastAnim = &fast.AddComponent<Engine::Toggle>();
+
+    // The result panel lies above the pages, under the hub's panels.
+    SceneObject& result = Ui::Child(canvas, "EnhanceGoldPanel");
+    Ui::Rect(result).StretchToParent();
+    auto& panel = result.AddComponent<Lobby::EnhanceGoldPanel>();
+    Backdrop(result).AddComponent<Engine::Button>().onClick.Add(
+        &panel, &Lobby::EnhanceGoldPanel::ClosePanel);
+    SceneObject& frame = Box(result, "Frame", {0.5f, 0.5f}, {820.0f, 640.0f});
+    Ui::Plate(frame, kPanelColor);
+    SceneObject& tile = Box(frame, "Tile", {0.5f, 0.7f}, {300.0f, 190.0f});
+    auto& shown = tile.AddComponent<Lobby::EnhanceGoldItem>();
+    shown.m_bg = &Ui::Plate(tile, Color::FromBytes(46, 64, 96), false);
+    shown.m_itemName = &Caption(Box(tile, "Name", {0.5f, 0.62f}, {280.0f, 90.0f}), "", 36, true);
+    shown.m_lv = &Caption(Box(tile, "Level", {0.5f, 0.25f}, {280.0f, 60.0f}), "", 34);
+    panel.m_enhanceGoldItem = &shown;
+    panel.m_oldValue = &Caption(Box(frame, "Old", {0.25f, 0.35f}, {300.0f, 80.0f}), "", 44);
+    SceneObject& arrow = Box(frame, "Arrow", {0.5f, 0.35f}, {100.0f, 80.0f});
+    Caption(arrow, ">>", 48, true);
+    panel.m_midArrow = &arrow;
+    panel.m_newValue = &Caption(Box(frame, "New", {0.75f, 0.35f}, {300.0f, 80.0f}), "", 44, true);
+    TextButton(frame, "OK", QuarnLocalization::Get("Common_OK"), {0.5f, 0.0f}, {360.0f, 110.0f},
+               kPlayColor, {0.0f, 90.0f})
+        .onClick.Add(&panel, &Lobby::EnhanceGoldPanel::ClosePanel);
+    result.SetActive(false);
+    gold.m_upgradePanel = &panel;
+}
+
+void BuildSettingsPage(SceneObject& page) {
+    Caption(Box(page, "Title", {0.5f, 0.85f}, {900.0f, 110.0f}),
+            QuarnLocalization::Get("Setting_Title"), 62, true);
+    TextButton(page, "Language", QuarnLocalization::Get("Setting_Language"), {0.5f, 0.66f},
+               {640.0f, 140.0f}, kButtonColor)
+        .onClick.Add([] { Bus::Send<Bus::OpenLang>(); });
+    TextButton(page, "Transfer", QuarnLocalization::Get("Setting_TransferDevice"), {0.5f, 0.52f},
+               {640.0f, 140.0f}, kButtonColor)
+        .onClick.Add([] { Bus::Send<Bus::OpenTransferData>(); });
+    Engine::Button& community =
+        TextButton(page, "Community", QuarnLocalization::Get("Discord_Title"), {0.5f, 0.38f},
+                   {640.0f, 140.0f}, kButtonColor);
+    community.onClick.Add([] { Bus::Send<Bus::OpenDiscord>(); });
+    community.GetSceneObject().AddComponent<Lobby::DiscordBtn>();
+}
+
+void BuildPlainPage(SceneObject& page, const std::string& titleKey, const std::string& textKey) {
+    Caption(Box(page, "Title", {0.5f, 0.7f}, {900.0f, 120.0f}), QuarnLocalization::Get(titleKey),
+            64, true);
+    Caption(Box(page, "Text", {0.5f, 0.55f}, {860.0f, 200.0f}), QuarnLocalization::Get(textKey),
+            42);
+}
+
+struct BarEntry {
+    const char* name;
+    const char* labelKey;
+    int index;
+};
+
+void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
+    SceneObject& bar = Ui::Child(canvas, "DownBar");
+    Engine::RectTransform& rect = Ui::Rect(bar);
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    rect.SetPivot({0.5f, 0.0f});
+    rect.SetSizeDelta({0.0f, kDownBarHeight});
+    Ui::Plate(bar, Color::FromBytes(18, 24, 36));
+    const std::array<BarEntry, 5> entries = {{{"StoreButton", "Lobby_Page_Store", 0},
+                                              {"SettingsButton", "Lobby_Page_Settings", 1},
+                                              {"BattleButton", "Lobby_Page_Battle", 2},
+                                              {"EnhanceButton", "Lobby_Page_Enhance", 3},
+                                              {"ChallengeButton", "Lobby_Page_Challenge", 4}}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(entries.size());
+        SceneObject& cell = Box(bar, entries[i].name, {x, 0.5f}, {210.0f, 200.0f});
+        auto& barButton = cell.AddComponent<Lobby::LobbyDownBarBtn>();
+        barButton.index = entries[i].index;
+        barButton.bg = &Ui::Plate(cell, Color::FromBytes(40, 52, 74));
+        SceneObject& iconRoot = Box(cell, "IconRoot", {0.5f, 0.55f}, {70.0f, 70.0f});
+        Ui::Plate(iconRoot, Color::FromBytes(90, 130, 190), false);
+        barButton.iconRoot = &Ui::Rect(iconRoot);
+        SceneObject& icon = Box(iconRoot, "Icon", {0.5f, 0.5f}, {50.0f, 50.0f});
+        Ui::Plate(icon, Color::FromBytes(220, 230, 250), false);
+        barButton.iconImage = &Ui::Rect(icon);
+        SceneObject& label = Box(cell, "PageLabel", {0.5f, 0.0f}, {210.0f, 60.0f}, {0.0f, 36.0f});
+        Caption(label, QuarnLocalization::Get(entries[i].labelKey), 34, true);
+        label.SetActive(false);
+        barButton.pageLabel = &label;
+        auto& press = cell.AddComponent<Engine::Button>();
+        press.onClick.Add(&barButton, &Lobby::LobbyDownBarBtn::OnClick);
+        control.m_downBarBtns.emplace_back(&barButton);
+        if (entries[i].index == Lobby::UIMainControl::kEnhancePage) {
+            AddLock(cell, Lobby::UnlockSys::GoldUpgrade, &press);
+            AddBadge(cell, "Enhance");
+        } else if (entries[i].index == Lobby::UIMainControl::kChallengePage) {
+            AddLock(cell, Lobby::UnlockSys::Challenge, &press);
+        }
+    }
 }
 
 }  // namespace
 
 void BuildLobbyScene(Engine::Scene& scene) {
+    Engine::TemplateRegistry* templates =
+        Main::MainManager::IsExist() ? Main::MainManager::Instance()->services.templates : nullptr;
+    if (templates != nullptr) {
+        RegisterLobbyPanelTemplates(*templates);
+    }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
-    canvasObject.AddComponent<RectTransform>();
+    canvasObject.AddComponent<Engine::RectTransform>();
     auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
     canvas.renderMode = Engine::CanvasRenderMode::ScreenSpaceOverlay;
     canvas.referenceResolution = {1080.0f, 1920.0f};
 
-    SceneObject& background = scene.CreateObject("Background", &canvasObject);
-    background.AddComponent<RectTransform>().StretchToParent();
-    background.AddComponent<Engine::Image>().SetColor(Engine::Color::FromBytes(28, 44, 36));
+    SceneObject& background = Ui::Child(canvasObject, "Background");
+    Ui::Rect(background).StretchToParent();
+    Ui::Plate(background, Color::FromBytes(28, 44, 36));
 
-    AddLabel(scene, canvasObject, "Title", {0.5f, 0.8f}, {960.0f, 200.0f}, "<b>LOBBY</b>", 110);
-
-    std::string player = "No save loaded";
-    std::string currencies;
-    if (const Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
-        player = save->PlayerName.Value().value_or(std::string());
-        currencies =
-            fmt::format("Gold {}    Gems {}    Stamina {}", Amount(save->Currency_Gold.Value()),
-                        Amount(save->Currency_Gem.Value()), Amount(save->CurrentStamina.Value()));
+    SceneObject& pages = Ui::Child(canvasObject, "Pages");
+    Engine::RectTransform& pagesRect = Ui::Rect(pages);
+    pagesRect.StretchToParent();
+    // Between the bars: the height shrinks by both, the centre moves by half their difference.
+    pagesRect.SetSizeDelta({0.0f, -(kDownBarHeight + kTopBarHeight)});
+    pagesRect.SetAnchoredPosition({0.0f, (kDownBarHeight - kTopBarHeight) / 2.0f});
+    auto& control = canvasObject.AddComponent<Lobby::UIMainControl>();
+    BuildPlainPage(Page(pages, "StorePage"), "Lobby_Page_Store", "Lobby_ComingSoon");
+    BuildSettingsPage(Page(pages, "SettingsPage"));
+    BuildBattlePage(Page(pages, "BattlePage"));
+    BuildGoldPage(Page(pages, "EnhancePage"), canvasObject);
+    BuildPlainPage(Page(pages, "ChallengePage"), "Lobby_Page_Challenge", "Lobby_ComingSoon");
+    for (SceneObject* page : pages.Children()) {
+        control.m_uiPages.emplace_back(page);
     }
-    AddLabel(scene, canvasObject, "PlayerName", {0.5f, 0.62f}, {960.0f, 120.0f}, player, 64);
-    AddLabel(scene, canvasObject, "Currencies", {0.5f, 0.54f}, {1000.0f, 100.0f}, currencies, 44);
+
+    SceneObject& top = Ui::Child(canvasObject, "TopBar");
+    Engine::RectTransform& topRect = Ui::Rect(top);
+    topRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    topRect.SetPivot({0.5f, 1.0f});
+    topRect.SetSizeDelta({0.0f, kTopBarHeight});
+    Ui::Plate(top, Color::FromBytes(18, 24, 36));
+    auto& bar = top.AddComponent<LobbyTopBar>();
+    bar.playerName = &Caption(Box(top, "PlayerName", {0.5f, 0.7f}, {1000.0f, 80.0f}), "", 52, true);
+    bar.currencies = &Caption(Box(top, "Currencies", {0.5f, 0.28f}, {1040.0f, 70.0f}), "", 40);
+
+    BuildDownBar(canvasObject, control);
+
+    SceneObject& panels = Ui::Child(canvasObject, "Panels");
+    Ui::Rect(panels).StretchToParent();
+    auto& hub = scene.CreateObject("MainPanelController").AddComponent<Main::MainPanelController>();
+    hub.templates = templates;
+    hub.SetPanelParent(&panels);
+    scene.CreateObject("SystemUnlocker").AddComponent<Lobby::SystemUnlocker>();
+    scene.CreateObject("LobbyRules").AddComponent<LobbyRules>();
 }
 
 }  // namespace Quarn::Content

@@ -7,9 +7,11 @@ class Scene;
 
 namespace Quarn::Content {
 
-/// Fills the lobby scene with its screen: a full-screen overlay canvas laid out for a 1080x1920
-/// portrait window with a background, the title, the player's name and the currencies of the
-/// loaded save (read when the scene is built; none without a save).
+/// Fills the lobby scene: a full-screen overlay canvas laid out for a 1080x1920 portrait
+/// window with the top bar, five pages (store, settings, battle, enhancement, challenges), the
+/// page bar, the panel hub with its panel templates, the system unlocker and the lobby's
+/// rules. The battle page holds the play button and the chapter; the enhancement page the gold
+/// enhancement with its result panel.
 void BuildLobbyScene(Engine::Scene& scene);
 
 }  // namespace Quarn::Content

@@ -17,6 +17,12 @@ class QuarnItem;
 namespace Quarn::Main {
 enum class GameMode : std::int32_t;
 }
+namespace Quarn::Lobby {
+enum class UnlockSys : std::int32_t;
+}
+namespace Engine {
+class SceneObject;
+}
 namespace Quarn::Game {
 struct ScrollData;
 enum class ScrollType;
@@ -55,6 +61,27 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(RefreshQuestUI)                                                                           \
     /* sent by authored buttons only */                                                         \
     X(OpenSetting)                                                                              \
+    X(OpenLang)                                                                                 \
+    X(OpenTransferData)                                                                         \
+    X(OpenDiscord)                                                                              \
+    X(OpenReportPanel, std::string) /* who reports whom */                                      \
+    X(OpenChoosePanel, Main::GameMode, std::function<void(Main::GameMode)>)                     \
+    X(OpenChapterQuest)                                                                         \
+    X(NoStamina)                                                                                \
+    X(OnClickAddStamina)                                                                        \
+    X(IdleIncome)                                                                               \
+    X(FastPlay)                                                                                 \
+    X(GoStore)                                                                                  \
+    X(GoTalent)                                                                                 \
+    X(GoPet)                                                                                    \
+    X(GoChallenge)                                                                              \
+    X(OnLangChanged)                                                                            \
+    X(UnlockSys, Lobby::UnlockSys)                                                              \
+    X(UnlockSysQueue, Lobby::UnlockSys)                                                         \
+    X(RegisterLock, Lobby::UnlockSys, Engine::SceneObject*) /* the lock symbol */               \
+    X(UnlockNext)                                                                               \
+    X(Tutorial_GoldUpgrade)                                                                     \
+    X(OnEnhanceGoldOpen)                                                                        \
     X(OpenQuest)                                                                                \
     X(OpenRenamePanel)                                                                          \
     X(OpenStatus)                                                                               \

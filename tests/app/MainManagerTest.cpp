@@ -214,8 +214,12 @@ TEST_F(MainManagerTest, GoLobbySendsEnterLobbyBeforeTheLobbyHasLoaded) {
     ASSERT_TRUE(RunUntilScene("Lobby"));
     driver->RunFrames(1);
     EXPECT_EQ(backToLobby, 1);
-    ASSERT_EQ(bus.Names(), (std::vector<std::string>{"ShowLoadingIcon", "OnLeaveInGame",
-                                                     "EnterLobby", "HideLoadingIcon"}));
+    // The scene flow comes first; the lobby's own start (its chapter, its badges) follows.
+    std::vector<std::string> names = bus.Names();
+    ASSERT_GE(names.size(), 4u);
+    names.resize(4);
+    ASSERT_EQ(names, (std::vector<std::string>{"ShowLoadingIcon", "OnLeaveInGame", "EnterLobby",
+                                               "HideLoadingIcon"}));
     EXPECT_EQ(bus.entries[2].activeScene, "PrototypeScene");
     EXPECT_EQ(bus.entries[3].activeScene, "Lobby");
     EXPECT_FALSE(Game::GameManager::IsExist());

@@ -104,6 +104,8 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
+    /// The test's own temp folder (holds prefs.db).
+    const std::filesystem::path& Folder() const { return folder_; }
     static Event::Dispatcher& Bus() { return *Event::Dispatcher::Instance(); }
     Common::GameSave& Save() { return *keeper_->SaveData(); }
     Common::GameSaveManager& Keeper() { return *keeper_; }
@@ -125,6 +127,13 @@ protected:
         fill(table->Sub3, sub3);
         fill(table->Sub4, sub4);
         Root().m_SubChallengeConfigs = table;
+    }
+
+    /// Records the event too, from now on.
+    void Listen(const std::string& name) {
+        auto listener = std::make_unique<Listener>(Listener{name, this});
+        Bus().RegisterEvent(name, listener.get(), &Listener::On);
+        listeners_.push_back(std::move(listener));
     }
 
     /// Names of the recorded events, in order.

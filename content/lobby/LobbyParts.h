@@ -1,0 +1,37 @@
+// LobbyParts: the small building steps of the lobby's screens.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "engine/render/Color.h"
+
+namespace Engine {
+class Button;
+class SceneObject;
+class Text;
+}  // namespace Engine
+
+namespace Quarn::Content::LobbyUi {
+
+/// The lobby's colours.
+inline const Engine::Color kPanelColor = Engine::Color::FromBytes(24, 34, 52, 240);
+inline const Engine::Color kButtonColor = Engine::Color::FromBytes(70, 110, 170);
+inline const Engine::Color kPlayColor = Engine::Color::FromBytes(236, 170, 40);
+
+/// A child placed by its centre's anchor (0..1 of the parent) with a size and an offset.
+Engine::SceneObject& Box(Engine::SceneObject& parent, std::string name, glm::vec2 anchor,
+                         glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
+/// A centred label filling object.
+Engine::Text& Caption(Engine::SceneObject& object, std::string text, float size, bool bold = false);
+/// A centred label on a child that fills object (for objects that already draw an image).
+Engine::Text& ChildCaption(Engine::SceneObject& object, std::string text, float size,
+                           bool bold = false);
+/// A flat button with a centred label; its label object is named "Label".
+Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const std::string& text,
+                           glm::vec2 anchor, glm::vec2 size, const Engine::Color& color,
+                           glm::vec2 offset = {0.0f, 0.0f});
+/// A full-size dark backdrop that takes the presses behind a panel.
+Engine::SceneObject& Backdrop(Engine::SceneObject& root);
+
+}  // namespace Quarn::Content::LobbyUi

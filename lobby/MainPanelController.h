@@ -1,0 +1,66 @@
+// MainPanelController: the lobby's panel hub, turning bus events into lazily loaded panels.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/async/Task.h"
+#include "engine/core/Ref.h"
+#include "framework/events/EventArgs.h"
+#include "framework/panels/PanelControllerBase.h"
+
+namespace Quarn::UI {
+class UIChooseModePanel;
+}
+namespace Quarn::Lobby {
+class UnlockPanel;
+class LangPanel;
+class ReportPanel;
+class TransferPanel;
+}  // namespace Quarn::Lobby
+
+namespace Quarn::Main {
+
+/// One per lobby scene. Lobby screens ask for a panel by sending its bus event with the
+/// panel's arguments; the hub checks them (a wrong shape is a console error and loads
+/// nothing), loads the panel from its template on first use, sets it up and opens it. A run
+/// start ("OnLeaveLobby") releases every panel it loaded and forgets them, so the next visit
+/// loads afresh. The panels of the systems not built yet have no events here.
+class MainPanelController : public Framework::PanelControllerBase {
+public:
+    Engine::Ref<UI::UIChooseModePanel> m_ChooseModePanel;
+    Engine::Ref<Lobby::UnlockPanel> m_UnlockPanel;
+    Engine::Ref<Lobby::LangPanel> m_LangPanel;
+    Engine::Ref<Lobby::ReportPanel> m_ReportPanel;
+    Engine::Ref<Lobby::TransferPanel> m_TransferPanel;
+
+    std::string m_AssetRefChooseModePanel = "UIChooseModePanel";
+    std::string m_AssetRefUnlockPanel = "UnlockPanel";
+    std::string m_AssetRefLangPanel = "LangPanel";
+    std::string m_AssetRefReportPanel = "ReportPanel";
+    std::string m_AssetRefTransferPanel = "TransferPanel";
+
+    /// Where the panels are made (set by the scene).
+    void SetPanelParent(Engine::SceneObject* parent) { panelParent = parent; }
+
+    void ReleaseAllPanels(Event::EventArgs& args) override;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    void OpenChooseModePanel(Event::EventArgs& args);
+    void OnOpenUnlockPanel(Event::EventArgs& args);
+    void OpenReportPanel(Event::EventArgs& args);
+    void OnOpenLangPanel(Event::EventArgs& args);
+    void OnOpenTransferPanel(Event::EventArgs& args);
+    void OpenDiscord(Event::EventArgs& args);
+
+    /// The opener every handler shares: load (or reuse) the panel, set it up, open it.
+    template <class T>
+    static Engine::Task<void> Open(MainPanelController* self,
+                                   Engine::Ref<T> MainPanelController::*field, std::string assetRef,
+                                   std::function<void(T&)> setup);
+};
+
+}  // namespace Quarn::Main

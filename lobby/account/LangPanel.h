@@ -1,0 +1,18 @@
+// LangPanel: switches the game's language and remembers the choice.
+#pragma once
+
+#include <string>
+
+#include "framework/panels/UIPanel.h"
+
+namespace Quarn::Lobby {
+
+/// A code that the localization has selects it, is stored as "selected_locale" (written out at
+/// once, so it survives a crash), sends "OnLangChanged" and closes the panel; an unknown code
+/// changes nothing and leaves the panel open.
+class LangPanel : public UI::UIPanel {
+public:
+    void OnSelectLang(const std::string& localeCode);
+};
+
+}  // namespace Quarn::Lobby

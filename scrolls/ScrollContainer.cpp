@@ -161,13 +161,21 @@ std::vector<const ScrollData*> ScrollContainer::GetAvailableScrolls(
     if (static_cast<int>(offer.size()) >= acquireAmount) {
         return offer;
     }
+    // A scroll already in the offer takes up one of its remaining grants: offering a scroll
+    // more often than it can still be granted would show a card that grants nothing.
+    auto inOffer = [&offer](const ScrollData* entry) {
+        return static_cast<int>(std::count(offer.begin(), offer.end(), entry));
+    };
     if (run != nullptr) {
-        std::erase_if(topUp, [run](const ScrollData* entry) {
-            return run->GetValidScrollAmount(entry->Config.get()) >= entry->Config->maxGetAmount;
+        std::erase_if(topUp, [run, &inOffer](const ScrollData* entry) {
+            return run->GetValidScrollAmount(entry->Config.get()) + inOffer(entry) >=
+                   entry->Config->maxGetAmount;
         });
     } else {
-        std::erase_if(topUp,
-                      [](const ScrollData* entry) { return entry->Config->maxGetAmount <= 1; });
+        std::erase_if(topUp, [&inOffer](const ScrollData* entry) {
+            return entry->Config->maxGetAmount <= 1 ||
+                   inOffer(entry) >= entry->Config->maxGetAmount;
+        });
         Engine::Log::Error("Warning: no scroll manager, use max get amount > 1 replaced");
     }
     std::vector<const ScrollData*> more =

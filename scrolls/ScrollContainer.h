@@ -69,8 +69,8 @@ public:
 
     /// An offer of up to acquireAmount scrolls of the kinds given: distinct picks among those
     /// unlocked and not owned (owned chains below their last level stay), topped up from those
-    /// that can still be stacked when too few remain, so a topped-up offer may name a scroll
-    /// twice and may stay short.
+    /// that can still be stacked when too few remain (counting the copies already offered), so
+    /// a topped-up offer may name a stackable scroll twice and may stay short.
     std::vector<const ScrollData*> GetAvailableScrolls(int acquireAmount,
                                                        const std::vector<ScrollType>& types,
                                                        Engine::Random& random) const;

@@ -49,6 +49,13 @@ TEST_F(ScrollOfferTest, ShortDrawsTopUpFromScrollsThatCanStillStack) {
     ASSERT_EQ(offer.size(), 2u);
     EXPECT_EQ(offer[0], Entry("A"));
     EXPECT_EQ(offer[1], Entry("A"));
+
+    // A scroll that can be granted once more is offered once, however short the offer.
+    manager->TriggerScroll(a.get());
+    manager->TriggerScroll(a.get());
+    manager->RemoveEvent(b.get());
+    auto once = manager->GetScrolls(3, {ScrollType::Normal});
+    EXPECT_EQ(once, (std::vector<const ScrollData*>{Entry("B")}));
 }
 
 TEST_F(ScrollOfferTest, OutsideARunShortDrawsTopUpOnlyFromStackableScrolls) {

@@ -3,14 +3,9 @@
 
 #include <vector>
 
-namespace Quarn::Common {
-class GameSave;
-}  // namespace Quarn::Common
+#include "scrolls/core/ScrollForward.h"
 
 namespace Quarn::Game {
-
-struct ScrollData;
-class ScrollContainer;
 
 /// The catalogue entries of the non-empty slots of the selected preset, in slot-list order;
 /// the slots equipped outside presets when the selected index is past the preset list. Names

@@ -3,13 +3,9 @@
 
 #include <string>
 
-namespace Quarn::Common {
-class GameSave;
-}  // namespace Quarn::Common
+#include "scrolls/core/ScrollForward.h"
 
 namespace Quarn::Game {
-
-struct ScrollData;
 
 /// A scroll's description always shows the value at the player's current book level (level 1
 /// for a scroll not yet owned), whatever value its asset has cached; a level chain lists its

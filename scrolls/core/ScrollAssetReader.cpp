@@ -45,6 +45,17 @@ std::shared_ptr<BaseGameScroll> ScrollAssetReader::Make(const std::string& class
 }
 
 std::shared_ptr<BaseGameScroll> ScrollAssetReader::Read(RowReader& row) {
+    std::shared_ptr<BaseGameScroll> scroll = ReadWithoutLevels(row);
+    if (auto* chain = dynamic_cast<BaseLevelScroll*>(scroll.get())) {
+        row.ReadRows("levelScrolls", [chain](RowReader& levelRow) {
+            std::shared_ptr<BaseGameScroll> level = ReadLevel(levelRow);
+            chain->levelScrolls.push_back(std::move(level));
+        });
+    }
+    return scroll;
+}
+
+std::shared_ptr<BaseGameScroll> ScrollAssetReader::ReadWithoutLevels(RowReader& row) {
     std::string assetName;
     std::string className = "BaseGameScroll";
     row.Read("assetName", assetName).Read("class", className);
@@ -61,11 +72,18 @@ std::shared_ptr<BaseGameScroll> ScrollAssetReader::Read(RowReader& row) {
         .Read("keyValueBase", scroll->keyValueBase)
         .Read("keyValueIncrease", scroll->keyValueIncrease);
     scroll->ReadOwnFields(row);
-    if (auto* chain = dynamic_cast<BaseLevelScroll*>(scroll.get())) {
-        row.ReadRows("levelScrolls",
-                     [chain](RowReader& level) { chain->levelScrolls.push_back(Read(level)); });
-    }
     return scroll;
+}
+
+std::shared_ptr<BaseGameScroll> ScrollAssetReader::ReadLevel(RowReader& row) {
+    // Levels are single steps: a chain inside a chain would nest without bound in a damaged
+    // file, so a level never reads levels of its own.
+    std::shared_ptr<BaseGameScroll> level = ReadWithoutLevels(row);
+    if (auto* nested = dynamic_cast<BaseLevelScroll*>(level.get())) {
+        row.Source().Warn(row.Path(), "a chain as a level has no levels of its own");
+        nested->maxLevel = 0;
+    }
+    return level;
 }
 
 void ScrollAssetReader::ReadUnlockRules(RowReader& root, ScrollContainer& catalogue) {

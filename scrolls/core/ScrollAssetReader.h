@@ -25,6 +25,10 @@ public:
     /// are named by asset name (level assets of chains included). Rules naming an unknown
     /// asset are noted; a rule without its scroll is left out, an unknown prerequisite dropped.
     static void ReadUnlockRules(RowReader& root, ScrollContainer& catalogue);
+
+private:
+    static std::shared_ptr<BaseGameScroll> ReadWithoutLevels(RowReader& row);
+    static std::shared_ptr<BaseGameScroll> ReadLevel(RowReader& row);
 };
 
 }  // namespace Quarn::Game

@@ -80,7 +80,7 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(StartSelectWeapon, ScrollList, ScrollTypeList) /* + [int, int] from the blacksmith */     \
     X(GetAndShowScroll, ScrollList)                                                             \
     X(GetScroll, ScrollList) /* scrolls to grant, in order */                                   \
-    X(LoadRecoverScroll, const Game::ScrollData*, int, Event::EventArgs) /* resumed scroll */    \
+    X(LoadRecoverScroll, const Game::ScrollData*, int, Event::EventArgs) /* resumed scroll */   \
     X(TriggerNextArea, const Game::AreaNode*) /* the node the portal leads to */                \
     X(MeetAngel, int)                         /* the character's level */                       \
     X(MeetDevil, int)                                                                           \

@@ -127,6 +127,36 @@ std::vector<const ScrollData*> ScrollContainer::GetScrollsExcludeType(
     return result;
 }
 
+std::vector<const ScrollData*> ScrollContainer::GetAllScrollsByType(ScrollType type) const {
+    std::vector<const ScrollData*> result;
+    for (const ScrollData& entry : AllEvents) {
+        if (entry.Config && entry.Config->ScrollType == type) {
+            result.push_back(&entry);
+        }
+    }
+    return result;
+}
+
+void ScrollContainer::SortByEnum() {
+    std::stable_sort(AllEvents.begin(), AllEvents.end(),
+                     [](const ScrollData& a, const ScrollData& b) {
+                         int kindA = a.Config ? static_cast<int>(a.Config->ScrollType) : -1;
+                         int kindB = b.Config ? static_cast<int>(b.Config->ScrollType) : -1;
+                         return kindA != kindB ? kindA < kindB : a.Name < b.Name;
+                     });
+    InitDict();
+}
+
+void ScrollContainer::PrintMaxGetAmountScrolls() const {
+    Engine::Log::Info("Scrolls that stack in a run:");
+    for (const ScrollData& entry : AllEvents) {
+        if (entry.Config && entry.Config->maxGetAmount >= 2) {
+            Engine::Log::Info("Scroll: {}, MaxGetAmount: {}, Type: {}", entry.Name,
+                              entry.Config->maxGetAmount, ToString(entry.Config->ScrollType));
+        }
+    }
+}
+
 const ScrollData* ScrollContainer::GetRandomScrollsByType(ScrollType type,
                                                           Engine::Random& random) const {
     const auto& ofType = GetByType(type);

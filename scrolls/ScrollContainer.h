@@ -66,6 +66,14 @@ public:
     const ScrollData* GetRandomScrollsByType(ScrollType type, Engine::Random& random) const;
     /// The number of entries.
     int Count() const { return static_cast<int>(AllEvents.size()); }
+    /// Every entry, in catalogue order.
+    const std::vector<ScrollData>& GetAllScroll() const { return AllEvents; }
+    /// A new list of every entry of the kind, in catalogue order.
+    std::vector<const ScrollData*> GetAllScrollsByType(ScrollType type) const;
+    /// Sorts the entries by kind, then by Name, and rebuilds the indexes (an authoring aid).
+    void SortByEnum();
+    /// Logs every scroll that may be stacked in a run (an authoring aid).
+    void PrintMaxGetAmountScrolls() const;
 
     /// An offer of up to acquireAmount scrolls of the kinds given: distinct picks among those
     /// unlocked and not owned (owned chains below their last level stay), topped up from those

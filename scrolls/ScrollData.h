@@ -16,6 +16,9 @@ struct ScrollData {
     std::shared_ptr<BaseGameScroll> Config;  // the scroll asset
     std::string localizationKeyName;         // cached text key of the name
     std::string localizationKeyDesc;         // cached text key of the description
+
+    /// The asset's kind (Normal without an asset).
+    ScrollType GetScrollType() const { return Config ? Config->ScrollType : ScrollType::Normal; }
 };
 
 }  // namespace Quarn::Game

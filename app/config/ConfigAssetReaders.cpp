@@ -4,38 +4,13 @@
 #include <charconv>
 
 #include "framework/tables/RowReader.h"
-#include "scrolls/BaseLevelScroll.h"
+#include "scrolls/core/ScrollAssetReader.h"
 
 namespace Quarn::Res {
 
 namespace {
 
 constexpr int kLastScrollType = static_cast<int>(Game::ScrollType::Immortal);
-
-std::shared_ptr<Game::BaseGameScroll> ReadScroll(Game::RowReader& row) {
-    std::string assetName;
-    std::string kind = "BaseGameScroll";
-    row.Read("assetName", assetName).Read("class", kind);
-    std::shared_ptr<Game::BaseGameScroll> scroll;
-    if (kind == "BaseLevelScroll") {
-        scroll = std::make_shared<Game::BaseLevelScroll>(assetName);
-    } else {
-        if (kind != "BaseGameScroll") {
-            // The scroll families register their own classes; until one knows this name the
-            // asset still shows in the book and in item views as a plain scroll.
-            row.Source().Warn(row.Path(),
-                              "unknown scroll class '" + kind + "'; read as a plain scroll");
-        }
-        scroll = std::make_shared<Game::BaseGameScroll>(assetName);
-    }
-    row.ReadEnum("ScrollType", scroll->ScrollType, &ConfigAssetReaders::ParseScrollType)
-        .Read("maxGetAmount", scroll->maxGetAmount)
-        .Read("maxUpgradeLevel", scroll->maxUpgradeLevel)
-        .Read("keyValueStrTypeRef", scroll->keyValueStrTypeRef)
-        .Read("keyValueBase", scroll->keyValueBase)
-        .Read("keyValueIncrease", scroll->keyValueIncrease);
-    return scroll;
-}
 
 }  // namespace
 
@@ -61,14 +36,16 @@ Game::ScrollContainer ConfigAssetReaders::ReadScrollContainer(
     root.ReadRows("AllEvents", [&container](Game::RowReader& row) {
         Game::ScrollData entry;
         row.Read("Name", entry.Name).Read("Icon", entry.Icon);
-        row.ReadObject("Config",
-                       [&entry](Game::RowReader& config) { entry.Config = ReadScroll(config); });
+        row.ReadObject("Config", [&entry](Game::RowReader& config) {
+            entry.Config = Game::ScrollAssetReader::Read(config);
+        });
         if (!entry.Config) {
             row.Source().Warn(row.Path(), "scroll without a Config; read as a plain Normal scroll");
             entry.Config = std::make_shared<Game::BaseGameScroll>(entry.Name + "Scroll");
         }
         container.AllEvents.push_back(std::move(entry));
     });
+    Game::ScrollAssetReader::ReadUnlockRules(root, container);
     return container;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/config/ItemColor.h"
 #include "framework/text/QuarnLocalization.h"
+#include "scrolls/core/ScrollDescription.h"
 
 namespace Quarn::Item {
 
@@ -25,7 +26,7 @@ std::string ScrollItemData::GetDescription() const {
     if (entry_ == nullptr) {
         return {};
     }
-    return QuarnLocalization::Get("Scroll_" + entry_->Name + "_Desc");
+    return Game::ScrollDescription::GetDescriptionByLevel(*entry_, Game::CurrentScrollBookSave());
 }
 
 std::string ScrollItemData::GetIcon() const {

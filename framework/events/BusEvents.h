@@ -111,6 +111,7 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(OpenRevivePanel)       /* a revive charge was just spent */                               \
     X(ReviveByAD)                                                                               \
     X(ReviveByGem)                                                                              \
+    X(LoadRecoverScroll, const Game::ScrollData*, int, Event::EventArgs) /* resumed scroll */   \
     X(TriggerNextArea, const Game::AreaNode*) /* the node the portal leads to */                \
     X(MeetAngel, int)                         /* the character's level */                       \
     X(MeetDevil, int)                                                                           \

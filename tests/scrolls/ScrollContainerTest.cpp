@@ -1,6 +1,7 @@
 // Tests of ScrollContainer: the catalogue's indexes by name, asset and kind.
 #include <gtest/gtest.h>
 
+#include "engine/core/LogCapture.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
 
@@ -42,6 +43,34 @@ TEST(ScrollTypeTest, NamesKeyTheFrameSprites) {
     EXPECT_EQ(ToString(ScrollType::Legendary), "Legendary");
     EXPECT_EQ(ToString(ScrollType::PetBatlle), "PetBatlle");
     EXPECT_EQ(ToString(static_cast<ScrollType>(99)), "99");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Quarn::Game;
+
+TEST(ScrollContainerAuthoringTest, SortsByKindThenNameAndListsStackableScrolls) {
+    ScrollContainer catalogue;
+    catalogue.AllEvents = {Entry("Zed", ScrollType::Rare), Entry("Bow", ScrollType::Weapon, true),
+                           Entry("Amber", ScrollType::Rare), Entry("Moss", ScrollType::Normal)};
+    catalogue.AllEvents[0].Config->maxGetAmount = 3;
+    catalogue.SortByEnum();
+    std::vector<std::string> order;
+    for (const ScrollData& entry : catalogue.GetAllScroll()) {
+        order.push_back(entry.Name);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Moss", "Amber", "Zed", "Bow"}));
+    EXPECT_EQ(catalogue.GetByName("Zed"), &catalogue.AllEvents[2]) << "indexes follow the sort";
+    auto rare = catalogue.GetAllScrollsByType(ScrollType::Rare);
+    ASSERT_EQ(rare.size(), 2u);
+    EXPECT_EQ(rare[0]->GetScrollType(), ScrollType::Rare);
+
+    Engine::LogCapture log;
+    catalogue.PrintMaxGetAmountScrolls();
+    EXPECT_TRUE(log.Contains("Scroll: Zed, MaxGetAmount: 3, Type: Rare"));
+    EXPECT_FALSE(log.Contains("Scroll: Amber"));
 }
 
 }  // namespace

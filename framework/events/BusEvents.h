@@ -79,6 +79,7 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(StartSelectScroll, ScrollList, ScrollTypeList) /* the offer and its kinds */              \
     X(StartSelectWeapon, ScrollList, ScrollTypeList) /* + [int, int] from the blacksmith */     \
     X(GetAndShowScroll, ScrollList)                                                             \
+    X(GetScroll, ScrollList)                  /* the scrolls to grant */                        \
     X(TriggerNextArea, const Game::AreaNode*) /* the node the portal leads to */                \
     X(MeetAngel, int)                         /* the character's level */                       \
     X(MeetDevil, int)                                                                           \

@@ -21,11 +21,10 @@ public:
 
     virtual Quarn::Enemy::EnemyType EnemyType() const { return m_enemyType; }
     bool IsBoss() const {
-        using Quarn::Enemy::EnemyType;
-        const auto type = EnemyType();
-        return type == EnemyType::NormalBoss || type == EnemyType::EliteBoss ||
-               type == EnemyType::AncientBoss || type == EnemyType::LevelBoss ||
-               type == EnemyType::Challenge || type == EnemyType::ChallengeElite;
+        using Type = Quarn::Enemy::EnemyType;
+        const Type type = this->EnemyType();
+        return type == Type::NormalBoss || type == Type::EliteBoss || type == Type::AncientBoss ||
+               type == Type::LevelBoss || type == Type::Challenge || type == Type::ChallengeElite;
     }
     virtual std::int64_t CurrentHealth() const { return m_currentHealth; }
     /// The value of a status on the enemy; 0 without it.

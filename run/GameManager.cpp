@@ -142,11 +142,6 @@ Engine::Task<void> GameManager::StartInit() {
         if (app != nullptr && app->TryGetSavedFile(record)) {
             m_lastRecord = record;
         }
-        if (WorldGenerator* generator = m_WorldGenerator.Get();
-            generator != nullptr && app != nullptr && app->GameStartPack() &&
-            app->GameStartPack()->StartLevel() > 0) {
-            generator->startLevel = app->GameStartPack()->StartLevel();
-        }
         co_await Init(m_heroConfig, save, m_lastRecord);
     } catch (const Engine::OperationCancelled&) {
         throw;  // the scene is going away: nothing is left to start

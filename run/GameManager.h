@@ -50,14 +50,18 @@ class ScrollManager;
 class TerrainManager;
 class WorldGenerator;
 
-/// The run scene's root manager. It exposes the run events that creatures, scrolls and the run
-/// interface subscribe to, knows the mode being played, and leaves the run for the lobby. A
-/// per-scene singleton: it exists only while "PrototypeScene" is loaded, so callers ask
-/// IsExist() (or check Instance() for null) before touching it.
+/// The run scene's root manager. It holds the run's managers, makes the run's record and the
+/// hero's sheet at each start-up, runs the start-up in its fixed order, ends the run once on
+/// "Victory" or "GameOver", pays the rewards once, restarts in place, pauses and resumes, goes
+/// back to the lobby, and exposes the run events that creatures, scrolls and the run interface
+/// subscribe to. A per-scene singleton: it exists only while "PrototypeScene" is loaded, so
+/// callers ask IsExist() (or check Instance() for null) before touching it.
 ///
-/// This first version carries what the app shell needs of a run: the mode from the app root's
-/// start pack, the hero sheet, the world record, the enemy-death, boss, area-leaving,
-/// buff-pickup and back-to-lobby events, and GoLobby.
+/// A start-up that fails (a missing manager, a failing step) is logged and still sends
+/// "GameStart" with the loading icon hidden, so the player is never left on a frozen scene. A
+/// restart is a new run: besides what it resets, it redeploys the pets and equips the challenge's
+/// start scrolls and the scroll book again, and it undoes the timed buffs before the sheet is
+/// reset. Main thread only.
 class GameManager : public Framework::InSceneSingleton<GameManager> {
 public:
     using RewardList = std::vector<std::shared_ptr<Common::QuarnItem>>;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/MainManager.h"
 #include "engine/core/Component.h"
 #include "framework/vocab/GameMode.h"
 #include "run/world/AreaNode.h"
@@ -15,7 +16,8 @@ struct RawJson;
 namespace Quarn::Game {
 
 // First version: only what the run manager calls so far. It builds a one-node tree at the
-// start level, so that a run starts and ends without the real world.
+// start level (the start pack's, when it gives one), so that a run starts and ends without the
+// real world.
 class WorldGenerator : public Engine::Component {
 public:
     /// The level of the node being played, and the run's first level.
@@ -27,6 +29,10 @@ public:
     /// Builds the world: from a stored tree and node id when resuming, else a new tree.
     virtual void Generate(const Framework::RawJson* /*tree*/, const std::string& areaId,
                           Main::GameMode /*mode*/) {
+        if (Main::MainManager::IsExist() && Main::MainManager::Instance()->GameStartPack() &&
+            Main::MainManager::Instance()->GameStartPack()->StartLevel() > 0) {
+            startLevel = Main::MainManager::Instance()->GameStartPack()->StartLevel();
+        }
         curLevel = startLevel;
         curAreaNode = std::make_shared<AreaNode>();
         curAreaNode->ID = areaId.empty() ? "1_0" : areaId;

@@ -22,6 +22,7 @@
 #include "run/RunRandom.h"
 #include "run/formula/GameFormula.h"
 #include "run/speed/SpeedUpBtnController.h"
+#include "run/world/WorldGenerator.h"
 #include "tests/app/AppFixture.h"
 
 namespace Quarn::Game {
@@ -197,6 +198,30 @@ TEST_F(RunLifeCycleTest, ADailyChallengeWinPaysItsRowAndSpendsOneTicketALossNoth
     EXPECT_EQ(Save()->Currency_ChallengeTicket_Sub1.Value(), tickets - 1)
         << "a loss spends nothing";
     EXPECT_EQ(Save()->Currency_Gold.Value(), gold + 500);
+}
+
+TEST_F(RunLifeCycleTest, TheTowerPaysEveryClearedLevelMergedByItemName) {
+    StartApp();
+    PlayUntilStarted(GameMode::Main, 5);
+    EXPECT_EQ(Run().GetStartLevel(), 5);
+    Bus::Send<Bus::GameOver>(false);
+    EXPECT_TRUE(Run().GetGameOverRewards(false).empty()) << "a loss on the start level";
+
+    Run().GameRestart();
+    Run().GetWorldGenerator()->startLevel = 1;
+    Run().GetWorldGenerator()->curLevel = 3;
+    const std::int64_t dust = Save()->Currency_ScrollDust.Value();
+    Bus::Send<Bus::Victory>(true);
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const auto& item : Run().GetGameOverRewards(true)) {
+        items.emplace_back(item->ItemName(), item->ItemAmount().ToString());
+    }
+    // Levels 1 to 3: gold 100 + 200 + 200, dust of 1 and 3, normal tickets of 2.
+    EXPECT_EQ(items, (std::vector<std::pair<std::string, std::string>>{
+                         {"Currency_Gold", "500"},
+                         {"Currency_ScrollDust", "200"},
+                         {"Currency_ScrollTicket_Normal", "2"}}));
+    EXPECT_EQ(Save()->Currency_ScrollDust.Value(), dust + 200);
 }
 
 TEST_F(RunLifeCycleTest, ResumeRestoresTheChosenGameSpeedAndPauseStopsTime) {

@@ -6,17 +6,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AppServices.h"
 #include "app/GameInitPack.h"
-#include "framework/vocab/GameMode.h"
+#include "app/StageRewardHelper.h"
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/tables/GameDataTableList.h"
+#include "framework/values/Decimal.h"
+#include "framework/vocab/GameMode.h"
 
 namespace Quarn::QuarnQuest {
 class ChapterQuestConfigs;
@@ -43,6 +46,7 @@ class FileSavedData;
 }  // namespace Quarn::Save
 namespace Quarn::Common {
 class GameSaveManager;
+class QuarnItem;
 }  // namespace Quarn::Common
 
 namespace Quarn::Main {
@@ -158,6 +162,28 @@ public:
     /// "OnLeaveLobby", begins loading "PrototypeScene" (replacing every scene, priority 100;
     /// "HideLoadingIcon" when loaded) and raises OnEnterGame at once.
     void PlayGame(GameMode mode, int startLevel);
+    // --- rewards of a finished run (granted by the caller, never here) -------------------
+    using RewardList = std::vector<std::shared_ptr<Common::QuarnItem>>;
+    /// A story chapter's rewards at its last level reached, times ratio (1 for a run, the
+    /// chosen multiplier for fast play): gold (and the lifetime and monthly cards' halves of it),
+    /// epic tickets, scroll dust, flag leaves, flag stones, pet food and pet-draw coins, each
+    /// rounded half to even and listed only when it is due. Empty for the challenge modes.
+    RewardList GetGameOverRewards(GameMode mode, int lastLevel, Framework::Decimal ratio) const;
+    /// The same with the given mode table and random source.
+    RewardList GetGameOverRewards(const StageRewardHelper::Source& source, GameMode mode,
+                                  int lastLevel, Framework::Decimal ratio) const;
+    /// The rewards of one tower level.
+    static RewardList GetMainChallengeReward(int level);
+    /// The rewards of one difficulty of a daily challenge, from the challenge table; empty,
+    /// with a console error, when the table has no such row.
+    RewardList GetDailyChallengeReward(GameMode mode, int level) const;
+    /// By challenge id: "Main" is the tower, "Sub1".."Sub4" the daily challenges (exact
+    /// spelling); none, with a console error, for any other id.
+    std::optional<RewardList> GetDailyChallengeReward(std::string_view challengeId,
+                                                      int level) const;
+    /// The daily challenge of the run being started or played; empty without a start pack.
+    RewardList GetDailyChallengeReward(int level) const;
+
     /// The chapter number of a story mode (Normal 1, Hard 2, Hell 3, Cn n); -1 with a console
     /// error for a challenge mode.
     static int ModeToChapterIdx(GameMode mode);

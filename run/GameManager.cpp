@@ -1,33 +1,491 @@
-// GameManager: the run's start pack and the road back to the lobby.
+// GameManager: the run's creation, start-up order, end, restart and the road to the lobby.
 #include "run/GameManager.h"
 
+#include <exception>
+
 #include "app/MainManager.h"
+#include "app/analytics/LogManager.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/hero/BaseHero.h"
+#include "creatures/hero/HeroConfig.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/async/Cancellation.h"
+#include "engine/async/Tweens.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
+#include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
-#include "framework/save/QuarnItem.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/save/FileSavedData.h"
+#include "framework/save/GameSave.h"
+#include "run/FileSaveManager.h"
+#include "run/ItemManager.h"
+#include "run/buffs/TempBuffManager.h"
+#include "run/feedback/FeedbackManager.h"
+#include "run/flags/FlagGroupCreator.h"
+#include "run/formula/GameFormula.h"
+#include "run/pets/PetManager.h"
+#include "run/speed/SpeedUpBtnController.h"
+#include "run/world/AreaPathRecorder.h"
+#include "run/world/TerrainManager.h"
+#include "run/world/WorldGenerator.h"
+#include "run_ui/UIManager.h"
+#include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
 
 namespace {
 constexpr int kSceneLoadPriority = 100;
+constexpr int kDefaultFrameRate = 60;
+constexpr float kVictoryDelay = 1.2f;
+
+// Raises each live member's restart event over a copy, since its pool takes it out of the list.
+template <class T>
+void RaiseRestartOnEach(std::vector<Engine::Ref<T>> members) {
+    for (const auto& member : members) {
+        if (T* live = member.Get()) {
+            live->OnGameRestart.Invoke(live);
+        }
+    }
 }
+}  // namespace
+
+// --- creation and destruction --------------------------------------------------------------
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
 
 void GameManager::OnCreate() {
     InSceneSingleton<GameManager>::OnCreate();
-    // Only an existing app root has a pack; asking Instance would create an empty one.
+    int frameRate = kDefaultFrameRate;
     if (Main::MainManager::IsExist()) {
-        if (const auto& pack = Main::MainManager::Instance()->GameStartPack()) {
-            _curMode = pack->Mode();
+        if (Engine::Preferences* preferences =
+                Main::MainManager::Instance()->services.preferences) {
+            frameRate = preferences->GetInt("FPS", kDefaultFrameRate);
         }
     }
-    playerData_ = std::make_unique<PlayerData>();
+    GetWorld().SetTargetFrameRate(frameRate);
+
+    OnPlayerGetBuffItem.Add(this, &GameManager::RelayBuff);
+    OnPlayerGetTempBuff.Add(this, &GameManager::RelayBuff);
+    OnBigBossDeath.Add(this, &GameManager::CheckGameEnd);
+
+    Bus::Subscribe<Bus::Victory>(this, &GameManager::SavePassRecord);
+    Bus::Subscribe<Bus::Victory>(this, &GameManager::OnGameFinish);
+    Bus::Subscribe<Bus::GameOver>(this, &GameManager::OnGameFinish);
+
+    Log::LogManager::Instance()->LogCustomEvent(Log::CustomEventID::EnterInGame);
+    GameFormula::Init();
+}
+
+void GameManager::OnStart() {
+    OnGameStart.Add(this, &GameManager::Talent_OnGameStart);
+    OnGameStart.Add(this, &GameManager::CloseLoadingIcon);
+    startUp_ = StartInit();
+}
+
+void GameManager::OnDestroy() {
+    GetWorld().GetTime().timeScale = 1.0f;
+    UnwireSpawners();
+    if (Event::Dispatcher::IsExist()) {
+        Bus::Unsubscribe<Bus::Victory>(this, &GameManager::SavePassRecord);
+        Bus::Unsubscribe<Bus::Victory>(this, &GameManager::OnGameFinish);
+        Bus::Unsubscribe<Bus::GameOver>(this, &GameManager::OnGameFinish);
+    }
+}
+
+void GameManager::WireSpawners() {
+    if (MonsterSpawnManager* spawner = m_MonsterSpawnManager.Get()) {
+        spawner->OnGenerateEnemy.Add(this, &GameManager::OnGenerateNewEnemy);
+    }
+    if (FlagGroupCreator* flags = m_FlagManager.Get()) {
+        flags->OnFlagCreate.Add(this, &GameManager::OnGenerateFlag);
+    }
+}
+
+void GameManager::UnwireSpawners() {
+    if (MonsterSpawnManager* spawner = m_MonsterSpawnManager.Get()) {
+        spawner->OnGenerateEnemy.Remove(this, &GameManager::OnGenerateNewEnemy);
+    }
+    if (FlagGroupCreator* flags = m_FlagManager.Get()) {
+        flags->OnFlagCreate.Remove(this, &GameManager::OnGenerateFlag);
+    }
+}
+
+// --- start-up ------------------------------------------------------------------------------
+
+Engine::Task<void> GameManager::StartInit() {
+    bool failed = false;
+    try {
+        std::shared_ptr<Save::FileSavedData> record;
+        Main::MainManager* app =
+            Main::MainManager::IsExist() ? Main::MainManager::Instance() : nullptr;
+        Common::GameSave* save = nullptr;
+        if (app != nullptr && app->GameSaveManager() != nullptr) {
+            save = app->GameSaveManager()->SaveData();
+        }
+        if (app != nullptr && save == nullptr) {
+            // A keeper without a record (the login never ran): play on a new record rather
+            // than leave the scene frozen; nothing of it is kept.
+            Engine::Log::Error("GameManager: the app root holds no save; the run uses a new one");
+        }
+        if (save == nullptr) {
+            ownSave_ = std::make_unique<Common::GameSave>();
+            save = ownSave_.get();
+        }
+        if (app != nullptr && app->GameStartPack()) {
+            _curMode = app->GameStartPack()->Mode();
+        }
+        if (app != nullptr && app->TryGetSavedFile(record)) {
+            m_lastRecord = record;
+        }
+        co_await Init(m_heroConfig, save, m_lastRecord);
+    } catch (const Engine::OperationCancelled&) {
+        throw;  // the scene is going away: nothing is left to start
+    } catch (const std::exception& error) {
+        Engine::Log::Error("GameManager: the run's start-up failed: {}", error.what());
+        failed = true;
+    }
+    FinishStartUp(failed);
+}
+
+void GameManager::FinishStartUp(bool failed) {
+    if (failed && !isInited) {
+        // The player is never left on a frozen loading screen: the run starts with what was
+        // set up, and the lobby stays reachable through the end panel.
+        isInited = true;
+        Bus::Send<Bus::HideLoadingIcon>();
+    }
+    m_gameStartSent = true;
+    Bus::Send<Bus::GameStart>();
+    Log::LogManager::Instance()->LogCustomEvent(Log::CustomEventID::InGameInitFinished);
+}
+
+Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroConfig> heroConfig,
+                                     Common::GameSave* saveData,
+                                     std::shared_ptr<Save::FileSavedData> lastRecord) {
+    // 1.
+    if (Main::MainManager::IsExist()) {
+        if (Engine::Localization* localization =
+                Main::MainManager::Instance()->services.localization) {
+            co_await localization->WhenReady();
+        }
+    }
+    // 2. and 3.
+    m_saveData = saveData;
+    WireSpawners();
+    // 4. and 5.
     m_gameData = std::make_unique<PlayData>(*this);
+    playerData_ = std::make_unique<PlayerData>(*saveData);
+    // 6. and 7.
+    m_BuffTypes = InitBuffType(*playerData_);
+    if (ItemManager* items = m_ItemManager.Get()) {
+        const BuffCategoryConfig fallback;
+        const BuffCategoryConfig& buffs = m_buffCategoryConfig ? *m_buffCategoryConfig : fallback;
+        items->Setup(buffs.GetFlagBuff(m_BuffTypes), buffs.GetEnemyBuff(m_BuffTypes));
+    }
+    // 8.
+    WorldGenerator* generator = m_WorldGenerator.Get();
+    if (generator != nullptr) {
+        if (AreaPathRecorder* recorder = m_AreaPathRecorder.Get()) {
+            recorder->Init(*generator);
+        }
+        if (TerrainManager* terrain = m_TerrainManager.Get()) {
+            terrain->Init(*generator);
+        }
+    }
+    // 9. and 10.
+    if (FeedbackManager* feedback = m_FeedBackManager.Get()) {
+        feedback->Init();
+    }
+    if (ScrollManager* scrolls = m_ScrollManager.Get()) {
+        scrolls->Init();
+    }
+    OnGameInit.Invoke();
+    // 11. and 12.
+    co_await InitHeros(heroConfig);
+    if (PetManager* pets = m_PetManager.Get()) {
+        pets->Init(*this, m_gameData->Hero());
+    }
+    if (UI::UIManager* ui = m_UIManager.Get()) {
+        ui->Init();
+    }
+    // 13. and 14.
+    if (generator == nullptr) {
+        throw std::runtime_error("the run scene has no world generator");
+    }
+    if (lastRecord != nullptr) {
+        generator->Generate(&lastRecord->Map, lastRecord->AreaID.value_or(""), _curMode);
+    } else {
+        generator->Generate(nullptr, "", _curMode);
+    }
+    playerData_->InitChallengeBuff(_curMode, generator->curLevel);
+    // 15. and 16.
+    OnGameStart.Invoke();
+    isInited = true;
+    if (lastRecord != nullptr) {
+        if (FileSaveManager* files = FileSaveManager::Instance()) {
+            files->TryLoadFile(lastRecord);
+        } else {
+            Engine::Log::Error("GameManager: no in-run record keeper; the run is not restored");
+        }
+    } else {
+        playerData_->InitScrollBook();
+    }
+}
+
+Engine::Task<void> GameManager::InitHeros(
+    std::shared_ptr<const Creature::Hero::HeroConfig> heroConfig) {
+    if (heroConfig == nullptr || templates == nullptr ||
+        !templates->Contains(heroConfig->AssetRefPrefab3D)) {
+        Engine::Log::Error("GameManager: no hero template '{}'; the run has no hero",
+                           heroConfig != nullptr ? heroConfig->AssetRefPrefab3D : "");
+        co_return;
+    }
+    Engine::InstanceHandle handle =
+        templates->InstantiateAsync(heroConfig->AssetRefPrefab3D, m_HeroNode.Get());
+    co_await handle.Completion();
+    Engine::SceneObject* object = handle.Get();
+    BaseHero* hero = object != nullptr ? object->GetComponent<BaseHero>() : nullptr;
+    if (hero == nullptr) {
+        Engine::Log::Error("GameManager: the hero template '{}' carries no hero",
+                           heroConfig->AssetRefPrefab3D);
+        co_return;
+    }
+    m_gameData->SetHero(hero);
+    hero->Init(heroConfig.get(), 1.0f, 1.0f);
+}
+
+std::vector<BuffType> GameManager::InitBuffType(const PlayerData& data) {
+    std::vector<BuffType> types = {BuffType::General, BuffType::Arrow};
+    if (data.Skill_UnitCount > 0) {
+        types.push_back(BuffType::Sword);
+    }
+    if (data.Pet_DogCount > 0) {
+        types.push_back(BuffType::Dog);
+    }
+    if (data.Pet_DragonCount > 0) {
+        types.push_back(BuffType::Dragon);
+    }
+    return types;
+}
+
+void GameManager::CloseLoadingIcon() {
+    Bus::Send<Bus::HideLoadingIcon>();
+}
+
+void GameManager::Talent_OnGameStart() {
+    if (playerData_->InGame_StartBuff < 1 || m_lastRecord != nullptr || !IsMainChapter(_curMode)) {
+        return;
+    }
+    if (ItemManager* items = m_ItemManager.Get()) {
+        items->CreateItem("TalentScrollChest", heroSpawnPos + glm::vec3(0.0f, 0.0f, 1.5f));
+    }
+}
+
+void GameManager::RelayBuff(const std::string& source, const std::string& key, float value) {
+    OnPlayerGetBuff.Invoke(source, key, value);
 }
 
 void GameManager::RaisePlayerGetBuff(const std::string& source, const std::string& key,
                                      float value) {
     OnPlayerGetBuff.Invoke(source, key, value);
+}
+
+// --- end of a run --------------------------------------------------------------------------
+
+void GameManager::CheckGameEnd(BaseEnemy* /*boss*/) {
+    const int mode = static_cast<int>(_curMode);
+    if (_curMode == Main::GameMode::Main) {
+        return;  // the tower ends through the world generator
+    }
+    if (mode < static_cast<int>(Main::GameMode::Sub1)) {
+        const WorldGenerator* generator = m_WorldGenerator.Get();
+        const AreaNode* node = generator != nullptr ? generator->curAreaNode.get() : nullptr;
+        if (node != nullptr && node->NextNodeIDList != nullptr && !node->NextNodeIDList->empty()) {
+            return;
+        }
+    }
+    // Real time: the victory comes while a panel pauses the game or slow motion runs.
+    Engine::Tweens::DelayedCall(
+        kVictoryDelay, [] { Bus::Send<Bus::Victory>(true); }, Engine::TimeMode::Unscaled,
+        &GetSceneObject());
+}
+
+void GameManager::SavePassRecord(Event::EventArgs& /*args*/) {
+    if (m_gameFinished || !IsMainChapter(_curMode) || m_saveData == nullptr) {
+        return;
+    }
+    const int next = static_cast<int>(_curMode) + 1;
+    if (m_saveData->PassedMode.Value() < next) {
+        m_saveData->PassedMode.SetValue(next);
+    }
+}
+
+void GameManager::OnGameFinish(Event::EventArgs& args) {
+    if (args.empty()) {
+        return;
+    }
+    const bool* won = std::any_cast<bool>(&args[0]);
+    if (won == nullptr) {
+        return;
+    }
+    // A run ends once: a second "Victory" or "GameOver" would report and pay it again.
+    if (m_gameFinished) {
+        Engine::Log::Warning("GameManager: the run has already ended; a second end is ignored");
+        return;
+    }
+    m_gameFinished = true;
+    const int level = GetCurrentLevel() - 1 + (*won ? 1 : 0);
+    OnGameFinishEvent.Invoke(Main::ToString(_curMode), level);
+}
+
+GameManager::RewardList GameManager::GetGameOverRewards(bool isVictory) {
+    if (m_paidRewards) {
+        Engine::Log::Warning("GameManager: the run's rewards were paid already");
+        return *m_paidRewards;
+    }
+    const std::string reason = "GameOver_" + Main::ToString(_curMode);
+    const int mode = static_cast<int>(_curMode);
+    RewardList rewards;
+    if (mode >= static_cast<int>(Main::GameMode::Sub1) &&
+        mode <= static_cast<int>(Main::GameMode::Sub4)) {
+        rewards = GetSubChallengeReward(isVictory, reason);
+    } else if (_curMode == Main::GameMode::Main) {
+        rewards = GetMainChellengeReward(isVictory, reason);
+    } else if (Main::MainManager::IsExist()) {
+        rewards = Main::MainManager::Instance()->GetGameOverRewards(_curMode, GetCurrentLevel(),
+                                                                    Framework::Decimal(1));
+        if (m_saveData != nullptr) {
+            m_saveData->GetItems(rewards, reason);
+        }
+    }
+    m_paidRewards = rewards;
+    return rewards;
+}
+
+GameManager::RewardList GameManager::GetSubChallengeReward(bool isVictory,
+                                                           const std::string& reason) {
+    if (!isVictory || !Main::MainManager::IsExist() || m_saveData == nullptr) {
+        return {};
+    }
+    RewardList rewards =
+        Main::MainManager::Instance()->GetDailyChallengeReward(_curMode, GetCurrentLevel());
+    m_saveData->GetItems(rewards, reason);
+    if (auto* ticket = m_saveData->Challenge_Ticket(Main::ToString(_curMode))) {
+        ticket->Add(-1, reason);
+    }
+    return rewards;
+}
+
+GameManager::RewardList GameManager::GetMainChellengeReward(bool isVictory,
+                                                            const std::string& reason) {
+    const int last = isVictory ? GetCurrentLevel() : GetCurrentLevel() - 1;
+    RewardList merged;
+    for (int level = GetStartLevel(); level <= last; ++level) {
+        for (const auto& item : Main::MainManager::GetMainChallengeReward(level)) {
+            auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& kept) {
+                return kept->ItemName() == item->ItemName();
+            });
+            if (same == merged.end()) {
+                merged.push_back(item);
+            } else {
+                (*same)->SetItemAmount((*same)->ItemAmount() + item->ItemAmount());
+            }
+        }
+    }
+    if (m_saveData != nullptr) {
+        m_saveData->GetItems(merged, reason);
+    }
+    return merged;
+}
+
+// --- pause, restart, lobby -----------------------------------------------------------------
+
+void GameManager::PauseGame() {
+    OnPauseGame.Invoke();
+    GetWorld().GetTime().timeScale = 0.0f;
+}
+
+void GameManager::ResumeGame() {
+    const SpeedUpBtnController* speed = SpeedUpBtnController::Instance();
+    GetWorld().GetTime().timeScale = speed != nullptr ? speed->CurSpeedMulti() : 1.0f;
+}
+
+void GameManager::GameRestart() {
+    if (PetManager* pets = m_PetManager.Get()) {
+        pets->ReleaseAll();
+    }
+    // Timed buffs are undone while the sheet still holds what they changed; undone after the
+    // reset they would divide or subtract from fresh values.
+    if (TempBuffManager* buffs = TempBuffManager::Instance()) {
+        buffs->RemoveAllBuff();
+    }
+    if (ScrollManager* scrolls = m_ScrollManager.Get()) {
+        scrolls->Init();
+    }
+    ReleaseAllMonster();
+    ReleaseAllFlag();
+    ResetAreaRecord();
+    OnReset();
+    UI::UIManager* ui = m_UIManager.Get();
+    if (ui != nullptr) {
+        ui->Init();
+    }
+    WorldGenerator* generator = m_WorldGenerator.Get();
+    if (generator != nullptr) {
+        // The restarted world is built for the run's own mode, as its rewards and saving are.
+        generator->Generate(nullptr, "", _curMode);
+    }
+    if (Engine::SceneObject* heroNode = m_HeroNode.Get()) {
+        heroNode->GetTransform().SetPosition(heroSpawnPos);
+    }
+    BaseHero* hero = m_gameData->Hero();
+    if (hero != nullptr) {
+        hero->Reset();
+    }
+    // A restart is a new run: it gets back its deployed pets, the challenge's start scrolls
+    // and the scroll book, which the scroll manager's reset has just taken away.
+    if (PetManager* pets = m_PetManager.Get()) {
+        pets->Init(*this, hero);
+    }
+    m_lastRecord.reset();
+    m_gameFinished = false;
+    m_paidRewards.reset();
+    playerData_->InitChallengeBuff(_curMode, generator != nullptr ? generator->curLevel : 1);
+    OnGameRestart.Invoke();
+    OnGameStart.Invoke();
+    playerData_->InitScrollBook();
+}
+
+void GameManager::OnReset() {
+    if (m_saveData != nullptr) {
+        playerData_->Init(*m_saveData);
+    }
+    if (WorldGenerator* generator = m_WorldGenerator.Get()) {
+        generator->OnInit();
+    }
+    if (UI::UIManager* ui = m_UIManager.Get()) {
+        ui->OnReset();
+    }
+}
+
+void GameManager::ReleaseAllMonster() {
+    RaiseRestartOnEach(m_gameData->Enemy());
+    m_gameData->ClearEnemy();
+}
+
+void GameManager::ReleaseAllFlag() {
+    RaiseRestartOnEach(m_gameData->Flag());
+    m_gameData->ClearFlag();
+}
+
+void GameManager::ResetAreaRecord() {
+    m_gameData->ClearPassAreaRecord();
+    m_gameData->ClearBeatBossRecord();
 }
 
 void GameManager::GoLobby() {
@@ -44,26 +502,6 @@ void GameManager::GoLobby() {
         }
     });
     Bus::SendOn<Bus::EnterLobby>(*bus);
-}
-
-// First version: only what the run interface calls so far.
-void GameManager::PauseGame() {
-    OnPauseGame.Invoke();
-    GetWorld().GetTime().timeScale = 0.0f;
-}
-
-void GameManager::ResumeGame() {
-    GetWorld().GetTime().timeScale = 1.0f;
-}
-
-std::vector<std::shared_ptr<Common::QuarnItem>> GameManager::GetGameOverRewards(
-    bool /*isVictory*/) {
-    return {};
-}
-
-void GameManager::GameRestart() {
-    OnGameRestart.Invoke();
-    OnGameStart.Invoke();
 }
 
 }  // namespace Quarn::Game

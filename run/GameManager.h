@@ -1,36 +1,71 @@
 // GameManager: the root of one run, alive while the run scene is loaded.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "creatures/DamageOrigin.h"
+#include "creatures/enemy/EnemyType.h"
+#include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
+#include "framework/events/EventArgs.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "framework/vocab/GameMode.h"
 #include "run/PlayData.h"
 #include "run/PlayerData.h"
 #include "run/RunForward.h"
+#include "run/buffs/BuffCategoryConfig.h"
 
+namespace Engine {
+class SceneObject;
+class TemplateRegistry;
+}  // namespace Engine
 namespace Quarn::Common {
+class GameSave;
 class QuarnItem;
-}
+}  // namespace Quarn::Common
+namespace Quarn::Save {
+class FileSavedData;
+}  // namespace Quarn::Save
+namespace Quarn::Creature::Hero {
+class HeroConfig;
+}  // namespace Quarn::Creature::Hero
+namespace Quarn::UI {
+class UIManager;
+}  // namespace Quarn::UI
 
 namespace Quarn::Game {
 
-/// The run scene's root manager. It exposes the run events that creatures, scrolls and the run
-/// interface subscribe to, knows the mode being played, and leaves the run for the lobby. A
-/// per-scene singleton: it exists only while "PrototypeScene" is loaded, so callers ask
-/// IsExist() (or check Instance() for null) before touching it.
+class AreaPathRecorder;
+class FeedbackManager;
+class FlagGroupCreator;
+class ItemManager;
+class MonsterSpawnManager;
+class PetManager;
+class ScrollManager;
+class TerrainManager;
+class WorldGenerator;
+
+/// The run scene's root manager. It holds the run's managers, makes the run's record and the
+/// hero's sheet at each start-up, runs the start-up in its fixed order, ends the run once on
+/// "Victory" or "GameOver", pays the rewards once, restarts in place, pauses and resumes, goes
+/// back to the lobby, and exposes the run events that creatures, scrolls and the run interface
+/// subscribe to. A per-scene singleton: it exists only while "PrototypeScene" is loaded, so
+/// callers ask IsExist() (or check Instance() for null) before touching it.
 ///
-/// This first version carries what the app shell needs of a run: the mode from the app root's
-/// start pack, the hero sheet, the world record, the enemy-death, boss, area-leaving,
-/// buff-pickup and back-to-lobby events, and GoLobby.
+/// A start-up that fails (a missing manager, a failing step) is logged and still sends
+/// "GameStart" with the loading icon hidden, so the player is never left on a frozen scene. A
+/// restart is a new run: besides what it resets, it redeploys the pets and equips the challenge's
+/// start scrolls and the scroll book again, and it undoes the timed buffs before the sheet is
+/// reset. Main thread only.
 class GameManager : public Framework::InSceneSingleton<GameManager> {
 public:
+    using RewardList = std::vector<std::shared_ptr<Common::QuarnItem>>;
+
     // The run's events: creatures, weapons, pets, scrolls and the run interface subscribe to
     // them. A raise with no subscriber does nothing.
 
@@ -73,12 +108,59 @@ public:
     /// A run ended (mode name, level reached).
     Engine::Event<const std::string&, int> OnGameFinishEvent;
 
-    /// The mode of the run being played.
+    // --- authored by the run scene --------------------------------------------------------
+    /// The hero's configuration; its body template is instantiated under the hero node.
+    std::shared_ptr<const Creature::Hero::HeroConfig> m_heroConfig;
+    /// The flag-buff and enemy-buff tables by weapon family.
+    std::shared_ptr<const BuffCategoryConfig> m_buffCategoryConfig;
+    Engine::Ref<WorldGenerator> m_WorldGenerator;
+    Engine::Ref<AreaPathRecorder> m_AreaPathRecorder;
+    Engine::Ref<TerrainManager> m_TerrainManager;
+    Engine::Ref<MonsterSpawnManager> m_MonsterSpawnManager;
+    Engine::Ref<ItemManager> m_ItemManager;
+    Engine::Ref<UI::UIManager> m_UIManager;
+    Engine::Ref<FlagGroupCreator> m_FlagManager;
+    Engine::Ref<FeedbackManager> m_FeedBackManager;
+    Engine::Ref<ScrollManager> m_ScrollManager;
+    Engine::Ref<PetManager> m_PetManager;
+    /// Parent of the hero object (the movement code moves it), of skills' cast objects and of
+    /// enemies.
+    Engine::Ref<Engine::SceneObject> m_HeroNode;
+    Engine::Ref<Engine::SceneObject> m_CastObjNode;
+    Engine::Ref<Engine::SceneObject> m_EnemyRoot;
+    /// Where the hero node is put back at a restart.
+    glm::vec3 heroSpawnPos{0.0f, 0.0f, -2.0f};
+    /// Where the hero's body template is found (none: the run has no hero, with an error).
+    Engine::TemplateRegistry* templates = nullptr;
+
+    /// False until the start-up has raised OnGameStart; never reset.
+    bool isInited = false;
+    /// The sight radius of GetInsightEnemy.
+    static constexpr float SightRange = 13.0f;
+
+    // --- accessors --------------------------------------------------------------------------
+    /// The mode of the run being played; set once by the start-up, kept across restarts.
     Main::GameMode CurMode() const { return _curMode; }
     /// The running game's hero sheet.
     PlayerData& m_PlayerData() { return *playerData_; }
+    PlayerData& GetPlayerData() { return *playerData_; }
     /// The run's world record (hero, live enemies, passed areas, beaten bosses).
     PlayData& GameData() { return *m_gameData; }
+    ItemManager* GetItemManager() const { return m_ItemManager.Get(); }
+    ScrollManager* gameEventManager() const { return m_ScrollManager.Get(); }
+    PetManager* GetPetManager() const { return m_PetManager.Get(); }
+    WorldGenerator* GetWorldGenerator() const { return m_WorldGenerator.Get(); }
+    AreaPathRecorder* GetAreaPathRecorder() const { return m_AreaPathRecorder.Get(); }
+    TerrainManager* GetTerrainManager() const { return m_TerrainManager.Get(); }
+    Engine::SceneObject* GetHeros() const { return m_HeroNode.Get(); }
+    Engine::SceneObject* GetCastObjNode() const { return m_CastObjNode.Get(); }
+    Engine::SceneObject* GetEnemyRoot() const { return m_EnemyRoot.Get(); }
+    /// The weapon families whose buffs this run can offer.
+    const std::vector<BuffType>& BuffTypes() const { return m_BuffTypes; }
+    /// The save the run was started from.
+    Common::GameSave* SaveData() const { return m_saveData; }
+    /// Whether "Victory" or "GameOver" has ended the run being played (until a restart).
+    bool IsGameFinished() const { return m_gameFinished; }
 
     /// Adds a handler of the run's buff pickups (source, ability key, value).
     template <class T>
@@ -96,34 +178,93 @@ public:
     /// "FlagBuffItem", "LoadFile", "BuffTrigger"), key the ability key.
     void RaisePlayerGetBuff(const std::string& source, const std::string& key, float value);
 
+    // --- queries ----------------------------------------------------------------------------
+    int GetCurrentLevel() const;
+    int GetStartLevel() const;
+    /// The difficulty factor of the level being played.
+    float GetCurrentDifficulty() const;
+    /// The gold of one enemy's gold drop.
+    float GetMonsterGold(Quarn::Enemy::EnemyType type) const;
+    /// A flag buff's value after the player's flag level of that ability and the current level.
+    float GetFlagMulti(const std::string& abilityName, float flagBase) const;
+    /// The live enemies within sight of the hero, computed once per frame into one reused list
+    /// (the argument is not used); callers must neither keep nor change it.
+    const std::vector<BaseEnemy*>& GetInsightEnemy(float dist);
+    /// The nearest live enemy ahead of the hero (strictly greater z), or null.
+    BaseEnemy* GetClosestEnemy() const;
+    /// True for every mode but the challenges (Sub1 to Sub4, Main).
+    static bool IsMainChapter(Main::GameMode mode);
+
+    // --- commands ---------------------------------------------------------------------------
+    /// Raises OnPauseGame, then stops game time.
+    void PauseGame();
+    /// Puts game time back to the speed the player chose (not necessarily 1).
+    void ResumeGame();
+    /// The end-of-run rewards, granted into the save with the reason "GameOver_<mode>". Paid
+    /// once per run: a second call in the same run gives the same list and grants nothing.
+    RewardList GetGameOverRewards(bool isVictory);
+    RewardList GetSubChallengeReward(bool isVictory, const std::string& reason);
+    RewardList GetMainChellengeReward(bool isVictory, const std::string& reason);
+    /// Rebuilds the run in place: pets, scrolls, enemies, flag groups, areas, the sheet, the
+    /// world and the hero start over; the mode stays.
+    void GameRestart();
     /// Leaves the run: raises OnBackToLobby, sends "ShowLoadingIcon" and "OnLeaveInGame",
     /// begins loading "Lobby" over every scene (priority 100, "HideLoadingIcon" once loaded)
     /// and sends "EnterLobby" at once, before the lobby has loaded.
     void GoLobby();
 
-    // First version: only what the run interface calls so far.
-    /// Raises OnPauseGame, then stops game time.
-    void PauseGame();
-    /// Lets game time run again at the run's speed.
-    void ResumeGame();
-    /// The level of the area being played.
-    int GetCurrentLevel() const { return 1; }
-    /// The end-of-run rewards, granted into the save.
-    std::vector<std::shared_ptr<Common::QuarnItem>> GetGameOverRewards(bool isVictory);
-    /// Rebuilds the run in place.
-    void GameRestart();
-    /// The node the hero is built under.
-    Engine::Ref<Engine::SceneObject> m_HeroNode;
+    // --- handlers ---------------------------------------------------------------------------
+    void SavePassRecord(Event::EventArgs& args);
+    void OnGameFinish(Event::EventArgs& args);
+    void CheckGameEnd(BaseEnemy* boss);
+    void Talent_OnGameStart();
+    void CloseLoadingIcon();
+    void OnGenerateNewEnemy(BaseEnemy* enemy);
+    void OnGenerateFlag(FlagGroupManager* flag);
+    /// Each enemy's own death: the kill drops (first version: the first-boss marker only).
+    void Enemy_OnEnemyDeath(BaseEnemy* enemy);
 
-    /// The base hook, then takes the mode from the app root's start pack and makes a fresh
-    /// hero sheet and world record.
+    /// The weapon families of a sheet: General, Arrow, then Sword, Dog and Dragon when the
+    /// sheet has any of them.
+    static std::vector<BuffType> InitBuffType(const PlayerData& data);
+
+    GameManager();
+    ~GameManager() override;
+
     void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
 
 private:
+    Engine::Task<void> StartInit();
+    Engine::Task<void> Init(std::shared_ptr<const Creature::Hero::HeroConfig> heroConfig,
+                            Common::GameSave* saveData,
+                            std::shared_ptr<Save::FileSavedData> lastRecord);
+    Engine::Task<void> InitHeros(std::shared_ptr<const Creature::Hero::HeroConfig> heroConfig);
+    void OnReset();
+    void ReleaseAllMonster();
+    void ReleaseAllFlag();
+    void ResetAreaRecord();
+    void RelayBuff(const std::string& source, const std::string& key, float value);
+    void WireSpawners();
+    void UnwireSpawners();
+    void FinishStartUp(bool failed);
+
     Engine::Event<const std::string&, const std::string&, float> OnPlayerGetBuff;
     Main::GameMode _curMode = Main::GameMode::Normal;
     std::unique_ptr<PlayerData> playerData_ = std::make_unique<PlayerData>();
     std::unique_ptr<PlayData> m_gameData = std::make_unique<PlayData>(*this);
+    std::vector<BuffType> m_BuffTypes;
+    Common::GameSave* m_saveData = nullptr;
+    // The save of a run scene opened without the app root.
+    std::unique_ptr<Common::GameSave> ownSave_;
+    std::shared_ptr<Save::FileSavedData> m_lastRecord;
+    int _lastSightFrame = -1;
+    std::vector<BaseEnemy*> _cache;
+    bool m_gameFinished = false;
+    std::optional<RewardList> m_paidRewards;
+    bool m_gameStartSent = false;
+    Engine::Task<void> startUp_;
 };
 
 }  // namespace Quarn::Game

@@ -18,6 +18,8 @@ class TemplateRegistry;
 
 namespace Quarn::Game {
 
+class BuffConfig;
+
 /// Puts the run's things on the ground: named items (enemy drops such as buff chests, area
 /// drops, the run's start chest) made from the templates of its drop configuration, and the
 /// gold coins and experience orbs of killed enemies, taken from the pool "ItemPool". Every
@@ -37,6 +39,13 @@ public:
     Engine::ObjectPoolRegistry* pools = nullptr;
     /// The parent of every item and drop (the scene's root level when none).
     Engine::Ref<Engine::SceneObject> m_ItemRoot;
+
+    /// The run's flag-buff and enemy-buff configurations, given once by the start-up.
+    void Setup(std::vector<const BuffConfig*> flagBuffs,
+               std::vector<const BuffConfig*> enemyBuffs) {
+        m_flagBuffs = std::move(flagBuffs);
+        m_enemyBuffs = std::move(enemyBuffs);
+    }
 
     /// Named items made by CreateItem, in order (destroyed ones read as null).
     const std::vector<Engine::Ref<Engine::SceneObject>>& CreatedItems() const {
@@ -61,6 +70,9 @@ public:
 
 private:
     std::vector<Engine::Ref<Engine::SceneObject>> createdItems;
+    // The buff tables are combined from these once the buff tables' reader exists.
+    std::vector<const BuffConfig*> m_flagBuffs;
+    std::vector<const BuffConfig*> m_enemyBuffs;
 };
 
 }  // namespace Quarn::Game

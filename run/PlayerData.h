@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,10 +17,15 @@
 namespace Quarn::Common {
 class GameSave;
 }
+namespace Quarn::Main {
+enum class GameMode : std::int32_t;
+}
 
 namespace Quarn::Game {
 
+struct ChallengeData;
 class EnhanceGoldConfig;
+class ScrollManager;
 class TalentConfig;
 
 using IntStat = Framework::PlayerAttribute<std::int32_t>;
@@ -201,6 +208,24 @@ public:
     /// The same with the given talents.
     void InitEnhanceTalent(const Common::GameSave& save,
                            const std::vector<std::shared_ptr<const TalentConfig>>& talents);
+
+    /// Equips the scroll book's current preset (the older single preset when the index names
+    /// no preset, with a console error) by sending "GetScroll" with the scrolls the run's
+    /// catalogue knows; nothing without an app root.
+    void InitScrollBook();
+    /// The same from the given save, looking the scrolls up with the given scroll manager.
+    void InitScrollBook(const Common::GameSave& save, const ScrollManager& scrolls);
+    /// Grants a daily challenge's start scrolls of that level (modes Sub1 to Sub4 only) through
+    /// the run's scroll manager.
+    void InitChallengeBuff(Main::GameMode mode, int level);
+    /// The same with the given scroll manager and challenge table.
+    void InitChallengeBuff(
+        Main::GameMode mode, int level, ScrollManager& scrolls,
+        const std::map<std::string, std::vector<ChallengeData>, std::less<>>& table);
+    /// `InitScrollBook`, then `InitChallengeBuff`.
+    void LateInit(Main::GameMode mode, int level);
+    /// The localized name of an ability key, ": TODO: ", the key and a line break.
+    static std::string GetMenuText(std::string_view key);
 
     /// The one entry point of a stat change (talents through the app root's talents).
     void GetBuffValue(std::string_view key, BuffValue value);

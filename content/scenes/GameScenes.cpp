@@ -10,20 +10,45 @@
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/hero/HeroConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/tables/GameDataTables.h"
+#include "run/FileSaveManager.h"
 #include "run/GameManager.h"
+#include "run/ItemManager.h"
+#include "run/buffs/BuffCategoryConfig.h"
+#include "run/buffs/TempBuffManager.h"
+#include "run/feedback/FeedbackManager.h"
+#include "run/flags/FlagGroupCreator.h"
+#include "run/pets/PetManager.h"
+#include "run/speed/SpeedUpBtnController.h"
+#include "run/world/AreaPathRecorder.h"
+#include "run/world/TerrainManager.h"
+#include "run/world/WorldGenerator.h"
+#include "run_ui/UIManager.h"
+#include "scrolls/ScrollManager.h"
 
 namespace Quarn::Content {
+
+namespace {
+
+// A manager of the run on its own object under the run's managers.
+template <class T>
+T& AddManager(Engine::Scene& scene, Engine::SceneObject& parent, const char* name) {
+    return scene.CreateObject(name, &parent).AddComponent<T>();
+}
+
+}  // namespace
 
 void GameScenes::Register(Engine::SceneManager& scenes, const GameSceneSetup& setup) {
     scenes.RegisterScene(Init, [setup](Engine::Scene& scene) { BuildInit(scene, setup); });
     scenes.RegisterScene(Login, [setup](Engine::Scene& scene) { BuildLogin(scene, setup); });
     scenes.RegisterScene(Lobby, &BuildLobby);
-    scenes.RegisterScene(Run, &BuildRun);
+    scenes.RegisterScene(Run, [setup](Engine::Scene& scene) { BuildRun(scene, setup); });
 }
 
 void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
@@ -67,8 +92,41 @@ void GameScenes::BuildLobby(Engine::Scene& scene) {
     BuildLobbyScene(scene);
 }
 
-void GameScenes::BuildRun(Engine::Scene& scene) {
-    scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
+void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
+    auto& run = scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
+    auto hero = std::make_shared<Creature::Hero::HeroConfig>();
+    hero->ID = "Hero";
+    hero->AssetRefPrefab3D = "Hero";
+    run.m_heroConfig = std::move(hero);
+    run.m_buffCategoryConfig = std::make_shared<Game::BuffCategoryConfig>();
+    run.templates = setup.services.templates;
+    run.m_HeroNode = &scene.CreateObject("HeroNode");
+    run.m_CastObjNode = &scene.CreateObject("CastObjNode");
+    run.m_EnemyRoot = &scene.CreateObject("EnemyRoot");
+    run.m_HeroNode->GetTransform().SetPosition(run.heroSpawnPos);
+
+    Engine::SceneObject& managers = scene.CreateObject("RunManagers");
+    run.m_WorldGenerator = &AddManager<Game::WorldGenerator>(scene, managers, "WorldGenerator");
+    run.m_AreaPathRecorder =
+        &AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
+    run.m_TerrainManager = &AddManager<Game::TerrainManager>(scene, managers, "TerrainManager");
+    run.m_MonsterSpawnManager =
+        &AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
+    auto& items = AddManager<Game::ItemManager>(scene, managers, "ItemManager");
+    items.templates = setup.services.templates;
+    run.m_ItemManager = &items;
+    run.m_UIManager = &AddManager<UI::UIManager>(scene, managers, "UIManager");
+    run.m_FlagManager = &AddManager<Game::FlagGroupCreator>(scene, managers, "FlagGroupCreator");
+    run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
+    auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
+    if (Res::ResourcesManager::IsExist()) {
+        scrolls.container = Res::ResourcesManager::Instance()->ScrollContainer();
+    }
+    run.m_ScrollManager = &scrolls;
+    run.m_PetManager = &AddManager<Game::PetManager>(scene, managers, "PetManager");
+    AddManager<Game::SpeedUpBtnController>(scene, managers, "SpeedUpBtnController");
+    AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager");
+    AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager");
 }
 
 }  // namespace Quarn::Content

@@ -34,7 +34,7 @@ public:
     /// The lobby scene: a placeholder screen with the player's name and currencies.
     static void BuildLobby(Engine::Scene& scene);
     /// The run scene with its root manager.
-    static void BuildRun(Engine::Scene& scene);
+    static void BuildRun(Engine::Scene& scene, const GameSceneSetup& setup);
 };
 
 }  // namespace Quarn::Content

@@ -186,8 +186,9 @@ TEST_F(MainManagerTest, PlayGameEntersTheRunBeforeItsSceneAndHidesTheIconAfter) 
 
     ASSERT_TRUE(RunUntilScene("PrototypeScene"));
     driver->RunFrames(1);
-    ASSERT_EQ(bus.Names(),
-              (std::vector<std::string>{"ShowLoadingIcon", "OnLeaveLobby", "HideLoadingIcon"}));
+    // The scene's load hides the icon, and so does the run's own start once it is done.
+    ASSERT_EQ(bus.Names(), (std::vector<std::string>{"ShowLoadingIcon", "OnLeaveLobby",
+                                                     "HideLoadingIcon", "HideLoadingIcon"}));
     EXPECT_EQ(bus.entries[2].activeScene, "PrototypeScene");
     ASSERT_TRUE(Game::GameManager::IsExist());
     EXPECT_EQ(Game::GameManager::Instance()->CurMode(), GameMode::C21);
@@ -206,6 +207,7 @@ TEST_F(MainManagerTest, GoLobbySendsEnterLobbyBeforeTheLobbyHasLoaded) {
     StartToLogin();
     Root().PlayGame(GameMode::Normal, 1);
     ASSERT_TRUE(RunUntilScene("PrototypeScene"));
+    ASSERT_TRUE(driver->RunUntil([] { return Game::GameManager::Instance()->isInited; }, 50));
     bus.entries.clear();
     int backToLobby = 0;
     Game::GameManager::Instance()->OnBackToLobby.Add([&] { ++backToLobby; });

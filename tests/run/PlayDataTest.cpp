@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/hero/BaseHero.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "framework/singletons/SingletonWorld.h"
-#include "creatures/enemy/BaseEnemy.h"
-#include "creatures/hero/BaseHero.h"
 #include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
 #include "run/PlayData.h"
@@ -26,8 +26,11 @@ protected:
     void SetUp() override { Framework::SingletonWorld::Set(&world); }
     void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
 
+    /// A run manager past its first frame, whose start-up has made the run's record.
     GameManager& MakeManager() {
-        return world.CreateObject("GameManager").AddComponent<GameManager>();
+        GameManager& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
+        world.Step(kFrame);
+        return manager;
     }
     /// A T on a new object of that name, under a parent of its own (so that killing the parent
     /// kills only it).

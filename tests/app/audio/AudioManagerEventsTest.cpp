@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Preferences.h"
 #include "creatures/hero/BaseHero.h"
+#include "engine/services/Preferences.h"
 #include "run/GameManager.h"
 #include "tests/app/audio/AudioFixture.h"
 
@@ -127,6 +127,11 @@ protected:
     void SetUp() override {
         Build();
         run = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
+        // The run's own start-up sends "GameStart"; each case starts from a run that has ended,
+        // with the jingle of that end played out.
+        Frame();
+        Bus().Dispatch("GameOver", Event::EventArgs{false});
+        Seconds(2.0);
     }
     /// Steps well past every cool-down.
     void Rest() { Frames(4); }

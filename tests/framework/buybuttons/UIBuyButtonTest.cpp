@@ -130,6 +130,7 @@ TEST_F(UIBuyButtonTest, PriceTextShowsThePriceOrTheOwnedAmountRedWhenShort) {
 
 TEST_F(UIBuyButtonTest, RunCurrencyPriceAndPaymentUseTheRunSheet) {
     auto& game = world_.CreateObject("GameManager").AddComponent<Game::GameManager>();
+    world_.Step(1.0f / 60.0f);  // the run's start-up makes its sheet
     game.m_PlayerData().InGameGold.SetValue(300);
     UIBuyButton& button = MakeButton();
     std::vector<std::int64_t> seen;

@@ -1,0 +1,123 @@
+// PlayerData: the start scrolls of a run (the scroll book, a daily challenge's scrolls) and texts.
+#include <string>
+
+#include "app/MainManager.h"
+#include "engine/core/Log.h"
+#include "framework/events/BusEvents.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/save/GameSave.h"
+#include "framework/tables/SubChallengeConfigs.h"
+#include "framework/text/QuarnLocalization.h"
+#include "run/GameManager.h"
+#include "run/PlayerData.h"
+#include "scrolls/ScrollManager.h"
+
+namespace Quarn::Game {
+
+namespace {
+
+// The running game's scroll manager, or null.
+ScrollManager* RunScrolls() {
+    GameManager* run = GameManager::Instance();
+    return run != nullptr ? run->gameEventManager() : nullptr;
+}
+
+const Common::GameSave* AppSave() {
+    if (!Main::MainManager::IsExist()) {
+        return nullptr;
+    }
+    const Common::GameSaveManager* keeper = Main::MainManager::Instance()->GameSaveManager();
+    return keeper != nullptr ? keeper->SaveData() : nullptr;
+}
+
+}  // namespace
+
+void PlayerData::InitScrollBook() {
+    const Common::GameSave* save = AppSave();
+    const ScrollManager* scrolls = RunScrolls();
+    if (save == nullptr) {
+        return;
+    }
+    if (scrolls == nullptr) {
+        Engine::Log::Error(
+            "PlayerData: no scroll manager in the run; the scroll book is not equipped");
+        return;
+    }
+    InitScrollBook(*save, *scrolls);
+}
+
+void PlayerData::InitScrollBook(const Common::GameSave& save, const ScrollManager& scrolls) {
+    const int index = save.ScrollBook_Preset_CurrentIdx.Value();
+    const Common::IntTextMap* preset = nullptr;
+    if (index >= 0 && static_cast<std::size_t>(index) < save.ScrollBook_Preset.size() &&
+        save.ScrollBook_Preset[static_cast<std::size_t>(index)] != nullptr) {
+        preset = save.ScrollBook_Preset[static_cast<std::size_t>(index)].get();
+    } else {
+        Engine::Log::Error("scroll preset{} is null, use old data", index);
+        preset = &save.ScrollBook_SlotEquipKey;
+    }
+    Bus::ScrollList found;
+    for (const auto& slot : preset->valueList) {
+        const Framework::NullableText name = slot->Value();
+        if (!name || name->empty()) {
+            continue;
+        }
+        if (const ScrollData* scroll = scrolls.GetScroll(*name)) {
+            found.push_back(scroll);
+        }
+    }
+    Bus::Send<Bus::GetScroll>(found);
+}
+
+void PlayerData::InitChallengeBuff(Main::GameMode mode, int level) {
+    const auto number = static_cast<int>(mode);
+    if (number < static_cast<int>(Main::GameMode::Sub1) ||
+        number > static_cast<int>(Main::GameMode::Sub4) || !Main::MainManager::IsExist()) {
+        return;
+    }
+    ScrollManager* scrolls = RunScrolls();
+    if (scrolls == nullptr) {
+        Engine::Log::Error("PlayerData: no scroll manager in the run; no challenge scrolls");
+        return;
+    }
+    InitChallengeBuff(mode, level, *scrolls, Main::MainManager::Instance()->SubChallengeSetting());
+}
+
+void PlayerData::InitChallengeBuff(
+    Main::GameMode mode, int level, ScrollManager& scrolls,
+    const std::map<std::string, std::vector<ChallengeData>, std::less<>>& table) {
+    const auto number = static_cast<int>(mode);
+    if (number < static_cast<int>(Main::GameMode::Sub1) ||
+        number > static_cast<int>(Main::GameMode::Sub4)) {
+        return;
+    }
+    const auto rows = table.find(Main::ToString(mode));
+    if (rows == table.end() || level < 1 || static_cast<std::size_t>(level) > rows->second.size()) {
+        Engine::Log::Error(
+            "PlayerData: the challenge table has no level {} of {}; no start scrolls", level,
+            Main::ToString(mode));
+        return;
+    }
+    for (const StringIntPair& pair : rows->second[static_cast<std::size_t>(level - 1)].Skills) {
+        // A start scroll missing from the catalogue is skipped (the catalogue names it).
+        const ScrollData* scroll = scrolls.GetScroll(pair.Key);
+        if (scroll == nullptr || scroll->Config == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < pair.Value; ++i) {
+            scrolls.TriggerScroll(scroll->Config.get());
+        }
+    }
+}
+
+void PlayerData::LateInit(Main::GameMode mode, int level) {
+    InitScrollBook();
+    InitChallengeBuff(mode, level);
+}
+
+std::string PlayerData::GetMenuText(std::string_view key) {
+    return Localization::QuarnLocalization::Get("Ability_" + std::string(key)) +
+           ": TODO: " + std::string(key) + "\n";
+}
+
+}  // namespace Quarn::Game

@@ -1,0 +1,312 @@
+// Tests of the run's number formulas against hand-computed values, 32-bit float, half to even.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/skills/BaseSkill.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "framework/singletons/SingletonWorld.h"
+#include "run/GameManager.h"
+#include "run/RunRandom.h"
+#include "run/formula/GameFormula.h"
+#include "run/weapons/BigArrow.h"
+#include "run/weapons/BigFlySword.h"
+#include "scrolls/ThunderArrowLv1.h"
+#include "scrolls/ThunderSwordLv1.h"
+
+namespace Quarn::Game {
+namespace {
+
+template <class Base>
+struct Weapon : Base {
+    float GetHealMulti() override { return heal; }
+    float heal = 0.0f;
+};
+struct Arrow : Weapon<BasicArrow> {};
+struct Big : Weapon<BigArrow> {};
+struct Sword : Weapon<FlySword> {
+    void SwitchTarget() { m_changeTargetEver = true; }
+};
+struct BigSword : Weapon<BigFlySword> {};
+struct ThunderArrow : ThunderArrowLv1 {
+    float GetHealMulti() override { return 0.0f; }
+};
+struct ThunderSword : ThunderSwordLv1 {
+    float GetHealMulti() override { return 0.0f; }
+};
+struct Stranger : Engine::Component, IWeapon {
+    float GetHealMulti() override { return 1.0f; }
+};
+
+// An enemy with fixed status values.
+struct MarkedEnemy : BaseEnemy {
+    std::map<EnemyCondition, float> statuses;
+    float GetStatusValue(EnemyCondition condition) const override {
+        const auto found = statuses.find(condition);
+        return found != statuses.end() ? found->second : 0.0f;
+    }
+};
+
+// Hook terms a scroll would add.
+struct Hooks {
+    float multiply = 0.0f;
+    float final = 0.0f;
+    float crit = 0.0f;
+    int calls = 0;
+    float Multiply(BaseEnemy*, BaseHero*, IWeapon*) { return ++calls, multiply; }
+    float Final(BaseEnemy*, BaseHero*, IWeapon*) { return ++calls, final; }
+    float Crit(BaseEnemy*, bool) { return ++calls, crit; }
+    float Chance(BaseEnemy*) { return ++calls, crit; }
+};
+
+class GameFormulaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Framework::SingletonWorld::Set(&world);
+        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        enemy = &world.CreateObject("enemy").AddComponent<MarkedEnemy>();
+        RunRandom::Seed(7);
+    }
+    void TearDown() override {
+        GameFormula::Init();
+        Framework::SingletonWorld::Set(nullptr);
+    }
+    PlayerData& Sheet() { return run->m_PlayerData(); }
+    template <class T>
+    T& Make() {
+        return world.CreateObject("weapon").AddComponent<T>();
+    }
+
+    Engine::World world;
+    GameManager* run = nullptr;
+    MarkedEnemy* enemy = nullptr;
+};
+
+struct HitCase {
+    const char* name;
+    std::function<void(PlayerData&, MarkedEnemy&)> setUp;
+    std::string weapon;  // "arrow", "big", "sword", "bigsword", "thunderarrow", "thundersword",
+                         // "stranger" or "none"
+    bool isCrit;
+    bool isHyperCrit;
+    float specialMulti;
+    std::int64_t expected;
+};
+
+TEST_F(GameFormulaTest, WeaponHitsMatchHandComputedDamage) {
+    const auto none = [](PlayerData&, MarkedEnemy&) {};
+    const std::vector<HitCase> cases = {
+        {"plain arrow: 20 x 1", none, "arrow", false, false, 1.0f, 20},
+        {"critical arrow: x 1.25", none, "arrow", true, false, 1.0f, 25},
+        {"critical and hyper arrow: x 1.25 x 5", none, "arrow", true, true, 1.0f, 125},
+        {"hyper without crit still applies", none, "arrow", false, true, 1.0f, 100},
+        {"plain sword: 20 x (min(3 x 0, 0) + 1)", none, "sword", false, false, 1.0f, 20},
+        {"22.5 goes to the even 22",
+         [](PlayerData& p, MarkedEnemy&) { p.NormalAtk_ExtraDmg.SetValue(22.5f); }, "arrow", false,
+         false, 1.0f, 22},
+        {"23.5 goes to the even 24",
+         [](PlayerData& p, MarkedEnemy&) { p.NormalAtk_ExtraDmg.SetValue(23.5f); }, "arrow", false,
+         false, 1.0f, 24},
+        {"big arrow: 20 x 2, crit 0.25 + 1 + 0 + 0.5",
+         [](PlayerData& p, MarkedEnemy&) {
+             p.NormalAtk_BigArrowAtkCoef.SetValue(2.0f);
+             p.NormalAtk_BigArrowExtraCritDmgMulti.SetValue(0.5f);
+         },
+         "big", true, false, 1.0f, 70},
+        {"big sword crit: 20 x 1, crit 1.25 + 0.25",
+         [](PlayerData& p, MarkedEnemy&) { p.Skill_BigSwordExtraCritDmgMulti.SetValue(0.25f); },
+         "bigsword", true, false, 1.0f, 30},
+        {"thunder arrow without a coefficient", none, "thunderarrow", false, false, 1.0f, 0},
+        {"thunder arrow: 20 x 1.5",
+         [](PlayerData& p, MarkedEnemy&) { p.NormalAtk_ThunderAtkCoef.SetValue(1.5f); },
+         "thunderarrow", false, false, 1.0f, 30},
+        {"thunder sword spread: 20 x 0.5", none, "thundersword", false, false, 0.5f, 10},
+        {"no weapon", none, "none", true, true, 1.0f, 0},
+        {"a weapon of another class", none, "stranger", false, false, 1.0f, 0},
+        {"final multiplier 0",
+         [](PlayerData& p, MarkedEnemy&) { p.NormalAtk_FinalAtkMultiplier.SetValue(0.0f); },
+         "arrow", false, false, 1.0f, 0},
+        {"speed bonus: min(5 x 0.1, 0.3) + 1",
+         [](PlayerData& p, MarkedEnemy&) {
+             p.NormalAtk_SpeedToDmgMultiplier.SetValue(0.1f);
+             p.NormalAtk_SpeedToDmgMaxMulti.SetValue(0.3f);
+         },
+         "arrow", false, false, 1.0f, 26},
+        {"three target marks: 20 x 1.03 = 20.6",
+         [](PlayerData&, MarkedEnemy& e) { e.statuses[EnemyCondition::Scroll_Target] = 3.0f; },
+         "arrow", false, false, 1.0f, 21},
+        {"target marks and multi-arrow layers: 20 x (1.03 + 2 x 0.1)",
+         [](PlayerData& p, MarkedEnemy& e) {
+             e.statuses[EnemyCondition::Scroll_Target] = 3.0f;
+             e.statuses[EnemyCondition::Multi_Arrow] = 2.0f;
+             p.NormalAtk_MultiArrowLayerCoef.SetValue(0.1f);
+         },
+         "arrow", false, false, 1.0f, 25},
+        {"pierced arrow: 20 x 0.5",
+         [](PlayerData& p, MarkedEnemy&) { p.NormalAtk_PierceDmgMultiplier.SetValue(0.5f); },
+         "arrow", false, false, 0.5f, 10},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet().ResetValue();
+        enemy->statuses.clear();
+        c.setUp(Sheet(), *enemy);
+        IWeapon* weapon = nullptr;
+        if (c.weapon == "arrow")
+            weapon = &Make<Arrow>();
+        if (c.weapon == "big")
+            weapon = &Make<Big>();
+        if (c.weapon == "sword")
+            weapon = &Make<Sword>();
+        if (c.weapon == "bigsword")
+            weapon = &Make<BigSword>();
+        if (c.weapon == "stranger")
+            weapon = &Make<Stranger>();
+        ThunderArrow thunderArrow;
+        ThunderSword thunderSword;
+        if (c.weapon == "thunderarrow")
+            weapon = &thunderArrow;
+        if (c.weapon == "thundersword")
+            weapon = &thunderSword;
+        EXPECT_EQ(
+            GameFormula::GetEnemyHurtDmg(weapon, enemy, c.isCrit, c.isHyperCrit, c.specialMulti),
+            c.expected);
+    }
+}
+
+TEST_F(GameFormulaTest, HookListsAddToTheirTermsAndAreSummedWithoutAWeaponToo) {
+    Hooks hooks{0.5f, 1.0f, 0.25f};
+    GameFormula::DmgMultiplyActions.Register(&hooks, &Hooks::Multiply);
+    GameFormula::FinalDmgActions.Register(&hooks, &Hooks::Final);
+    GameFormula::DmgCheckCritActions.Register(&hooks, &Hooks::Crit);
+    Arrow& arrow = Make<Arrow>();
+    // 20 x (1 + 0.5) x (1.25 + 0.25) x (1 + 1) = 90
+    EXPECT_EQ(GameFormula::GetEnemyHurtDmg(&arrow, enemy, true, false, 1.0f), 90);
+    EXPECT_EQ(hooks.calls, 3);
+    hooks.calls = 0;
+    EXPECT_EQ(GameFormula::GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 60)
+        << "the crit list is summed only for a critical hit";
+    EXPECT_EQ(hooks.calls, 2);
+    hooks.calls = 0;
+    EXPECT_EQ(GameFormula::GetEnemyHurtDmg(nullptr, enemy, false, false, 1.0f), 0);
+    EXPECT_EQ(hooks.calls, 2) << "the two multiplier lists are summed without a weapon";
+
+    GameFormula::Init();
+    EXPECT_EQ(GameFormula::GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 20)
+        << "a run start empties every list";
+}
+
+TEST_F(GameFormulaTest, OtherFormulasMatchHandComputedValues) {
+    struct Case {
+        const char* name;
+        std::function<void(PlayerData&)> setUp;
+        std::function<double()> formula;
+        double expected;
+    };
+    Arrow& arrow = Make<Arrow>();
+    Skill::BaseSkill skill;
+    const auto none = [](PlayerData&) {};
+    const std::vector<Case> cases = {
+        {"enemy hit 10 against defence 12 is 0", [](PlayerData& p) { p.Def.SetValue(12.0f); },
+         [] { return GameFormula::GetMonsterDmgToPlayer(nullptr, 10.0f); }, 0},
+        {"enemy hit 10 x 0.5 - 2 = 3",
+         [](PlayerData& p) {
+             p.DefMultiplier.SetValue(0.5f);
+             p.Def.SetValue(2.0f);
+         },
+         [] { return GameFormula::GetMonsterDmgToPlayer(nullptr, 10.0f); }, 3},
+        {"life steal with a negative heal rate is 0",
+         [&](PlayerData& p) {
+             p.HealRate.SetValue(-1.0f);
+             arrow.heal = 0.1f;
+             skill.lifestealMultiplier = 1.0f;
+         },
+         [&] { return GameFormula::GetLifeSteal(arrow, skill, 25.0f); }, 0},
+        {"life steal 0.1 x 1 x 25 = 2.5 goes to 2", none,
+         [&] { return GameFormula::GetLifeSteal(arrow, skill, 25.0f); }, 2},
+        {"sword reach 10 in a story mode is 5", none,
+         [] { return GameFormula::GetFlySwordDistance(10.0f); }, 5},
+        {"arrow speed 5 + 7.5 = 12.5 goes to 12", none,
+         [] { return GameFormula::GetArrowFlySpeed(7.5f); }, 12},
+        {"arrow range (0 + 10) x 0.5", none, [] { return GameFormula::GetArrowRange(10.0f); }, 5},
+        {"sword speed 0 + 3", none, [] { return GameFormula::GetFlySwordSpeed(); }, 3},
+        {"sword cooldown 0.9 x 2", [](PlayerData& p) { p.Skill_CoolDownMultiplier.SetValue(0.9f); },
+         [] { return GameFormula::GetFlySwordFullCoolDown(2.0f); }, 0.9f * 2.0f},
+        {"dog 1 x (2.5 + 10) = 12.5 goes to 12",
+         [](PlayerData& p) { p.Pet_DogExtraAtk.SetValue(2.5f); },
+         [] { return GameFormula::GetDogDmg(10.0f); }, 12},
+        {"dragon 2 x (0 + 10)", [](PlayerData& p) { p.Pet_DmgMultiplier.SetValue(2.0f); },
+         [] { return GameFormula::GetDragonDmg(10.0f); }, 20},
+        {"arrow crit damage 1.25 x 20", none,
+         [] { return GameFormula::GetArrowCritDmg(20.0f, false); }, 25},
+        {"big arrow crit damage (1.25 + 0.5) x 20",
+         [](PlayerData& p) { p.NormalAtk_BigArrowExtraCritDmgMulti.SetValue(0.5f); },
+         [] { return GameFormula::GetArrowCritDmg(20.0f, true); }, 35},
+        {"sword crit damage 1.25 x 2 = 2.5 goes to 2", none,
+         [] { return GameFormula::GetSwordCritDmg(2.0f, false); }, 2},
+        {"axe crit damage 1.25 x 20", none, [] { return GameFormula::GetAxeCritDmg(20.0f); }, 25},
+        {"arrow hyper damage 5 x 20", none, [] { return GameFormula::GetArrowHyperCritDmg(20.0f); },
+         100},
+        {"sword hyper damage 5 x 0.5 = 2.5 goes to 2", none,
+         [] { return GameFormula::GetSwordHyperCritDmg(0.5f); }, 2},
+        {"axe 1 x (1 + 0 x 5)", none, [&] { return GameFormula::GetAxeDmgNoCrit(skill); }, 1},
+        {"pet reach 4 + 5 x 0.4",
+         [&](PlayerData& p) {
+             p.Pet_ExtraDistance.SetValue(5.0f);
+             skill.atkRange = 4.0f;
+         },
+         [&] { return GameFormula::GetPetDistance(skill); }, 4.0f + 5.0f * 0.4f},
+        {"forward speed 1.25 x 2", [](PlayerData& p) { p.SpeedForwardMulti.SetValue(2.0f); },
+         [] { return GameFormula::GetPlayerSpeedForward(); }, 2.5},
+        {"sure pierce",
+         [](PlayerData& p) {
+             p.NormalAtk_PierceRate.SetValue(2.0f);
+             p.NormalAtk_PierceCount.SetValue(3);
+         },
+         [] { return GameFormula::GetPierceCount(); }, 3},
+        {"sure extra arrow", [](PlayerData& p) { p.NormalAtk_AddtionalArrowRate.SetValue(2.0f); },
+         [] { return GameFormula::GetArrowCount(); }, 2},
+        {"no second sword hit", none, [] { return GameFormula::GetSwordHitCount(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet().ResetValue();
+        c.setUp(Sheet());
+        EXPECT_DOUBLE_EQ(c.formula(), c.expected);
+    }
+}
+
+TEST_F(GameFormulaTest, CritRollsAddTheirRatesAndHooksBeforeTheDraw) {
+    Sword& sword = Make<Sword>();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(GameFormula::GetArrowCrit(enemy)) << "no chance, no crit";
+        EXPECT_FALSE(GameFormula::GetSwordCrit(&sword, enemy));
+        EXPECT_FALSE(GameFormula::GetAxeHyperCrit());
+    }
+    Sheet().Skill_ChangeTargetCritRate.SetValue(2.0f);
+    EXPECT_FALSE(GameFormula::GetSwordCrit(&sword, enemy)) << "only a sword that switched target";
+    sword.SwitchTarget();
+    EXPECT_TRUE(GameFormula::GetSwordCrit(&sword, enemy));
+    EXPECT_TRUE(GameFormula::GetBigSwordCrit(&sword, enemy));
+
+    Hooks hooks;
+    hooks.crit = 2.0f;
+    GameFormula::CritCheckActions.Register(&hooks, &Hooks::Chance);
+    EXPECT_TRUE(GameFormula::GetArrowCrit(enemy));
+    EXPECT_TRUE(GameFormula::GetBigArrowCrit(enemy));
+    EXPECT_TRUE(GameFormula::GetAxeCrit(enemy));
+    EXPECT_EQ(hooks.calls, 3);
+
+    Sheet().NormalAtk_HyperCritRate.SetValue(2.0f);
+    EXPECT_TRUE(GameFormula::GetArrowHyperCrit());
+    EXPECT_FALSE(GameFormula::GetSwordHyperCrit());
+}
+
+}  // namespace
+}  // namespace Quarn::Game

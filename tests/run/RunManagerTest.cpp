@@ -1,0 +1,258 @@
+// Tests of the run manager in a scene of its own (no app root): restart order, the victory
+// delay, the run's numbers, sight queries, first-boss marker and the sheet's start scrolls.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/hero/BaseHero.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "framework/events/BusEvents.h"
+#include "framework/events/Dispatcher.h"
+#include "framework/save/GameSave.h"
+#include "framework/singletons/SingletonWorld.h"
+#include "framework/tables/SubChallengeConfigs.h"
+#include "run/GameManager.h"
+#include "run/RunRandom.h"
+#include "run/buffs/TempBuffManager.h"
+#include "run/pets/PetManager.h"
+#include "run/world/WorldGenerator.h"
+#include "scrolls/ScrollManager.h"
+
+namespace Quarn::Game {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+using Quarn::Enemy::EnemyType;
+
+// Timed buffs that undo a x100 defence factor the way their removal does.
+struct UndoingBuffs : TempBuffManager {
+    float seen = 0.0f;
+    void RemoveAllBuff() override {
+        PlayerData& sheet = GameManager::Instance()->m_PlayerData();
+        seen = sheet.DefMultiplier;
+        sheet.GetBuffValue("DefMultiplier", 0.01f);
+    }
+};
+struct CountingPets : PetManager {
+    std::vector<std::string> calls;
+    void Init(GameManager&, BaseHero*) override { calls.emplace_back("Init"); }
+    void ReleaseAll() override { calls.emplace_back("ReleaseAll"); }
+};
+struct Foe : BaseEnemy {
+    Foe() { m_currentHealth = 10; }
+};
+struct BusCount {
+    int heard = 0;
+    void On(Event::EventArgs&) { ++heard; }
+};
+
+class RunManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Framework::SingletonWorld::Set(&world);
+        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        generator = &Add<WorldGenerator>("WorldGenerator");
+        scrolls = &Add<ScrollManager>("ScrollManager");
+        pets = &Add<CountingPets>("PetManager");
+        buffs = &Add<UndoingBuffs>("TempBuffManager");
+        spawner = &Add<MonsterSpawnManager>("MonsterSpawnManager");
+        run->m_WorldGenerator = generator;
+        run->m_ScrollManager = scrolls;
+        run->m_PetManager = pets;
+        run->m_MonsterSpawnManager = spawner;
+        run->m_HeroNode = &world.CreateObject("HeroNode");
+        world.Step(kFrame);  // the start-up
+        ASSERT_TRUE(run->isInited);
+    }
+    void TearDown() override {
+        world.CreateObject("end").Destroy();
+        Framework::SingletonWorld::Set(nullptr);
+    }
+    template <class T>
+    T& Add(const char* name) {
+        return world.CreateObject(name).AddComponent<T>();
+    }
+    Foe& Spawn(EnemyType type, glm::vec3 position) {
+        Foe& foe = Add<Foe>("foe");
+        foe.m_enemyType = type;
+        foe.GetTransform().SetPosition(position);
+        run->GameData().AddEnemy(&foe);
+        spawner->OnGenerateEnemy.Invoke(&foe);
+        return foe;
+    }
+
+    Engine::World world;
+    GameManager* run = nullptr;
+    WorldGenerator* generator = nullptr;
+    ScrollManager* scrolls = nullptr;
+    CountingPets* pets = nullptr;
+    UndoingBuffs* buffs = nullptr;
+    MonsterSpawnManager* spawner = nullptr;
+};
+
+TEST_F(RunManagerTest, ARestartUndoesTimedBuffsBeforeTheSheetIsResetAndRedeploysPets) {
+    run->m_PlayerData().GetBuffValue("DefMultiplier", 100.0f);
+    pets->calls.clear();
+    run->GameRestart();
+    EXPECT_FLOAT_EQ(buffs->seen, 100.0f) << "undone while the sheet still held the buff";
+    EXPECT_FLOAT_EQ(run->m_PlayerData().DefMultiplier, 1.0f) << "no factor left over";
+    EXPECT_EQ(pets->calls, (std::vector<std::string>{"ReleaseAll", "Init"}));
+}
+
+TEST_F(RunManagerTest, TheLastBigBossSchedulesVictoryInRealTimeAndOthersDoNot) {
+    BusCount victory;
+    Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &BusCount::On);
+    Foe& boss = Spawn(EnemyType::AncientBoss, {0, 0, 5});
+    generator->curAreaNode->NextNodeIDList =
+        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"2_0"});
+    run->OnBigBossDeath.Invoke(&boss);
+    for (int i = 0; i < 120; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(victory.heard, 0) << "a boss with a node after it ends nothing";
+
+    generator->curAreaNode->NextNodeIDList->clear();
+    world.GetTime().timeScale = 0.0f;  // a panel is open
+    run->OnBigBossDeath.Invoke(&boss);
+    for (int i = 0; i < 66; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(victory.heard, 0) << "1.1 s: not yet";
+    for (int i = 0; i < 12; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(victory.heard, 1) << "1.2 s of real time, while the game is paused";
+    Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &BusCount::On);
+}
+
+TEST_F(RunManagerTest, NumbersWithoutTheAppRootFollowTheLevel) {
+    generator->curLevel = 4;
+    EXPECT_FLOAT_EQ(run->GetCurrentDifficulty(), 4.0f);
+    RunRandom::Seed(5);
+    for (int i = 0; i < 200; ++i) {
+        const float gold = run->GetMonsterGold(EnemyType::NormalEnemy);
+        EXPECT_GE(gold, 30.0f);
+        EXPECT_LE(gold, 84.0f);
+        EXPECT_FLOAT_EQ(gold / 6.0f, static_cast<float>(static_cast<int>(gold / 6.0f)));
+        const float boss = run->GetMonsterGold(EnemyType::LevelBoss);
+        EXPECT_GE(boss, 540.0f);
+        EXPECT_LE(boss, 654.0f);
+    }
+    EXPECT_FLOAT_EQ(run->GetFlagMulti("Health", 3.0f), 3.0f) << "no flag row: unchanged";
+    for (int mode = 0; mode <= 44; ++mode) {
+        EXPECT_EQ(GameManager::IsMainChapter(static_cast<Main::GameMode>(mode)), mode < 40);
+    }
+}
+
+TEST_F(RunManagerTest, SightIsComputedOncePerFrameAndTheClosestIsStrictlyAhead) {
+    BaseHero& hero = Add<BaseHero>("hero");
+    hero.GetTransform().SetPosition({0, 0, 0});
+    run->GameData().SetHero(&hero);
+    Foe& near = Spawn(EnemyType::NormalEnemy, {0, 0, 5});
+    Foe& far = Spawn(EnemyType::NormalEnemy, {0, 0, 13});
+    Foe& level = Spawn(EnemyType::NormalEnemy, {3, 0, 0});
+    Foe& behind = Spawn(EnemyType::NormalEnemy, {0, 0, -4});
+    const std::vector<BaseEnemy*> seen = run->GetInsightEnemy(0.0f);
+    EXPECT_EQ(seen, (std::vector<BaseEnemy*>{&near, &level, &behind})) << "13 is not below 13";
+    near.m_currentHealth = 0;
+    EXPECT_EQ(run->GetInsightEnemy(0.0f).size(), 3u) << "the same frame keeps its list";
+    EXPECT_EQ(run->GetClosestEnemy(), &far) << "dead and level enemies are not ahead";
+    world.Step(kFrame);
+    EXPECT_EQ(run->GetInsightEnemy(0.0f), (std::vector<BaseEnemy*>{&level, &behind}));
+}
+
+TEST_F(RunManagerTest, OnlyThePlayersFirstBossIsMarkedAndTheLastBossLeavesNoMark) {
+    Foe& last = Spawn(EnemyType::LevelBoss, {0, 0, 5});
+    last.OnEnemyDeath.Invoke(&last);
+    EXPECT_TRUE(run->SaveData()->LifetimeLog.empty()) << "the chapter's last boss drops nothing";
+    Foe& first = Spawn(EnemyType::EliteBoss, {0, 0, 5});
+    Foe& second = Spawn(EnemyType::NormalBoss, {0, 0, 5});
+    Foe& minion = Spawn(EnemyType::NormalEnemy, {0, 0, 5});
+    minion.OnEnemyDeath.Invoke(&minion);
+    EXPECT_TRUE(run->SaveData()->LifetimeLog.empty());
+    first.OnEnemyDeath.Invoke(&first);
+    second.OnEnemyDeath.Invoke(&second);
+    EXPECT_EQ(run->SaveData()->LifetimeLog, (std::vector<std::string>{"FirstBoss"}));
+}
+
+class SheetStartScrollsTest : public RunManagerTest {
+protected:
+    void SetUp() override {
+        RunManagerTest::SetUp();
+        for (const char* name : {"Alpha", "Beta"}) {
+            ScrollData entry;
+            entry.Name = name;
+            entry.Config = std::make_shared<BaseGameScroll>(name);
+            entry.Config->maxGetAmount = 5;
+            catalogue.AllEvents.push_back(entry);
+        }
+        catalogue.InitDict();
+        scrolls->container = &catalogue;
+        Event::Dispatcher::Instance()->RegisterEvent("GetScroll", this,
+                                                     &SheetStartScrollsTest::OnGetScroll);
+    }
+    void TearDown() override {
+        Event::Dispatcher::Instance()->UnregisterEvent("GetScroll", this,
+                                                       &SheetStartScrollsTest::OnGetScroll);
+        RunManagerTest::TearDown();
+    }
+    void OnGetScroll(Event::EventArgs& args) {
+        granted.clear();
+        for (const ScrollData* scroll : *Bus::Payload<Bus::GetScroll, 0>(args)) {
+            granted.push_back(scroll->Name);
+        }
+        ++sends;
+    }
+    static void Equip(Common::IntTextMap& slots, std::vector<std::string> names) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            slots.Add(static_cast<std::int32_t>(i), names[i]);
+        }
+    }
+
+    ScrollContainer catalogue;
+    std::vector<std::string> granted;
+    int sends = 0;
+};
+
+TEST_F(SheetStartScrollsTest, TheBookEquipsTheCurrentPresetOrTheOldSlotsWhenItIsMissing) {
+    Common::GameSave save;
+    save.ScrollBook_Preset.push_back(std::make_unique<Common::IntTextMap>());
+    Equip(*save.ScrollBook_Preset[0], {"Beta", "", "Gone", "Alpha"});
+    Equip(save.ScrollBook_SlotEquipKey, {"Alpha"});
+    Engine::LogCapture log;
+    run->m_PlayerData().InitScrollBook(save, *scrolls);
+    EXPECT_EQ(granted, (std::vector<std::string>{"Beta", "Alpha"}));
+    EXPECT_TRUE(log.Contains("no scroll Gone"));
+
+    save.ScrollBook_Preset_CurrentIdx.SetValue(1);
+    run->m_PlayerData().InitScrollBook(save, *scrolls);
+    EXPECT_EQ(granted, (std::vector<std::string>{"Alpha"}));
+    EXPECT_TRUE(log.Contains("scroll preset1 is null, use old data"));
+    EXPECT_EQ(sends, 2);
+}
+
+TEST_F(SheetStartScrollsTest, AChallengeLevelTriggersItsStartScrollsCountTimes) {
+    std::map<std::string, std::vector<ChallengeData>, std::less<>> table;
+    table["Sub2"].resize(2);
+    table["Sub2"][1].Skills = {{"Alpha", 2}, {"Missing", 1}, {"Beta", 1}};
+    PlayerData& sheet = run->m_PlayerData();
+    scrolls->Init();
+    for (Main::GameMode mode : {Main::GameMode::C39, Main::GameMode::Main, Main::GameMode::Sub1}) {
+        sheet.InitChallengeBuff(mode, 2, *scrolls, table);
+    }
+    EXPECT_TRUE(scrolls->ActiveScrolls().empty()) << "other modes and missing rows: nothing";
+    sheet.InitChallengeBuff(Main::GameMode::Sub2, 2, *scrolls, table);
+    ASSERT_EQ(scrolls->ActiveScrolls().size(), 2u);
+    EXPECT_EQ(scrolls->ActiveScrolls()[0].Scroll->AssetName(), "Alpha");
+    EXPECT_EQ(scrolls->ActiveScrolls()[0].ActiveTimes, 2);
+    EXPECT_EQ(scrolls->ActiveScrolls()[1].ActiveTimes, 1);
+}
+
+}  // namespace
+}  // namespace Quarn::Game

@@ -12,8 +12,8 @@
 namespace Quarn::CreatureTest {
 
 /// Gives a projectile template a continuous trigger ball and a body, as the game's arrows.
-template <class P>
-Engine::ObjectTemplate ProjectileTemplate(const char* key, std::vector<P*>* spawned = nullptr) {
+template <class P, class Seen = P>
+Engine::ObjectTemplate ProjectileTemplate(const char* key, std::vector<Seen*>* spawned = nullptr) {
     return Engine::ObjectTemplate(key, [spawned](Engine::SceneObject& root) {
         auto& ball = root.AddComponent<Engine::SphereCollider>();
         ball.SetRadius(0.1f);

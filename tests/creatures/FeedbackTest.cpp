@@ -17,7 +17,9 @@ protected:
         feedback->cameraRoot = camera;
         feedback->Init();
     }
-    void Hurt(Game::DamageOrigin origin) { run->OnPlayerGetHurt.Invoke(origin, -5.0f, true, false); }
+    void Hurt(Game::DamageOrigin origin) {
+        run->OnPlayerGetHurt.Invoke(origin, -5.0f, true, false);
+    }
 
     Engine::SceneObject* camera = nullptr;
     Game::FeedbackManager* feedback = nullptr;

@@ -32,6 +32,7 @@ void Creature::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float,
     SetAttack(static_cast<float>(config.Attack));
     SetDefense(config.Defense);
     ReleaseSkills();
+    retiredSkills_.clear();
     for (const auto& skillConfig : config.Skills) {
         if (skillConfig) {
             skills_.push_back(skillConfig->Create(*this));
@@ -51,6 +52,10 @@ void Creature::ReleaseSkills() {
         onAttackTargetChange.Remove(token);
     }
     skillTargetTokens_.clear();
+    for (auto& skill : skills_) {
+        skill->skillCDManager.Detach();
+        retiredSkills_.push_back(std::move(skill));
+    }
     skills_.clear();
 }
 

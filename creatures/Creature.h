@@ -88,11 +88,14 @@ public:
 protected:
     /// Stores the target and raises onAttackTargetChange when it differs.
     void ChangeAttackTarget(Creature* target);
-    /// Drops every skill; their counters stop ticking with them.
+    /// Retires every skill: their counters stop ticking at once, and the objects are kept until
+    /// the next Init, so a cast that is still on the stack (a skill that killed its own caster)
+    /// never runs on freed memory.
     void ReleaseSkills();
 
     std::shared_ptr<const CreatureConfig> baseConfig_;
     std::vector<std::unique_ptr<Skill::BaseSkill>> skills_;
+    std::vector<std::unique_ptr<Skill::BaseSkill>> retiredSkills_;
     Engine::Ref<Creature> attackTarget_;
 
 private:

@@ -33,10 +33,15 @@ SkillTimeCounter::SkillTimeCounter(BaseSkill& skill, float target)
 }
 
 SkillTimeCounter::~SkillTimeCounter() {
+    SkillTimeCounter::Detach();
+}
+
+void SkillTimeCounter::Detach() {
     alive_.reset();
     if (Game::FrameManager* ticker = ticker_.Get()) {
         ticker->OnFrameUpdate.Remove(token_);
     }
+    ticker_ = nullptr;
 }
 
 void SkillTimeCounter::SetTargetValue(float target) {
@@ -86,10 +91,15 @@ SkillEnemyCounter::SkillEnemyCounter(BaseSkill& skill, float target)
 }
 
 SkillEnemyCounter::~SkillEnemyCounter() {
+    SkillEnemyCounter::Detach();
+}
+
+void SkillEnemyCounter::Detach() {
     alive_.reset();
     if (Game::GameManager* run = run_.Get()) {
         run->OnEnemyDeath.Remove(token_);
     }
+    run_ = nullptr;
 }
 
 void SkillEnemyCounter::SetTargetValue(float target) {
@@ -171,6 +181,12 @@ bool SkillCDManager::IsReady() const {
         }
     }
     return true;
+}
+
+void SkillCDManager::Detach() {
+    for (const auto& counter : counters_) {
+        counter->Detach();
+    }
 }
 
 void SkillCDManager::Reset() {

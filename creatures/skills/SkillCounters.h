@@ -30,6 +30,8 @@ public:
     virtual void SetTargetValue(float /*target*/) {}
     virtual void SetCurValue(float /*value*/) {}
     virtual bool IsReady() const { return true; }
+    /// Stops listening to the ticker for good (also done by the destructor).
+    virtual void Detach() {}
 
     float CurValue() const { return curValue; }
     float TargetValue() const { return targetValue; }
@@ -57,6 +59,7 @@ public:
     void SetTargetValue(float target) override;
     void SetCurValue(float value) override { curValue = value; }
     bool IsReady() const override { return curValue <= 0.0f; }
+    void Detach() override;
     /// The per-frame tick with the frame's game time.
     void OnFrameUpdate();
 
@@ -74,6 +77,7 @@ public:
     void SetTargetValue(float target) override;
     void SetCurValue(float value) override { curValue = value; }
     bool IsReady() const override { return curValue >= targetValue; }
+    void Detach() override;
     void OnEnemyDeath(Game::BaseEnemy* enemy);
 
 private:
@@ -94,6 +98,8 @@ public:
     float GetFullCDTime() const;
     bool IsReady() const;
     void Reset();
+    /// Every counter stops ticking (the skill is retired).
+    void Detach();
     const std::vector<std::unique_ptr<SkillBaseCounter>>& counters() const { return counters_; }
 
 private:

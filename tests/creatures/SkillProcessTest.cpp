@@ -28,7 +28,30 @@ public:
     std::vector<std::string> ended;
 };
 
+// A blast that also kills the one who casts it, at once inside the cast.
+class SelfDestructProcess : public Skill::BaseSkillProcess {
+public:
+    Engine::Task<void> SkillStart(Creature::Creature* caster) override {
+        caster->OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::EnemyAttack,
+                                           -caster->CurrentHealth(), false, false);
+        co_return;
+    }
+};
+
 using SkillProcessTest = RunFixture;
+
+TEST_F(SkillProcessTest, ACastThatKillsItsOwnCasterEndsCleanlyAndStopsItsCounters) {
+    auto blast = MakeSkill("blast", {{SkillCDType::Time, 1.0f}, {SkillCDType::KillEnemy, 1.0f}});
+    blast->skillProcess = std::make_shared<SelfDestructProcess>();
+    const std::size_t ticking = ticker->OnFrameUpdate.Count();
+    Game::BaseEnemy& enemy = SpawnEnemy(10, glm::vec3(0.0f), {blast, MakeSkill("after")});
+    enemy.SetDestroyAction([] {});
+    enemy.CheckSkillCast();
+    EXPECT_TRUE(enemy.IsDead());
+    EXPECT_TRUE(enemy.Skills().empty());
+    EXPECT_EQ(ticker->OnFrameUpdate.Count(), ticking);
+    Frames(2);
+}
 
 TEST_F(SkillProcessTest, ASharedProcessCastsAndEndsForTheCreatureOfEachBinding) {
     auto process = std::make_shared<RecordingProcess>();

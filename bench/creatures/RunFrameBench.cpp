@@ -1,6 +1,6 @@
 // One run frame as it plays, without drawing: the hero targeting and shooting a volley every
-// frame, 300 enemies in range ticking their skills, 500 of the hero's arrows in flight through
-// them, hits included.
+// frame, 300 enemies across the lane ahead ticking their skills, about 500 of the hero's arrows
+// in flight, the ones that meet an enemy hitting it and going back to their pool.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,20 +22,17 @@
 namespace {
 
 constexpr int kEnemies = 300;
-constexpr int kArrowsPerVolley = 10;
-// Range for 50 frames of flight at the capped arrow speed: 10 a frame keep 500 in the air.
+// Range for 50 frames of flight at the capped arrow speed.
 constexpr float kAttackRange = 42.0f;
 
 class RunFrame {
 public:
-    RunFrame() {
+    explicit RunFrame(int arrowsPerVolley) {
         Quarn::Framework::SingletonWorld::Set(&world_);
         run_ = &world_.CreateObject("GameManager").AddComponent<Quarn::Game::GameManager>();
         world_.CreateObject("FrameManager").AddComponent<Quarn::Game::FrameManager>();
         Quarn::Game::PlayerData& sheet = run_->m_PlayerData();
-        sheet.NormalAtk_UnitCount.SetValue(kArrowsPerVolley);
-        sheet.NormalAtk_PierceRate.SetValue(2.0f);
-        sheet.NormalAtk_PierceCount.SetValue(1000000);
+        sheet.NormalAtk_UnitCount.SetValue(arrowsPerVolley);
         MakeHero();
         MakeEnemies();
         driver_.RunSeconds(2.0);  // targeting has begun and the air is full
@@ -45,6 +42,7 @@ public:
     RunFrame& operator=(const RunFrame&) = delete;
 
     void Frame() { driver_.RunFrames(1); }
+    std::size_t ArrowsInFlight() const { return hero_->CastObjectsOut(); }
 
 private:
     void MakeHero() {
@@ -60,6 +58,7 @@ private:
                                           ->GetComponent<Quarn::Game::BaseHero>();
         run_->GameData().SetHero(hero);
         hero->Init(config, 1.0f, 1.0f);
+        hero_ = hero;
     }
 
     void MakeEnemies() {
@@ -72,8 +71,12 @@ private:
         Engine::Random random(20260102u);
         for (int i = 0; i < kEnemies; ++i) {
             Engine::SceneObject& object = world_.CreateObject("Enemy");
+            // Most stand beside the arrows' path; a few block it at the far end of the flight.
+            const bool blocking = i % 15 == 0;
+            const float side = (i % 2 == 0 ? 1.0f : -1.0f) * random.Range(0.9f, 4.0f);
             object.GetTransform().SetPosition(
-                glm::vec3(random.Range(-3.0f, 3.0f), 0.0f, random.Range(3.0f, 20.0f)));
+                glm::vec3(blocking ? random.Range(-0.3f, 0.3f) : side, 0.0f,
+                          blocking ? random.Range(18.0f, 24.0f) : random.Range(4.0f, 24.0f)));
             object.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f));
             auto& enemy = object.AddComponent<Quarn::Game::BaseEnemy>();
             enemy.Init(config, 1.0f, 1.0f);
@@ -84,14 +87,19 @@ private:
     Engine::World world_;
     Engine::HeadlessDriver driver_{world_};
     Quarn::Game::GameManager* run_ = nullptr;
+    Quarn::Game::BaseHero* hero_ = nullptr;
 };
 
 void BM_RunFrameHeroEnemiesArrows(benchmark::State& state) {
-    RunFrame frame;
+    RunFrame frame(static_cast<int>(state.range(0)));
+    double inFlight = 0.0;
     for (auto _ : state) {
         frame.Frame();
+        inFlight += static_cast<double>(frame.ArrowsInFlight());
     }
+    state.counters["arrows_in_flight"] = inFlight / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RunFrameHeroEnemiesArrows)->Unit(benchmark::kMicrosecond);
+// The argument is the arrows of one volley (one volley a frame).
+BENCHMARK(BM_RunFrameHeroEnemiesArrows)->Arg(16)->Arg(18)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

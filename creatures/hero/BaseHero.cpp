@@ -204,6 +204,10 @@ void BaseHero::ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& co
     OnArrowShoot.Invoke();
 }
 
+std::size_t BaseHero::CastObjectsOut() const {
+    return castObjPool_ ? castObjPool_->CountSpawned() : 0;
+}
+
 int BaseHero::GetBigArrowIdx(int totalArrowCnt) const {
     if (!nextShootBigArrow) {
         return -1;

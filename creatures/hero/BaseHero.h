@@ -77,6 +77,8 @@ public:
     void OnDeath() override;
     void Reset();
 
+    /// Shots of the hero's volleys that are out of their pool now (in flight).
+    std::size_t CastObjectsOut() const;
     /// Whether the hero runs forward now (its movement stops it at bosses and in panels).
     bool IsMoving() const { return isMoving; }
 

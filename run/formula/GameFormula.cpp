@@ -44,15 +44,13 @@ std::int64_t GameFormula::GetEnemyHurtDmg(IWeapon* weapon, BaseEnemy*, bool isCr
     float speedMulti = 0.0f;
     float finalMulti = 1.0f;
     float hyper = 1.0f;
-    if (dynamic_cast<BigArrow*>(weapon) != nullptr) {
-        base = s.NormalAtk_ExtraDmg * s.NormalAtk_BigArrowAtkCoef;
+    auto* arrow = dynamic_cast<BasicArrow*>(weapon);
+    if (arrow != nullptr) {
+        const bool big = dynamic_cast<BigArrow*>(arrow) != nullptr;
+        base = s.NormalAtk_ExtraDmg *
+               (big ? s.NormalAtk_BigArrowAtkCoef : s.NormalAtk_NormalArrowAtkCoef);
         critBase = s.CritDmgMulti + 1.0f + s.NormalAtk_ExtraCritDmgMulti +
-                   s.NormalAtk_BigArrowExtraCritDmgMulti;
-    } else if (dynamic_cast<BasicArrow*>(weapon) != nullptr) {
-        base = s.NormalAtk_ExtraDmg * s.NormalAtk_NormalArrowAtkCoef;
-        critBase = s.CritDmgMulti + 1.0f + s.NormalAtk_ExtraCritDmgMulti;
-    }
-    if (dynamic_cast<BasicArrow*>(weapon) != nullptr) {
+                   (big ? s.NormalAtk_BigArrowExtraCritDmgMulti.Value() : 0.0f);
         speedMulti = GetArrowDmgMulti();
         finalMulti = s.NormalAtk_FinalAtkMultiplier;
         if (isHyperCrit) {

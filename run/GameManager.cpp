@@ -194,7 +194,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
             recorder->Init(*generator);
         }
         if (TerrainManager* terrain = m_TerrainManager.Get()) {
-            terrain->Init(*generator);
+            terrain->Init(generator);
         }
     }
     // 9. and 10.
@@ -239,24 +239,34 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
 
 Engine::Task<void> GameManager::InitHeros(
     std::shared_ptr<const Creature::Hero::HeroConfig> heroConfig) {
-    if (heroConfig == nullptr || templates == nullptr ||
-        !templates->Contains(heroConfig->AssetRefPrefab3D)) {
-        Engine::Log::Error("GameManager: no hero template '{}'; the run has no hero",
-                           heroConfig != nullptr ? heroConfig->AssetRefPrefab3D : "");
+    if (heroConfig == nullptr || !heroConfig->AssetRefPrefab3D.IsValid()) {
+        Engine::Log::Error("GameManager: the hero configuration names no template; the run has "
+                           "no hero");
         co_return;
     }
-    Engine::InstanceHandle handle =
-        templates->InstantiateAsync(heroConfig->AssetRefPrefab3D, m_HeroNode.Get());
-    co_await handle.Completion();
-    Engine::SceneObject* object = handle.Get();
+    const std::string& key = heroConfig->AssetRefPrefab3D.Key();
+    Engine::SceneObject* object = nullptr;
+    // A template published under the configuration's key (installed content) wins over the
+    // one the configuration was authored with.
+    if (templates != nullptr && templates->Contains(key)) {
+        Engine::InstanceHandle handle = templates->InstantiateAsync(key, m_HeroNode.Get());
+        co_await handle.Completion();
+        object = handle.Get();
+    } else {
+        std::string error;
+        object = heroConfig->AssetRefPrefab3D.Instantiate(GetWorld(), m_HeroNode.Get(), &error);
+        if (object == nullptr) {
+            Engine::Log::Error("GameManager: the hero template '{}' failed to build: {}", key,
+                               error);
+        }
+    }
     BaseHero* hero = object != nullptr ? object->GetComponent<BaseHero>() : nullptr;
     if (hero == nullptr) {
-        Engine::Log::Error("GameManager: the hero template '{}' carries no hero",
-                           heroConfig->AssetRefPrefab3D);
+        Engine::Log::Error("GameManager: the hero template '{}' carries no hero", key);
         co_return;
     }
     m_gameData->SetHero(hero);
-    hero->Init(heroConfig.get(), 1.0f, 1.0f);
+    hero->Init(heroConfig, 1.0f, 1.0f);
 }
 
 std::vector<BuffType> GameManager::InitBuffType(const PlayerData& data) {

@@ -38,8 +38,13 @@ namespace Quarn::UI {
 class UIManager;
 }  // namespace Quarn::UI
 
+namespace Quarn::Map {
+class TerrainManager;
+}  // namespace Quarn::Map
+
 namespace Quarn::Game {
 
+using Map::TerrainManager;
 class AreaPathRecorder;
 class FeedbackManager;
 class FlagGroupCreator;
@@ -47,7 +52,6 @@ class ItemManager;
 class MonsterSpawnManager;
 class PetManager;
 class ScrollManager;
-class TerrainManager;
 class WorldGenerator;
 
 /// The run scene's root manager. It holds the run's managers, makes the run's record and the

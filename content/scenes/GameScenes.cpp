@@ -7,6 +7,9 @@
 #include "content/audio/AudioManagerObject.h"
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
+#include "content/run/HeroContent.h"
+#include "content/run/TrainingArea.h"
+#include "content/run/stage/StageContent.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
@@ -23,6 +26,7 @@
 #include "run/buffs/BuffCategoryConfig.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/feedback/FeedbackManager.h"
+#include "run/feedback/FrameManager.h"
 #include "run/flags/FlagGroupCreator.h"
 #include "run/pets/PetManager.h"
 #include "run/speed/SpeedUpBtnController.h"
@@ -94,22 +98,22 @@ void GameScenes::BuildLobby(Engine::Scene& scene) {
 
 void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     auto& run = scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
-    auto hero = std::make_shared<Creature::Hero::HeroConfig>();
-    hero->ID = "Hero";
-    hero->AssetRefPrefab3D = "Hero";
-    run.m_heroConfig = std::move(hero);
+    run.m_heroConfig = HeroConfigAsset();
     run.m_buffCategoryConfig = std::make_shared<Game::BuffCategoryConfig>();
     run.templates = setup.services.templates;
     run.m_HeroNode = &scene.CreateObject("HeroNode");
     run.m_CastObjNode = &scene.CreateObject("CastObjNode");
     run.m_EnemyRoot = &scene.CreateObject("EnemyRoot");
     run.m_HeroNode->GetTransform().SetPosition(run.heroSpawnPos);
+    const StageObjects stage =
+        BuildStage(scene, setup.services.templates, setup.services.preferences);
+    run.m_TerrainManager = stage.terrain;
+    AttachHeroToStage(stage, *run.m_HeroNode);
 
     Engine::SceneObject& managers = scene.CreateObject("RunManagers");
     run.m_WorldGenerator = &AddManager<Game::WorldGenerator>(scene, managers, "WorldGenerator");
     run.m_AreaPathRecorder =
         &AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
-    run.m_TerrainManager = &AddManager<Game::TerrainManager>(scene, managers, "TerrainManager");
     run.m_MonsterSpawnManager =
         &AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
     auto& items = AddManager<Game::ItemManager>(scene, managers, "ItemManager");
@@ -125,8 +129,10 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     run.m_ScrollManager = &scrolls;
     run.m_PetManager = &AddManager<Game::PetManager>(scene, managers, "PetManager");
     AddManager<Game::SpeedUpBtnController>(scene, managers, "SpeedUpBtnController");
+    AddManager<Game::FrameManager>(scene, managers, "FrameManager");
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager");
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager");
+    BuildTrainingArea(scene);
 }
 
 }  // namespace Quarn::Content

@@ -2,20 +2,39 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "creatures/Creature.h"
 #include "creatures/enemy/EnemyType.h"
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "run/buffs/EnemyCondition.h"
 
 namespace Quarn::Creature::Enemy {
 
-/// The base of the run's enemies (minions and bosses).
-// First version: only what the run manager and the damage formulas call so far.
-class BaseEnemy : public Engine::Component {
+/// The base of the run's enemies (minions and bosses): health through the damage channel and
+/// one death per life. A hit that arrives after the enemy died in the same frame (already
+/// handed back to its pool, or about to be) changes nothing: health, numbers and the death
+/// event belong to the life that took the killing blow.
+class BaseEnemy : public Creature {
 public:
-    /// The enemy's own death event, raised before the run's enemy-death event.
+    void Init(std::shared_ptr<const CreatureConfig> creatureConfig, float hpCoef,
+              float atkCoef) override;
+    void HealthValueChange(IWeapon* weapon, DamageOrigin origin, std::int64_t change, bool isCrit,
+                           bool isHyperCrit) override;
+    void HealthPercentageChange(IWeapon* weapon, DamageOrigin origin, float percent) override;
+    void OnDeath() override;
+    void UpdateAttackTarget() override {}
+    virtual void GetHurt() {}
+    /// Whether this life has ended.
+    bool IsDead() const { return isDead_; }
+    /// A pooled enemy's way back to its pool; without one the enemy's object is destroyed.
+    void SetDestroyAction(std::function<void()> action) { destroyAction_ = std::move(action); }
+
+    /// Changes are ignored until the enemy is ready.
+    bool isReady = false;
+    /// The enemy's own death event, raised before the run's.
     Engine::Event<BaseEnemy*> OnEnemyDeath;
     /// Raised by a restart so that the spawner takes the enemy back.
     Engine::Event<BaseEnemy*> OnGameRestart;
@@ -27,15 +46,16 @@ public:
         return type == Type::NormalBoss || type == Type::EliteBoss || type == Type::AncientBoss ||
                type == Type::LevelBoss || type == Type::Challenge || type == Type::ChallengeElite;
     }
-    virtual std::int64_t CurrentHealth() const { return m_currentHealth; }
     /// The value of a status on the enemy; 0 without it.
     virtual float GetStatusValue(EnemyCondition /*condition*/) const { return 0.0f; }
 
     /// Id of the area node the enemy was spawned for.
     std::string AreaID;
-
     Quarn::Enemy::EnemyType m_enemyType = Quarn::Enemy::EnemyType::Undefined;
-    std::int64_t m_currentHealth = 0;
+
+private:
+    bool isDead_ = false;
+    std::function<void()> destroyAction_;
 };
 
 }  // namespace Quarn::Creature::Enemy

@@ -5,7 +5,11 @@
 
 namespace Quarn::Creature::Hero {
 
-// First version: only what the run manager reads so far.
+/// A creature configuration with nothing of its own; the run holds the hero's.
 class HeroConfig : public CreatureConfig {};
 
 }  // namespace Quarn::Creature::Hero
+
+namespace Quarn::Game {
+using Creature::Hero::HeroConfig;
+}  // namespace Quarn::Game

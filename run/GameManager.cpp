@@ -315,7 +315,7 @@ void GameManager::CheckGameEnd(BaseEnemy* /*boss*/) {
     if (mode < static_cast<int>(Main::GameMode::Sub1)) {
         const WorldGenerator* generator = m_WorldGenerator.Get();
         const AreaNode* node = generator != nullptr ? generator->curAreaNode.get() : nullptr;
-        if (node != nullptr && node->NextNodeIDList != nullptr && !node->NextNodeIDList->empty()) {
+        if (node != nullptr && !node->NextNodeIDList.empty()) {
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include "app/config/DropItemConfig.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "run/buffs/BuffConfig.h"
 
 namespace Engine {
 class ObjectPoolRegistry;
@@ -17,8 +18,6 @@ class TemplateRegistry;
 }  // namespace Engine
 
 namespace Quarn::Game {
-
-class BuffConfig;
 
 /// Puts the run's things on the ground: named items (enemy drops such as buff chests, area
 /// drops, the run's start chest) made from the templates of its drop configuration, and the
@@ -41,8 +40,7 @@ public:
     Engine::Ref<Engine::SceneObject> m_ItemRoot;
 
     /// The run's flag-buff and enemy-buff configurations, given once by the start-up.
-    void Setup(std::vector<const BuffConfig*> flagBuffs,
-               std::vector<const BuffConfig*> enemyBuffs) {
+    void Setup(std::vector<BuffConfig> flagBuffs, std::vector<BuffConfig> enemyBuffs) {
         m_flagBuffs = std::move(flagBuffs);
         m_enemyBuffs = std::move(enemyBuffs);
     }
@@ -71,8 +69,8 @@ public:
 private:
     std::vector<Engine::Ref<Engine::SceneObject>> createdItems;
     // The buff tables are combined from these once the buff tables' reader exists.
-    std::vector<const BuffConfig*> m_flagBuffs;
-    std::vector<const BuffConfig*> m_enemyBuffs;
+    std::vector<BuffConfig> m_flagBuffs;
+    std::vector<BuffConfig> m_enemyBuffs;
 };
 
 }  // namespace Quarn::Game

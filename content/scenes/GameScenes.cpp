@@ -123,9 +123,6 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     run.m_FlagManager = &AddManager<Game::FlagGroupCreator>(scene, managers, "FlagGroupCreator");
     run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
     auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
-    if (Res::ResourcesManager::IsExist()) {
-        scrolls.container = Res::ResourcesManager::Instance()->ScrollContainer();
-    }
     run.m_ScrollManager = &scrolls;
     run.m_PetManager = &AddManager<Game::PetManager>(scene, managers, "PetManager");
     AddManager<Game::SpeedUpBtnController>(scene, managers, "SpeedUpBtnController");

@@ -73,7 +73,7 @@ public:
     /// Undoes every buff of every source and forgets them all, as RemoveBuff of each source in
     /// order. The run manager's restart calls it before the hero's sheet is reset, so that no
     /// timed buff outlives the run it was given in.
-    void RemoveAllBuff();
+    virtual void RemoveAllBuff();
     /// Every active buff by source, in the order the sources were first added.
     const std::vector<SourceBuffs>& ActiveBuffs() const { return _buffMap; }
     /// The active buff of that source and key, or null.

@@ -7,12 +7,12 @@
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
+#include "creatures/skills/SkillTypes.h"
 #include "engine/core/Log.h"
 #include "framework/values/Rounding.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/weapons/BasicArrow.h"
-#include "run/weapons/BigArrow.h"
 #include "run/weapons/BigFlySword.h"
 #include "run/weapons/FlySword.h"
 #include "scrolls/ThunderArrowLv1.h"
@@ -145,7 +145,7 @@ std::int64_t GameFormula::GetMonsterDmgToPlayer(BaseEnemy* /*enemy*/, float mons
 
 std::int64_t GameFormula::GetLifeSteal(IWeapon& weapon, const Skill::BaseSkill& skill, float dmg) {
     const PlayerData& p = Sheet();
-    const float heal = weapon.GetHealMulti() * (skill.lifestealMultiplier * dmg);
+    const float heal = weapon.GetHealMulti() * (skill.lifestealMultiplier() * dmg);
     return Round(std::max(p.HealRate.Value(), 0.0f) * heal);
 }
 
@@ -245,7 +245,7 @@ std::int64_t GameFormula::GetAxeDmgNoCrit(const Skill::BaseSkill& skill) {
     const PlayerData& p = Sheet();
     return Round(
         p.NormalAtk_DmgMultiplier *
-        (p.Axe_ExtraDmg + p.NormalAtk_SpeedToDmgMultiplier * GetArrowFlySpeed(skill.flySpeed)));
+        (p.Axe_ExtraDmg + p.NormalAtk_SpeedToDmgMultiplier * GetArrowFlySpeed(skill.flySpeed())));
 }
 
 std::int64_t GameFormula::GetDogDmg(float baseAttack) {
@@ -294,8 +294,8 @@ float GameFormula::GetArrowFlySpeed(float baseFlySpeed) {
 
 float GameFormula::GetArrowFlySpeed() {
     const BaseHero* hero = RunHero();
-    const Skill::BaseSkill* skill = hero != nullptr ? hero->NormalAttackSkill() : nullptr;
-    return GetArrowFlySpeed(skill != nullptr ? skill->flySpeed : 0.0f);
+    const Skill::BaseSkill* skill = hero != nullptr ? hero->GetSkill(Skill::SkillType::NormalAttack) : nullptr;
+    return GetArrowFlySpeed(skill != nullptr ? skill->flySpeed() : 0.0f);
 }
 
 float GameFormula::GetArrowRange(float baseAttackRange) {
@@ -304,8 +304,8 @@ float GameFormula::GetArrowRange(float baseAttackRange) {
 
 float GameFormula::GetArrowRange() {
     const BaseHero* hero = RunHero();
-    const Skill::BaseSkill* skill = hero != nullptr ? hero->NormalAttackSkill() : nullptr;
-    return GetArrowRange(skill != nullptr ? skill->atkRange : 0.0f);
+    const Skill::BaseSkill* skill = hero != nullptr ? hero->GetSkill(Skill::SkillType::NormalAttack) : nullptr;
+    return GetArrowRange(skill != nullptr ? skill->atkRange() : 0.0f);
 }
 
 float GameFormula::GetFlySwordDistance(float attackRange) {
@@ -315,8 +315,8 @@ float GameFormula::GetFlySwordDistance(float attackRange) {
 
 float GameFormula::GetFlySwordDistance() {
     const BaseHero* hero = RunHero();
-    const Skill::BaseSkill* skill = hero != nullptr ? hero->SwordSkill() : nullptr;
-    return GetFlySwordDistance(skill != nullptr ? skill->atkRange : 0.0f);
+    const Skill::BaseSkill* skill = hero != nullptr ? hero->GetSkill(Skill::SkillType::SkillAttack) : nullptr;
+    return GetFlySwordDistance(skill != nullptr ? skill->atkRange() : 0.0f);
 }
 
 float GameFormula::GetFlySwordSpeed() {
@@ -346,7 +346,7 @@ int GameFormula::GetSwordHitCount() {
 }
 
 float GameFormula::GetPetDistance(const Skill::BaseSkill& skill) {
-    return skill.atkRange + Sheet().Pet_ExtraDistance * 0.4f;
+    return skill.atkRange() + Sheet().Pet_ExtraDistance * 0.4f;
 }
 
 float GameFormula::GetPlayerSpeedForward() {

@@ -6,16 +6,13 @@
 #include "run/RunForward.h"
 #include "run/formula/FuncList.h"
 
-namespace Quarn::Creature {
-class IWeapon;
-}  // namespace Quarn::Creature
 namespace Quarn::Skill {
 class BaseSkill;
 }  // namespace Quarn::Skill
 
 namespace Quarn::Game {
 
-using Creature::IWeapon;
+class IWeapon;
 class FlySword;
 
 /// Every number formula of a run. Each reads the current values of the running game's hero

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "run/GameManager.h"
+#include "run/RunRandom.h"
 #include "run/formula/GameFormula.h"
 
 namespace Quarn::Game {
@@ -74,7 +75,7 @@ float BasicArrow::GetHealMulti() {
 int BasicArrow::GetArrowAttackTimes() const {
     PlayerData* sheet = Sheet();
     const float rate = sheet != nullptr ? sheet->NormalAtk_SecondAtkRate.Value() : 0.0f;
-    return GameFormula::Random().Value() < rate ? 2 : 1;
+    return RunRandom::Source().Value() < rate ? 2 : 1;
 }
 
 void BasicArrow::OnProjectileHitEnemy(IWeapon* weapon, BaseEnemy* enemy, int pierced) {
@@ -89,7 +90,10 @@ void BasicArrow::OnProjectileHitEnemy(IWeapon* weapon, BaseEnemy* enemy, int pie
         const bool hyper = crit && GameFormula::GetArrowHyperCrit();
         const std::int64_t dmg =
             GameFormula::GetEnemyHurtDmg(weapon, enemy, crit, hyper, pierceMulti);
-        const std::int64_t heal = GameFormula::GetLifeSteal(weapon, skill, static_cast<float>(dmg));
+        const std::int64_t heal =
+            weapon != nullptr && skill != nullptr
+                ? GameFormula::GetLifeSteal(*weapon, *skill, static_cast<float>(dmg))
+                : 0;
         if (heal > 0 && hero != nullptr) {
             hero->OnLifeSteal.Invoke(heal);
         }

@@ -38,8 +38,7 @@ public:
             startLevel = Main::MainManager::Instance()->GameStartPack()->StartLevel();
         }
         curLevel = startLevel;
-        curAreaNode = std::make_shared<AreaNode>();
-        curAreaNode->ID = areaId.empty() ? "1_0" : areaId;
+        curAreaNode = std::make_shared<AreaNode>(curLevel, areaId.empty() ? "1_0" : areaId);
     }
     /// Back to the state before the first generation of a run.
     virtual void OnInit() {

@@ -9,13 +9,14 @@
 
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/skills/BaseSkill.h"
+#include "creatures/skills/SkillConfig.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/formula/GameFormula.h"
-#include "run/weapons/BigArrow.h"
+#include "run/weapons/BasicArrow.h"
 #include "run/weapons/BigFlySword.h"
 #include "scrolls/ThunderArrowLv1.h"
 #include "scrolls/ThunderSwordLv1.h"
@@ -26,6 +27,8 @@ namespace {
 template <class Base>
 struct Weapon : Base {
     float GetHealMulti() override { return heal; }
+    void OnHitEnemy(BaseEnemy*, std::int64_t, bool, bool) override {}
+    void OnKillEnemy(BaseEnemy*) override {}
     float heal = 0.0f;
 };
 struct Arrow : Weapon<BasicArrow> {};
@@ -36,12 +39,18 @@ struct Sword : Weapon<FlySword> {
 struct BigSword : Weapon<BigFlySword> {};
 struct ThunderArrow : ThunderArrowLv1 {
     float GetHealMulti() override { return 0.0f; }
+    void OnHitEnemy(BaseEnemy*, std::int64_t, bool, bool) override {}
+    void OnKillEnemy(BaseEnemy*) override {}
 };
 struct ThunderSword : ThunderSwordLv1 {
     float GetHealMulti() override { return 0.0f; }
+    void OnHitEnemy(BaseEnemy*, std::int64_t, bool, bool) override {}
+    void OnKillEnemy(BaseEnemy*) override {}
 };
 struct Stranger : Engine::Component, IWeapon {
     float GetHealMulti() override { return 1.0f; }
+    void OnHitEnemy(BaseEnemy*, std::int64_t, bool, bool) override {}
+    void OnKillEnemy(BaseEnemy*) override {}
 };
 
 // An enemy with fixed status values.
@@ -210,7 +219,8 @@ TEST_F(GameFormulaTest, OtherFormulasMatchHandComputedValues) {
         double expected;
     };
     Arrow& arrow = Make<Arrow>();
-    Skill::BaseSkill skill;
+    auto skillConfig = std::make_shared<Skill::SkillConfig>();
+    Skill::BaseSkill skill(skillConfig);
     const auto none = [](PlayerData&) {};
     const std::vector<Case> cases = {
         {"enemy hit 10 against defence 12 is 0", [](PlayerData& p) { p.Def.SetValue(12.0f); },
@@ -225,7 +235,7 @@ TEST_F(GameFormulaTest, OtherFormulasMatchHandComputedValues) {
          [&](PlayerData& p) {
              p.HealRate.SetValue(-1.0f);
              arrow.heal = 0.1f;
-             skill.lifestealMultiplier = 1.0f;
+             skillConfig->lifestealMultiplier = 1.0f;
          },
          [&] { return GameFormula::GetLifeSteal(arrow, skill, 25.0f); }, 0},
         {"life steal 0.1 x 1 x 25 = 2.5 goes to 2", none,
@@ -259,7 +269,7 @@ TEST_F(GameFormulaTest, OtherFormulasMatchHandComputedValues) {
         {"pet reach 4 + 5 x 0.4",
          [&](PlayerData& p) {
              p.Pet_ExtraDistance.SetValue(5.0f);
-             skill.atkRange = 4.0f;
+             skillConfig->atkRange = 4.0f;
          },
          [&] { return GameFormula::GetPetDistance(skill); }, 4.0f + 5.0f * 0.4f},
         {"forward speed 1.25 x 2", [](PlayerData& p) { p.SpeedForwardMulti.SetValue(2.0f); },

@@ -40,7 +40,8 @@ void Note(const std::string& what) {
 
 class TestHero : public BaseHero {
 public:
-    void Init(const Creature::Hero::HeroConfig* config, float hpCoef, float atkCoef) override {
+    void Init(std::shared_ptr<const ::Quarn::Creature::CreatureConfig> config, float hpCoef,
+              float atkCoef) override {
         Note(config != nullptr && hpCoef == 1.0f && atkCoef == 1.0f ? "hero.Init" : "hero.Init?");
     }
     void Reset() override { Note("hero.Reset"); }

@@ -22,6 +22,8 @@
 #include "run/buffs/TempBuffManager.h"
 #include "run/pets/PetManager.h"
 #include "run/world/WorldGenerator.h"
+#include "scrolls/ScrollContainer.h"
+#include "scrolls/ScrollData.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -45,7 +47,7 @@ struct CountingPets : PetManager {
     void ReleaseAll() override { calls.emplace_back("ReleaseAll"); }
 };
 struct Foe : BaseEnemy {
-    Foe() { m_currentHealth = 10; }
+    Foe() { SetCurrentHealth(10); }
 };
 struct BusCount {
     int heard = 0;
@@ -109,15 +111,14 @@ TEST_F(RunManagerTest, TheLastBigBossSchedulesVictoryInRealTimeAndOthersDoNot) {
     BusCount victory;
     Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &BusCount::On);
     Foe& boss = Spawn(EnemyType::AncientBoss, {0, 0, 5});
-    generator->curAreaNode->NextNodeIDList =
-        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"2_0"});
+    generator->curAreaNode->NextNodeIDList = {"2_0"};
     run->OnBigBossDeath.Invoke(&boss);
     for (int i = 0; i < 120; ++i) {
         world.Step(kFrame);
     }
     EXPECT_EQ(victory.heard, 0) << "a boss with a node after it ends nothing";
 
-    generator->curAreaNode->NextNodeIDList->clear();
+    generator->curAreaNode->NextNodeIDList.clear();
     world.GetTime().timeScale = 0.0f;  // a panel is open
     run->OnBigBossDeath.Invoke(&boss);
     for (int i = 0; i < 66; ++i) {
@@ -160,7 +161,7 @@ TEST_F(RunManagerTest, SightIsComputedOncePerFrameAndTheClosestIsStrictlyAhead) 
     Foe& behind = Spawn(EnemyType::NormalEnemy, {0, 0, -4});
     const std::vector<BaseEnemy*> seen = run->GetInsightEnemy(0.0f);
     EXPECT_EQ(seen, (std::vector<BaseEnemy*>{&near, &level, &behind})) << "13 is not below 13";
-    near.m_currentHealth = 0;
+    near.SetCurrentHealth(0);
     EXPECT_EQ(run->GetInsightEnemy(0.0f).size(), 3u) << "the same frame keeps its list";
     EXPECT_EQ(run->GetClosestEnemy(), &far) << "dead and level enemies are not ahead";
     world.Step(kFrame);
@@ -193,7 +194,7 @@ protected:
             catalogue.AllEvents.push_back(entry);
         }
         catalogue.InitDict();
-        scrolls->container = &catalogue;
+        scrolls->SetCatalogue(&catalogue);
         Event::Dispatcher::Instance()->RegisterEvent("GetScroll", this,
                                                      &SheetStartScrollsTest::OnGetScroll);
     }
@@ -246,12 +247,12 @@ TEST_F(SheetStartScrollsTest, AChallengeLevelTriggersItsStartScrollsCountTimes) 
     for (Main::GameMode mode : {Main::GameMode::C39, Main::GameMode::Main, Main::GameMode::Sub1}) {
         sheet.InitChallengeBuff(mode, 2, *scrolls, table);
     }
-    EXPECT_TRUE(scrolls->ActiveScrolls().empty()) << "other modes and missing rows: nothing";
+    EXPECT_TRUE(scrolls->ValidScrollList().empty()) << "other modes and missing rows: nothing";
     sheet.InitChallengeBuff(Main::GameMode::Sub2, 2, *scrolls, table);
-    ASSERT_EQ(scrolls->ActiveScrolls().size(), 2u);
-    EXPECT_EQ(scrolls->ActiveScrolls()[0].Scroll->AssetName(), "Alpha");
-    EXPECT_EQ(scrolls->ActiveScrolls()[0].ActiveTimes, 2);
-    EXPECT_EQ(scrolls->ActiveScrolls()[1].ActiveTimes, 1);
+    ASSERT_EQ(scrolls->ValidScrollList().size(), 2u);
+    EXPECT_EQ(scrolls->ValidScrollList()[0].Scroll->AssetName(), "Alpha");
+    EXPECT_EQ(scrolls->ValidScrollList()[0].ActiveTimes, 2);
+    EXPECT_EQ(scrolls->ValidScrollList()[1].ActiveTimes, 1);
 }
 
 }  // namespace

@@ -27,11 +27,7 @@ using Game::DestroyType;
 /// A projectile that can end itself the way a real one does when its range is flown.
 class TestProjectile : public Game::Projectile {
 public:
-    void End() {
-        if (destroyAction_) {
-            destroyAction_();
-        }
-    }
+    void End() { DestroyProjectile(); }
 };
 
 Engine::ObjectTemplate TimedTemplate(const std::string& key, float seconds, bool realTime) {

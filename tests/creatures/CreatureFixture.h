@@ -19,6 +19,7 @@
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/feedback/FrameManager.h"
+#include "run/world/WorldGenerator.h"
 
 namespace Quarn::CreatureTest {
 
@@ -53,6 +54,10 @@ protected:
         Framework::SingletonWorld::Set(&world);
         run = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
         ticker = &world.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
+        run->m_WorldGenerator =
+            &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
+        // The run's start-up makes the record and the sheet the tests put their creatures in.
+        driver.RunFrames(1);
     }
     void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
 

@@ -20,7 +20,13 @@ protected:
 TEST_F(TrainingAreaTest, TheHeroShootsDummiesThatDieAndComeBack) {
     Engine::Scene& scene = world.GetSceneManager().ActiveScene();
     auto& run = scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
+    run.m_heroConfig = Content::HeroConfigAsset();
+    run.m_HeroNode = &scene.CreateObject("HeroNode");
+    run.m_WorldGenerator =
+        &scene.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
+    scene.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
     Content::BuildTrainingArea(scene);
+    driver.RunFrames(1);  // the run's start-up spawns the hero
     Game::BaseHero* hero = run.GameData().Hero();
     ASSERT_NE(hero, nullptr);
     int kills = 0;

@@ -27,7 +27,11 @@ using Game::DestroyType;
 /// A projectile that can end itself the way a real one does when its range is flown.
 class TestProjectile : public Game::Projectile {
 public:
-    void End() { DestroyProjectile(); }
+    void End() {
+        if (destroyAction_) {
+            destroyAction_();
+        }
+    }
 };
 
 Engine::ObjectTemplate TimedTemplate(const std::string& key, float seconds, bool realTime) {

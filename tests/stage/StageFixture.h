@@ -18,6 +18,7 @@
 #include "engine/ui/input/Input.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
+#include "run/world/WorldGenerator.h"
 
 namespace Quarn::Testing {
 
@@ -43,6 +44,10 @@ protected:
             root->PlayGame(mode, 1);
         }
         manager = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
+        manager->m_WorldGenerator =
+            &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
+        // The run's start-up takes the mode from the root and makes the record the hero goes in.
+        Frame();
         if (root != nullptr) {
             root->GetSceneObject().Destroy();
         }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "creatures/DamageOrigin.h"
+#include "creatures/enemy/EnemyType.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "framework/vocab/GameMode.h"
 #include "run/PlayData.h"
@@ -13,6 +15,8 @@
 #include "run/RunForward.h"
 
 namespace Quarn::Game {
+
+class ItemManager;
 
 /// The run scene's root manager. It exposes the run events that creatures, scrolls and the run
 /// interface subscribe to, knows the mode being played, and leaves the run for the lobby. A
@@ -65,6 +69,16 @@ public:
     Engine::Event<> OnBackToLobby;
     /// A run ended (mode name, level reached).
     Engine::Event<const std::string&, int> OnGameFinishEvent;
+
+    // First version of the queries and the kill-drop wiring: only what the drops call so far.
+    Engine::Ref<ItemManager> m_ItemManager;
+    ItemManager* GetItemManager() const { return m_ItemManager.Get(); }
+    int GetCurrentLevel() const;
+    float GetCurrentDifficulty() const;
+    float GetMonsterGold(Quarn::Enemy::EnemyType type) const;
+    float GetFlagMulti(const std::string& abilityName, float flagBase) const;
+    void OnGenerateNewEnemy(BaseEnemy* enemy);
+    void Enemy_OnEnemyDeath(BaseEnemy* enemy);
 
     /// The mode of the run being played.
     Main::GameMode CurMode() const { return _curMode; }

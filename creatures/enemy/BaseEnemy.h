@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "creatures/Creature.h"
+#include "creatures/enemy/EnemyType.h"
 #include "engine/core/Event.h"
 
 namespace Quarn::Creature::Enemy {
@@ -29,12 +31,20 @@ public:
     /// A pooled enemy's way back to its pool; without one the enemy's object is destroyed.
     void SetDestroyAction(std::function<void()> action) { destroyAction_ = std::move(action); }
 
+    // First version of the enemy's kind and drop: only what the kill drops read so far.
+    void InitType(Quarn::Enemy::EnemyType type) { m_enemyType = type; }
+    Quarn::Enemy::EnemyType EnemyType() const { return m_enemyType; }
+    bool IsBoss() const;
+    /// The drop item its configuration names; false when it names none.
+    bool TryGetEnemyDrop(std::string& itemName) const;
+
     /// Changes are ignored until the enemy is ready.
     bool isReady = false;
     /// The enemy's own death event, raised before the run's.
     Engine::Event<BaseEnemy*> OnEnemyDeath;
 
 private:
+    Quarn::Enemy::EnemyType m_enemyType = Quarn::Enemy::EnemyType::Undefined;
     bool isDead_ = false;
     std::function<void()> destroyAction_;
 };

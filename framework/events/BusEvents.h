@@ -78,6 +78,8 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(YouAreDead)      /* the hero died with no revive left */                                  \
     X(ReviveByAbility) /* the hero died with a revive left */                                   \
     X(OpenRevivePanel)                                                                          \
+    X(ReviveByAD)                                                                               \
+    X(ReviveByGem)                                                                              \
     X(UseActiveSkill, std::string)                   /* the skill button's skill name */        \
     X(Victory, bool)                                 /* true */                                 \
     X(StartSelectScroll, ScrollList, ScrollTypeList) /* the offer and its kinds */              \

@@ -8,6 +8,7 @@
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
 #include "content/run/TrainingArea.h"
+#include "content/run/items/ItemContent.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
@@ -71,6 +72,7 @@ void GameScenes::BuildLobby(Engine::Scene& scene) {
 void GameScenes::BuildRun(Engine::Scene& scene) {
     scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
     BuildTrainingArea(scene);
+    BuildItemDrops(scene);
 }
 
 }  // namespace Quarn::Content

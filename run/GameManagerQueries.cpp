@@ -15,6 +15,7 @@
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
+#include "run/ItemManager.h"
 #include "run/RunRandom.h"
 #include "run/world/WorldGenerator.h"
 
@@ -219,7 +220,9 @@ void GameManager::Enemy_OnEnemyDeath(BaseEnemy* enemy) {
             log.emplace_back("FirstBoss");
         }
     }
-    // The item, gold and experience drops join here with the item manager's drops.
+    if (ItemManager* items = m_ItemManager.Get()) {
+        items->DropKillItems(*enemy);
+    }
 }
 
 }  // namespace Quarn::Game

@@ -46,6 +46,9 @@ Game::BaseEnemy* TrainingDummySpawner::SpawnDummy(float x, float z) {
     shape.offset = glm::vec3(0.0f, 0.45f, 0.0f);
     auto& dummy = object.AddComponent<Game::BaseEnemy>();
     dummy.Init(config_, 1.0f, 1.0f);
+    dummy.InitType(Quarn::Enemy::EnemyType::NormalEnemy);
+    // Announced as the spawner announces its enemies, so that the kill drops its coins and orbs.
+    Game::GameManager::Instance()->OnGenerateNewEnemy(&dummy);
     dummy.OnEnemyDeath.Add(this, &TrainingDummySpawner::OnDummyDeath);
     Game::GameManager::Instance()->GameData().AddEnemy(&dummy);
     ++spawned_;

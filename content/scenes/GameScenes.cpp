@@ -10,6 +10,7 @@
 #include "content/run/HeroContent.h"
 #include "content/run/TrainingArea.h"
 #include "content/run/stage/StageContent.h"
+#include "content/run/items/ItemContent.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
@@ -116,9 +117,6 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
         &AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
     run.m_MonsterSpawnManager =
         &AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
-    auto& items = AddManager<Game::ItemManager>(scene, managers, "ItemManager");
-    items.templates = setup.services.templates;
-    run.m_ItemManager = &items;
     run.m_UIManager = &AddManager<UI::UIManager>(scene, managers, "UIManager");
     run.m_FlagManager = &AddManager<Game::FlagGroupCreator>(scene, managers, "FlagGroupCreator");
     run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
@@ -130,6 +128,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager");
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager");
     BuildTrainingArea(scene);
+    BuildItemDrops(scene);
 }
 
 }  // namespace Quarn::Content

@@ -1,5 +1,6 @@
 #include "creatures/enemy/BaseEnemy.h"
 
+#include "creatures/enemy/EnemyConfig.h"
 #include "creatures/skills/BaseSkill.h"
 #include "engine/core/SceneObject.h"
 #include "run/GameManager.h"
@@ -37,6 +38,15 @@ void BaseEnemy::HealthValueChange(IWeapon* weapon, DamageOrigin, std::int64_t ch
 
 void BaseEnemy::HealthPercentageChange(IWeapon* weapon, DamageOrigin origin, float percent) {
     HealthValueChange(weapon, origin, PercentChange(CurrentHealth(), percent), false, false);
+}
+
+bool BaseEnemy::TryGetEnemyDrop(std::string& itemName) const {
+    const auto* config = dynamic_cast<const EnemyConfig*>(m_baseConfig().get());
+    if (config == nullptr || config->DropItem.empty()) {
+        return false;
+    }
+    itemName = config->DropItem;
+    return true;
 }
 
 void BaseEnemy::OnDeath() {

@@ -32,6 +32,11 @@ public:
     /// A pooled enemy's way back to its pool; without one the enemy's object is destroyed.
     void SetDestroyAction(std::function<void()> action) { destroyAction_ = std::move(action); }
 
+    // First version of the enemy's kind and drop: only what the kill drops read so far.
+    void InitType(Quarn::Enemy::EnemyType type) { m_enemyType = type; }
+    /// The drop item its configuration names; false when it names none.
+    bool TryGetEnemyDrop(std::string& itemName) const;
+
     /// Changes are ignored until the enemy is ready.
     bool isReady = false;
     /// The enemy's own death event, raised before the run's.

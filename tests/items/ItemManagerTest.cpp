@@ -85,7 +85,8 @@ TEST_F(ItemManagerTest, ANameWithoutAUsableTemplateDropsNothing) {
 
 TEST_F(ItemManagerTest, CoinsAndOrbsArePooledInstancesOfTheGoldAndExpTemplates) {
     const glm::vec3 where(0.0f, 0.0f, 7.0f);
-    std::vector<Engine::SceneObject*> coins = manager->CreateGold(where, 5);
+    std::vector<Engine::SceneObject*> coins =
+        manager->CreateGold(where, Enemy::EnemyType::NormalEnemy);
     ASSERT_EQ(coins.size(), 5u);
     for (Engine::SceneObject* coin : coins) {
         EXPECT_EQ(coin->Name(), "Drop_Gold");
@@ -98,7 +99,8 @@ TEST_F(ItemManagerTest, CoinsAndOrbsArePooledInstancesOfTheGoldAndExpTemplates) 
     EXPECT_EQ(orbs.front()->Name(), "Drop_Exp");
     EXPECT_EQ(pools.Pool("ItemPool").CountSpawned(), 9u);
     EXPECT_TRUE(manager->CreatedItems().empty()) << "drops are not named items";
-    EXPECT_TRUE(manager->CreateGold(where, 0).empty()) << "a type without coins drops none";
+    EXPECT_TRUE(manager->CreateGold(where, Enemy::EnemyType::Challenge).empty())
+        << "a type without coins drops none";
 }
 
 TEST(ItemManagerExpTest, OrbCountIsTheSmallestTriangleReachingTheExperience) {

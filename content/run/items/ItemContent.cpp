@@ -1,0 +1,130 @@
+// ItemContent: the run's pickups as placeholder shapes, and the managers that drop them.
+#include "content/run/items/ItemContent.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/config/DropItemConfig.h"
+#include "engine/assets/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldSystems.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ShapeRenderer.h"
+#include "framework/tables/TableSource.h"
+#include "run/GameManager.h"
+#include "run/ItemManager.h"
+#include "run/exp/ExpManager.h"
+#include "run/items/BuffItem.h"
+#include "run/items/DropExpItem.h"
+#include "run/items/GoldItem.h"
+#include "run/revive/ReviveManager.h"
+
+namespace Quarn::Content {
+
+namespace {
+
+void AddShape(Engine::SceneObject& object, Engine::ShapeRenderer::Shape shape, float size,
+              Engine::Color color) {
+    auto& renderer = object.AddComponent<Engine::ShapeRenderer>();
+    renderer.shape = shape;
+    renderer.size = glm::vec3(size);
+    renderer.color = color;
+    renderer.offset = glm::vec3(0.0f, size * 0.5f, 0.0f);
+}
+
+void AddTrigger(Engine::SceneObject& object, float radius) {
+    auto& trigger = object.AddComponent<Engine::SphereCollider>();
+    trigger.SetRadius(radius);
+    trigger.SetTrigger(true);
+}
+
+// A pickup that drops nothing but shows where it lies.
+void PlainItem(Engine::SceneObject& object) {
+    AddShape(object, Engine::ShapeRenderer::Shape::Box, 0.4f, Engine::Color{0.6f, 0.6f, 0.7f, 1});
+}
+
+Item::DropItemConfig BuiltInConfig() {
+    Item::DropItemConfig config;
+    config.items = {"RandomBuffChest", "TalentScrollChest", "Item_Magnet", "Item_HealthPotion",
+                    "Item_Bomb"};
+    config.gold = "Drop_Gold";
+    config.exp = "Drop_Exp";
+    return config;
+}
+
+}  // namespace
+
+void RegisterItemTemplates(Engine::TemplateRegistry& templates) {
+    templates.Register("Drop_Gold", [](Engine::SceneObject& coin) {
+        AddShape(coin, Engine::ShapeRenderer::Shape::Sphere, 0.22f,
+                 Engine::Color{1.0f, 0.8f, 0.1f, 1.0f});
+        AddTrigger(coin, 0.3f);
+        coin.AddComponent<Game::GoldItem>();
+    });
+    templates.Register("Drop_Exp", [](Engine::SceneObject& orb) {
+        AddShape(orb, Engine::ShapeRenderer::Shape::Sphere, 0.26f,
+                 Engine::Color{0.2f, 0.9f, 0.4f, 1.0f});
+        AddTrigger(orb, 0.3f);
+        orb.AddComponent<Game::DropExpItem>();
+    });
+    templates.Register("RandomBuffChest", [](Engine::SceneObject& chest) {
+        AddShape(chest, Engine::ShapeRenderer::Shape::Box, 0.6f,
+                 Engine::Color{0.25f, 0.45f, 1.0f, 1.0f});
+        AddTrigger(chest, 0.5f);
+        chest.AddComponent<Game::BuffItem>();
+    });
+    templates.Register("TalentScrollChest", [](Engine::SceneObject& chest) {
+        AddShape(chest, Engine::ShapeRenderer::Shape::Box, 0.6f,
+                 Engine::Color{0.8f, 0.3f, 0.9f, 1.0f});
+    });
+    for (const char* name : {"Item_Magnet", "Item_HealthPotion", "Item_Bomb"}) {
+        templates.Register(name, PlainItem);
+    }
+}
+
+std::shared_ptr<const Item::DropItemConfig> LoadDropItemConfig(Engine::World& world) {
+    const Engine::DataFolder* data = world.Systems().Find<Engine::DataFolder>();
+    if (data == nullptr) {
+        return std::make_shared<const Item::DropItemConfig>(BuiltInConfig());
+    }
+    const std::filesystem::path file = data->Sub("config") / "drop_item.json";
+    std::ifstream in(file);
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (!in || document.is_discarded() || !document.is_object()) {
+        Engine::Log::Error("ItemContent: {} is missing or no JSON object; the built-in drops serve",
+                           file.string());
+        return std::make_shared<const Item::DropItemConfig>(BuiltInConfig());
+    }
+    Game::TableSource source(file.string());
+    return std::make_shared<const Item::DropItemConfig>(
+        Item::DropItemConfig::Load(document, source));
+}
+
+ItemRegistries::ItemRegistries()
+    : templates_(std::make_unique<Engine::TemplateRegistry>(GetSceneObject().GetWorld())),
+      pools_(std::make_unique<Engine::ObjectPoolRegistry>(GetSceneObject().GetWorld())) {
+    RegisterItemTemplates(*templates_);
+}
+
+Game::ItemManager* BuildItemDrops(Engine::Scene& scene) {
+    if (!Game::GameManager::IsExist()) {
+        Engine::Log::Error("ItemContent: the item drops need the run manager in their scene");
+        return nullptr;
+    }
+    Engine::SceneObject& root = scene.CreateObject("Items");
+    auto& registries = root.AddComponent<ItemRegistries>();
+    auto& items = root.AddComponent<Game::ItemManager>();
+    items.m_itemSetting = LoadDropItemConfig(root.GetWorld());
+    items.templates = &registries.Templates();
+    items.pools = &registries.Pools();
+    items.m_ItemRoot = Engine::Ref<Engine::SceneObject>(&root);
+    Game::GameManager::Instance()->m_ItemManager = Engine::Ref<Game::ItemManager>(&items);
+    scene.CreateObject("ExpManager").AddComponent<Game::ExpManager>();
+    scene.CreateObject("ReviveManager").AddComponent<Game::ReviveManager>();
+    return &items;
+}
+
+}  // namespace Quarn::Content

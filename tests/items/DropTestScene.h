@@ -1,0 +1,102 @@
+// A run scene for the drop tests: the run manager, a hero body, the item manager with the
+// game's pickup templates, and the experience manager, stepped at a fixed 1/50 s.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/config/DropItemConfig.h"
+#include "content/run/items/ItemContent.h"
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/EnemyConfig.h"
+#include "creatures/hero/BaseHero.h"
+#include "engine/assets/NamedObjectPool.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "framework/singletons/SingletonWorld.h"
+#include "run/GameManager.h"
+#include "run/ItemManager.h"
+#include "run/exp/ExpManager.h"
+
+namespace Quarn::Game::Testing {
+
+constexpr float kStep = 1.0f / 50.0f;
+
+/// An enemy configuration as the spawner's enemies carry it.
+struct DropEnemyConfig : Creature::CreatureConfig, Creature::Enemy::EnemyConfig {};
+
+class DropTestScene {
+public:
+    DropTestScene() {
+        Engine::PhysicsLayers::ResetToDefaults();
+        Framework::SingletonWorld::Set(&world);
+        world.GetTime().fixedDeltaTime = kStep;
+        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        registries = &world.CreateObject("Registries").AddComponent<Content::ItemRegistries>();
+        itemRoot = &world.CreateObject("Items");
+        items = &world.CreateObject("ItemManager").AddComponent<ItemManager>();
+        auto config = std::make_shared<Item::DropItemConfig>();
+        config->items = {"RandomBuffChest", "TalentScrollChest"};
+        config->gold = "Drop_Gold";
+        config->exp = "Drop_Exp";
+        items->m_itemSetting = config;
+        items->templates = &registries->Templates();
+        items->pools = &registries->Pools();
+        items->m_ItemRoot = Engine::Ref<Engine::SceneObject>(itemRoot);
+        items->random = &random;
+        run->m_ItemManager = Engine::Ref<ItemManager>(items);
+        exp = &world.CreateObject("ExpManager").AddComponent<ExpManager>();
+        exp->requireExpTable = {0, 10, 20, 30, 2147483647};
+        driver.RunFrames(1);  // every manager starts
+    }
+    ~DropTestScene() {
+        Framework::SingletonWorld::Set(nullptr);
+        Engine::PhysicsLayers::ResetToDefaults();
+    }
+
+    /// A hero body at where, recorded as the run's hero.
+    BaseHero& MakeHero(const glm::vec3& where) {
+        Engine::SceneObject& body = world.CreateObject("Hero");
+        body.GetTransform().SetPosition(where);
+        body.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+        body.AddComponent<Engine::PhysicsBody>();
+        BaseHero& hero = body.AddComponent<BaseHero>();
+        run->GameData().SetHero(Engine::Ref<BaseHero>(&hero));
+        return hero;
+    }
+
+    /// A ready enemy of that type at where, announced to the run manager as the spawner does.
+    BaseEnemy& MakeEnemy(Enemy::EnemyType type, const glm::vec3& where,
+                         const std::string& dropItem = "", int expValue = 3) {
+        auto config = std::make_shared<DropEnemyConfig>();
+        config->MaxHealth = 10;
+        config->Exp = expValue;
+        config->DropItem = dropItem;
+        Engine::SceneObject& object = world.CreateObject("Enemy");
+        object.GetTransform().SetPosition(where);
+        BaseEnemy& enemy = object.AddComponent<BaseEnemy>();
+        enemy.Init(config, 1.0f, 1.0f);
+        enemy.Exp = expValue;
+        enemy.InitType(type);
+        run->OnGenerateNewEnemy(&enemy);
+        return enemy;
+    }
+
+    Engine::NamedObjectPool& Pool() { return registries->Pools().Pool("ItemPool"); }
+    PlayerData& Sheet() { return run->m_PlayerData(); }
+
+    Engine::World world;
+    Engine::HeadlessDriver driver{world, kStep};
+    Engine::Random random{42};
+    GameManager* run = nullptr;
+    Content::ItemRegistries* registries = nullptr;
+    Engine::SceneObject* itemRoot = nullptr;
+    ItemManager* items = nullptr;
+    ExpManager* exp = nullptr;
+};
+
+}  // namespace Quarn::Game::Testing

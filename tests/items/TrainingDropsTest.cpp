@@ -2,6 +2,7 @@
 // orbs that fly to the hero and are collected into its gold and experience.
 #include <gtest/gtest.h>
 
+#include "content/run/HeroContent.h"
 #include "content/run/TrainingArea.h"
 #include "content/run/items/ItemContent.h"
 #include "engine/core/HeadlessDriver.h"
@@ -12,6 +13,8 @@
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
 #include "run/exp/ExpManager.h"
+#include "run/feedback/FrameManager.h"
+#include "run/world/WorldGenerator.h"
 
 namespace Quarn::Game {
 namespace {
@@ -22,6 +25,10 @@ TEST(TrainingDropsTest, KillsInTheRunSceneDropGoldAndExperienceThatReachTheHero)
     Framework::SingletonWorld::Set(&world);
     Engine::Scene& scene = world.GetSceneManager().ActiveScene();
     GameManager& run = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    run.m_heroConfig = Content::HeroConfigAsset();
+    run.m_HeroNode = &scene.CreateObject("HeroNode");
+    run.m_WorldGenerator = &scene.CreateObject("WorldGenerator").AddComponent<WorldGenerator>();
+    scene.CreateObject("FrameManager").AddComponent<FrameManager>();
     Content::BuildTrainingArea(scene);
     ItemManager* items = Content::BuildItemDrops(scene);
     ASSERT_NE(items, nullptr);

@@ -32,6 +32,9 @@ public:
 
     /// Id of the area node the enemy was spawned for.
     std::string AreaID;
+    // First version: only what the enemy skill processes read so far.
+    /// Where the enemy's projectiles start; unset: the enemy's own position.
+    Engine::Ref<Engine::SceneObject> m_projectileShootOrigin;
     /// Changes are ignored until the enemy is ready.
     bool isReady = false;
     /// The enemy's own death event, raised before the run's.

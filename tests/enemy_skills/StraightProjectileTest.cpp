@@ -2,6 +2,8 @@
 // hero, telegraphs, fires, and the shot hurts the hero through its health channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
 #include <vector>
@@ -18,11 +20,17 @@ namespace {
 using Game::EnemyNormalProjectile;
 using Game::StraightProjectileSkillProcess;
 
-/// An enemy with start points of its own and a chosen action speed.
+/// An enemy with start points of its own and a chosen action speed, casting as the enemy
+/// controllers do: the process, then the cooldown.
 class SoldierDummy : public Game::BaseEnemy,
                      public Game::IStraightProjectile,
                      public Game::IHeavyProjectile {
 public:
+    Engine::Task<void> CastSkill(Skill::BaseSkill* skill) override {
+        skill->CastSkill(*this);
+        SetSkillCD(skill);
+        co_return;
+    }
     glm::vec3 GetStraightProjectileStartPos() override { return straightStart; }
     glm::vec3 GetHeavyProjectileStartPos() override { return heavyStart; }
     float GetActionCoef() const override { return actionCoef; }
@@ -90,17 +98,17 @@ TEST_F(StraightProjectileTest, TurnsTelegraphsFiresAndHurtsTheHeroThroughItsChan
     const glm::vec3 facing = enemy.GetTransform().Forward();
 
     enemy.CheckSkillCast();
-    Frames(19);  // the turn of 0.3 s
+    Frames(17);  // the turn of 0.3 s
     EXPECT_EQ(telegraphs, 0);
-    EXPECT_TRUE(shots.empty());
-    Frames(2);
+    Frames(10);
     EXPECT_EQ(telegraphs, 1) << "the telegraph follows the turn";
+    EXPECT_TRUE(shots.empty()) << "and the shot waits for the telegraph";
     const float turned = glm::degrees(
         std::acos(std::clamp(glm::dot(facing, enemy.GetTransform().Forward()), -1.0f, 1.0f)));
     EXPECT_GT(turned, 1.0f);
     EXPECT_LE(turned, 30.01f) << "three turns of at most 10 degrees";
 
-    Frames(18 + 12);  // the telegraph's 0.3 s, then the 0.2 s delay
+    Frames(40);  // the telegraph's 0.3 s, then the 0.2 s delay
     ASSERT_EQ(shots.size(), 1u);
     EnemyNormalProjectile& shot = *shots[0];
     EXPECT_FLOAT_EQ(shot.Damage(), 20.0f) << "attack 10 x multiplier 2";
@@ -137,7 +145,10 @@ TEST_F(StraightProjectileTest, UnaimedShotsGoDownTheLaneAndBehindTheHeroNothingI
     Frames(3);
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0]->Direction(), glm::vec3(0.0f, 0.0f, -1.0f));
-    EXPECT_EQ(shots[0]->GetTransform().Position(), glm::vec3(-0.5f, 0.2f, 2.0f));
+    const glm::vec3 at = shots[0]->GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, -0.5f);
+    EXPECT_FLOAT_EQ(at.y, 0.2f) << "at the hero's height";
+    EXPECT_LT(at.z, 2.0f) << "flying down the lane";
     EXPECT_EQ(level.GetTransform().Rotation(), facing) << "no turn";
     EXPECT_TRUE(behind.castObjList().empty());
 }

@@ -230,15 +230,17 @@ TEST_F(WeaponStatScrollTest, TheLobbyViewSeesCountsRhythmAndSpeedOnly) {
         Make(c)->AddIntoPlayerData(lobby);
     }
     EXPECT_EQ(lobby.Skill_UnitCount.Value(), PlayerData().Skill_UnitCount.Value() + 1);
-    EXPECT_FLOAT_EQ(lobby.NormalAtk_ExtraFlySpeed.Value(), 2.0f);
+    EXPECT_FLOAT_EQ(lobby.NormalAtk_ExtraFlySpeed.Value(),
+                    PlayerData().NormalAtk_ExtraFlySpeed.Value() + 2.0f);
     EXPECT_NEAR(lobby.NormalAtk_CoolDownMultiplier.Value(), cooldown * 1.5f * 0.5f, 1e-6f);
-    EXPECT_NEAR(lobby.NormalAtk_AddtionalArrowRate.Value(), 0.25f, 1e-6f);
+    EXPECT_NEAR(lobby.NormalAtk_AddtionalArrowRate.Value(),
+                PlayerData().NormalAtk_AddtionalArrowRate.Value() + 0.25f, 1e-6f);
     EXPECT_EQ(lobby.NormalAtk_UnitCount.Value(), PlayerData().NormalAtk_UnitCount.Value() + 2);
     EXPECT_EQ(lobby.NormalAtk_DmgMultiplier.Value(), arrowDamage) << "heavy damage stays out";
     EXPECT_EQ(lobby.Skill_DmgMultiplier.Value(), swordDamage);
     EXPECT_EQ(lobby.Skill_CoolDownMultiplier.Value(),
               PlayerData().Skill_CoolDownMultiplier.Value());
-    EXPECT_EQ(lobby.NormalAtk_ExtraDistance.Value(), 0.0f);
+    EXPECT_EQ(lobby.NormalAtk_ExtraDistance.Value(), PlayerData().NormalAtk_ExtraDistance.Value());
 }
 
 TEST_F(WeaponStatScrollTest, AZeroFactorIsRefusedRatherThanBreakingTheCooldown) {

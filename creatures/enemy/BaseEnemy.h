@@ -37,6 +37,9 @@ public:
     /// The drop item its configuration names; false when it names none.
     bool TryGetEnemyDrop(std::string& itemName) const;
 
+    // First version: only what the enemy skill processes read so far.
+    /// Where the enemy's projectiles start; unset: the enemy's own position.
+    Engine::Ref<Engine::SceneObject> m_projectileShootOrigin;
     /// Changes are ignored until the enemy is ready.
     bool isReady = false;
     /// The enemy's own death event, raised before the run's.

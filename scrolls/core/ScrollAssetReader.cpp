@@ -10,6 +10,7 @@
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/chains/LevelStepScroll.h"
 #include "scrolls/families/FlatStatScroll.h"
+#include "scrolls/families/WeaponStatScroll.h"
 
 namespace Quarn::Game {
 
@@ -40,6 +41,9 @@ std::shared_ptr<BaseGameScroll> ScrollAssetReader::Make(const std::string& class
     }
     if (auto flat = MakeFlatStatScroll(className, assetName)) {
         return flat;
+    }
+    if (auto weapon = MakeWeaponStatScroll(className, assetName)) {
+        return weapon;
     }
     return MakeLevelStepScroll(className, assetName);
 }

@@ -31,7 +31,8 @@ protected:
         catalogue = Res::ConfigAssetReaders::ReadScrollContainer(
             ReadJson(kData / "config/scroll_container.json"), source);
         catalogue.InitDict();
-        for (const char* file : {"localization/en.json", "localization/en/scrolls.json"}) {
+        for (const char* file : {"localization/en.json", "localization/en/scrolls.json",
+                                 "localization/en/scrolls_weapon.json"}) {
             const nlohmann::ordered_json table = ReadJson(kData / file);
             for (const auto& [key, text] : table["Default"].items()) {
                 texts.insert(key);

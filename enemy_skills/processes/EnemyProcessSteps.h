@@ -1,0 +1,55 @@
+// EnemyProcessSteps: the steps that the enemy skill processes share.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <memory>
+
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class AudioClip;
+class ObjectTemplate;
+class SceneObject;
+}  // namespace Engine
+
+namespace Quarn::Creature {
+class Creature;
+}  // namespace Quarn::Creature
+
+namespace Quarn::Game::EnemySteps {
+
+/// The hero's position: the run's hero node, else the hero creature; the origin without a run.
+glm::vec3 HeroPosition();
+/// Whether there is a hero to aim at.
+bool HasHero();
+
+/// An enemy already behind the hero (its z below the hero's) casts nothing; equal z is not
+/// behind.
+bool IsBehindHero(const Creature::Creature& creature);
+
+/// A process time at the creature's action speed: time / action coefficient.
+float ActionDelay(float seconds, const Creature::Creature& creature);
+
+/// Whether the creature still exists and is active and enabled. A dead enemy goes back to its
+/// pool deactivated rather than destroyed, so this is what stops a cast whose enemy died.
+bool IsAlive(const Engine::Ref<Creature::Creature>& creature);
+
+/// Whether the creature is an enemy with a projectile shoot origin.
+bool HasShootOrigin(const Creature::Creature& creature);
+/// The enemy's projectile shoot origin when it has one, else the creature's position.
+glm::vec3 ShootOrigin(const Creature::Creature& creature);
+
+/// The vector divided by its length, or zero for a length of 0.00001 or less.
+glm::vec3 NormalizeOrZero(const glm::vec3& v);
+
+/// Makes a projectile template under the node holding the creature, at position; null when
+/// the template is unset or fails to build.
+Engine::SceneObject* CreateProjectileObject(const Engine::ObjectTemplate& projectile,
+                                            Creature::Creature& creature,
+                                            const glm::vec3& position);
+
+/// A process's shot sound through the audio manager, at most once per 0.1 s per clip; nothing
+/// without a clip.
+void PlayShotSound(const std::shared_ptr<Engine::AudioClip>& clip, float volume, float extraPitch);
+
+}  // namespace Quarn::Game::EnemySteps

@@ -1,0 +1,100 @@
+// EnemyNormalProjectile: a straight enemy shot that hurts the hero it touches.
+#include "enemy_skills/projectiles/EnemyNormalProjectile.h"
+
+#include <glm/geometric.hpp>
+
+#include "creatures/hero/BaseHero.h"
+#include "engine/async/Tweens.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "run/formula/GameFormula.h"
+
+namespace Quarn::Game {
+
+namespace {
+
+BaseHero* HeroOf(Engine::Collider& collider) {
+    Engine::SceneObject& object = collider.GetSceneObject();
+    if (auto* hero = object.GetComponent<BaseHero>()) {
+        return hero;
+    }
+    return object.GetComponentInParent<BaseHero>();
+}
+
+}  // namespace
+
+void EnemyNormalProjectile::Setup(float damage, float speed, float liveDistance,
+                                  const glm::vec3& direction, HitAction hitAction,
+                                  float acceleration) {
+    damage_ = damage;
+    speed_ = speed;
+    liveDistance_ = liveDistance;
+    direction_ = direction;
+    hitAction_ = std::move(hitAction);
+    acceleration_ = acceleration;
+    travelled_ = 0.0f;
+    ended_ = false;
+    if (glm::length(direction) > 1e-6f) {
+        GetTransform().SetForward(direction);
+    }
+    ApplyVelocity();
+}
+
+void EnemyNormalProjectile::ApplyVelocity() {
+    if (auto* body = GetComponent<Engine::PhysicsBody>()) {
+        body->SetVelocity(speed_ * direction_);
+    }
+}
+
+void EnemyNormalProjectile::OnFixedUpdate() {
+    if (ended_) {
+        return;
+    }
+    const float step = GetWorld().GetTime().fixedDeltaTime;
+    ApplyVelocity();
+    travelled_ += speed_ * step;
+    if (travelled_ > liveDistance_) {
+        End();
+        return;
+    }
+    speed_ += acceleration_ * step;
+}
+
+void EnemyNormalProjectile::OnTriggerEnter(Engine::Collider& other) {
+    if (ended_ || !IsActiveAndEnabled()) {
+        return;
+    }
+    const glm::vec3 position = GetTransform().Position();
+    if (BaseHero* hero = HeroOf(other)) {
+        const std::int64_t hurt = GameFormula::GetMonsterDmgToPlayer(nullptr, damage_);
+        hero->OnHealthValueChange.Invoke(nullptr, DamageOrigin::EnemyAttack, -hurt, false, false);
+        if (m_onHitEffect.IsValid()) {
+            if (Engine::SceneObject* effect =
+                    m_onHitEffect.Instantiate(GetWorld(), GetSceneObject().Parent())) {
+                effect->GetTransform().SetPosition(position);
+                const Engine::Ref<Engine::SceneObject> shown(effect);
+                Engine::Tweens::DelayedCall(m_hitEffectLifetime, [shown] {
+                    if (Engine::SceneObject* live = shown.Get()) {
+                        live->Destroy();
+                    }
+                });
+            }
+            speed_ = 0.0f;
+            ApplyVelocity();
+            End();
+        }
+    }
+    if (hitAction_) {
+        hitAction_(other, position);
+    }
+}
+
+void EnemyNormalProjectile::End() {
+    ended_ = true;
+    GetSceneObject().Destroy();
+}
+
+}  // namespace Quarn::Game

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "framework/values/NumberFormat.h"
 
@@ -164,12 +165,24 @@ bool ReadJsonValue(Framework::JsonTextReader& reader, FlagCounts& value) {
         reader.Skip();
         return false;
     }
+    // Indexed while reading: a record from outside may hold any number of keys, and a search
+    // per key would make the reading quadratic in them.
+    std::unordered_map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < value.entries.size(); ++i) {
+        index.emplace(value.entries[i].first, i);
+    }
     reader.BeginObject();
     std::string name;
     while (reader.NextMember(name)) {
         std::int32_t count = 0;
-        if (Framework::ReadJsonValue(reader, count)) {
-            value.Set(name, count);
+        if (!Framework::ReadJsonValue(reader, count)) {
+            continue;
+        }
+        auto [at, added] = index.emplace(name, value.entries.size());
+        if (added) {
+            value.entries.emplace_back(name, count);
+        } else {
+            value.entries[at->second].second = count;
         }
     }
     return true;

@@ -107,6 +107,13 @@ TEST(InRunRecordTextTest, FlagKeysJoinTheAbilityKeyAndTheShortestValueText) {
     EXPECT_EQ(Save::SplitFlagBuffKey("Health").abilityKey, "Health");
 }
 
+TEST(InRunRecordTextTest, AKeyGivenTwiceKeepsItsFirstPlaceAndItsLastCount) {
+    auto save = SaveWith(R"({"Mode":0,"FlagData":{"A@1":1,"B@1":2,"A@1":5}})");
+    ASSERT_TRUE(save && save->IngameRecord && save->IngameRecord->FlagData);
+    using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+    EXPECT_EQ(save->IngameRecord->FlagData->entries, (Entries{{"A@1", 5}, {"B@1", 2}}));
+}
+
 TEST(InRunRecordTextTest, NoRecordIsNullAndARepairedSaveHoldsNone) {
     EXPECT_EQ(Written(nullptr), "null");
     for (const char* none : {"null", R"("")"}) {

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "app/MainManager.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "framework/singletons/SingletonWorld.h"
@@ -154,6 +156,32 @@ TEST_F(RunSpeedTest, DamageIsTotalledByOriginAndClearedAtEachRunStart) {
     run->OnGameStart.Invoke();
     EXPECT_TRUE(stats->DamageDict()->empty());
     EXPECT_EQ(totals->at(DamageOrigin::Arrow), 25.0f) << "a panel's old map keeps its totals";
+}
+
+}  // namespace
+}  // namespace Quarn::Game
+
+namespace Quarn::Game {
+namespace {
+
+// In the challenge modes a big boss leaves the chosen speed alone. The run's mode comes from
+// the app root's start pack; no frame runs, so nothing is loaded.
+TEST(RunSpeedChallengeTest, ABigBossInTheTowerKeepsTheSpeed) {
+    for (Main::GameMode mode : {Main::GameMode::Main, Main::GameMode::Sub1, Main::GameMode::Hell}) {
+        Engine::LogCapture quiet;  // the run scene is not registered here
+        Engine::World world;
+        Framework::SingletonWorld::Scope scope(world);
+        world.CreateObject("MainManager").AddComponent<Main::MainManager>().PlayGame(mode, 1);
+        world.CreateObject("GameManager").AddComponent<GameManager>();
+        ASSERT_EQ(GameManager::Instance()->CurMode(), mode);
+        auto& speed = world.CreateObject("SpeedUpBtn").AddComponent<SpeedUpBtnController>();
+        speed.OnClickBtn();
+        speed.OnClickBtn();
+        ASSERT_EQ(world.GetTime().timeScale, 2.0f);
+        speed.ResetSpeedMulti(nullptr);
+        const bool challenge = mode != Main::GameMode::Hell;
+        EXPECT_EQ(world.GetTime().timeScale, challenge ? 2.0f : 1.0f) << static_cast<int>(mode);
+    }
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 #include <variant>
 #include <vector>
 
-#include "framework/vocab/LogEnums.h"
 #include "framework/attributes/PlayerAttribute.h"
 #include "framework/attributes/PlayerAttributeDict.h"
 #include "framework/attributes/PlayerAttributeWithLog.h"
-#include "framework/save/QuarnItem.h"
-#include "framework/values/FieldTable.h"
 #include "framework/save/FileSavedData.h"
 #include "framework/save/LobbyBeginBuffSavedData.h"
+#include "framework/save/QuarnItem.h"
+#include "framework/values/FieldTable.h"
+#include "framework/vocab/LogEnums.h"
 
 namespace Quarn::Common {
 

@@ -1,8 +1,8 @@
 // Tests of the in-run record as the save carries it: typed members and members kept verbatim.
 #include <gtest/gtest.h>
 
-#include "framework/save/GameSave.h"
 #include "framework/save/FileSavedData.h"
+#include "framework/save/GameSave.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ TEST(FileSavedDataTest, ARecordSurvivesASaveAndLoadUnchanged) {
     EXPECT_EQ(save->IngameRecord->Mode, Quarn::Main::GameMode{40});
     EXPECT_EQ(save->IngameRecord->PassedAreaRecord, (std::vector<std::string>{"0_0", "1_1"}));
     EXPECT_EQ(save->IngameRecord->Exp, 0.1f);
-    EXPECT_EQ(save->IngameRecord->FlagData.text, R"({"Health@0.05":3})");
+    ASSERT_TRUE(save->IngameRecord->FlagData);
+    EXPECT_EQ(save->IngameRecord->FlagData->Get("Health@0.05"), 3);
 
     std::string text = save->ToSaveText();
     EXPECT_NE(text.find(R"("IngameRecord":)" + record), std::string::npos);

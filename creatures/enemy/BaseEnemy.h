@@ -9,7 +9,7 @@
 #include "creatures/Creature.h"
 #include "creatures/enemy/EnemyType.h"
 #include "engine/core/Event.h"
-#include "run/buffs/EnemyCondition.h"
+#include "run/status/EnemyCondition.h"
 
 namespace Quarn::Creature::Enemy {
 

@@ -31,7 +31,7 @@ public:
     std::shared_ptr<AreaNode> curAreaNode;
 
     /// Builds the world: from a stored tree and node id when resuming, else a new tree.
-    virtual void Generate(const Framework::RawJson* /*tree*/, const std::string& areaId,
+    virtual void Generate(const AreaTree* /*mapTree*/, const std::string& areaId,
                           Main::GameMode /*mode*/) {
         if (Main::MainManager::IsExist() && Main::MainManager::Instance()->GameStartPack() &&
             Main::MainManager::Instance()->GameStartPack()->StartLevel() > 0) {

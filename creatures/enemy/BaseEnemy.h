@@ -1,25 +1,10 @@
 // BaseEnemy: the component every enemy of a run derives from.
 #pragma once
 
-<<<<<<< HEAD
-#include <string>
-
-#include "engine/core/Component.h"
-
-namespace Quarn::Creature::Enemy {
-
-/// The base of the run's enemies (minions and bosses). For now it only gives an enemy a type
-/// that the run's world record and events can name and hold by weak handle; the enemies'
-/// behaviour joins it as it is written.
-class BaseEnemy : public Engine::Component {
-public:
-    // First version: only what the hero's movement and the cameras read so far.
-    /// Id of the area node the enemy was spawned for.
-    std::string AreaID;
-=======
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "creatures/Creature.h"
 #include "engine/core/Event.h"
@@ -45,6 +30,8 @@ public:
     /// A pooled enemy's way back to its pool; without one the enemy's object is destroyed.
     void SetDestroyAction(std::function<void()> action) { destroyAction_ = std::move(action); }
 
+    /// Id of the area node the enemy was spawned for.
+    std::string AreaID;
     /// Changes are ignored until the enemy is ready.
     bool isReady = false;
     /// The enemy's own death event, raised before the run's.
@@ -53,7 +40,6 @@ public:
 private:
     bool isDead_ = false;
     std::function<void()> destroyAction_;
->>>>>>> wt-h
 };
 
 }  // namespace Quarn::Creature::Enemy

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "run/GameManager.h"
 #include "run/weapons/BasicArrow.h"
+#include "run/weapons/FlySword.h"
 
 namespace Quarn::Game {
 
@@ -55,6 +56,16 @@ std::int64_t GameFormula::GetEnemyHurtDmg(IWeapon* weapon, BaseEnemy*, bool isCr
         finalMulti = s.NormalAtk_FinalAtkMultiplier;
         if (isHyperCrit) {
             hyper = 1.0f + s.NormalAtk_HyperCritDmgMulti;
+        }
+    } else if (auto* sword = dynamic_cast<FlySword*>(weapon); sword != nullptr) {
+        const bool big = sword->IsBigSword();
+        base = s.Skill_ExtraDmg * (big ? s.Skill_BigSwordAtkCoef : s.Skill_NormalSwordAtkCoef);
+        critBase = s.CritDmgMulti + 1.0f + s.Skill_ExtraCritDmgMulti +
+                   (big ? s.Skill_BigSwordExtraCritDmgMulti.Value() : 0.0f);
+        speedMulti = GetSwordDmgMulti();
+        finalMulti = s.Skill_FinalAtkMultiplier;
+        if (isHyperCrit) {
+            hyper = 1.0f + s.Skill_HyperCritDmgMulti;
         }
     }
     const float crit = isCrit ? critBase : 1.0f;
@@ -130,6 +141,56 @@ int GameFormula::GetArrowCount() {
 float GameFormula::GetPlayerSpeedForward() {
     PlayerData& s = Sheet();
     return s.SpeedForward * s.SpeedForwardMulti;
+}
+
+// --- flying swords ------------------------------------------------------------------------
+
+bool GameFormula::GetSwordCrit(FlySword* sword, BaseEnemy*) {
+    PlayerData& s = Sheet();
+    float rate = s.CritRate + s.Skill_ExtraCritRate;
+    if (sword != nullptr && sword->ChangeTargetEver()) {
+        rate += s.Skill_ChangeTargetCritRate;
+    }
+    return Draw() < rate;
+}
+
+bool GameFormula::GetBigSwordCrit(FlySword* sword, BaseEnemy*) {
+    PlayerData& s = Sheet();
+    float rate = s.CritRate + s.Skill_ExtraCritRate + s.Skill_BigSwordExtraCritRate;
+    if (sword != nullptr && sword->ChangeTargetEver()) {
+        rate += s.Skill_ChangeTargetCritRate;
+    }
+    return Draw() < rate;
+}
+
+bool GameFormula::GetSwordHyperCrit() {
+    return Draw() < Sheet().Skill_HyperCritRate;
+}
+
+float GameFormula::GetSwordDmgMulti() {
+    PlayerData& s = Sheet();
+    return std::min(GetFlySwordSpeed() * s.Skill_SpeedToDmgMultiplier,
+                    s.Skill_SpeedToDmgMaxMulti.Value()) +
+           s.Skill_DmgMultiplier;
+}
+
+float GameFormula::GetFlySwordDistance(float atkRange) {
+    GameManager* run = GameManager::IsExist() ? GameManager::Instance() : nullptr;
+    const int mode = run != nullptr ? static_cast<int>(run->CurMode()) : 0;
+    const float c = mode >= 40 && mode <= 43 ? 1.0f : 0.0f;
+    return (c + (Sheet().Skill_ExtraDistance + atkRange)) * 0.5f;
+}
+
+float GameFormula::GetFlySwordSpeed() {
+    return Sheet().Skill_ExtraFlySpeed + 3.0f;
+}
+
+float GameFormula::GetFlySwordFullCoolDown(float baseCoolDown) {
+    return Sheet().Skill_CoolDownMultiplier * baseCoolDown;
+}
+
+int GameFormula::GetSwordHitCount() {
+    return Draw() < Sheet().Skill_SecondAtkRate ? 2 : 1;
 }
 
 }  // namespace Quarn::Game

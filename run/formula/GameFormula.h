@@ -17,6 +17,7 @@ class BaseSkill;
 namespace Quarn::Game {
 
 class IWeapon;
+class FlySword;
 
 class GameFormula {
 public:
@@ -34,6 +35,15 @@ public:
     static int GetPierceCount();
     static int GetArrowCount();
     static float GetPlayerSpeedForward();
+    // Flying swords.
+    static bool GetSwordCrit(FlySword* sword, BaseEnemy* enemy);
+    static bool GetBigSwordCrit(FlySword* sword, BaseEnemy* enemy);
+    static bool GetSwordHyperCrit();
+    static float GetSwordDmgMulti();
+    static float GetFlySwordDistance(float atkRange);
+    static float GetFlySwordSpeed();
+    static float GetFlySwordFullCoolDown(float baseCoolDown);
+    static int GetSwordHitCount();
     /// The run's draws in [0, 1].
     static Engine::Random& Random();
 };

@@ -110,6 +110,42 @@ TEST_F(SwordFixture, ARestoredCooldownOnASwordThatNeverCooledShowsAFiniteFill) {
     EXPECT_EQ(thunderDecisions, 0) << "made ready by hand: no thunder decision";
 }
 
+TEST_F(SwordFixture, ThunderIsDecidedAtSetupSeenByTheHitListenersAndClearedAfterTheStrike) {
+    run->m_PlayerData().Skill_ThunderSwordThunderRate.SetValue(1.0f);
+    Game::BaseHero& hero = ArmedHero(5.0f);
+    Game::FlySword* sword = Sword(hero);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_TRUE(sword->IsThunder());
+    std::vector<bool> thunderAtHit;
+    hero.OnSwordHitEnemy.Add([&thunderAtHit](Game::BaseEnemy*, Game::FlySword* hit, std::int64_t,
+                                             bool,
+                                             bool) { thunderAtHit.push_back(hit->IsThunder()); });
+    BodyEnemy(1000, glm::vec3(0.0f, 0.0f, 2.0f));
+    Frames(60);
+    EXPECT_EQ(thunderAtHit, std::vector<bool>{true});
+    EXPECT_FALSE(sword->IsThunder());
+}
+
+TEST_F(SwordFixture, AHeroMoveAnnouncedWhileTheSwordIsOutIsNeverFollowed) {
+    Game::BaseHero& hero = ArmedHero(1.0f);
+    Game::FlySword* sword = Sword(hero);
+    ASSERT_NE(sword, nullptr);
+    sword->OnMasterMove(glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(sword->PendingMove(), glm::vec3(0.0f, 0.0f, 1.0f));
+    const float startZ = sword->GetTransform().Position().z;
+    Frames(30);
+    EXPECT_NEAR(sword->GetTransform().Position().z, startZ + 1.0f, 0.02f)
+        << "beside the hero it closes the gap";
+
+    BodyEnemy(1000, glm::vec3(0.0f, 0.0f, 2.5f));
+    while (!sword->IsOut()) {
+        Frames(1);
+    }
+    const glm::vec3 pending = sword->PendingMove();
+    sword->OnMasterMove(glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(sword->PendingMove(), pending) << "dropped while out";
+}
+
 struct FillCase {
     float current;
     float full;

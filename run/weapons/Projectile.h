@@ -75,12 +75,13 @@ protected:
     Engine::PhysicsBody* rb() const { return rb_.Get(); }
     /// The enemy a collider belongs to (its object or an ancestor), or null.
     static BaseEnemy* EnemyOf(Engine::Collider& collider);
+    /// How an ended flight leaves the scene (back to its pool); test doubles call it directly.
+    std::function<void()> destroyAction_;
 
 private:
     static inline int thisFrameFxCount = 0;
     static inline double thisFrameTime = -1.0;
     Engine::Ref<Engine::PhysicsBody> rb_;
-    std::function<void()> destroyAction_;
     bool ended_ = false;
 };
 

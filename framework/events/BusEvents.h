@@ -111,8 +111,6 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(StartSelectWeapon, ScrollList, ScrollTypeList) /* + [int, int] from the blacksmith */     \
     X(GetAndShowScroll, ScrollList)                                                             \
     X(GetScroll, ScrollList) /* the scroll manager grants each listed scroll */                 \
-    X(YouAreDead)            /* the hero died with no revive charge left */                     \
-    X(OpenRevivePanel)       /* a revive charge was just spent */                               \
     X(ReviveByAD)                                                                               \
     X(ReviveByGem)                                                                              \
     X(LoadRecoverScroll, const Game::ScrollData*, int, Event::EventArgs) /* resumed scroll */   \

@@ -1,5 +1,6 @@
 #include "content/run/HeroContent.h"
 
+#include "content/run/weapons/WeaponContent.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/SkillConfig.h"
 #include "engine/physics/Collider.h"
@@ -34,6 +35,21 @@ void BuildShot(Engine::SceneObject& root, float radius, const glm::vec3& size,
     Body(root, size, color);
 }
 
+// A sword skill: one summoned sword of the template per unit the sheet counts.
+std::shared_ptr<Skill::SkillConfig> SummonSkill(const char* name, Skill::SkillType type,
+                                                const char* countName, float range, float coolDown,
+                                                const Engine::ObjectTemplate& sword) {
+    auto skill = std::make_shared<Skill::SkillConfig>();
+    skill->skillName = name;
+    skill->skillType = type;
+    skill->summonCountName = countName;
+    skill->flySpeed = 8.0f;
+    skill->atkRange = range;
+    skill->castObj = sword;
+    skill->CoolDownList = {{Skill::SkillCDType::Time, coolDown}};
+    return skill;
+}
+
 }  // namespace
 
 const Engine::ObjectTemplate& ArrowTemplate() {
@@ -64,18 +80,16 @@ std::shared_ptr<const Creature::Hero::HeroConfig> HeroConfigAsset() {
         attack->anitmatorCondition = "Attack";
         attack->CoolDownList = {{Skill::SkillCDType::Time, 1.0f}};
 
-        auto sword = std::make_shared<Skill::SkillConfig>();
-        sword->skillName = "FlySword";
-        sword->skillType = Skill::SkillType::SkillAttack;
-        sword->summonCountName = "Skill_UnitCount";
-        sword->flySpeed = 8.0f;
-        sword->atkRange = 6.0f;
+        auto sword = SummonSkill("FlySword", Skill::SkillType::SkillAttack, "Skill_UnitCount", 6.0f,
+                                 1.5f, FlySwordTemplate());
+        auto bigSword = SummonSkill("BigSword", Skill::SkillType::BigSword,
+                                    "Skill_BigSwordUnitCount", 8.0f, 2.5f, BigFlySwordTemplate());
 
         auto hero = std::make_shared<Creature::Hero::HeroConfig>();
         hero->ID = "Hero";
         hero->MaxHealth = 200;
         hero->Attack = 20;
-        hero->Skills = {attack, sword};
+        hero->Skills = {attack, sword, bigSword};
         hero->AssetRefPrefab3D = HeroTemplate();
         return hero;
     }();
@@ -92,6 +106,7 @@ const Engine::ObjectTemplate& HeroTemplate() {
              glm::vec3(0.0f, 0.8f, 0.0f));
         auto& heroComponent = root.AddComponent<Game::BaseHero>();
         heroComponent.bigArrowPrefab = BigArrowTemplate();
+        heroComponent.activeSkillContainer = UpgradeSkillContainer();
     });
     return hero;
 }

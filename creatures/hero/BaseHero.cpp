@@ -6,7 +6,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/hero/PlayerMoveManager.h"
 #include "creatures/skills/BaseSkill.h"
+#include "creatures/skills/upgrade/PassiveSkillContainer.h"
+#include "creatures/skills/upgrade/PassiveSkillName.h"
 #include "engine/assets/NamedObjectPool.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
@@ -19,6 +22,7 @@
 #include "run/GameManager.h"
 #include "run/formula/GameFormula.h"
 #include "run/weapons/Projectile.h"
+#include "run/weapons/Summons.h"
 
 namespace Quarn::Creature::Hero {
 
@@ -75,14 +79,34 @@ void BaseHero::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float 
     }
     OnLifeSteal.Clear();
     OnLifeSteal.Add(this, &BaseHero::StealLife);
+    ReleaseSummons();
     activeSkills.clear();
     startFindTarget = false;
+    if (Game::GameManager* run = Run()) {
+        Game::PlayerData& sheet = run->m_PlayerData();
+        sheet.PassiveSkill_BigSword.OnValueUpdated.Remove(this, &BaseHero::AddSkillBigSword);
+        sheet.PassiveSkill_BigSword.OnValueUpdated.Add(this, &BaseHero::AddSkillBigSword);
+        sheet.PassiveSkill_BigArrow.OnValueUpdated.Remove(this, &BaseHero::AddSkillBigArrow);
+        sheet.PassiveSkill_BigArrow.OnValueUpdated.Add(this, &BaseHero::AddSkillBigArrow);
+        sheet.PassiveSkill_ThunderSword.OnValueUpdated.Remove(this,
+                                                              &BaseHero::AddSkillThunderSword);
+        sheet.PassiveSkill_ThunderSword.OnValueUpdated.Add(this, &BaseHero::AddSkillThunderSword);
+        sheet.PassiveSkill_ThunderArrow.OnValueUpdated.Remove(this,
+                                                              &BaseHero::AddSkillThunderArrow);
+        sheet.PassiveSkill_ThunderArrow.OnValueUpdated.Add(this, &BaseHero::AddSkillThunderArrow);
+        sheet.PassiveSkill_MultiArrow.OnValueUpdated.Remove(this, &BaseHero::AddSkillMultiArrow);
+        sheet.PassiveSkill_MultiArrow.OnValueUpdated.Add(this, &BaseHero::AddSkillMultiArrow);
+        sheet.PassiveSkill_MultiSword.OnValueUpdated.Remove(this, &BaseHero::AddSkillMultiSword);
+        sheet.PassiveSkill_MultiSword.OnValueUpdated.Add(this, &BaseHero::AddSkillMultiSword);
+    }
     BeginTargetingLater().Detach();
 }
 
 Engine::Task<void> BaseHero::BeginTargetingLater() {
     // Real time: a paused game still lets the hero pick its first target.
     co_await Engine::Delay(1.0f, Engine::TimeMode::Unscaled);
+    InitSummon();
+    HookSummonCounts();
     startFindTarget = true;
 }
 
@@ -100,8 +124,22 @@ void BaseHero::OnUpdate() {
 
 void BaseHero::UnhookSheet() {
     if (Game::GameManager* run = Run()) {
-        run->m_PlayerData().Health.OnValueUpdated.Remove(this, &BaseHero::UpdateHealth);
+        Game::PlayerData& sheet = run->m_PlayerData();
+        sheet.Health.OnValueUpdated.Remove(this, &BaseHero::UpdateHealth);
+        sheet.Skill_UnitCount.OnValueUpdated.Remove(this, &BaseHero::InitSummonSkill);
+        sheet.Skill_BigSwordUnitCount.OnValueUpdated.Remove(this, &BaseHero::InitSummonBigSword);
+        sheet.Pet_DogCount.OnValueUpdated.Remove(this, &BaseHero::InitSummonDog);
+        sheet.Pet_DragonCount.OnValueUpdated.Remove(this, &BaseHero::InitSummonDragon);
+        sheet.PassiveSkill_BigSword.OnValueUpdated.Remove(this, &BaseHero::AddSkillBigSword);
+        sheet.PassiveSkill_BigArrow.OnValueUpdated.Remove(this, &BaseHero::AddSkillBigArrow);
+        sheet.PassiveSkill_ThunderSword.OnValueUpdated.Remove(this,
+                                                              &BaseHero::AddSkillThunderSword);
+        sheet.PassiveSkill_ThunderArrow.OnValueUpdated.Remove(this,
+                                                              &BaseHero::AddSkillThunderArrow);
+        sheet.PassiveSkill_MultiArrow.OnValueUpdated.Remove(this, &BaseHero::AddSkillMultiArrow);
+        sheet.PassiveSkill_MultiSword.OnValueUpdated.Remove(this, &BaseHero::AddSkillMultiSword);
     }
+    summonCountsHooked_ = false;
 }
 
 void BaseHero::OnDestroy() {
@@ -110,6 +148,7 @@ void BaseHero::OnDestroy() {
         Bus::Unsubscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill);
     }
     busHooked_ = false;
+    ReleaseSummons();
 }
 
 void BaseHero::OnTriggerEnter(Engine::Collider& other) {
@@ -310,6 +349,175 @@ glm::vec3 BaseHero::GetHeroPosition() const {
     return GetTransform().Position();
 }
 
+void BaseHero::UnlockActiveSkill(std::int32_t value, const char* name) {
+    std::shared_ptr<const Skill::SkillConfig> config;
+    if (value > 0 && activeSkillContainer &&
+        activeSkillContainer->TryGetSkillConfig(name, config)) {
+        AddActiveSkill(config);
+    }
+}
+
+void BaseHero::AddSkillMultiArrow(std::int32_t value) {
+    UnlockActiveSkill(value, Skill::PassiveSkillName::MultiArrow);
+}
+
+void BaseHero::AddSkillBigArrow(std::int32_t value) {
+    UnlockActiveSkill(value, Skill::PassiveSkillName::BigArrow);
+}
+
+void BaseHero::AddSkillThunderArrow(std::int32_t value) {
+    UnlockActiveSkill(value, Skill::PassiveSkillName::ThunderArrow);
+}
+
+void BaseHero::AddSkillMultiSword(std::int32_t value) {
+    UnlockActiveSkill(value, Skill::PassiveSkillName::MultiSword);
+}
+
+void BaseHero::AddSkillBigSword(std::int32_t value) {
+    UnlockActiveSkill(value, Skill::PassiveSkillName::BigFlySword);
+}
+
+void BaseHero::AddSkillThunderSword(std::int32_t value) {
+    UnlockActiveSkill(value, Skill::PassiveSkillName::ThunderSword);
+}
+
+// --- summons -----------------------------------------------------------------------------
+
+::Quarn::Creature::Enemy::PlayerMoveManager* BaseHero::Mover() const {
+    return GetSceneObject().GetComponentInParent<::Quarn::Creature::Enemy::PlayerMoveManager>();
+}
+
+void BaseHero::HookSummonCounts() {
+    Game::GameManager* run = Run();
+    if (run == nullptr || summonCountsHooked_) {
+        return;
+    }
+    Game::PlayerData& sheet = run->m_PlayerData();
+    sheet.Skill_UnitCount.OnValueUpdated.Add(this, &BaseHero::InitSummonSkill);
+    sheet.Skill_BigSwordUnitCount.OnValueUpdated.Add(this, &BaseHero::InitSummonBigSword);
+    sheet.Pet_DogCount.OnValueUpdated.Add(this, &BaseHero::InitSummonDog);
+    sheet.Pet_DragonCount.OnValueUpdated.Add(this, &BaseHero::InitSummonDragon);
+    summonCountsHooked_ = true;
+}
+
+void BaseHero::InitSummon() {
+    for (std::size_t i = 0; i < skills_.size(); ++i) {
+        if (skills_[i]->isSummonType) {
+            CastSummon(skills_[i].get());
+        }
+    }
+}
+
+void BaseHero::InitSummon(const std::string& summonKey) {
+    for (std::size_t i = 0; i < skills_.size(); ++i) {
+        if (skills_[i]->isSummonType && skills_[i]->summonCountName() == summonKey) {
+            CastSummon(skills_[i].get());
+        }
+    }
+}
+
+void BaseHero::InitSummonSkill(std::int32_t) {
+    InitSummon("Skill_UnitCount");
+}
+
+void BaseHero::InitSummonBigSword(std::int32_t) {
+    InitSummon("Skill_BigSwordUnitCount");
+}
+
+void BaseHero::InitSummonDog(std::int32_t) {
+    InitSummon("Pet_DogCount");
+}
+
+void BaseHero::InitSummonDragon(std::int32_t) {
+    InitSummon("Pet_DragonCount");
+}
+
+void BaseHero::CastSummon(Skill::BaseSkill* skill) {
+    Game::GameManager* run = Run();
+    if (skill == nullptr || run == nullptr) {
+        return;
+    }
+    const int target = run->m_PlayerData().GetIntValue(skill->summonCountName());
+    const int d = target - skill->summonCount;
+    if (d < 0) {
+        ReleaseSummons(skill, -d);
+        return;
+    }
+    for (int i = 0; i < d; ++i) {
+        Engine::SceneObject* copy = skill->castObj().IsValid()
+                                        ? skill->castObj().Instantiate(GetWorld(), CastObjNode())
+                                        : nullptr;
+        ++skill->summonCount;
+        Game::Summons* summon = copy != nullptr ? copy->GetComponent<Game::Summons>() : nullptr;
+        if (summon == nullptr) {
+            continue;
+        }
+        if (auto* mover = Mover()) {
+            mover->onMove.Add(summon, &Game::Summons::OnMasterMove);
+        }
+        const Engine::Ref<BaseHero> self(this);
+        summon->Setup(skill, attackTarget(), [self] {
+            BaseHero* hero = self.Get();
+            return hero != nullptr ? hero->GetHeroPosition() : glm::vec3(0.0f);
+        });
+        onAttackTargetChange.Add(summon, &Game::Summons::OnAttackTargetChange);
+        summonsList.emplace_back(summon);
+    }
+}
+
+void BaseHero::UnhookSummon(Game::Summons& summon) {
+    onAttackTargetChange.Remove(&summon, &Game::Summons::OnAttackTargetChange);
+    if (auto* mover = Mover()) {
+        mover->onMove.Remove(&summon, &Game::Summons::OnMasterMove);
+    }
+}
+
+void BaseHero::ReleaseSummons(Skill::BaseSkill* skill, int releaseCount) {
+    if (skill == nullptr || releaseCount <= 0) {
+        return;
+    }
+    std::vector<std::size_t> picked;
+    for (const bool out : {false, true}) {
+        for (std::size_t i = summonsList.size();
+             i-- > 0 && picked.size() < static_cast<std::size_t>(releaseCount);) {
+            Game::Summons* summon = summonsList[i].Get();
+            if (summon != nullptr && summon->ID() == skill->GetSkillName() &&
+                summon->IsOut() == out) {
+                picked.push_back(i);
+            }
+        }
+    }
+    std::sort(picked.begin(), picked.end(), std::greater<>());
+    for (const std::size_t index : picked) {
+        const Engine::Ref<Game::Summons> entry = summonsList[index];
+        summonsList.erase(summonsList.begin() + static_cast<std::ptrdiff_t>(index));
+        const Engine::Ref<BaseHero> self(this);
+        if (Game::Summons* summon = entry.Get()) {
+            summon->MarkRelease([self, entry] {
+                BaseHero* hero = self.Get();
+                Game::Summons* released = entry.Get();
+                if (hero != nullptr && released != nullptr) {
+                    hero->UnhookSummon(*released);
+                }
+            });
+        }
+    }
+    skill->summonCount -= releaseCount;
+}
+
+void BaseHero::ReleaseSummons() {
+    for (const Engine::Ref<Game::Summons>& entry : summonsList) {
+        if (Game::Summons* summon = entry.Get()) {
+            UnhookSummon(*summon);
+            summon->GetSceneObject().Destroy();
+        }
+    }
+    summonsList.clear();
+    for (const auto& skill : skills_) {
+        skill->summonCount = 0;
+    }
+}
+
 // --- targeting ---------------------------------------------------------------------------
 
 void BaseHero::UpdateAttackTarget() {
@@ -444,10 +652,12 @@ void BaseHero::OnDeath() {
 }
 
 void BaseHero::Reset() {
+    ReleaseSummons();
     attackTarget_ = nullptr;
     for (const auto& skill : activeSkills) {
         skill->Reset();
     }
+    InitSummon();
 }
 
 }  // namespace Quarn::Creature::Hero

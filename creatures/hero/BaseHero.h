@@ -18,12 +18,18 @@ class NamedObjectPool;
 
 namespace Quarn::Skill {
 class BaseSkillProcess;
+class PassiveSkillContainer;
 enum class SkillType : std::int32_t;
 }  // namespace Quarn::Skill
 
 namespace Quarn::Game {
 class FlySword;
+class Summons;
 }  // namespace Quarn::Game
+
+namespace Quarn::Creature::Enemy {
+class PlayerMoveManager;
+}  // namespace Quarn::Creature::Enemy
 
 namespace Quarn::Creature::Hero {
 
@@ -87,6 +93,34 @@ public:
         return activeSkills;
     }
 
+    // Summoned weapons: one per unit of each summon skill, as the sheet counts them.
+    /// Brings the summons of the skill to the sheet's count of its summonCountName.
+    virtual void CastSummon(Skill::BaseSkill* skill);
+    /// CastSummon for every summon skill, or for those counted by summonKey.
+    void InitSummon();
+    void InitSummon(const std::string& summonKey);
+    void InitSummonSkill(std::int32_t newCount);
+    void InitSummonBigSword(std::int32_t newCount);
+    void InitSummonDog(std::int32_t newCount);
+    void InitSummonDragon(std::int32_t newCount);
+    /// Releases every summon at once.
+    void ReleaseSummons();
+    /// Releases releaseCount summons of the skill, those beside the hero first.
+    void ReleaseSummons(Skill::BaseSkill* skill, int releaseCount);
+    /// The live summons (released or destroyed ones read as null until the next change).
+    const std::vector<Engine::Ref<Game::Summons>>& SummonsList() const { return summonsList; }
+
+    // Upgrade skills, unlocked from the container when their sheet attribute rises above 0.
+    void AddSkillMultiArrow(std::int32_t value);
+    void AddSkillBigArrow(std::int32_t value);
+    void AddSkillThunderArrow(std::int32_t value);
+    void AddSkillMultiSword(std::int32_t value);
+    void AddSkillBigSword(std::int32_t value);
+    void AddSkillThunderSword(std::int32_t value);
+
+    /// The six upgrade-skill configurations.
+    std::shared_ptr<const Skill::PassiveSkillContainer> activeSkillContainer;
+
     /// Template of the big arrow shot in place of one arrow when its turn has come.
     Engine::ObjectTemplate bigArrowPrefab;
     bool nextShootBigArrow = false;
@@ -130,8 +164,14 @@ private:
     bool OwnsSkill(const Skill::BaseSkill* skill) const;
     BaseEnemy* GetNearestEnemy() const;
     void UnhookSheet();
+    void UnlockActiveSkill(std::int32_t value, const char* name);
+    void HookSummonCounts();
+    void UnhookSummon(Game::Summons& summon);
+    ::Quarn::Creature::Enemy::PlayerMoveManager* Mover() const;
 
     std::vector<std::unique_ptr<Skill::BaseSkill>> activeSkills;
+    std::vector<Engine::Ref<Game::Summons>> summonsList;
+    bool summonCountsHooked_ = false;
     std::shared_ptr<Engine::NamedObjectPool> castObjPool_;
     Engine::Ref<BaseEnemy> watchedTarget_;
     bool deathHandled_ = false;

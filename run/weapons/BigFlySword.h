@@ -1,11 +1,4 @@
-// BigFlySword: the big sword.
+// BigFlySword: the big sword, declared beside the flying sword it extends.
 #pragma once
 
 #include "run/weapons/FlySword.h"
-
-namespace Quarn::Game {
-
-// First version: only the type the damage formulas test for so far.
-class BigFlySword : public FlySword {};
-
-}  // namespace Quarn::Game

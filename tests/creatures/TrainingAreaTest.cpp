@@ -49,9 +49,10 @@ TEST_F(TrainingAreaTest, WithoutARunManagerNothingIsBuilt) {
 
 TEST_F(TrainingAreaTest, TheSharedHeroConfigurationNamesItsSkillsOnce) {
     const auto config = Content::HeroConfigAsset();
-    ASSERT_EQ(config->Skills.size(), 2u);
+    ASSERT_EQ(config->Skills.size(), 3u);
     EXPECT_EQ(config->Skills[0]->skillType, Skill::SkillType::NormalAttack);
     EXPECT_EQ(config->Skills[1]->summonCountName, "Skill_UnitCount");
+    EXPECT_EQ(config->Skills[2]->summonCountName, "Skill_BigSwordUnitCount");
     EXPECT_EQ(config, Content::HeroConfigAsset());
 }
 

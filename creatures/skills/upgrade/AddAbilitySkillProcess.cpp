@@ -1,0 +1,73 @@
+#include "creatures/skills/upgrade/AddAbilitySkillProcess.h"
+
+#include <algorithm>
+
+#include "creatures/hero/BaseHero.h"
+#include "engine/async/Awaitables.h"
+#include "engine/async/Cancellation.h"
+#include "run/GameManager.h"
+#include "run/buffs/TempBuffManager.h"
+
+namespace Quarn::Skill {
+
+namespace {
+
+Game::BaseHero* RunHero() {
+    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+    return run != nullptr ? run->GameData().Hero() : nullptr;
+}
+
+Game::TempBuffManager* Buffs() {
+    return Game::TempBuffManager::IsExist() ? Game::TempBuffManager::Instance() : nullptr;
+}
+
+}  // namespace
+
+std::vector<Game::AbilityBuffData> AddAbilitySkillProcess::CombineExtendBuff() const {
+    std::vector<Game::AbilityBuffData> combined;
+    combined.reserve(buffDatas.size() + extendData.Buffs.size());
+    for (const auto& buff : buffDatas) {
+        combined.push_back(buff.Copy());
+    }
+    for (const auto& extra : extendData.Buffs) {
+        const auto same =
+            std::find_if(combined.begin(), combined.end(),
+                         [&extra](const auto& buff) { return buff.key == extra.key; });
+        if (same != combined.end()) {
+            same->value += extra.value;
+        } else {
+            combined.push_back(extra.Copy());
+        }
+    }
+    return combined;
+}
+
+Engine::Task<void> AddAbilitySkillProcess::SkillStart(Creature::Creature* creature) {
+    const float duration = buffExistTime + extendData.AllBuffExtendTime;
+    const std::vector<Game::AbilityBuffData> buffs = CombineExtendBuff();
+    if (Game::TempBuffManager* manager = Buffs()) {
+        if (!buffs.empty()) {
+            for (const auto& buff : buffs) {
+                manager->AddBuff(buffSourceName, buff.key, buff.value, duration, false);
+            }
+        } else if (forceShowTempBuff) {
+            manager->AddBuff(buffSourceName, "", 0.0f, duration, false);
+        }
+    }
+    if (Game::BaseHero* hero = RunHero()) {
+        hero->OnStartActiveSkill.Invoke(this);
+    }
+    // The wait ends early when the caster is destroyed (also from the button, outside any task
+    // of the caster), and the period is still announced as over.
+    const Engine::CancellationToken casterGone =
+        creature != nullptr ? creature->DestroyToken() : Engine::CancellationToken{};
+    try {
+        co_await Engine::Delay(duration, casterGone);
+    } catch (const Engine::OperationCancelled&) {
+    }
+    if (Game::BaseHero* hero = RunHero()) {
+        hero->OnEndActiveSkill.Invoke(this);
+    }
+}
+
+}  // namespace Quarn::Skill

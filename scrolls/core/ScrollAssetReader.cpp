@@ -11,6 +11,8 @@
 #include "scrolls/chains/LevelStepScroll.h"
 #include "scrolls/families/FlatStatScroll.h"
 #include "scrolls/families/WeaponStatScroll.h"
+#include "scrolls/upgrade/ActiveSkillBonusScroll.h"
+#include "scrolls/upgrade/UpgradeSkillBooster.h"
 
 namespace Quarn::Game {
 
@@ -44,6 +46,12 @@ std::shared_ptr<BaseGameScroll> ScrollAssetReader::Make(const std::string& class
     }
     if (auto weapon = MakeWeaponStatScroll(className, assetName)) {
         return weapon;
+    }
+    if (auto upgrade = MakeActiveSkillBonusScroll(className, assetName)) {
+        return upgrade;
+    }
+    if (auto booster = MakeUpgradeSkillBooster(className, assetName)) {
+        return booster;
     }
     return MakeLevelStepScroll(className, assetName);
 }

@@ -14,6 +14,7 @@
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/chains/LevelStepScroll.h"
 #include "scrolls/families/FlatStatScroll.h"
+#include "scrolls/upgrade/UpgradeSkillBooster.h"
 
 namespace Quarn::Game {
 namespace {
@@ -31,8 +32,9 @@ protected:
         catalogue = Res::ConfigAssetReaders::ReadScrollContainer(
             ReadJson(kData / "config/scroll_container.json"), source);
         catalogue.InitDict();
-        for (const char* file : {"localization/en.json", "localization/en/scrolls.json",
-                                 "localization/en/scrolls_weapon.json"}) {
+        for (const char* file :
+             {"localization/en.json", "localization/en/scrolls.json",
+              "localization/en/scrolls_weapon.json", "localization/en/ir.json"}) {
             const nlohmann::ordered_json table = ReadJson(kData / file);
             for (const auto& [key, text] : table["Default"].items()) {
                 texts.insert(key);
@@ -55,7 +57,7 @@ TEST_F(ScrollCatalogueDataTest, ReadsWholeWithEveryKindAndTheFixedOffer) {
     for (const ScrollData& entry : catalogue.AllEvents) {
         EXPECT_EQ(entry.Config->BookKey(), entry.Name) << "the key of the book and the texts";
     }
-    EXPECT_EQ(catalogue.unlockContainer.unlockedDatas.size(), 5u);
+    EXPECT_EQ(catalogue.unlockContainer.unlockedDatas.size(), 7u);
     for (const UnlockData& rule : catalogue.unlockContainer.unlockedDatas) {
         EXPECT_TRUE(rule.UnlockScroll);
     }
@@ -72,9 +74,18 @@ TEST_F(ScrollCatalogueDataTest, EveryFlatClassAndSixCompleteChains) {
             ++chains;
             ASSERT_EQ(static_cast<int>(chain->levelScrolls.size()), chain->maxLevel) << entry.Name;
             for (std::size_t i = 0; i < chain->levelScrolls.size(); ++i) {
-                auto* level = dynamic_cast<LevelStepScroll*>(chain->levelScrolls[i].get());
-                ASSERT_NE(level, nullptr) << entry.Name << " level " << i + 1;
-                EXPECT_EQ(level->ClassSteps().size(), i == 3 ? 1u : 0u) << "level 4 unlocks";
+                if (i == 6) {
+                    // The last level speeds up the upgrade skill its level 4 unlocked.
+                    auto* booster =
+                        dynamic_cast<UpgradeSkillBooster*>(chain->levelScrolls[i].get());
+                    ASSERT_NE(booster, nullptr) << entry.Name << " level 7";
+                    EXPECT_LT(booster->addCD, 0.0f) << entry.Name;
+                    EXPECT_EQ(booster->targetSkill, booster->SkillName()) << entry.Name;
+                } else {
+                    auto* level = dynamic_cast<LevelStepScroll*>(chain->levelScrolls[i].get());
+                    ASSERT_NE(level, nullptr) << entry.Name << " level " << i + 1;
+                    EXPECT_EQ(level->ClassSteps().size(), i == 3 ? 1u : 0u) << "level 4 unlocks";
+                }
                 EXPECT_TRUE(
                     texts.count("Scroll_" + entry.Name + "Lv" + std::to_string(i + 1) + "_Desc"))
                     << entry.Name;

@@ -19,6 +19,7 @@
 #include "run/PlayerData.h"
 #include "run/flags/FlagBuffItem.h"
 #include "run/flags/FlagGroupCreator.h"
+#include "tests/npc/LaneContact.h"
 
 namespace Quarn::Flag {
 namespace {
@@ -81,15 +82,10 @@ protected:
     void TearDown() override { Engine::PhysicsLayers::ResetToDefaults(); }
 
     Engine::SceneObject& MakeBody(const std::string& name) {
-        Engine::SceneObject& body = world.CreateObject(name);
-        body.GetTransform().SetPosition(kAway);
-        body.AddComponent<Engine::SphereCollider>().SetRadius(0.3f);
-        body.AddComponent<Engine::PhysicsBody>();
-        return body;
+        return Testing::MakeLaneBody(world, name, kAway, 0.3f);
     }
     void Place(Engine::SceneObject& body, const glm::vec3& where) {
-        body.GetTransform().SetPosition(where);
-        driver.RunFrames(1);
+        Testing::StepBodyTo(driver, body, where);
     }
     FlagBuffItem& FlagOf(FlagGroupManager& group, int i) { return *group.flags[i].Get(); }
     static bool VolumeOn(FlagBuffItem& flag) {

@@ -26,6 +26,7 @@
 #include "run/npc/NPCMerchantTrigger.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollType.h"
+#include "tests/npc/LaneContact.h"
 
 namespace Quarn::Game {
 namespace {
@@ -81,15 +82,10 @@ protected:
         return made;
     }
     Engine::SceneObject& MakeBody(const std::string& name) {
-        Engine::SceneObject& body = world.CreateObject(name);
-        body.GetTransform().SetPosition(kAway);
-        body.AddComponent<Engine::SphereCollider>();
-        body.AddComponent<Engine::PhysicsBody>();
-        return body;
+        return Testing::MakeLaneBody(world, name, kAway);
     }
     void Place(Engine::SceneObject& body, const glm::vec3& where) {
-        body.GetTransform().SetPosition(where);
-        driver.RunFrames(1);
+        Testing::StepBodyTo(driver, body, where);
     }
     bool VolumeOn() const { return character->GetComponent<Engine::Collider>()->Enabled(); }
 

@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "framework/singletons/SingletonWorld.h"
 
 namespace Quarn::Testing {
 
@@ -27,5 +29,22 @@ inline void StepBodyTo(Engine::HeadlessDriver& driver, Engine::SceneObject& body
     body.GetTransform().SetPosition(where);
     driver.RunFrames(1);
 }
+
+/// A run's world stepped one physics step a frame, the singletons' world for its life, with
+/// the project's physics layers as they ship.
+struct LaneWorld {
+    static constexpr float kStep = 1.0f / 50.0f;
+    LaneWorld() {
+        Engine::PhysicsLayers::ResetToDefaults();
+        world.GetTime().fixedDeltaTime = kStep;
+    }
+    ~LaneWorld() { Engine::PhysicsLayers::ResetToDefaults(); }
+    LaneWorld(const LaneWorld&) = delete;
+    LaneWorld& operator=(const LaneWorld&) = delete;
+
+    Engine::World world;
+    Framework::SingletonWorld::Scope scope{world};
+    Engine::HeadlessDriver driver{world, kStep};
+};
 
 }  // namespace Quarn::Testing

@@ -48,7 +48,11 @@ template <class T>
 void RaiseRestartOnEach(std::vector<Engine::Ref<T>> members) {
     for (const auto& member : members) {
         if (T* live = member.Get()) {
-            live->OnGameRestart.Invoke(live);
+            if constexpr (requires { live->OnGameRestart.Invoke(); }) {
+                live->OnGameRestart.Invoke();
+            } else {
+                live->OnGameRestart.Invoke(live);
+            }
         }
     }
 }

@@ -47,7 +47,6 @@ namespace Quarn::Game {
 using Map::TerrainManager;
 class AreaPathRecorder;
 class FeedbackManager;
-class FlagGroupCreator;
 class ItemManager;
 class MonsterSpawnManager;
 class PetManager;

@@ -9,10 +9,16 @@ namespace Quarn::Creature::Hero {
 class BaseHero;
 }  // namespace Quarn::Creature::Hero
 
+namespace Quarn::Flag {
+class FlagGroupCreator;
+class FlagGroupManager;
+}  // namespace Quarn::Flag
+
 namespace Quarn::Game {
 using Creature::Enemy::BaseEnemy;
 using Creature::Hero::BaseHero;
-class FlagGroupManager;
+using Flag::FlagGroupCreator;
+using Flag::FlagGroupManager;
 class GameManager;
 class PlayData;
 class PlayerData;

@@ -10,6 +10,7 @@
 #include "content/run/HeroContent.h"
 #include "content/run/TrainingArea.h"
 #include "content/run/items/ItemContent.h"
+#include "content/run/npc/TrainingEvents.h"
 #include "content/run/stage/StageContent.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
@@ -118,7 +119,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     run.m_MonsterSpawnManager =
         &AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
     run.m_UIManager = &AddManager<UI::UIManager>(scene, managers, "UIManager");
-    run.m_FlagManager = &AddManager<Game::FlagGroupCreator>(scene, managers, "FlagGroupCreator");
+    run.m_FlagManager = &BuildTrainingEvents(scene);
     run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
     auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
     run.m_ScrollManager = &scrolls;

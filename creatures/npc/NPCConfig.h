@@ -1,12 +1,16 @@
 // NPCConfig: the authored configuration of one non-player character.
 #pragma once
 
+#include "creatures/CreatureConfig.h"
+
 namespace Quarn::Creature::NPC {
 
-// First version: only what the area placement records use so far.
-class NPCConfig {
+/// A character of an event area (angel, devil, merchant, blacksmith). It adds nothing to the
+/// creature configuration: the spawner reads only the body's template key, and what the
+/// character does lives in the trigger its template carries.
+class NPCConfig : public CreatureConfig {
 public:
-    virtual ~NPCConfig() = default;
+    NPCConfig() { Exp = 3; }
 };
 
 }  // namespace Quarn::Creature::NPC

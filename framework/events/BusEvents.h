@@ -24,6 +24,7 @@ namespace Engine {
 class SceneObject;
 }
 namespace Quarn::Game {
+struct BuffData;
 struct ScrollData;
 enum class ScrollType;
 class AreaNode;
@@ -34,6 +35,9 @@ namespace Quarn::Bus {
 using ItemList = std::vector<std::shared_ptr<Common::QuarnItem>>;
 using ScrollList = std::vector<const Game::ScrollData*>;
 using ScrollTypeList = std::vector<Game::ScrollType>;
+using BuffList = std::vector<Game::BuffData>;
+/// Gives a fresh offer of buffs (a choice pickup's re-draw).
+using BuffRefresh = std::function<BuffList()>;
 
 // One line per event: X(name, payload element types...). The name is the event's text on the
 // bus, exactly; receivers that accept other shapes as well (authored buttons send no payload)
@@ -118,7 +122,9 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(MeetAngel, int)                         /* the character's level */                       \
     X(MeetDevil, int)                                                                           \
     X(MeetMerchant, int)                                                                        \
-    X(MeetBlackSmith, ScrollList, ScrollTypeList)
+    X(MeetBlackSmith, ScrollList, ScrollTypeList)                                               \
+    X(RefreshChooseBuff, BuffList)                 /* a choice pickup was given its buffs */    \
+    X(StartChooseBuff, BuffList, int, BuffRefresh) /* offer, refresh cost, re-draw */
 
 #define QUARN_BUS_DECLARE(name, ...) using name = BusEvent<#name __VA_OPT__(, ) __VA_ARGS__>;
 QUARN_BUS_EVENTS(QUARN_BUS_DECLARE)

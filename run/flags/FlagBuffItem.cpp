@@ -1,0 +1,83 @@
+// FlagBuffItem: the bonus, label and touch of one flag gate.
+#include "run/flags/FlagBuffItem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "run/BuffHelper.h"
+#include "run/FlagGroupManager.h"
+#include "run/GameManager.h"
+#include "run/buffs/BuffOrigin.h"
+#include "run/buffs/HeroContact.h"
+
+namespace Quarn::Flag {
+
+void FlagBuffItem::Init(FlagGroupManager* group, const Game::BuffData& buffData) {
+    handler_ = group;
+    SetVolumeEnabled(true);
+    Setup(buffData);
+}
+
+void FlagBuffItem::Setup(const Game::BuffData& buff) {
+    m_buffData = buff;
+    buffKey = buff.buffKey;
+    buffValue = buff.buffValue;
+    m_needRefresh = true;
+}
+
+void FlagBuffItem::GivePlayerBuff() {
+    Game::GameManager* run = Game::GameManager::Instance();
+    if (run == nullptr) {
+        Engine::Log::Error("FlagBuffItem: the hero took a flag outside a run");
+        return;
+    }
+    run->m_PlayerData().GetBuffValue(buffKey, buffValue);
+    if (!run->OnPlayerGetBuffItem.Empty()) {
+        const std::string source = Game::BuffOrigin::FlagBuffItem;
+        run->OnPlayerGetBuffItem.Invoke(source, buffKey, buffValue);
+    }
+}
+
+void FlagBuffItem::SetVolumeEnabled(bool enabled) {
+    if (auto* volume = GetSceneObject().GetComponent<Engine::Collider>()) {
+        volume->SetEnabled(enabled);
+    }
+}
+
+FlagGroupManager* FlagBuffItem::Handler() const {
+    return handler_.Get();
+}
+
+std::string FlagBuffItem::LabelText() const {
+    return "<color=#" + m_buffData.GetBuffColorHex() + ">" +
+           Game::BuffHelper::GetBuffString(buffKey, buffValue);
+}
+
+void FlagBuffItem::OnStart() {
+    m_needRefresh = true;
+}
+
+void FlagBuffItem::OnUpdate() {
+    if (!m_needRefresh) {
+        return;
+    }
+    m_needRefresh = false;
+    if (Engine::Text* label = itemLabel.Get()) {
+        label->SetText(LabelText());
+    }
+}
+
+void FlagBuffItem::OnTriggerEnter(Engine::Collider& other) {
+    FlagGroupManager* group = handler_.Get();
+    // A flag that was never dealt, or whose group is already settled, takes no more touches:
+    // two bodies reaching two flags in one step must not both count.
+    if (group == nullptr || group->IsSettled()) {
+        return;
+    }
+    group->OnFlagTrigger(groupIdx);
+    if (Game::IsHeroContact(other)) {
+        GivePlayerBuff();
+    }
+}
+
+}  // namespace Quarn::Flag

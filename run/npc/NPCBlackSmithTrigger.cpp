@@ -1,0 +1,32 @@
+// NPCBlackSmithTrigger: the blacksmith's offer of weapon scrolls.
+#include "run/npc/NPCBlackSmithTrigger.h"
+
+#include "engine/core/Log.h"
+#include "run/GameManager.h"
+#include "scrolls/ScrollManager.h"
+#include "scrolls/ScrollType.h"
+
+namespace Quarn::Game {
+
+void NPCBlackSmithTrigger::Announce() {
+    const Bus::ScrollTypeList types{ScrollType::Weapon};
+    Bus::ScrollList offer;
+    ScrollManager* scrolls =
+        GameManager::IsExist() ? GameManager::Instance()->gameEventManager() : nullptr;
+    if (GetScrolls) {
+        offer = GetScrolls(accquireAmount, types);
+    } else if (scrolls != nullptr) {
+        offer = scrolls->GetScrolls(accquireAmount, types);
+    } else {
+        Engine::Log::Error(
+            "NPCBlackSmithTrigger: no scroll draw is set; the blacksmith has nothing to offer");
+    }
+    if (offer.empty()) {
+        Engine::Log::Warning(
+            "NPCBlackSmithTrigger: no weapon scroll is left to offer; no trade opens");
+        return;
+    }
+    Bus::Send<Bus::MeetBlackSmith>(offer, types);
+}
+
+}  // namespace Quarn::Game

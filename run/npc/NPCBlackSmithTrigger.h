@@ -1,0 +1,29 @@
+// NPCBlackSmithTrigger: the blacksmith, who offers weapon scrolls.
+#pragma once
+
+#include <functional>
+
+#include "framework/events/BusEvents.h"
+#include "run/npc/NPCTrigger.h"
+
+namespace Quarn::Game {
+
+/// Meeting the blacksmith draws accquireAmount scrolls of the weapon type and sends
+/// "MeetBlackSmith" with the offer and the type list [Weapon]. An offer that comes back empty
+/// is no trade: nothing is sent (no panel opens, nothing can be taken) and a warning says so;
+/// the blacksmith retires all the same.
+class NPCBlackSmithTrigger : public NPCTrigger {
+public:
+    /// Draws amount scrolls of the given types: the scroll manager's GetScrolls.
+    using ScrollDraw = std::function<Bus::ScrollList(int amount, const Bus::ScrollTypeList& types)>;
+
+    /// How many weapon scrolls are offered.
+    int accquireAmount = 2;
+    /// Where the offer comes from; unset, the running game's scroll manager draws it.
+    ScrollDraw GetScrolls;
+
+protected:
+    void Announce() override;
+};
+
+}  // namespace Quarn::Game

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "RunUiFixture.h"
+#include "TestScrolls.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "run_ui/SelectScrollItem.h"
 #include "run_ui/UISelectEventPanel.h"
-#include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
 
 namespace Quarn::Testing {
@@ -18,12 +18,7 @@ class WeaponRedrawTest : public RunUiFixture {
 protected:
     WeaponRedrawTest() {
         for (int i = 0; i < 6; ++i) {
-            auto scroll = std::make_shared<Game::ScrollData>();
-            scroll->Name = "Weapon" + std::to_string(i);
-            auto chain = std::make_shared<Game::BaseLevelScroll>(scroll->Name);
-            chain->ScrollType = Game::ScrollType::Arrow;
-            chain->maxLevel = 5;
-            scroll->Config = chain;
+            auto scroll = MakeWeaponScroll("Weapon" + std::to_string(i), Game::ScrollType::Arrow);
             scrolls_.push_back(scroll);
         }
         first_ = {scrolls_[0].get(), scrolls_[1].get(), scrolls_[2].get()};

@@ -160,19 +160,31 @@ Card& BuildCard(SceneObject& root) {
 
 void BuildWeaponCard(SceneObject& root) {
     auto& card = BuildCard<UI::TalentScrollItem>(root);
-    SceneObject& marks = Placed(root, "Marks", {0.0f, -250.0f}, {260.0f, 40.0f});
+    constexpr float kMark = 36.0f;
+    constexpr float kGap = 16.0f;
+    const float width = kLevelMarks * kMark + (kLevelMarks - 1) * kGap;
+    SceneObject& marks = Placed(root, "Marks", {0.0f, -250.0f}, {width, 40.0f});
+    // The empty slots stay where they are; the reached marks and then the next ones fill them
+    // from the left, since the row skips the hidden ones: the next level shows after the last
+    // one reached, whatever the level.
     for (int i = 0; i < kLevelMarks; ++i) {
-        const glm::vec2 at{-104.0f + 52.0f * static_cast<float>(i), 0.0f};
-        const std::string n = std::to_string(i);
-        SceneObject& empty = Placed(marks, "Empty" + n, at, {36.0f, 36.0f});
+        const glm::vec2 at{(kMark - width) / 2.0f + (kMark + kGap) * static_cast<float>(i), 0.0f};
+        SceneObject& empty = Placed(marks, "Empty" + std::to_string(i), at, {kMark, kMark});
         Plate(empty, Color::FromBytes(80, 80, 80), false);
-        SceneObject& reach = Placed(marks, "Reach" + n, at, {36.0f, 36.0f});
-        Plate(reach, kAccent, false);
-        SceneObject& next = Placed(marks, "Next" + n, at, {36.0f, 36.0f});
-        Plate(next, Color::FromBytes(90, 220, 120), false);
         card.emptyLevelIcon.emplace_back(&empty);
-        card.reachLevelIcon.emplace_back(&reach);
-        card.nextLevelIcon.emplace_back(&next);
+    }
+    SceneObject& filled = Child(marks, "Filled");
+    Rect(filled).StretchToParent();
+    CentredRow(filled, kGap);
+    filled.GetComponent<Engine::HorizontalLayoutGroup>()->childAlignment = TextAnchor::MiddleLeft;
+    for (auto* list : {&card.reachLevelIcon, &card.nextLevelIcon}) {
+        const bool reached = list == &card.reachLevelIcon;
+        for (int i = 0; i < kLevelMarks; ++i) {
+            SceneObject& mark = Child(filled, (reached ? "Reach" : "Next") + std::to_string(i));
+            Rect(mark).SetSizeDelta({kMark, kMark});
+            Plate(mark, reached ? kAccent : Color::FromBytes(90, 220, 120), false);
+            list->emplace_back(&mark);
+        }
     }
 }
 
@@ -230,8 +242,9 @@ void BuildSelectWeaponPanel(SceneObject& root) {
     panel.m_TitleLvUp = &lvUp.GetSceneObject();
     panel.m_TitleInitBuff = &init.GetSceneObject();
     SceneObject& refresh = BuildBuyButton(body, "RefreshBtn");
-    Rect(refresh).SetAnchoredPosition({0.0f, -330.0f});
-    Rect(refresh).SetSizeDelta({420.0f, 100.0f});
+    // Between the cards and the confirm button, touching neither.
+    Rect(refresh).SetAnchoredPosition({0.0f, -334.0f});
+    Rect(refresh).SetSizeDelta({420.0f, 80.0f});
     panel.RefreshBtn = &refresh;
     panel.uiBuyButton = refresh.GetComponent<BuyButton::UIBuyButton>();
     refresh.SetActive(false);

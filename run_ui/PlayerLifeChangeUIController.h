@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <optional>
 
 #include "engine/core/Ref.h"
 #include "run_ui/LifeChangeUIController.h"
@@ -14,7 +16,8 @@ namespace Quarn::UI {
 
 /// Floats each life-steal heal of the run's hero as a "+" number, like the other heals, from
 /// Init (the run's start and every restart) until OnReset. The daily and tower challenges
-/// allow no life steal, so they show none.
+/// allow no life steal, so they show none. The numbers live on the interface under textRoot,
+/// which follows the hero's place on the screen.
 class PlayerLifeChangeUIController : public LifeChangeUIController {
 public:
     /// Subscribes to the life steal of the run's hero (when there is a run and a hero).
@@ -24,7 +27,13 @@ public:
     /// Shows one life-steal heal.
     void HeroShow(std::int64_t value);
 
+    /// Keeps textRoot over the hero's head on the screen (when the world is drawn and the hero
+    /// is on it; otherwise where it was built).
+    void OnLateUpdate() override;
     void OnDestroy() override;
+
+    /// How far above the hero's feet, in world units, its numbers start.
+    float headHeight = 0.9f;
 
 protected:
     /// The hero's numbers are placed in textRoot's own space: they start at its origin (the
@@ -33,6 +42,8 @@ protected:
 
 private:
     Engine::Ref<Creature::Hero::BaseHero> subscribed_;
+    // Where textRoot was built: the numbers' place while the hero is off the screen.
+    std::optional<glm::vec2> home_;
 };
 
 }  // namespace Quarn::UI

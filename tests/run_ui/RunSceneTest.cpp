@@ -4,17 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "TestScrolls.h"
+#include "app/DisplayStack.h"
 #include "app/MainManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/PerspectiveCamera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
@@ -54,12 +62,40 @@ protected:
             offer_.push_back(scroll.get());
         }
         Build();
+        if (Drawn()) {
+            display_ = std::make_unique<Main::DisplayStack>(
+                World(), true, std::filesystem::path(QUARN_SOURCE_DIR) / "data");
+        }
         app->Start();
         World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
         ASSERT_TRUE(RunUntilScene("Login"));
         Root().GameSaveManager()->InitSave();
         app->Services().templates->Register(
             "Hero", [](Engine::SceneObject& root) { root.AddComponent<SceneTestHero>(); });
+    }
+
+    void TearDown() override {
+        display_.reset();
+        AppFixture::TearDown();
+    }
+    /// Whether the test draws its frames (offscreen) for screenshots.
+    virtual bool Drawn() const { return false; }
+
+    /// Draws the next frame into <home>/screenshots/<name>.png (kept under QUARN_RUN_UI_SHOTS
+    /// when that is set); the image, when one was written.
+    std::optional<Engine::PixelImage> Shoot(const std::string& name) {
+        const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
+        display_->RequestScreenshot(path);
+        driver->RunFrames(1);
+        if (!std::filesystem::exists(path)) {
+            return std::nullopt;
+        }
+        if (const char* keep = std::getenv("QUARN_RUN_UI_SHOTS"); keep != nullptr) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return Engine::ImageFile::Load(path);
     }
 
     Main::MainManager& Root() { return *Main::MainManager::Instance(); }
@@ -96,7 +132,60 @@ protected:
 
     std::vector<std::shared_ptr<Game::ScrollData>> scrolls_;
     Bus::ScrollList offer_;
+    std::unique_ptr<Main::DisplayStack> display_;
 };
+
+class RunSceneLookTest : public RunSceneTest {
+protected:
+    bool Drawn() const override { return true; }
+};
+
+TEST_F(RunSceneLookTest, TheChoiceIsDrawnOverTheRunWithTheShadeOverTheWholeScreen) {
+    PlayUntilStarted();
+    Run().GameData().Hero()->OnLifeSteal.Invoke(40);
+    driver->RunFrames(12);
+    const auto running = Shoot("run_scene");
+    if (!running) {
+        GTEST_SKIP() << "no offscreen renderer here";
+    }
+    // The heal floats up from over the hero's head, where the camera shows the hero.
+    Engine::Renderer* renderer = Engine::Renderer::For(World());
+    ASSERT_NE(renderer, nullptr);
+    const Engine::PerspectiveCamera& camera = renderer->Camera();
+    Engine::SceneObject* numbers = nullptr;
+    for (Engine::SceneObject* object : World().GetSceneManager().ActiveScene().RootObjects()) {
+        if (object->Name() == "RunPanelCanvas") {
+            numbers = object->FindChild("HeroNumbers");
+        }
+    }
+    ASSERT_NE(numbers, nullptr);
+    auto numbersAt = [numbers] {
+        return glm::vec2(numbers->GetComponent<Engine::RectTransform>()->Position());
+    };
+    const glm::vec2 screen(camera.viewport);
+    auto headOnScreen = [&]() -> std::optional<glm::vec2> {
+        const glm::vec3 feet = Run().GameData().Hero()->GetSceneObject().GetTransform().Position();
+        const auto head = camera.WorldToScreen(feet + glm::vec3{0.0f, 0.9f, 0.0f});
+        if (!head || head->pixel.x < 0.0f || head->pixel.y < 0.0f || head->pixel.x > screen.x ||
+            head->pixel.y > screen.y) {
+            return std::nullopt;
+        }
+        return glm::vec2{head->pixel.x, screen.y - head->pixel.y};
+    };
+    const auto head = headOnScreen();
+    ASSERT_TRUE(head) << "the run's camera shows the hero";
+    EXPECT_NEAR(numbersAt().x, head->x, 1.0f);
+    EXPECT_NEAR(numbersAt().y, head->y, 1.0f);
+    LevelUp();
+    const auto choosing = Shoot("run_scene_level_up");
+    ASSERT_TRUE(choosing);
+    // The corners are the run's own picture under the panel's shade: darker than before.
+    auto brightness = [](const Engine::Color& c) { return c.r + c.g + c.b; };
+    for (auto [x, y] : {std::pair{4, 4}, std::pair{choosing->width - 5, choosing->height - 5}}) {
+        EXPECT_LT(brightness(choosing->At(x, y)), brightness(running->At(x, y)) + 1e-3f);
+    }
+    EXPECT_LT(brightness(choosing->At(4, 4)), 0.6f);
+}
 
 TEST_F(RunSceneTest, ALevelUpShowsThreeWeaponCardsPausesAndGrantsThePick) {
     PlayUntilStarted();

@@ -3,6 +3,7 @@
 
 #include "engine/async/Tweens.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Quarn::UI {
@@ -48,7 +49,24 @@ void HealthChangeUI::StartAnim(glm::vec3 rootPos, glm::vec3 targetMovePos, float
     transform.SetLocalScale(glm::vec3(originScale_));
     Engine::SceneObject* self = &GetSceneObject();
     _scaleTween = Engine::Tweens::Scale(transform, finalScale_, scaleTime_).SetTarget(self);
-    _moveTween = Engine::Tweens::Move(transform, targetMovePos, existTime_).SetTarget(self);
+    Engine::RectTransform* rect =
+        moveAnchored ? GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
+    if (rect != nullptr) {
+        const glm::vec3 from = rootPos + startPosition;
+        rect->SetAnchoredPosition({from.x, from.y});
+        Engine::Ref<Engine::RectTransform> moved(rect);
+        _moveTween =
+            Engine::Tweens::To([moved] { return moved ? moved->AnchoredPosition() : glm::vec2{}; },
+                               [moved](glm::vec2 at) {
+                                   if (moved) {
+                                       moved->SetAnchoredPosition(at);
+                                   }
+                               },
+                               glm::vec2{targetMovePos.x, targetMovePos.y}, existTime_)
+                .SetTarget(self);
+    } else {
+        _moveTween = Engine::Tweens::Move(transform, targetMovePos, existTime_).SetTarget(self);
+    }
     if (Label) {
         Engine::Ref<Engine::Text> label = Label;
         _fadeTween = Engine::Tweens::Fade([label] { return label ? label->GetColor().a : 0.0f; },

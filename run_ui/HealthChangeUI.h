@@ -31,6 +31,9 @@ public:
 class HealthChangeUI : public Engine::Component, public IHealthChangeUI {
 public:
     Engine::Ref<Engine::Text> Label;
+    /// A number of the interface (the hero's): the move drives its rectangle's anchored
+    /// position in x and y, since the layout places interface objects by their anchors.
+    bool moveAnchored = false;
 
     void Init(float finalScale, float scaleTime, float existTime, float fadeValue, float fadeTime,
               float originScale, float startFadeTime) override;

@@ -83,6 +83,10 @@ Engine::Task<void> LifeChangeUIController::CollapseAfterInterval() {
     }
 }
 
+glm::vec3 LifeChangeUIController::Origin() const {
+    return GetSceneObject().GetTransform().Position();
+}
+
 Engine::SceneObject* LifeChangeUIController::GetTextFromPool(bool isHyperCrit) {
     const std::optional<Engine::ObjectTemplate>& source =
         isHyperCrit ? hyperCritTemplate : playerTextTemplate;
@@ -123,7 +127,7 @@ void LifeChangeUIController::ShowText(Game::DamageOrigin origin, bool isCrit, bo
     if (use2DText) {
         object->SetAsLastSibling();
     }
-    const glm::vec3 p = GetSceneObject().GetTransform().Position();
+    const glm::vec3 p = Origin();
     glm::vec3 end = isCrit ? p + critOriginPos + critOffset : p + originPos + offset;
     end += glm::vec3(jitter_.Range(-0.2f, 0.2f), jitter_.Range(-0.09f, 0.09f),
                      jitter_.Range(-0.015f, 0.015f));

@@ -62,6 +62,10 @@ public:
     void SeedJitter(std::uint64_t seed) { jitter_.Seed(seed); }
     bool IsChecking() const { return isChecking; }
 
+protected:
+    /// Where the numbers start from: the controller's world position.
+    virtual glm::vec3 Origin() const;
+
 private:
     void ShowText(Game::DamageOrigin origin, bool isCrit, bool isHyperCrit, float value);
     Engine::Task<void> CollapseAfterInterval();

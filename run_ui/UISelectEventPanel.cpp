@@ -14,10 +14,12 @@
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run/GameManager.h"
+#include "run/exp/ExpManager.h"
 #include "run_ui/ScrollTexts.h"
 #include "run_ui/SelectScrollItem.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollManager.h"
 
 namespace Quarn::UI {
 
@@ -30,6 +32,22 @@ int RunAdTimes() {
     return Game::GameManager::IsExist()
                ? Game::GameManager::Instance()->m_PlayerData().Ad_ScrollAllSelectTimes.Value()
                : 0;
+}
+
+// A blue advertisement button with the localized text of textKey whose reward runs action
+// on the panel while the panel lives.
+template <class Panel>
+void SetupAdButton(BuyButton::UIBuyButton& button, Panel& panel, void (Panel::*action)(),
+                   const char* textKey) {
+    Engine::Ref<Panel> self(&panel);
+    button.Setup(BuyButton::BuyButtonSetting(
+        true,
+        [self, action] {
+            if (self) {
+                ((*self).*action)();
+            }
+        },
+        BuyButton::ButtonColor::Blue, std::nullopt, Localization::QuarnLocalization::Get(textKey)));
 }
 
 }  // namespace
@@ -127,16 +145,7 @@ void UISelectEventPanel::RefreshUI() {
     if (allSelectBtn && RunAdTimes() > 0 && notAllLegendary && save != nullptr &&
         save->EnhanceGold.Count() > 0) {
         allSelectBtn->GetSceneObject().SetActive(true);
-        Engine::Ref<UISelectEventPanel> self(this);
-        allSelectBtn->Setup(BuyButton::BuyButtonSetting(
-            true,
-            [self] {
-                if (self) {
-                    self->OnClickAllSelect();
-                }
-            },
-            BuyButton::ButtonColor::Blue, std::nullopt,
-            Localization::QuarnLocalization::Get("AD_Get_All")));
+        SetupAdButton(*allSelectBtn, *this, &UISelectEventPanel::OnClickAllSelect, "AD_Get_All");
     }
     UpdateConfirmBtn();
 }
@@ -216,16 +225,30 @@ void UISelectWeaponPanel::SetupParam(const Bus::ScrollList& buffs,
 
 void UISelectWeaponPanel::RefreshUI() {
     UISelectEventPanel::RefreshUI();
+    if (uiBuyButton) {
+        SetupAdButton(*uiBuyButton, *this, &UISelectWeaponPanel::OnClickADRefresh, "AD_Refresh");
+    }
     UpdateScrollItem(currentEvents);
+}
+
+int UISelectWeaponPanel::RunLevel() const {
+    if (const Game::ExpManager* exp = Game::ExpManager::Instance()) {
+        return exp->CurExpData().level;
+    }
+    return currentLevel;
 }
 
 void UISelectWeaponPanel::UpdateScrollItem(const Bus::ScrollList& buffs) {
     currChooseIdx = -1;
+    if (RefreshBtn) {
+        RefreshBtn->SetActive(false);
+    }
+    const int level = RunLevel();
     if (m_TitleLvUp) {
-        m_TitleLvUp->SetActive(currentLevel > 1);
+        m_TitleLvUp->SetActive(level > 1);
     }
     if (m_TitleInitBuff) {
-        m_TitleInitBuff->SetActive(currentLevel < 2);
+        m_TitleInitBuff->SetActive(level < 2);
     }
     currentEvents = buffs;
     EnsureCards(buffs.size());
@@ -240,8 +263,60 @@ void UISelectWeaponPanel::UpdateScrollItem(const Bus::ScrollList& buffs) {
         }
         cards[i]->GetSceneObject().SetActive(true);
     }
+    // Cards left from a longer offer are hidden rather than showing stale scrolls.
+    for (size_t i = buffs.size(); i < cards.size(); ++i) {
+        cards[i]->GetSceneObject().SetActive(false);
+    }
+    const Game::PlayerData* sheet = Game::GameManager::RunningSheet();
+    if (RefreshBtn && sheet != nullptr && sheet->Ad_WeaponRefreshLimitPerGame.Value() > 0) {
+        RefreshBtn->SetActive(true);
+    }
     UpdateSelectItem();
     UpdateConfirmBtn();
+}
+
+void UISelectWeaponPanel::OnClickADRefresh() {
+    if (Game::PlayerData* sheet = Game::GameManager::RunningSheet()) {
+        auto& times = sheet->Ad_WeaponRefreshLimitPerGame;
+        times = times.Value() - 1;
+    }
+    RefreshScroll();
+}
+
+Bus::ScrollList UISelectWeaponPanel::Draw(int amount) {
+    if (drawOffers) {
+        return drawOffers(amount, lastSelectTypes);
+    }
+    if (Game::ScrollManager* scrolls = Game::ScrollManager::Instance()) {
+        return scrolls->GetScrolls(amount, lastSelectTypes);
+    }
+    return {};
+}
+
+void UISelectWeaponPanel::RefreshScroll() {
+    // A shorter offer is compared on what it has: a draw differs when it lacks any of them.
+    const size_t compared = std::min(currentEvents.size(), static_cast<size_t>(kRefreshAmount));
+    const Bus::ScrollList current(currentEvents.begin(),
+                                  currentEvents.begin() + static_cast<std::ptrdiff_t>(compared));
+    for (int attempt = 0; attempt < kRefreshAttempts; ++attempt) {
+        Bus::ScrollList draw = Draw(kRefreshAmount);
+        std::erase(draw, nullptr);
+        if (draw.empty()) {
+            break;
+        }
+        const bool differs = std::any_of(current.begin(), current.end(), [&draw](auto* scroll) {
+            return std::find(draw.begin(), draw.end(), scroll) == draw.end();
+        });
+        if (differs || current.empty()) {
+            UpdateScrollItem(draw);
+            return;
+        }
+    }
+    Engine::Log::Error(
+        "UISelectWeaponPanel: no different weapon offer in {} draws; the offer "
+        "stays",
+        kRefreshAttempts);
+    UpdateScrollItem(currentEvents);
 }
 
 }  // namespace Quarn::UI

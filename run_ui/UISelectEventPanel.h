@@ -1,6 +1,7 @@
 // UISelectEventPanel: the scroll choice of a run; UISelectWeaponPanel the weapon choice.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -70,21 +71,43 @@ protected:
     static void MarkFirstSelect();
 };
 
-/// The weapon choice: cards with level marks and a start-of-run or level-up title.
+/// The weapon choice: cards with level marks and a start-of-run or level-up title. An
+/// advertisement re-draws the offer (while the run's re-draw allowance lasts); a choice opened
+/// with several picks shows a fresh draw after each pick but the last.
 class UISelectWeaponPanel : public UISelectEventPanel {
 public:
+    /// How many draws a re-draw tries before it keeps the offer.
+    static constexpr int kRefreshAttempts = 9;
+    /// How many offered scrolls a re-draw compares and draws.
+    static constexpr int kRefreshAmount = 3;
+
+    /// The re-draw offer's button object, shown while the run allows a re-draw.
+    Engine::Ref<Engine::SceneObject> RefreshBtn;
     Engine::Ref<Engine::SceneObject> m_TitleLvUp;
     Engine::Ref<Engine::SceneObject> m_TitleInitBuff;
+    /// The advertisement button of the re-draw.
+    Engine::Ref<BuyButton::UIBuyButton> uiBuyButton;
     Bus::ScrollTypeList lastSelectTypes;
-    /// The run level the titles follow (the experience manager's, when the run has one).
+    /// The run level the titles follow when the run has no experience manager.
     int currentLevel = 1;
+    /// Where re-draws come from (empty: the run's scroll manager).
+    std::function<Bus::ScrollList(int, const Bus::ScrollTypeList&)> drawOffers;
 
     void UpdateScrollItem(const Bus::ScrollList& buffs);
+    /// The re-draw advertisement's reward: spends one re-draw of the run, then re-draws.
+    void OnClickADRefresh();
 
 protected:
     void SetupParam(const Bus::ScrollList& buffs, const Bus::ScrollTypeList& selectType,
                     int activeTimes, int selectTimes) override;
     void RefreshUI() override;
+    /// Draws until the draw differs from the offer's first three, at most kRefreshAttempts
+    /// times; a draw that never differs keeps the offer with a console error.
+    void RefreshScroll() override;
+
+private:
+    int RunLevel() const;
+    Bus::ScrollList Draw(int amount);
 };
 
 }  // namespace Quarn::UI

@@ -93,9 +93,8 @@ void BuildUnlockPanel(SceneObject& root) {
     SceneObject& frame = PanelFrame(root, size, QuarnLocalization::Get("UnlockPanel_Title"));
     panel.m_icon = &Ui::Plate(Box(frame, "Icon", {0.5f, 0.6f}, {220.0f, 220.0f}),
                               Engine::Color::FromBytes(255, 255, 255), false);
-    SceneObject& lock = Box(frame, "Lock", {0.5f, 0.6f}, {90.0f, 90.0f}, {100.0f, -100.0f});
-    Caption(lock, "<b>LOCK</b>", 30);
-    panel.m_lockObj = &lock;
+    // Beside the icon, never over it: the icon is what the player is shown.
+    panel.m_lockObj = &LockSymbol(frame, "Lock", {0.5f, 0.6f}, {90.0f, 90.0f}, {185.0f, -60.0f});
     panel.m_finalCircle = &Ui::Plate(Box(root, "Ring1", {0.5f, 0.5f}, {200.0f, 200.0f}),
                                      Engine::Color{1.0f, 1.0f, 1.0f, 0.0f}, false);
     panel.m_finalCircle2 = &Ui::Plate(Box(root, "Ring2", {0.5f, 0.5f}, {200.0f, 200.0f}),

@@ -1,6 +1,8 @@
 // LobbyParts: the small building steps of the lobby's screens.
 #include "content/lobby/LobbyParts.h"
 
+#include <iterator>
+
 #include "content/ui/UiParts.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -49,6 +51,42 @@ Engine::SceneObject& Backdrop(Engine::SceneObject& root) {
     Ui::Rect(backdrop).StretchToParent();
     Ui::Plate(backdrop, Engine::Color::FromBytes(0, 0, 0, 170));
     return backdrop;
+}
+
+Engine::SceneObject& LockSymbol(Engine::SceneObject& parent, std::string name, glm::vec2 anchor,
+                                glm::vec2 size, glm::vec2 offset) {
+    Engine::SceneObject& lock = Box(parent, std::move(name), anchor, size, offset);
+    const Engine::Color metal = Engine::Color::FromBytes(214, 220, 232);
+    const Engine::Color body = Engine::Color::FromBytes(236, 170, 40);
+    // Parts in fractions of the symbol: the shackle's two legs and its top over a wide body.
+    struct Part {
+        glm::vec2 at;
+        glm::vec2 extent;
+        const Engine::Color* color;
+    };
+    const Part parts[] = {{{-0.24f, 0.22f}, {0.12f, 0.36f}, &metal},
+                          {{0.24f, 0.22f}, {0.12f, 0.36f}, &metal},
+                          {{0.0f, 0.40f}, {0.60f, 0.12f}, &metal},
+                          {{0.0f, -0.18f}, {0.80f, 0.56f}, &body}};
+    for (const Part& part : parts) {
+        Engine::SceneObject& piece =
+            Box(lock, "Part", {0.5f, 0.5f}, part.extent * size, part.at * size);
+        Ui::Plate(piece, *part.color, false);
+    }
+    Engine::SceneObject& hole = Box(lock, "Keyhole", {0.5f, 0.5f}, glm::vec2{0.12f, 0.22f} * size,
+                                    glm::vec2{0.0f, -0.2f} * size);
+    Ui::Plate(hole, Engine::Color::FromBytes(40, 30, 20), false);
+    return lock;
+}
+
+Engine::Text& PageIcon(Engine::SceneObject& icon, int page) {
+    // Glyphs of the game's font (DejaVu Sans), so the bar needs no pictures of its own.
+    static constexpr const char* kGlyphs[] = {"$", "\u2699", "\u2694", "\u25B2", "\u265B"};
+    const bool known = page >= 0 && page < static_cast<int>(std::size(kGlyphs));
+    Engine::Text& glyph = ChildCaption(icon, known ? kGlyphs[page] : "\u2022", 44, true);
+    glyph.SetWrap(false);
+    glyph.SetRichText(false);
+    return glyph;
 }
 
 }  // namespace Quarn::Content::LobbyUi

@@ -33,5 +33,12 @@ Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const 
                            glm::vec2 offset = {0.0f, 0.0f});
 /// A full-size dark backdrop that takes the presses behind a panel.
 Engine::SceneObject& Backdrop(Engine::SceneObject& root);
+/// A padlock drawn from plates (shackle, body, keyhole), scaled to fit size, placed like Box;
+/// presses go through it. Gives its root.
+Engine::SceneObject& LockSymbol(Engine::SceneObject& parent, std::string name, glm::vec2 anchor,
+                                glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
+/// The glyph of a lobby page (0 store, 1 settings, 2 battle, 3 enhancement, 4 challenges; a
+/// dot for any other page) drawn on icon, filling it.
+Engine::Text& PageIcon(Engine::SceneObject& icon, int page);
 
 }  // namespace Quarn::Content::LobbyUi

@@ -20,6 +20,7 @@
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run_ui/HealthChangeUI.h"
+#include "run_ui/PlayerLifeChangeUIController.h"
 #include "run_ui/SelectScrollItem.h"
 #include "run_ui/UIGameOverPanel.h"
 #include "run_ui/UIManager.h"
@@ -45,6 +46,8 @@ const Color kAccent = Color::FromBytes(255, 210, 74);
 const Color kConfirm = Color::FromBytes(70, 150, 230);
 const Color kGiveUp = Color::FromBytes(120, 120, 130);
 constexpr int kLevelMarks = 5;
+// Where the camera keeps the hero on the 1080x1920 canvas, from its centre.
+constexpr glm::vec2 kHeroNumbersAt{0.0f, -260.0f};
 
 // A row that centres children of their own size (cards, reward items).
 void CentredRow(SceneObject& object, float spacing) {
@@ -157,19 +160,31 @@ Card& BuildCard(SceneObject& root) {
 
 void BuildWeaponCard(SceneObject& root) {
     auto& card = BuildCard<UI::TalentScrollItem>(root);
-    SceneObject& marks = Placed(root, "Marks", {0.0f, -250.0f}, {260.0f, 40.0f});
+    constexpr float kMark = 36.0f;
+    constexpr float kGap = 16.0f;
+    const float width = kLevelMarks * kMark + (kLevelMarks - 1) * kGap;
+    SceneObject& marks = Placed(root, "Marks", {0.0f, -250.0f}, {width, 40.0f});
+    // The empty slots stay where they are; the reached marks and then the next ones fill them
+    // from the left, since the row skips the hidden ones: the next level shows after the last
+    // one reached, whatever the level.
     for (int i = 0; i < kLevelMarks; ++i) {
-        const glm::vec2 at{-104.0f + 52.0f * static_cast<float>(i), 0.0f};
-        const std::string n = std::to_string(i);
-        SceneObject& empty = Placed(marks, "Empty" + n, at, {36.0f, 36.0f});
+        const glm::vec2 at{(kMark - width) / 2.0f + (kMark + kGap) * static_cast<float>(i), 0.0f};
+        SceneObject& empty = Placed(marks, "Empty" + std::to_string(i), at, {kMark, kMark});
         Plate(empty, Color::FromBytes(80, 80, 80), false);
-        SceneObject& reach = Placed(marks, "Reach" + n, at, {36.0f, 36.0f});
-        Plate(reach, kAccent, false);
-        SceneObject& next = Placed(marks, "Next" + n, at, {36.0f, 36.0f});
-        Plate(next, Color::FromBytes(90, 220, 120), false);
         card.emptyLevelIcon.emplace_back(&empty);
-        card.reachLevelIcon.emplace_back(&reach);
-        card.nextLevelIcon.emplace_back(&next);
+    }
+    SceneObject& filled = Child(marks, "Filled");
+    Rect(filled).StretchToParent();
+    CentredRow(filled, kGap);
+    filled.GetComponent<Engine::HorizontalLayoutGroup>()->childAlignment = TextAnchor::MiddleLeft;
+    for (auto* list : {&card.reachLevelIcon, &card.nextLevelIcon}) {
+        const bool reached = list == &card.reachLevelIcon;
+        for (int i = 0; i < kLevelMarks; ++i) {
+            SceneObject& mark = Child(filled, (reached ? "Reach" : "Next") + std::to_string(i));
+            Rect(mark).SetSizeDelta({kMark, kMark});
+            Plate(mark, reached ? kAccent : Color::FromBytes(90, 220, 120), false);
+            list->emplace_back(&mark);
+        }
     }
 }
 
@@ -226,6 +241,13 @@ void BuildSelectWeaponPanel(SceneObject& root) {
     init.SetColor(kAccent);
     panel.m_TitleLvUp = &lvUp.GetSceneObject();
     panel.m_TitleInitBuff = &init.GetSceneObject();
+    SceneObject& refresh = BuildBuyButton(body, "RefreshBtn");
+    // Between the cards and the confirm button, touching neither.
+    Rect(refresh).SetAnchoredPosition({0.0f, -334.0f});
+    Rect(refresh).SetSizeDelta({420.0f, 80.0f});
+    panel.RefreshBtn = &refresh;
+    panel.uiBuyButton = refresh.GetComponent<BuyButton::UIBuyButton>();
+    refresh.SetActive(false);
 }
 
 // --- end of run -----------------------------------------------------------------------------
@@ -338,21 +360,42 @@ void BuildRevivePanel(SceneObject& root) {
     root.SetActive(false);
 }
 
-void BuildFloatingNumber(SceneObject& root, bool hyperCrit) {
+void BuildFloatingNumber(SceneObject& root, bool hyperCrit, bool onInterface) {
     auto& rect = root.AddComponent<Engine::RectTransform>();
     rect.SetSizeDelta({360.0f, 100.0f});
     Engine::Text& label =
         Label(root, "", hyperCrit ? 72.0f : 56.0f, TextAnchor::MiddleCenter, true);
     auto& number = root.AddComponent<UI::HealthChangeUI>();
     number.Label = &label;
+    number.moveAnchored = onInterface;
+}
+
+// The hero's life-steal numbers: on the run's canvas, over the place where the camera keeps
+// the hero, drifting up and to the right in interface units.
+void BuildHeroNumbers(SceneObject& canvas, UI::UIManager& manager) {
+    SceneObject& root = Child(canvas, "HeroNumbers");
+    Rect(root).SetSizeDelta({0.0f, 0.0f});
+    Rect(root).SetAnchoredPosition(kHeroNumbersAt);
+    auto& numbers = root.AddComponent<UI::PlayerLifeChangeUIController>();
+    numbers.textRoot = &root;
+    numbers.playerTextTemplate = FloatingNumberTemplate(false, true);
+    numbers.use2DText = true;
+    numbers.originPos = {40.0f, 140.0f, 0.0f};
+    numbers.offset = {10.0f, 40.0f, 0.0f};
+    numbers.critOriginPos = numbers.originPos;
+    numbers.critOffset = numbers.offset;
+    numbers.originColor = Color::FromBytes(96, 230, 120);
+    numbers.critOriginColor = numbers.originColor;
+    manager.controllers.emplace_back(&numbers);
 }
 
 }  // namespace
 
-Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit) {
-    return Engine::ObjectTemplate(
-        hyperCrit ? "HyperCritText" : "PlayerText",
-        [hyperCrit](SceneObject& root) { BuildFloatingNumber(root, hyperCrit); });
+Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit, bool onInterface) {
+    return Engine::ObjectTemplate(hyperCrit ? "HyperCritText" : "PlayerText",
+                                  [hyperCrit, onInterface](SceneObject& root) {
+                                      BuildFloatingNumber(root, hyperCrit, onInterface);
+                                  });
 }
 
 UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates) {
@@ -361,9 +404,11 @@ UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& te
     }
     SceneObject& canvasObject = scene.CreateObject("RunPanelCanvas");
     canvasObject.AddComponent<Engine::Canvas>().sortingOrder = kRunPanelCanvasSortingOrder;
+    auto& manager = scene.CreateObject("UIManager").AddComponent<UI::UIManager>();
+    // Before the panels' parent, so that an open panel covers the numbers.
+    BuildHeroNumbers(canvasObject, manager);
     SceneObject& panels = scene.CreateObject("Panels", &canvasObject);
     panels.AddComponent<Engine::RectTransform>().StretchToParent();
-    auto& manager = scene.CreateObject("UIManager").AddComponent<UI::UIManager>();
     manager.templates = &templates;
     manager.SetPanelParent(&panels);
     return manager;

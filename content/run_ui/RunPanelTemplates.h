@@ -25,9 +25,10 @@ void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates);
 /// Sorting order of the run's panel canvas: above the run screen, below the pop-ups.
 inline constexpr int kRunPanelCanvasSortingOrder = 500;
 
-/// Builds the run scene's panel layer: a screen canvas holding the panels' parent, and the
-/// run panel controller loading from templates (the run panel templates are registered there
-/// when they are not yet).
+/// Builds the run scene's panel layer: a screen canvas holding the hero's life-steal numbers
+/// (a display controller of the panel controller) and the panels' parent, and the run panel
+/// controller loading from templates (the run panel templates are registered there when they
+/// are not yet).
 UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates);
 
 /// Builds the end-of-run panel's tree around a panel component already on root (the
@@ -35,7 +36,8 @@ UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& te
 void BuildGameOverPanel(Engine::SceneObject& root, UI::UIGameOverPanel& panel,
                         std::optional<Engine::ObjectTemplate> itemView);
 
-/// The floating number: a label carrying a HealthChangeUI.
-Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit);
+/// The floating number: a label carrying a HealthChangeUI (onInterface: one that moves by its
+/// anchored position, for numbers on a canvas).
+Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit, bool onInterface = false);
 
 }  // namespace Quarn::Content

@@ -12,6 +12,7 @@
 #include "content/run/items/ItemContent.h"
 #include "content/run/npc/TrainingEvents.h"
 #include "content/run/stage/StageContent.h"
+#include "content/run_ui/RunPanelTemplates.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
@@ -118,7 +119,9 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
         &AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
     run.m_MonsterSpawnManager =
         &AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
-    run.m_UIManager = &AddManager<UI::UIManager>(scene, managers, "UIManager");
+    run.m_UIManager = setup.services.templates != nullptr
+                          ? &BuildRunPanels(scene, *setup.services.templates)
+                          : &AddManager<UI::UIManager>(scene, managers, "UIManager");
     run.m_FlagManager = &BuildTrainingEvents(scene);
     run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
     auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");

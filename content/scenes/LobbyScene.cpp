@@ -49,9 +49,8 @@ constexpr float kDownBarHeight = 220.0f;
 
 /// A lock symbol on object that follows the system's record.
 void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* behaviour) {
-    SceneObject& symbol = Box(object, "Lock", {1.0f, 1.0f}, {70.0f, 70.0f}, {-40.0f, -40.0f});
-    Ui::Plate(symbol, Color::FromBytes(30, 30, 30, 220), false);
-    ChildCaption(symbol, "<b>X</b>", 34);
+    SceneObject& symbol =
+        LockSymbol(object, "Lock", {1.0f, 1.0f}, {70.0f, 70.0f}, {-40.0f, -40.0f});
     auto& lock = object.AddComponent<Lobby::UILock>();
     lock.m_lockKey = system;
     lock.m_lockObj = &symbol;
@@ -208,7 +207,7 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
         Ui::Plate(iconRoot, Color::FromBytes(90, 130, 190), false);
         barButton.iconRoot = &Ui::Rect(iconRoot);
         SceneObject& icon = Box(iconRoot, "Icon", {0.5f, 0.5f}, {50.0f, 50.0f});
-        Ui::Plate(icon, Color::FromBytes(220, 230, 250), false);
+        PageIcon(icon, entries[i].index);
         barButton.iconImage = &Ui::Rect(icon);
         SceneObject& label = Box(cell, "PageLabel", {0.5f, 0.0f}, {210.0f, 60.0f}, {0.0f, 36.0f});
         Caption(label, QuarnLocalization::Get(entries[i].labelKey), 34, true);

@@ -349,3 +349,29 @@ TEST_F(RunPanelsTest, GoingHomeForgetsTheRunRecordAndLeavesForTheLobby) {
 
 }  // namespace
 }  // namespace Quarn::Testing
+
+namespace Quarn::Testing {
+namespace {
+
+// The x of a mark on the screen.
+float ScreenX(const Engine::Ref<Engine::SceneObject>& mark) {
+    return mark->GetComponent<Engine::RectTransform>()->Position().x;
+}
+
+TEST_F(RunPanelsTest, TheNextLevelMarksSitInTheSlotsAfterTheLevelsReached) {
+    // Level 2 of 5, picked twice: slots 0 and 1 reached, slots 2 and 3 next.
+    UI::UISelectWeaponPanel& panel = OpenWeapons(2, 1);
+    auto* card = dynamic_cast<UI::TalentScrollItem*>(panel.Cards()[0]);
+    ASSERT_NE(card, nullptr);
+    Frame();
+    for (int slot = 0; slot < 2; ++slot) {
+        EXPECT_NEAR(ScreenX(card->reachLevelIcon[slot]), ScreenX(card->emptyLevelIcon[slot]), 0.5f);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(ScreenX(card->nextLevelIcon[i]), ScreenX(card->emptyLevelIcon[2 + i]), 0.5f)
+            << "next mark " << i;
+    }
+}
+
+}  // namespace
+}  // namespace Quarn::Testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/MainManager.h"
+#include "app/online/OnlineSettings.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/SkillConfig.h"
@@ -73,6 +74,11 @@ class ResumeRunTest : public Testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        // The save is written encrypted: the keeper needs the cipher's IV setting.
+        savedSettings = Network::OnlineSettings::Current();
+        Network::OnlineSettings settings = savedSettings;
+        settings.cipherIv = "resumetestivabcd";
+        Network::OnlineSettings::Install(settings);
         shield = std::make_shared<ShieldScroll>("ShieldScroll");
         shield->maxGetAmount = 1;
         ScrollData entry;
@@ -80,6 +86,11 @@ protected:
         entry.Config = shield;
         catalogue.AllEvents.push_back(entry);
         catalogue.InitDict();
+    }
+
+    void TearDown() override {
+        AppFixture::TearDown();
+        Network::OnlineSettings::Install(savedSettings);
     }
 
     /// A fresh app over the fixture's folders, past an empty login, with a valid game clock
@@ -118,7 +129,7 @@ protected:
         WorldGenerator& world = *Run().GetWorldGenerator();
         world.OnStartCreateAreaNode.Invoke(node.ID, node.Level);
         world.OnEndCreateAreaNode.Invoke(&node, false);
-        driver->Step(40);
+        driver->RunFrames(40);
     }
     /// Writes the save as the keeper does and drops the app without any more saving.
     void KillApp() {
@@ -144,6 +155,7 @@ protected:
     GameManager& Run() { return *GameManager::Instance(); }
     BaseHero& Hero() { return *Run().GameData().Hero(); }
 
+    Network::OnlineSettings savedSettings;
     ScrollContainer catalogue;
     std::shared_ptr<ShieldScroll> shield;
     bool started = false;
@@ -230,13 +242,19 @@ TEST_F(ResumeRunTest, ARunKilledAfterItsThirdNodeResumesThereWithTheSameState) {
     EXPECT_FLOAT_EQ(after.crit, before.crit);
     EXPECT_FLOAT_EQ(after.def, before.def);
     EXPECT_EQ(after.exp, before.exp);
-    EXPECT_FLOAT_EQ(after.shieldCD, 7.5f);
+    // The cooldown and the buff go on from what the record holds (the record was written a
+    // few frames before the kill; the resumed run may have ticked once since).
+    ASSERT_TRUE(stored->ActiveSkillData && stored->ActiveSkillData->size() == 1U);
+    EXPECT_NEAR(after.shieldCD, stored->ActiveSkillData->front().curCD, 1.0f / 30.0f);
+    EXPECT_LT(after.shieldCD, 7.5f);
     EXPECT_FLOAT_EQ(after.shieldFullCD, before.shieldFullCD);
     EXPECT_EQ(after.path, (std::vector<std::string>{"2_0", "3_0"}));
     EXPECT_EQ(after.path, before.path);
     const auto buff = TempBuffManager::Instance()->FindBuff("Angel", "Def");
     ASSERT_NE(buff, nullptr);
-    EXPECT_FLOAT_EQ(buff->existTime, remaining);
+    ASSERT_TRUE(stored->TempBuffData && stored->TempBuffData->size() == 1U);
+    EXPECT_NEAR(buff->existTime, stored->TempBuffData->front().RemainTime, 0.1f + 1e-4f);
+    EXPECT_GE(stored->TempBuffData->front().RemainTime, remaining);
     EXPECT_EQ(ScrollManager::Instance()->GetValidScrollAmount(shield.get()), 1);
     ASSERT_EQ(shield->recoveredArgs.size(), 2U);
     EXPECT_EQ(std::any_cast<std::int64_t>(shield->recoveredArgs[0]), 3);

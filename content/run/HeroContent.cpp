@@ -1,6 +1,5 @@
 #include "content/run/HeroContent.h"
 
-#include "content/run/pets/PetContent.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/SkillConfig.h"
 #include "engine/physics/Collider.h"
@@ -76,7 +75,7 @@ std::shared_ptr<const Creature::Hero::HeroConfig> HeroConfigAsset() {
         hero->ID = "Hero";
         hero->MaxHealth = 200;
         hero->Attack = 20;
-        hero->Skills = {attack, sword, DogSkillConfigAsset(), DragonSkillConfigAsset()};
+        hero->Skills = {attack, sword};
         hero->AssetRefPrefab3D = HeroTemplate();
         return hero;
     }();

@@ -240,6 +240,12 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
     OnGameStart.Invoke();
     isInited = true;
     if (lastRecord != nullptr) {
+        // The resumed attributes (health above all) are set once the pets' stats have landed,
+        // so the order in which the pet models load cannot change them.
+        if (PetManager* pets = m_PetManager.Get()) {
+            auto spawned = pets->WhenSpawned();
+            co_await spawned;
+        }
         if (FileSaveManager* files = FileSaveManager::Instance()) {
             files->TryLoadFile(lastRecord);
         } else {

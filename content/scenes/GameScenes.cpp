@@ -11,6 +11,7 @@
 #include "content/run/TrainingArea.h"
 #include "content/run/items/ItemContent.h"
 #include "content/run/npc/TrainingEvents.h"
+#include "content/run/pets/PetContent.h"
 #include "content/run/stage/StageContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "content/scenes/LobbyScene.h"
@@ -104,6 +105,9 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     run.m_heroConfig = HeroConfigAsset();
     run.m_buffCategoryConfig = std::make_shared<Game::BuffCategoryConfig>();
     run.templates = setup.services.templates;
+    if (setup.services.templates != nullptr) {
+        RegisterPetTemplates(*setup.services.templates);
+    }
     run.m_HeroNode = &scene.CreateObject("HeroNode");
     run.m_CastObjNode = &scene.CreateObject("CastObjNode");
     run.m_EnemyRoot = &scene.CreateObject("EnemyRoot");

@@ -23,6 +23,8 @@ class WorldGenerator : public Engine::Component {
 public:
     /// Raised before a node's areas are built (node id, level).
     Engine::Event<const std::string&, int> OnStartCreateAreaNode;
+    /// Raised after a node's event and branch areas are built (node, built as a first node).
+    Engine::Event<AreaNode*, bool> OnEndCreateAreaNode;
 
     /// The level of the node being played, and the run's first level.
     int curLevel = 1;
@@ -31,8 +33,9 @@ public:
     std::shared_ptr<AreaNode> curAreaNode;
 
     /// Builds the world: from a stored tree and node id when resuming, else a new tree.
-    virtual void Generate(const AreaTree* /*mapTree*/, const std::string& areaId,
+    virtual void Generate(const AreaTree* mapTree, const std::string& areaId,
                           Main::GameMode /*mode*/) {
+        areaTree = mapTree != nullptr ? *mapTree : AreaTree{};
         if (Main::MainManager::IsExist() && Main::MainManager::Instance()->GameStartPack() &&
             Main::MainManager::Instance()->GameStartPack()->StartLevel() > 0) {
             startLevel = Main::MainManager::Instance()->GameStartPack()->StartLevel();
@@ -40,6 +43,8 @@ public:
         curLevel = startLevel;
         curAreaNode = std::make_shared<AreaNode>(curLevel, areaId.empty() ? "1_0" : areaId);
     }
+    /// The run's area tree (the stored one of a resumed run; empty here otherwise).
+    AreaTree& Map() { return areaTree; }
     /// Back to the state before the first generation of a run.
     virtual void OnInit() {
         curLevel = startLevel;
@@ -53,6 +58,9 @@ public:
     virtual float GetDailyChallengeDifficulty(Main::GameMode /*mode*/, int level) const {
         return static_cast<float>(level);
     }
+
+private:
+    AreaTree areaTree;
 };
 
 }  // namespace Quarn::Game

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "framework/vocab/GameMode.h"
 #include "app/audio/TimeScaleListener.h"
+#include "creatures/hero/BaseHero.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/Tweens.h"
 #include "engine/audio/AudioMixer.h"
@@ -14,6 +14,7 @@
 #include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/vocab/GameMode.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Audio {
@@ -295,13 +296,51 @@ Engine::Task<void> AudioManager::HookHeroWhenSpawned(std::uint64_t generation,
     Game::GameManager* run = Game::GameManager::Instance();
     if (generation == hookGeneration_ && run != nullptr && run->GameData().Hero() != nullptr) {
         heroHooked_ = true;
+        HookHero(*run->GameData().Hero());
     }
+}
+
+void AudioManager::HookHero(Game::BaseHero& hero) {
+    UnhookHero();
+    hookedHero_ = &hero;
+    hero.OnArrowHitEnemy.Add(this, &AudioManager::OnHeroArrowHit);
+    hero.OnArrowShoot.Add(this, &AudioManager::OnHeroArrowShoot);
+    hero.OnArrowThunderHitEnemy.Add(this, &AudioManager::OnHeroArrowThunderHit);
+    hero.OnSwordThunderHitEnemy.Add(this, &AudioManager::OnHeroSwordThunderHit);
+    const Engine::Ref<AudioManager> self(this);
+    swordHitToken_ = hero.OnSwordHitEnemy.Add([self](Game::BaseEnemy* enemy, Game::FlySword*,
+                                                     std::int64_t damage, bool crit, bool hyper) {
+        if (AudioManager* manager = self.Get()) {
+            manager->OnHeroSwordHit(enemy, damage, crit, hyper);
+        }
+    });
+    healthToken_ = hero.OnHealthValueChange.Add(
+        [self](Game::IWeapon*, Game::DamageOrigin origin, std::int64_t change, bool, bool) {
+            if (AudioManager* manager = self.Get()) {
+                manager->OnHeroHealthValueChange(static_cast<int>(origin), change);
+            }
+        });
+}
+
+void AudioManager::UnhookHero() {
+    Game::BaseHero* hero = hookedHero_.Get();
+    hookedHero_ = nullptr;
+    if (hero == nullptr) {
+        return;
+    }
+    hero->OnArrowHitEnemy.Remove(this, &AudioManager::OnHeroArrowHit);
+    hero->OnArrowShoot.Remove(this, &AudioManager::OnHeroArrowShoot);
+    hero->OnArrowThunderHitEnemy.Remove(this, &AudioManager::OnHeroArrowThunderHit);
+    hero->OnSwordThunderHitEnemy.Remove(this, &AudioManager::OnHeroSwordThunderHit);
+    hero->OnSwordHitEnemy.Remove(swordHitToken_);
+    hero->OnHealthValueChange.Remove(healthToken_);
 }
 
 void AudioManager::UnhookRunManager() {
     // The hero hooks go in every case, also when the run manager is already gone.
     ++hookGeneration_;
     heroHooked_ = false;
+    UnhookHero();
     Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
     if (run == nullptr) {
         return;

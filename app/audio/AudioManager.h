@@ -182,6 +182,13 @@ private:
     bool busRegistered_ = false;
     bool heroHooked_ = false;
     std::uint64_t hookGeneration_ = 0;
+    // The hero whose events the sounds follow, with the handles of the handlers that needed
+    // an adapter (the sword's own argument, the origin as a number).
+    Engine::Ref<Game::BaseHero> hookedHero_;
+    std::uint64_t swordHitToken_ = 0;
+    std::uint64_t healthToken_ = 0;
+    void HookHero(Game::BaseHero& hero);
+    void UnhookHero();
 };
 
 }  // namespace Quarn::Audio

@@ -7,6 +7,7 @@
 #include "content/audio/AudioManagerObject.h"
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
+#include "content/run/TrainingArea.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
@@ -69,6 +70,7 @@ void GameScenes::BuildLobby(Engine::Scene& scene) {
 
 void GameScenes::BuildRun(Engine::Scene& scene) {
     scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
+    BuildTrainingArea(scene);
 }
 
 }  // namespace Quarn::Content

@@ -74,7 +74,11 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(NotifyDiscord_Error, std::string)                                                         \
     /* the run */                                                                               \
     X(GameStart)                                                                                \
-    X(GameOver, bool)                                /* false: the player left or died */       \
+    X(GameOver, bool)  /* false: the player left or died */                                     \
+    X(YouAreDead)      /* the hero died with no revive left */                                  \
+    X(ReviveByAbility) /* the hero died with a revive left */                                   \
+    X(OpenRevivePanel)                                                                          \
+    X(UseActiveSkill, std::string)                   /* the skill button's skill name */        \
     X(Victory, bool)                                 /* true */                                 \
     X(StartSelectScroll, ScrollList, ScrollTypeList) /* the offer and its kinds */              \
     X(StartSelectWeapon, ScrollList, ScrollTypeList) /* + [int, int] from the blacksmith */     \

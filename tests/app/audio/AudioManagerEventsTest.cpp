@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Preferences.h"
 #include "creatures/hero/BaseHero.h"
+#include "creatures/skills/BaseSkill.h"
+#include "engine/services/Preferences.h"
 #include "run/GameManager.h"
 #include "tests/app/audio/AudioFixture.h"
 
@@ -147,6 +148,18 @@ protected:
     void SpawnHero() {
         run->GameData().SetHero(&world.CreateObject("Hero").AddComponent<Game::BaseHero>());
     }
+    /// A run hero whose normal attack shoots a volley of bare placeholder shots.
+    Game::BaseHero& SpawnArcher() {
+        auto attack = std::make_shared<Skill::SkillConfig>();
+        attack->castObj = Engine::ObjectTemplate("Shot", [](Engine::SceneObject&) {});
+        auto config = std::make_shared<Game::HeroConfig>();
+        config->Skills.push_back(attack);
+        auto& hero = world.CreateObject("Hero").AddComponent<Game::BaseHero>();
+        hero.SetEnabled(false);  // the test casts
+        run->GameData().SetHero(&hero);
+        hero.Init(config, 1.0f, 1.0f);
+        return hero;
+    }
 
     Game::GameManager* run = nullptr;
 };
@@ -201,36 +214,35 @@ TEST_F(AudioRunHookTest, TheHerosSoundsWaitForTheHeroAndEndWithTheRun) {
         Action action;
         const char* heard;
     };
-    const std::int64_t hit = -5;
+    Game::BaseHero* hero = nullptr;
+    // The hero's own channel and volley raise these; the weapons raise the hits on the hero.
+    auto hurt = [&hero](Game::DamageOrigin origin, std::int64_t change) {
+        hero->OnHealthValueChange.Invoke(nullptr, origin, change, false, false);
+    };
     const std::vector<Case> cases = {
-        {"arrow hit", [this] { manager->OnHeroArrowHit(nullptr, 10, false, false); },
+        {"arrow hit", [&hero] { hero->OnArrowHitEnemy.Invoke(nullptr, -10, false, false); },
          "sfx/arrowHit on game clock"},
-        {"sword hit", [this] { manager->OnHeroSwordHit(nullptr, 10, true, false); },
+        {"sword hit", [&hero] { hero->OnSwordHitEnemy.Invoke(nullptr, nullptr, -10, true, false); },
          "sfx/swordHit on game clock"},
-        {"volley", [this] { manager->OnHeroArrowShoot(); }, "sfx/shootArrow on game clock"},
-        {"thunder arrow", [this] { manager->OnHeroArrowThunderHit(nullptr, 3.0f); },
+        {"volley", [&hero] { hero->CastSkill(hero->Skills()[0].get()).Detach(); },
+         "sfx/shootArrow on game clock"},
+        {"thunder arrow", [&hero] { hero->OnArrowThunderHitEnemy.Invoke(nullptr, 3.0f); },
          "sfx/arrowThunder on game clock"},
-        {"thunder sword", [this] { manager->OnHeroSwordThunderHit(nullptr, 3.0f, true); },
+        {"thunder sword", [&hero] { hero->OnSwordThunderHitEnemy.Invoke(nullptr, 3.0f, true); },
          "sfx/swordThunder on game clock"},
-        {"hurt by an attack",
-         [this, hit] { manager->OnHeroHealthValueChange(AudioManager::kOriginEnemyAttack, hit); },
+        {"hurt by an attack", [hurt] { hurt(Game::DamageOrigin::EnemyAttack, -5); },
          "sfx/heroHurt on game clock"},
-        {"hurt by a collision",
-         [this, hit] {
-             manager->OnHeroHealthValueChange(AudioManager::kOriginEnemyCollision, hit);
-         },
+        {"hurt by a collision", [hurt] { hurt(Game::DamageOrigin::EnemyCollision, -5); },
          "sfx/heroHurt on game clock"},
-        {"healed",
-         [this] { manager->OnHeroHealthValueChange(AudioManager::kOriginEnemyAttack, 5); },
-         "nothing"},
-        {"hurt by something else", [this, hit] { manager->OnHeroHealthValueChange(0, hit); },
+        {"healed", [hurt] { hurt(Game::DamageOrigin::EnemyAttack, 5); }, "nothing"},
+        {"hurt by something else", [hurt] { hurt(Game::DamageOrigin::Scroll_Hurt, -5); },
          "nothing"},
     };
     Bus().Dispatch("GameStart");
     Frames(3);
     EXPECT_FALSE(manager->HeroSoundsHooked());
-    EXPECT_EQ(Heard(cases[0].action), "nothing") << "no hero yet";
-    SpawnHero();
+    hero = &SpawnArcher();
+    EXPECT_EQ(Heard(cases[0].action), "nothing") << "the hero is not hooked before its frame";
     Frame();
     ASSERT_TRUE(manager->HeroSoundsHooked());
     for (const Case& c : cases) {
@@ -239,7 +251,7 @@ TEST_F(AudioRunHookTest, TheHerosSoundsWaitForTheHeroAndEndWithTheRun) {
         EXPECT_EQ(Heard(c.action), c.heard);
     }
     Rest();
-    EXPECT_EQ(Heard([this] { manager->OnHeroArrowShoot(); }), "sfx/shootArrow on game clock");
+    EXPECT_EQ(Heard(cases[2].action), "sfx/shootArrow on game clock");
     EXPECT_FLOAT_EQ(LastVoice()->settings.volume, 0.5f) << "the volley plays at half volume";
 
     Bus().Dispatch("GameOver", Event::EventArgs{false});
@@ -249,6 +261,10 @@ TEST_F(AudioRunHookTest, TheHerosSoundsWaitForTheHeroAndEndWithTheRun) {
         Rest();
         EXPECT_EQ(Heard(c.action), "nothing") << "after the run";
     }
+    // A restarted run hooks the same hero once, not twice.
+    Bus().Dispatch("GameStart");
+    Frame();
+    EXPECT_EQ(hero->OnArrowShoot.Count(), 1u);
 }
 
 TEST_F(AudioRunHookTest, ARunThatEndsBeforeItsHeroSpawnsNeverHooksTheHero) {

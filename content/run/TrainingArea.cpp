@@ -1,0 +1,94 @@
+#include "content/run/TrainingArea.h"
+
+#include "content/run/HeroContent.h"
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/hero/BaseHero.h"
+#include "engine/async/Tweens.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ShapeRenderer.h"
+#include "run/GameManager.h"
+#include "run/feedback/FeedbackManager.h"
+#include "run/feedback/FrameManager.h"
+
+namespace Quarn::Content {
+
+namespace {
+
+constexpr float kDummySpacing = 4.0f;
+constexpr float kFirstDummyZ = 8.0f;
+
+}  // namespace
+
+void TrainingDummySpawner::OnStart() {
+    config_->ID = "TrainingDummy";
+    config_->MaxHealth = 120;
+    config_->Attack = 5;
+    for (int i = 0; i < dummyCount; ++i) {
+        SpawnDummy(static_cast<float>((i % 3) - 1) * 1.2f, kFirstDummyZ + kDummySpacing * i);
+    }
+}
+
+Game::BaseEnemy* TrainingDummySpawner::SpawnDummy(float x, float z) {
+    if (!Game::GameManager::IsExist()) {
+        return nullptr;
+    }
+    Engine::SceneObject& object = GetScene().CreateObject("TrainingDummy");
+    object.GetTransform().SetPosition(glm::vec3(x, 0.0f, z));
+    object.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.9f, 1.2f, 0.9f));
+    auto& shape = object.AddComponent<Engine::ShapeRenderer>();
+    shape.shape = Engine::ShapeRenderer::Shape::Sphere;
+    shape.size = glm::vec3(0.9f);
+    shape.color = Engine::Color{0.9f, 0.15f, 0.15f, 1.0f};
+    shape.offset = glm::vec3(0.0f, 0.45f, 0.0f);
+    auto& dummy = object.AddComponent<Game::BaseEnemy>();
+    dummy.Init(config_, 1.0f, 1.0f);
+    dummy.OnEnemyDeath.Add(this, &TrainingDummySpawner::OnDummyDeath);
+    Game::GameManager::Instance()->GameData().AddEnemy(&dummy);
+    ++spawned_;
+    return &dummy;
+}
+
+void TrainingDummySpawner::OnDummyDeath(Game::BaseEnemy* dummy) {
+    // Back ahead of the hero, wherever it has run to.
+    const float x = dummy->GetTransform().Position().x;
+    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+    Game::BaseHero* hero = run != nullptr ? run->GameData().Hero() : nullptr;
+    const float heroZ = hero != nullptr ? hero->GetTransform().Position().z : 0.0f;
+    const float z =
+        heroZ + kFirstDummyZ + kDummySpacing * static_cast<float>(spawned_ % dummyCount);
+    const Engine::Ref<TrainingDummySpawner> self(this);
+    Engine::Tweens::DelayedCall(respawnDelay, [self, x, z] {
+        if (TrainingDummySpawner* spawner = self.Get()) {
+            spawner->SpawnDummy(x, z);
+        }
+    }).SetTarget(&GetSceneObject());
+}
+
+void BuildTrainingArea(Engine::Scene& scene) {
+    if (!Game::GameManager::IsExist()) {
+        Engine::Log::Error("The training area needs the run manager in its scene; none is there");
+        return;
+    }
+    scene.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
+    auto& feedback = scene.CreateObject("FeedbackManager").AddComponent<Game::FeedbackManager>();
+    feedback.Init();
+
+    // Under a node of this scene: the scene being built need not be the active one yet.
+    Engine::SceneObject& heroNode = scene.CreateObject("HeroNode");
+    Engine::SceneObject* heroObject = HeroTemplate().Instantiate(scene.GetWorld(), &heroNode);
+    if (heroObject == nullptr) {
+        Engine::Log::Error("The hero's template failed to build; the run has no hero");
+        return;
+    }
+    auto* hero = heroObject->GetComponent<Game::BaseHero>();
+    Game::GameManager::Instance()->GameData().SetHero(hero);
+    hero->Init(HeroConfigAsset(), 1.0f, 1.0f);
+
+    scene.CreateObject("TrainingDummies").AddComponent<TrainingDummySpawner>();
+}
+
+}  // namespace Quarn::Content

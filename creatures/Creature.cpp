@@ -1,0 +1,146 @@
+#include "creatures/Creature.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "creatures/skills/BaseSkill.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "run/formula/GameFormula.h"
+#include "run/weapons/Projectile.h"
+
+namespace Quarn::Creature {
+
+Creature::Creature() = default;
+Creature::~Creature() = default;
+
+Engine::SceneObject* CastObjNode() {
+    return nullptr;
+}
+
+void Creature::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float, float) {
+    baseConfig_ = std::move(creatureConfig);
+    const CreatureConfig& config = *baseConfig_;
+    SetID(config.ID);
+    // A reused creature keeps no listener of an earlier life on its health events.
+    OnHealthValueChange.Clear();
+    OnHealthValueChange.Add(this, &Creature::HealthValueChange);
+    OnHealthPercentageChange.Clear();
+    OnHealthPercentageChange.Add(this, &Creature::HealthPercentageChange);
+    SetCurrentHealth(config.MaxHealth);
+    SetAttack(static_cast<float>(config.Attack));
+    SetDefense(config.Defense);
+    ReleaseSkills();
+    for (const auto& skillConfig : config.Skills) {
+        if (skillConfig) {
+            skills_.push_back(skillConfig->Create(*this));
+        }
+    }
+    for (const auto& skill : skills_) {
+        Skill::BaseSkill* target = skill.get();
+        skillTargetTokens_.push_back(onAttackTargetChange.Add(
+            [target](Creature* newTarget) { target->OnAttackTargetChange(newTarget); }));
+    }
+    castObjs_.clear();
+    Exp = config.Exp;
+}
+
+void Creature::ReleaseSkills() {
+    for (Engine::EventToken token : skillTargetTokens_) {
+        onAttackTargetChange.Remove(token);
+    }
+    skillTargetTokens_.clear();
+    skills_.clear();
+}
+
+void Creature::OnUpdate() {
+    UpdateAttackTarget();
+    CheckSkillCast();
+}
+
+void Creature::CheckSkillCast() {
+    // By index: a cast may not add skills, but it may start work that reads the list.
+    for (std::size_t i = 0; i < skills_.size(); ++i) {
+        Skill::BaseSkill* skill = skills_[i].get();
+        if (skill->isSummonType) {
+            continue;
+        }
+        if (skill->IsAvailable()) {
+            CastSkill(skill).Detach();
+        }
+    }
+}
+
+Engine::Task<void> Creature::CastSkill(Skill::BaseSkill* skill) {
+    skill->CastSkill(*this);
+    if (skill->castObj().IsValid()) {
+        Engine::SceneObject* copy = skill->castObj().Instantiate(GetWorld(), CastObjNode());
+        if (copy != nullptr) {
+            copy->GetTransform().SetPosition(GetTransform().Position());
+            if (auto* projectile = copy->GetComponent<Game::Projectile>()) {
+                projectile->Setup(skill, Attack() * skill->atkMultiplier(),
+                                  Game::GameFormula::GetPlayerSpeedForward() + skill->flySpeed(),
+                                  skill->atkRange(), 0, 0.0f, false, false);
+            }
+        }
+    }
+    SetSkillCD(skill);
+    OnCastSkill(skill->config().skillName);
+    co_return;
+}
+
+void Creature::SetSkillCD(Skill::BaseSkill* castSkill) {
+    const float pause =
+        std::max(castSkill->animPlayCoolDown(), otherSkillCD * NormalAtkCoolDownMulti());
+    for (const auto& skill : skills_) {
+        if (skill.get() == castSkill) {
+            continue;
+        }
+        skill->SetCDTime(std::max(pause, skill->GetCurCDTime()), -1.0f);
+    }
+    SetCastSkillCD(castSkill);
+}
+
+void Creature::SetCastSkillCD(Skill::BaseSkill* skill) {
+    skill->SetFullCD(NormalAtkCoolDownMulti());
+}
+
+void Creature::RecordCastObj(Engine::SceneObject* castObj) {
+    std::erase_if(castObjs_, [](const Engine::Ref<Engine::SceneObject>& entry) {
+        return !entry || entry->IsDestroyed();
+    });
+    if (castObj != nullptr) {
+        castObjs_.emplace_back(castObj);
+    }
+}
+
+void Creature::RecycleCastObj() {
+    for (const auto& entry : castObjs_) {
+        if (Engine::SceneObject* object = entry.Get()) {
+            object->Destroy();
+        }
+    }
+    castObjs_.clear();
+}
+
+void Creature::CheckAlive() {
+    if (CurrentHealth() <= 0) {
+        OnDeath();
+    }
+}
+
+std::int64_t Creature::PercentChange(std::int64_t health, float percent) {
+    return static_cast<std::int64_t>(
+        std::nearbyint(static_cast<double>(static_cast<float>(health) * percent)));
+}
+
+void Creature::ChangeAttackTarget(Creature* target) {
+    if (target == attackTarget_.Get()) {
+        return;
+    }
+    attackTarget_ = target;
+    onAttackTargetChange.Invoke(target);
+}
+
+}  // namespace Quarn::Creature

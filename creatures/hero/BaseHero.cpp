@@ -1,0 +1,449 @@
+#include "creatures/hero/BaseHero.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/skills/BaseSkill.h"
+#include "engine/assets/NamedObjectPool.h"
+#include "engine/async/Awaitables.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "framework/events/BusEvents.h"
+#include "framework/events/EventArgText.h"
+#include "framework/vocab/GameMode.h"
+#include "run/GameManager.h"
+#include "run/formula/GameFormula.h"
+#include "run/weapons/Projectile.h"
+
+namespace Quarn::Creature::Hero {
+
+namespace {
+
+Game::GameManager* Run() {
+    return Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+}
+
+bool IsChallengeMode(Main::GameMode mode) {
+    const int value = static_cast<int>(mode);
+    return value >= 40 && value <= 44;
+}
+
+// The enemy a collider belongs to: on its own object or an ancestor of it.
+BaseEnemy* EnemyOf(Engine::Collider& collider) {
+    Engine::SceneObject& object = collider.GetSceneObject();
+    if (auto* enemy = object.GetComponent<BaseEnemy>()) {
+        return enemy;
+    }
+    return object.GetComponentInParent<BaseEnemy>();
+}
+
+}  // namespace
+
+BaseHero::BaseHero() = default;
+BaseHero::~BaseHero() = default;
+
+float BaseHero::NormalAtkCoolDownMulti() const {
+    Game::GameManager* run = Run();
+    return run != nullptr ? run->m_PlayerData().NormalAtk_CoolDownMultiplier.Value() : 1.0f;
+}
+
+float BaseHero::SwordCoolDownMulti() const {
+    Game::GameManager* run = Run();
+    return run != nullptr ? run->m_PlayerData().Skill_CoolDownMultiplier.Value() : 1.0f;
+}
+
+float BaseHero::ActiveSkillCoolDownMulti() const {
+    Game::GameManager* run = Run();
+    return run != nullptr ? run->m_PlayerData().ActiveSkill_CoolDownMultiplier.Value() : 1.0f;
+}
+
+void BaseHero::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float hardCoef,
+                    float atkCoef) {
+    nextShootBigArrow = false;
+    Creature::Init(std::move(creatureConfig), hardCoef, atkCoef);
+    deathHandled_ = false;
+    if (Game::GameManager* run = Run()) {
+        auto& health = run->m_PlayerData().Health;
+        health.OnValueUpdated.Remove(this, &BaseHero::UpdateHealth);
+        health.OnValueUpdated.Add(this, &BaseHero::UpdateHealth);
+        SetCurrentHealth(health.Value());
+    }
+    OnLifeSteal.Clear();
+    OnLifeSteal.Add(this, &BaseHero::StealLife);
+    activeSkills.clear();
+    startFindTarget = false;
+    BeginTargetingLater().Detach();
+}
+
+Engine::Task<void> BaseHero::BeginTargetingLater() {
+    // Real time: a paused game still lets the hero pick its first target.
+    co_await Engine::Delay(1.0f, Engine::TimeMode::Unscaled);
+    startFindTarget = true;
+}
+
+void BaseHero::OnStart() {
+    if (!busHooked_) {
+        Bus::Subscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill);
+        busHooked_ = true;
+    }
+}
+
+void BaseHero::OnUpdate() {
+    Creature::OnUpdate();
+    CheckActiveSkillCast();
+}
+
+void BaseHero::UnhookSheet() {
+    if (Game::GameManager* run = Run()) {
+        run->m_PlayerData().Health.OnValueUpdated.Remove(this, &BaseHero::UpdateHealth);
+    }
+}
+
+void BaseHero::OnDestroy() {
+    UnhookSheet();
+    if (busHooked_ && Event::Dispatcher::IsExist()) {
+        Bus::Unsubscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill);
+    }
+    busHooked_ = false;
+}
+
+void BaseHero::OnTriggerEnter(Engine::Collider& other) {
+    BaseEnemy* enemy = EnemyOf(other);
+    if (enemy == nullptr || enemy->IsDead()) {
+        return;
+    }
+    const auto enemyHealth = enemy->CurrentHealth();
+    OnHealthValueChange.Invoke(
+        nullptr, DamageOrigin::EnemyCollision,
+        -Game::GameFormula::GetMonsterDmgToPlayer(enemy, static_cast<float>(enemyHealth)), false,
+        false);
+    enemy->OnHealthValueChange.Invoke(nullptr, DamageOrigin::Hero, -enemyHealth, false, false);
+}
+
+// --- casting -----------------------------------------------------------------------------
+
+Engine::Task<void> BaseHero::CastSkill(Skill::BaseSkill* skill) {
+    skill->CastSkill(*this);
+    if (!skill->anitmatorCondition().empty()) {
+        lastAnimatorTrigger = skill->anitmatorCondition();
+    }
+    SetSkillCD(skill);
+    OnCastSkill(skill->config().skillName);
+    if (!skill->castObj().IsValid()) {
+        co_return;
+    }
+    // The configuration is shared and outlives this wait; the skill is checked again after it.
+    const std::shared_ptr<const Skill::SkillConfig> config = skill->configPtr();
+    if (config->animatorDelayTime > 0.0f) {
+        // Owned by the hero: a destroyed hero ends the wait and shoots nothing.
+        co_await Engine::Delay(config->animatorDelayTime);
+    }
+    if (Run() == nullptr) {
+        co_return;
+    }
+    ShootVolley(OwnsSkill(skill) ? skill : nullptr, *config);
+}
+
+bool BaseHero::OwnsSkill(const Skill::BaseSkill* skill) const {
+    auto holds = [skill](const std::unique_ptr<Skill::BaseSkill>& s) { return s.get() == skill; };
+    return std::any_of(skills_.begin(), skills_.end(), holds) ||
+           std::any_of(activeSkills.begin(), activeSkills.end(), holds);
+}
+
+void BaseHero::ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& config) {
+    const int count = Game::GameFormula::GetArrowCount();
+    const float mid = static_cast<float>((count - 1) / 2);
+    const int bigIndex = GetBigArrowIdx(count);
+    const glm::vec3 heroPos = GetHeroPosition();
+    if (!castObjPool_) {
+        castObjPool_ = std::make_shared<Engine::NamedObjectPool>(GetWorld(), "HeroCastObjPool");
+    }
+    Creature* target = attackTarget();
+    for (int i = 0; i < count; ++i) {
+        const bool big = i == bigIndex && bigArrowPrefab.IsValid();
+        const Engine::ObjectTemplate& shot = big ? bigArrowPrefab : config.castObj;
+        Engine::SceneObject* arrow =
+            castObjPool_->Spawn(shot, heroPos + glm::vec3(0.0f, projectileOffsetY, 0.0f),
+                                glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Game::CastObjNode());
+        if (arrow == nullptr) {
+            continue;
+        }
+        auto* projectile = arrow->GetComponent<Game::Projectile>();
+        if (projectile == nullptr) {
+            continue;
+        }
+        const std::weak_ptr<Engine::NamedObjectPool> pool = castObjPool_;
+        const Engine::Ref<Engine::SceneObject> object(arrow);
+        projectile->SetDestroyAction([pool, object] {
+            Engine::SceneObject* live = object.Get();
+            if (live == nullptr) {
+                return;
+            }
+            if (auto owner = pool.lock(); owner && owner->IsSpawned(live)) {
+                owner->Despawn(live);
+            } else if (!owner) {
+                live->Destroy();
+            }
+        });
+        const float speed =
+            std::min(Game::GameFormula::GetArrowFlySpeed(config.flySpeed) * 0.4f, 24.0f) +
+            Game::GameFormula::GetPlayerSpeedForward();
+        glm::vec3 dir(-(static_cast<float>(i) - mid) * kArrowSpread, 0.0f, 1.0f);
+        // An aimed volley without a target flies straight ahead.
+        if (config.aimType == Skill::AimType::AttackTarget && target != nullptr) {
+            dir = target->GetTransform().Position() - heroPos;
+        }
+        projectile->Setup(skill, speed, Game::GameFormula::GetArrowRange(config.atkRange),
+                          Game::GameFormula::GetPierceCount(), dir);
+    }
+    OnArrowShoot.Invoke();
+}
+
+int BaseHero::GetBigArrowIdx(int totalArrowCnt) const {
+    if (!nextShootBigArrow) {
+        return -1;
+    }
+    return static_cast<int>((static_cast<float>(totalArrowCnt) - 0.5f) * 0.5f);
+}
+
+void BaseHero::SetCastSkillCD(Skill::BaseSkill* skill) {
+    Game::GameManager* run = Run();
+    if (run == nullptr) {
+        skill->SetFullCD(1.0f);
+        return;
+    }
+    Game::PlayerData& sheet = run->m_PlayerData();
+    switch (skill->skillType()) {
+        case Skill::SkillType::ActiveSkill:
+            skill->SetFullCD(sheet.ActiveSkill_CoolDownMultiplier);
+            break;
+        case Skill::SkillType::SkillAttack:
+            skill->SetFullCD(sheet.Skill_CoolDownMultiplier);
+            break;
+        default:
+            skill->SetFullCD(sheet.NormalAtk_CoolDownMultiplier);
+            break;
+    }
+}
+
+// --- upgrade skills ----------------------------------------------------------------------
+
+Skill::BaseSkill* BaseHero::AddActiveSkill(
+    const std::shared_ptr<const Skill::SkillConfig>& config) {
+    if (!config) {
+        return nullptr;
+    }
+    activeSkills.push_back(config->Create(*this));
+    return activeSkills.back().get();
+}
+
+void BaseHero::CheckActiveSkillCast() {
+    for (std::size_t i = 0; i < activeSkills.size(); ++i) {
+        Skill::BaseSkill* skill = activeSkills[i].get();
+        if (skill->config().IsAutoCast && skill->IsAvailable()) {
+            CastSkill(skill).Detach();
+            SetOtherActiveSkillCD(skill);
+            OnUseActiveSkill.Invoke(skill);
+        }
+    }
+}
+
+void BaseHero::OnClickActiveSkill(Event::EventArgs& args) {
+    if (args.empty()) {
+        return;
+    }
+    const std::optional<std::string> name = Event::EventArgText(args[0]);
+    Skill::BaseSkill* skill = nullptr;
+    if (name && TryGetSkill(*name, skill) && skill->IsAvailable()) {
+        CastSkill(skill).Detach();
+        SetOtherActiveSkillCD(skill);
+        OnUseActiveSkill.Invoke(skill);
+    }
+}
+
+void BaseHero::SetOtherActiveSkillCD(Skill::BaseSkill* castSkill) {
+    for (const auto& skill : activeSkills) {
+        if (skill.get() == castSkill) {
+            continue;
+        }
+        const float t =
+            std::max(castSkill->animPlayCoolDown(),
+                     std::max(otherSkillCD * ActiveSkillCoolDownMulti(), skill->GetCurCDTime()));
+        skill->SetCDTime(t, -1.0f);
+        OnSetSkillCDTime.Invoke(skill.get(), t);
+    }
+}
+
+bool BaseHero::TryGetSkill(const std::string& name, Skill::BaseSkill*& skill) const {
+    skill = GetActiveSkill(name);
+    return skill != nullptr;
+}
+
+Skill::BaseSkill* BaseHero::GetActiveSkill(const std::string& skillName) const {
+    for (const auto& skill : activeSkills) {
+        if (skill->GetSkillName() == skillName) {
+            return skill.get();
+        }
+    }
+    return nullptr;
+}
+
+Skill::BaseSkill* BaseHero::GetSkill(Skill::SkillType type) const {
+    for (const auto& skill : skills_) {
+        if (skill->skillType() == type) {
+            return skill.get();
+        }
+    }
+    return nullptr;
+}
+
+glm::vec3 BaseHero::GetHeroPosition() const {
+    return GetTransform().Position();
+}
+
+// --- targeting ---------------------------------------------------------------------------
+
+void BaseHero::UpdateAttackTarget() {
+    if (!startFindTarget) {
+        return;
+    }
+    const float heroZ = GetTransform().Position().z;
+    if (Creature* current = attackTarget(); current != nullptr && current->CurrentHealth() > 0 &&
+                                            current->GetTransform().Position().z >= heroZ) {
+        return;
+    }
+    Game::GameManager* run = Run();
+    if (run == nullptr || run->GameData().Enemy().empty()) {
+        return;
+    }
+    BaseEnemy* found = GetNearestEnemy();
+    if (found != nullptr && !found->isReady) {
+        found = nullptr;
+    }
+    if (found != nullptr && watchedTarget_.Get() != found) {
+        if (BaseEnemy* old = watchedTarget_.Get()) {
+            old->OnEnemyDeath.Remove(this, &BaseHero::OnTargetDead);
+        }
+        found->OnEnemyDeath.Add(this, &BaseHero::OnTargetDead);
+        watchedTarget_ = found;
+    }
+    ChangeAttackTarget(found);
+}
+
+BaseEnemy* BaseHero::GetNearestEnemy() const {
+    const glm::vec3 heroPos = GetTransform().Position();
+    BaseEnemy* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const Engine::Ref<BaseEnemy>& entry : Run()->GameData().Enemy()) {
+        BaseEnemy* enemy = entry.Get();
+        if (enemy == nullptr || enemy->CurrentHealth() <= 0) {
+            continue;
+        }
+        const glm::vec3 offset = enemy->GetTransform().Position() - heroPos;
+        if (offset.z < 0.0f) {
+            continue;
+        }
+        const float distance = glm::dot(offset, offset);
+        if (best == nullptr || distance < bestDistance) {
+            best = enemy;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void BaseHero::OnTargetDead(BaseEnemy* enemy) {
+    if (enemy != nullptr) {
+        enemy->OnEnemyDeath.Remove(this, &BaseHero::OnTargetDead);
+    }
+    if (watchedTarget_.Get() == enemy) {
+        watchedTarget_ = nullptr;
+    }
+    attackTarget_ = nullptr;
+    UpdateAttackTarget();
+}
+
+// --- health ------------------------------------------------------------------------------
+
+void BaseHero::HealthValueChange(IWeapon*, DamageOrigin origin, std::int64_t change, bool isCrit,
+                                 bool isHyperCrit) {
+    Game::GameManager* run = Run();
+    if (run == nullptr) {
+        return;
+    }
+    auto& health = run->m_PlayerData().Health;
+    if (change > 0) {
+        const float healed = run->m_PlayerData().HealRate * static_cast<float>(change);
+        health.SetValue(health.Value() +
+                        static_cast<std::int64_t>(std::nearbyint(static_cast<double>(healed))));
+        return;
+    }
+    health.SetValue(health.Value() + change);
+    if (change < 0) {
+        run->OnPlayerGetHurt.Invoke(origin, static_cast<float>(change), isCrit, isHyperCrit);
+    }
+}
+
+void BaseHero::HealthPercentageChange(IWeapon* weapon, DamageOrigin origin, float percent) {
+    Game::GameManager* run = Run();
+    if (run == nullptr) {
+        return;
+    }
+    HealthValueChange(weapon, origin, PercentChange(run->m_PlayerData().Health.Value(), percent),
+                      false, false);
+}
+
+void BaseHero::UpdateHealth(std::int64_t newNum) {
+    SetCurrentHealth(newNum);
+    OnHealthUIUpdate.Invoke(CurrentHealth());
+    if (CurrentHealth() > 0) {
+        deathHandled_ = false;
+        return;
+    }
+    // One death path per death: several hits landing on a dead hero (one frame of arrows and
+    // bodies) do not open the revive or end the run again; a revive re-arms it.
+    if (!deathHandled_) {
+        deathHandled_ = true;
+        OnDeath();
+    }
+}
+
+void BaseHero::StealLife(std::int64_t value) {
+    Game::GameManager* run = Run();
+    if (run == nullptr || IsChallengeMode(run->CurMode())) {
+        return;
+    }
+    auto& health = run->m_PlayerData().Health;
+    health.SetValue(health.Value() + value);
+}
+
+void BaseHero::OnDeath() {
+    Game::GameManager* run = Run();
+    if (run == nullptr) {
+        return;
+    }
+    if (IsChallengeMode(run->CurMode())) {
+        Bus::Send<Bus::GameOver>(false);
+        return;
+    }
+    if (run->m_PlayerData().ReviveTimes <= 0) {
+        Bus::Send<Bus::YouAreDead>();
+    } else {
+        Bus::Send<Bus::ReviveByAbility>();
+        Bus::Send<Bus::OpenRevivePanel>();
+    }
+}
+
+void BaseHero::Reset() {
+    attackTarget_ = nullptr;
+    for (const auto& skill : activeSkills) {
+        skill->Reset();
+    }
+}
+
+}  // namespace Quarn::Creature::Hero

@@ -1,0 +1,142 @@
+#include "creatures/skills/BaseSkillProcess.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/vector_angle.hpp>
+
+#include "creatures/Creature.h"
+#include "creatures/hero/BaseHero.h"
+#include "creatures/skills/BaseSkill.h"
+#include "creatures/skills/DangerHint.h"
+#include "engine/async/Awaitables.h"
+#include "engine/async/Tweens.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "run/GameManager.h"
+#include "run/formula/GameFormula.h"
+
+namespace Quarn::Skill {
+
+namespace {
+
+constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
+
+Game::BaseHero* RunHero() {
+    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+    return run != nullptr ? run->GameData().Hero() : nullptr;
+}
+
+}  // namespace
+
+void BaseSkillProcess::Init(const SkillConfig& boundConfig, BaseSkill& boundSkill,
+                            Creature::Creature& boundCreature) {
+    config = &boundConfig;
+    skill = &boundSkill;
+    boundSkill.castSkillAction = [this](Creature::Creature& caster) {
+        SkillStart(&caster).Detach();
+    };
+    // The end step remembers its own creature: the asset's field names whoever was bound last.
+    boundSkill.endSkillAction.push_back([this, owner = Engine::Ref<Creature::Creature>(
+                                                   boundCreature)] { EndProcess(owner.Get()); });
+    creature = boundCreature;
+    InitProcess(boundCreature);
+}
+
+Engine::Task<void> BaseSkillProcess::SkillStart(Creature::Creature* /*caster*/) {
+    co_await Engine::NextFrame();
+}
+
+void BaseSkillProcess::CreateAimObj(const glm::vec3& startPos, const Engine::ObjectTemplate& aimObj,
+                                    const glm::vec3& dir, const glm::vec3& offset) {
+    Game::BaseHero* hero = RunHero();
+    if (!aimObj.IsValid() || hero == nullptr) {
+        return;
+    }
+    const glm::vec3 heroPos = hero->GetHeroPosition();
+    Engine::SceneObject* aim = aimObj.Instantiate(hero->GetWorld(), Game::CastObjNode());
+    if (aim == nullptr) {
+        return;
+    }
+    aim->GetTransform().SetPosition(offset + (startPos + heroPos) * 0.5f);
+    aim->GetTransform().SetForward(dir);
+    if (auto* hint = aim->GetComponent<DangerHintBase>()) {
+        hint->StartShow(startPos, heroPos, 0.0f);
+    }
+}
+
+Engine::Task<void> BaseSkillProcess::RotateToHero(Creature::Creature* caster) {
+    co_await RotateToHero(caster, 0.0f, 0.2f, -1.0f);
+}
+
+Engine::Task<void> BaseSkillProcess::RotateToHero(Creature::Creature* caster, float offsetAngle,
+                                                  float rotateTime, float absMaxRotateAngle) {
+    Game::BaseHero* hero = RunHero();
+    if (caster == nullptr || hero == nullptr) {
+        co_return;
+    }
+    co_await RotateToPosition(&caster->GetTransform(), hero->GetTransform().Position(), offsetAngle,
+                              rotateTime, absMaxRotateAngle);
+}
+
+Engine::Task<void> BaseSkillProcess::ContinueRotateToHero(Creature::Creature* caster,
+                                                          float duration, float detectInterval,
+                                                          float maxRotateAngle) {
+    if (caster == nullptr) {
+        co_return;
+    }
+    const Engine::Ref<Creature::Creature> owner(caster);
+    const float quotient = duration / detectInterval;
+    if (!std::isfinite(quotient)) {
+        co_return;
+    }
+    const int steps = static_cast<int>(std::ceil(quotient - 1e-4f));
+    for (int i = 0; i < steps; ++i) {
+        Creature::Creature* live = owner.Get();
+        if (live == nullptr || live->IsDestroyed() || !live->IsActiveAndEnabled()) {
+            co_return;
+        }
+        co_await RotateToHero(live, 0.0f, detectInterval, maxRotateAngle);
+    }
+}
+
+Engine::Task<void> BaseSkillProcess::RotateToPosition(Engine::Transform* rotatedObj,
+                                                      glm::vec3 targetPosition, float offsetAngle,
+                                                      float rotateTime, float absMaxRotateAngle) {
+    if (rotatedObj == nullptr) {
+        co_return;
+    }
+    const glm::vec3 away =
+        glm::angleAxis(glm::radians(offsetAngle), kUp) * (rotatedObj->Position() - targetPosition);
+    if (glm::length(away) <= 1e-6f) {
+        co_return;
+    }
+    glm::quat target = Engine::Transform::LookRotation(away, kUp);
+    if (absMaxRotateAngle > 0.0f) {
+        const glm::vec3 forward = rotatedObj->Forward();
+        const glm::vec2 from(forward.x, forward.z);
+        const glm::vec2 to(away.x, away.z);
+        float angle = 0.0f;
+        if (glm::length(from) > 1e-6f && glm::length(to) > 1e-6f) {
+            // Positive turns run from +z toward +x, as a turn about +y does.
+            angle = glm::degrees(std::atan2(from.y * to.x - from.x * to.y, glm::dot(from, to)));
+        }
+        angle = std::clamp(angle, -absMaxRotateAngle, absMaxRotateAngle);
+        target = glm::angleAxis(glm::radians(angle), kUp) * rotatedObj->Rotation();
+    }
+    Engine::Tween turn = Engine::Tweens::Rotate(*rotatedObj, target, rotateTime);
+    turn.OnComplete([rotatedObj, target] { rotatedObj->SetRotation(target); });
+    co_await turn.AwaitCompletion();
+}
+
+glm::vec3 BaseSkillProcess::PredictHeroPos(float arrivedTime) const {
+    Game::BaseHero* hero = RunHero();
+    if (hero == nullptr) {
+        return glm::vec3(0.0f);
+    }
+    const float forward = hero->IsMoving() ? Game::GameFormula::GetPlayerSpeedForward() : 0.0f;
+    return hero->GetHeroPosition() + glm::vec3(0.0f, 0.0f, forward * arrivedTime);
+}
+
+}  // namespace Quarn::Skill

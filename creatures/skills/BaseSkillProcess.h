@@ -1,0 +1,80 @@
+// BaseSkillProcess: the shared asset that scripts what a skill does once cast.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/async/Task.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+
+namespace Quarn::Creature {
+class Creature;
+}  // namespace Quarn::Creature
+
+namespace Engine {
+class Transform;
+}  // namespace Engine
+
+namespace Quarn::Skill {
+
+class BaseSkill;
+class SkillConfig;
+
+/// One process asset serves every creature whose skill names it. `config`, `skill` and
+/// `creature` describe only the last binding; everything a cast needs is passed to it or lives
+/// in its own task, and the end step of a binding acts on the creature of that binding.
+class BaseSkillProcess {
+public:
+    BaseSkillProcess() = default;
+    virtual ~BaseSkillProcess() = default;
+    BaseSkillProcess(const BaseSkillProcess&) = delete;
+    BaseSkillProcess& operator=(const BaseSkillProcess&) = delete;
+
+    /// Binds the process to the skill: the cast step becomes SkillStart, the end step is added.
+    void Init(const SkillConfig& config, BaseSkill& skill, Creature::Creature& creature);
+
+    virtual void InitProcess(Creature::Creature& /*creature*/) {}
+    virtual void ResetProcess() {}
+    /// The end step of the binding of that creature (null when it is gone).
+    virtual void EndProcess(Creature::Creature* /*creature*/) {}
+    /// The cast step; owned by the caster, so it stops when the caster is destroyed.
+    virtual Engine::Task<void> SkillStart(Creature::Creature* creature);
+    /// Shows an aim telegraph halfway between startPos and the hero.
+    virtual void CreateAimObj(const glm::vec3& startPos, const Engine::ObjectTemplate& aimObj,
+                              const glm::vec3& dir, const glm::vec3& offset);
+
+    Engine::Task<void> RotateToHero(Creature::Creature* creature);
+    Engine::Task<void> RotateToHero(Creature::Creature* creature, float offsetAngle,
+                                    float rotateTime, float absMaxRotateAngle);
+    Engine::Task<void> ContinueRotateToHero(Creature::Creature* creature, float duration,
+                                            float detectInterval, float maxRotateAngle);
+    /// Turns rotatedObj toward targetPosition (facing away from it), at most absMaxRotateAngle
+    /// degrees when that is above 0.
+    static Engine::Task<void> RotateToPosition(Engine::Transform* rotatedObj,
+                                               glm::vec3 targetPosition, float offsetAngle,
+                                               float rotateTime, float absMaxRotateAngle);
+    /// Where the hero will be after arrivedTime seconds of running.
+    glm::vec3 PredictHeroPos(float arrivedTime) const;
+
+    template <class T>
+    void Shuffle(std::vector<T>& list) {
+        int n = static_cast<int>(list.size());
+        while (n > 1) {
+            const int k = random_.Range(0, n);
+            --n;
+            std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
+        }
+    }
+
+    const SkillConfig* config = nullptr;
+    BaseSkill* skill = nullptr;
+    Engine::Ref<Creature::Creature> creature;
+
+private:
+    Engine::Random random_{0x51a7u};
+};
+
+}  // namespace Quarn::Skill

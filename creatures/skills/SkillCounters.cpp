@@ -1,0 +1,182 @@
+#include "creatures/skills/SkillCounters.h"
+
+#include "creatures/hero/BaseHero.h"
+#include "creatures/skills/BaseSkill.h"
+#include "engine/core/World.h"
+#include "run/GameManager.h"
+#include "run/feedback/FrameManager.h"
+
+namespace Quarn::Skill {
+
+namespace {
+
+// The run's hero, whose events report every counter's progress; null outside a run.
+Game::BaseHero* RunHero() {
+    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+    return run != nullptr ? run->GameData().Hero() : nullptr;
+}
+
+}  // namespace
+
+SkillTimeCounter::SkillTimeCounter(BaseSkill& skill, float target)
+    : SkillBaseCounter(skill, SkillCDType::Time) {
+    if (Game::FrameManager* ticker = Game::FrameManager::Instance()) {
+        ticker_ = ticker;
+        token_ = ticker->OnFrameUpdate.Add([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) {
+                OnFrameUpdate();
+            }
+        });
+    }
+    SetTargetValue(target);
+    curValue = 0.0f;
+}
+
+SkillTimeCounter::~SkillTimeCounter() {
+    alive_.reset();
+    if (Game::FrameManager* ticker = ticker_.Get()) {
+        ticker->OnFrameUpdate.Remove(token_);
+    }
+}
+
+void SkillTimeCounter::SetTargetValue(float target) {
+    curValue = target;
+    targetValue = target;
+    if (Game::BaseHero* hero = RunHero()) {
+        hero->OnSetSkillCDTime.Invoke(skill, target);
+    }
+}
+
+void SkillTimeCounter::OnFrameUpdate() {
+    Game::FrameManager* ticker = ticker_.Get();
+    const float dt = ticker != nullptr ? ticker->GetWorld().GetTime().deltaTime : 0.0f;
+    const float c = curValue - dt;
+    curValue = c;
+    skill->OnCDUpdate.Invoke(c);
+    Game::BaseHero* hero = RunHero();
+    if (hero != nullptr) {
+        hero->OnUpdateSkillCDTime.Invoke(skill, c);
+    }
+    if (c <= 0.0f) {
+        curValue = 0.0f;
+        skill->OnCDFinish.Invoke();
+        if (hero != nullptr) {
+            hero->OnSkillCDTimeReady.Invoke(skill);
+        }
+    }
+}
+
+SkillEnemyCounter::SkillEnemyCounter(BaseSkill& skill, float target)
+    : SkillBaseCounter(skill, SkillCDType::KillEnemy) {
+    if (Game::GameManager::IsExist()) {
+        Game::GameManager* run = Game::GameManager::Instance();
+        run_ = run;
+        token_ = run->OnEnemyDeath.Add(
+            [this, alive = std::weak_ptr<bool>(alive_)](Game::BaseEnemy* enemy) {
+                if (!alive.expired()) {
+                    OnEnemyDeath(enemy);
+                }
+            });
+    }
+    SetTargetValue(target);
+    curValue = target;
+    if (Game::BaseHero* hero = RunHero()) {
+        hero->OnUpdateSkillEnemyCount.Invoke(&skill, static_cast<int>(curValue));
+    }
+}
+
+SkillEnemyCounter::~SkillEnemyCounter() {
+    alive_.reset();
+    if (Game::GameManager* run = run_.Get()) {
+        run->OnEnemyDeath.Remove(token_);
+    }
+}
+
+void SkillEnemyCounter::SetTargetValue(float target) {
+    curValue = 0.0f;
+    targetValue = target;
+    if (Game::BaseHero* hero = RunHero()) {
+        hero->OnSetSkillEnemyCount.Invoke(skill, target);
+    }
+}
+
+void SkillEnemyCounter::OnEnemyDeath(Game::BaseEnemy*) {
+    curValue += 1.0f;
+    Game::BaseHero* hero = RunHero();
+    if (hero == nullptr) {
+        return;
+    }
+    hero->OnUpdateSkillEnemyCount.Invoke(skill, static_cast<int>(curValue));
+    if (curValue >= targetValue) {
+        hero->OnSkillEnemyCountReady.Invoke(skill);
+    }
+}
+
+SkillCDManager::SkillCDManager(BaseSkill& skill, const std::vector<CoolDownData>& cdDatas) {
+    for (const CoolDownData& data : cdDatas) {
+        if (data.coolDownType == SkillCDType::Time) {
+            counters_.push_back(std::make_unique<SkillTimeCounter>(skill, data.coolDownCount));
+        } else if (data.coolDownType == SkillCDType::KillEnemy) {
+            counters_.push_back(std::make_unique<SkillEnemyCounter>(skill, data.coolDownCount));
+        }
+    }
+}
+
+SkillBaseCounter* SkillCDManager::First(SkillCDType type) const {
+    for (const auto& counter : counters_) {
+        if (counter->CdType() == type) {
+            return counter.get();
+        }
+    }
+    return nullptr;
+}
+
+void SkillCDManager::SetFullCDTime(float cdValue) {
+    if (SkillBaseCounter* counter = First(SkillCDType::Time)) {
+        counter->SetTargetValue(cdValue);
+    }
+}
+
+void SkillCDManager::SetKillAmount(int amount) {
+    if (SkillBaseCounter* counter = First(SkillCDType::KillEnemy)) {
+        counter->SetTargetValue(static_cast<float>(amount));
+    }
+}
+
+void SkillCDManager::SetFullCD(float cdTime, int killAmount) {
+    SetFullCDTime(cdTime);
+    SetKillAmount(killAmount);
+}
+
+void SkillCDManager::SetCurCDTime(float cdValue) {
+    if (SkillBaseCounter* counter = First(SkillCDType::Time)) {
+        counter->SetCurValue(cdValue);
+    }
+}
+
+float SkillCDManager::GetCurCDTime() const {
+    const SkillBaseCounter* counter = First(SkillCDType::Time);
+    return counter != nullptr ? counter->CurValue() : 0.0f;
+}
+
+float SkillCDManager::GetFullCDTime() const {
+    const SkillBaseCounter* counter = First(SkillCDType::Time);
+    return counter != nullptr ? counter->TargetValue() : 0.0f;
+}
+
+bool SkillCDManager::IsReady() const {
+    for (const auto& counter : counters_) {
+        if (!counter->IsReady()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SkillCDManager::Reset() {
+    for (const auto& counter : counters_) {
+        counter->Reset();
+    }
+}
+
+}  // namespace Quarn::Skill

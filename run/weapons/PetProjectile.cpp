@@ -1,0 +1,51 @@
+#include "run/weapons/PetProjectile.h"
+
+#include <cmath>
+
+#include "creatures/enemy/BaseEnemy.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "run/formula/GameFormula.h"
+
+namespace Quarn::Game {
+
+void PetProjectile::SetupPetProjectile(IWeapon* weapon, float extra, bool crit, bool hyperCrit) {
+    weaponType = weapon;
+    extraMulti = extra;
+    isCrit = crit;
+    isHyperCrit = hyperCrit;
+}
+
+void PetProjectile::SetupPetProjectileOnlyTarget(BaseEnemy* only) {
+    target = only;
+}
+
+void PetProjectile::Reset() {
+    target = nullptr;
+    weaponType = nullptr;
+    extraMulti = 0.0f;
+    isCrit = false;
+    isHyperCrit = false;
+}
+
+void PetProjectile::OnContact(Engine::Collider& other) {
+    BaseEnemy* enemy = EnemyOf(other);
+    if (enemy == nullptr || enemy->IsDead()) {
+        return;
+    }
+    if (target && target.Get() != enemy) {
+        return;
+    }
+    OnProjectileHitEnemy(weaponType, enemy, currentPierceTimes);
+    ShowHitFX(other.ClosestPointOnBounds(GetTransform().Position()));
+    DestroyProjectile();
+}
+
+void PetProjectile::OnProjectileHitEnemy(IWeapon* weapon, BaseEnemy* enemy, int) {
+    const std::int64_t dmg =
+        trueDmg ? static_cast<std::int64_t>(std::trunc(*trueDmg))
+                : GameFormula::GetEnemyHurtDmg(weapon, enemy, isCrit, isHyperCrit, extraMulti);
+    enemy->OnHealthValueChange.Invoke(weapon, DamageOrigin::Arrow, -dmg, isCrit, isHyperCrit);
+}
+
+}  // namespace Quarn::Game

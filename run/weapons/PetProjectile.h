@@ -1,0 +1,30 @@
+// PetProjectile: a pet scroll's shot, standing for another weapon.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "run/weapons/Projectile.h"
+
+namespace Quarn::Game {
+
+/// Hits once, with fixed flags and no roll; the weapon it stands for hears the hit and kill.
+class PetProjectile : public Projectile {
+public:
+    void SetupPetProjectile(IWeapon* weapon, float extra, bool crit, bool hyperCrit);
+    void SetupPetProjectileRealDmg(float dmg) { trueDmg = dmg; }
+    void SetupPetProjectileOnlyTarget(BaseEnemy* only);
+    void Reset();
+    void OnContact(Engine::Collider& other) override;
+    void OnProjectileHitEnemy(IWeapon* weapon, BaseEnemy* enemy, int currentPierceTimes) override;
+
+    IWeapon* weaponType = nullptr;
+    float extraMulti = 0.0f;
+    bool isCrit = false;
+    bool isHyperCrit = false;
+    std::optional<float> trueDmg;
+    Engine::Ref<BaseEnemy> target;
+};
+
+}  // namespace Quarn::Game

@@ -1,0 +1,67 @@
+// The run's feedback: camera shakes on hurts, slow motion on a big boss's death.
+#include "CreatureFixture.h"
+#include "engine/core/Transform.h"
+#include "run/feedback/FeedbackManager.h"
+
+namespace Quarn::CreatureTest {
+
+namespace {
+
+class FeedbackTest : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        camera = &world.CreateObject("CameraRoot");
+        camera->GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -4.0f));
+        feedback = &world.CreateObject("Feedback").AddComponent<Game::FeedbackManager>();
+        feedback->cameraRoot = camera;
+        feedback->Init();
+    }
+    void Hurt(Game::DamageOrigin origin) {
+        run->OnPlayerGetHurt.Invoke(origin, -5.0f, true, false);
+    }
+
+    Engine::SceneObject* camera = nullptr;
+    Game::FeedbackManager* feedback = nullptr;
+};
+
+TEST_F(FeedbackTest, AHurtShakesAndOverlappingShakesEndWhereTheCameraBegan) {
+    const glm::vec3 origin = camera->GetTransform().Position();
+    Hurt(Game::DamageOrigin::EnemyAttack);
+    Frames(30);
+    EXPECT_NE(camera->GetTransform().Position(), origin);
+    Hurt(Game::DamageOrigin::EnemyCollision);
+    Frames(200);
+    EXPECT_EQ(camera->GetTransform().Position(), origin);
+}
+
+TEST_F(FeedbackTest, DamageAScrollMakesTheHeroDealItselfDoesNotShake) {
+    const glm::vec3 origin = camera->GetTransform().Position();
+    Hurt(Game::DamageOrigin::Scroll_Hurt);
+    Frames(10);
+    EXPECT_EQ(camera->GetTransform().Position(), origin);
+}
+
+TEST_F(FeedbackTest, SlowMotionHoldsForItsStartValueOverItsDurationThenRecovers) {
+    feedback->slowMotionDuration = 2.0f;  // a hold of 0.1 s of game time: 0.5 s of real time
+    run->OnBigBossDeath.Invoke(nullptr);
+    EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.2f);
+    Frames(29);
+    EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.2f);
+    Frames(43);
+    EXPECT_FLOAT_EQ(world.GetTime().timeScale, 1.0f);
+}
+
+TEST_F(FeedbackTest, APauseStopsTheRecoveryWhereItStands) {
+    run->OnBigBossDeath.Invoke(nullptr);
+    Frames(62);  // the hold is over, the recovery has begun
+    run->OnPauseGame.Invoke();
+    const float stopped = world.GetTime().timeScale;
+    Frames(60);
+    EXPECT_FLOAT_EQ(world.GetTime().timeScale, stopped);
+    EXPECT_LT(stopped, 1.0f);
+}
+
+}  // namespace
+
+}  // namespace Quarn::CreatureTest

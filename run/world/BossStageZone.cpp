@@ -4,8 +4,6 @@
 #include "creatures/hero/BaseHero.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "framework/events/BusEvents.h"
-#include "framework/events/Dispatcher.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Game {
@@ -47,14 +45,6 @@ void BossStageZone::OnTriggerEnter(Engine::Collider& other) {
         }
     }
     run->OnBigBossMeet.Invoke(boss);
-}
-
-void GameEndObject::OnTriggerEnter(Engine::Collider& other) {
-    if (ended_ || !IsHero(other)) {
-        return;
-    }
-    ended_ = true;
-    Bus::Send<Bus::Victory>(true);
 }
 
 }  // namespace Quarn::Game

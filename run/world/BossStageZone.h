@@ -39,16 +39,4 @@ public:
     std::string areaIdx;
 };
 
-/// The chapter's end object: the hero's first touch sends "Victory"; later touches send nothing,
-/// so the chapter ends once.
-class GameEndObject : public Engine::Component {
-public:
-    void OnTriggerEnter(Engine::Collider& other) override;
-    /// Whether it has ended the chapter.
-    bool HasEnded() const { return ended_; }
-
-private:
-    bool ended_ = false;
-};
-
 }  // namespace Quarn::Game

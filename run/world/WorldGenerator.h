@@ -77,7 +77,7 @@ public:
     std::int32_t CurrentLevel() const { return curLevel; }
     std::int32_t StartLevel() const { return startLevel; }
 
-    /// Draws from random from now on (it must outlive the generator); the selectors too.
+    /// Draws from random from now on (it must outlive the generator).
     void UseRandom(Engine::Random& random);
     /// Reads strength from these tables instead of the app root's.
     void UseStrengthTables(const AreaStrengthTables& tables) { strengthTables_ = tables; }

@@ -54,7 +54,8 @@ std::shared_ptr<const Game::AreaPortalSelector> PortalSelector() {
     static const auto selector = [] {
         auto made = std::make_shared<Game::AreaPortalSelector>();
         made->singlePortal = PortalTemplate("Portal_Single", kLaneWidth);
-        made->branchPortal = PortalTemplate("Portal_Branch", 0.6f);
+        // Narrow enough that the hero (0.45 in radius) in front of one never touches the next.
+        made->branchPortal = PortalTemplate("Portal_Branch", 0.3f);
         const std::pair<EventType, Engine::Color> colours[] = {
             {EventType::BossNormal, {0.9f, 0.3f, 0.3f, 1.0f}},
             {EventType::BossLevel, {0.7f, 0.1f, 0.5f, 1.0f}},

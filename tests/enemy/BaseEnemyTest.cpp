@@ -5,9 +5,11 @@
 #include <cmath>
 #include <memory>
 
+#include "creatures/enemy/EnemyCollider.h"
 #include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/SkillConfig.h"
 #include "engine/core/LogCapture.h"
+#include "run/formula/GameFormula.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/enemy/EnemyFixture.h"
 
@@ -162,6 +164,38 @@ TEST_F(BaseEnemyTest, AnUntypedEnemyReportsItsTypeAsAnError) {
     enemy.InitType(EnemyType::EliteBoss);
     EXPECT_TRUE(enemy.IsBoss());
     EXPECT_TRUE(enemy.isReady);
+}
+
+TEST_F(BaseEnemyTest, ABodyVolumeHurtsTheHeroAtEachNewTouchAndNothingElse) {
+    Game::BaseEnemy& enemy =
+        Enemy(world, MakeEnemy("Spiky", 1000, 40), 1.0f, glm::vec3(5.0f, 0.0f, 5.0f));
+    enemy.InitType(EnemyType::NormalEnemy);
+    // Apart from the body, so that only this volume's contact counts (the hero's own handling
+    // of enemy bodies is separate).
+    Engine::SceneObject& spikes = world.CreateObject("Spikes");
+    spikes.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+    auto& volume = spikes.AddComponent<Engine::BoxCollider>();
+    volume.SetSize(glm::vec3(1.0f));
+    volume.SetTrigger(true);
+    spikes.AddComponent<Game::EnemyCollider>().enemy = &enemy;
+    Engine::SceneObject& rock = world.CreateObject("Rock");
+    rock.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+    rock.AddComponent<Engine::PhysicsBody>();
+    rock.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+    Frames(3);
+
+    Game::BaseHero& hero = SpawnHero(glm::vec3(0.0f, 0.0f, 10.0f));
+    auto& health = run->m_PlayerData().Health;
+    const std::int64_t full = health.Value();
+    const std::int64_t hit = Game::GameFormula::GetMonsterDmgToPlayer(&enemy, enemy.Attack());
+    ASSERT_GT(hit, 0);
+    for (int touch = 1; touch <= 2; ++touch) {
+        hero.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+        Frames(3);
+        EXPECT_EQ(health.Value(), full - hit * touch) << "touch " << touch;
+        hero.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+        Frames(3);
+    }
 }
 
 }  // namespace

@@ -154,7 +154,12 @@ Engine::Task<void> MonsterSpawnManager::CreatePool(std::shared_ptr<const Creatur
         throw;
     }
     if (creation->failed) {
-        // The run was left while the template loaded.
+        // The run was left while the template loaded: what the load cached goes too.
+        if (auto handle = handleCache.find(key); handle != handleCache.end()) {
+            handle->second.Release();
+            handleCache.erase(handle);
+        }
+        prefabCache.erase(key);
         throw std::runtime_error(creation->error);
     }
     Pool pool;

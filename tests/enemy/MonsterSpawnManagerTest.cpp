@@ -187,6 +187,14 @@ TEST_F(MonsterSpawnManagerTest, LeavingTheRunEndsWaitingRequestsAndLateReleasesD
     Kill(*survivor);
     Frames(1);
     EXPECT_EQ(body.Get(), nullptr);
+
+    // Nothing of the abandoned load stays cached: a new run's request loads the template again.
+    const int loads = spawner->TemplateLoads();
+    Engine::Task<void>& again = Spawn(config, EnemyType::NormalEnemy);
+    Frames(3);
+    EXPECT_TRUE(again.IsDone() && !again.IsFaulted());
+    EXPECT_EQ(spawner->TemplateLoads(), loads + 1);
+    EXPECT_EQ(spawned.size(), 2u);
 }
 
 TEST_F(MonsterSpawnManagerTest, APlainCreatureConfigurationSpawnsNoEnemy) {

@@ -31,6 +31,7 @@
 #include "run/speed/SpeedUpBtnController.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/TerrainManager.h"
+#include "run/world/AreaTreeRecord.h"
 #include "run/world/WorldGenerator.h"
 #include "run_ui/UIManager.h"
 #include "scrolls/ScrollManager.h"
@@ -218,7 +219,10 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
         throw std::runtime_error("the run scene has no world generator");
     }
     if (lastRecord != nullptr) {
-        generator->Generate(&lastRecord->Map, lastRecord->AreaID.value_or(""), _curMode);
+        const AreaTree storedTree =
+            lastRecord->Map ? AreaTreeFromRecord(*lastRecord->Map) : AreaTree{};
+        generator->Generate(lastRecord->Map ? &storedTree : nullptr,
+                            lastRecord->AreaID.value_or(""), _curMode);
     } else {
         generator->Generate(nullptr, "", _curMode);
     }
@@ -314,7 +318,7 @@ void GameManager::CheckGameEnd(BaseEnemy* /*boss*/) {
     }
     if (mode < static_cast<int>(Main::GameMode::Sub1)) {
         const WorldGenerator* generator = m_WorldGenerator.Get();
-        const AreaNode* node = generator != nullptr ? generator->curAreaNode.get() : nullptr;
+        const AreaNode* node = generator != nullptr ? generator->curAreaNode : nullptr;
         if (node != nullptr && !node->NextNodeIDList.empty()) {
             return;
         }

@@ -64,6 +64,9 @@ TEST_F(SkillProcessTest, ASharedProcessCastsAndEndsForTheCreatureOfEachBinding) 
     EXPECT_EQ(process->creature.Get(), &second) << "the asset names the last binding";
     EXPECT_EQ(process->skill, second.Skills()[0].get());
 
+    // An enemy casts only at a target within the skill's range.
+    SpawnHero();
+    first.UpdateAttackTarget();
     first.CheckSkillCast();
     EXPECT_EQ(process->casters, (std::vector<std::string>{"first"}));
     EXPECT_FALSE(first.Skills()[0]->IsAvailable());

@@ -82,7 +82,7 @@ protected:
     }
     Foe& Spawn(EnemyType type, glm::vec3 position) {
         Foe& foe = Add<Foe>("foe");
-        foe.m_enemyType = type;
+        foe.InitType(type);
         foe.GetTransform().SetPosition(position);
         run->GameData().AddEnemy(&foe);
         spawner->OnGenerateEnemy.Invoke(&foe);

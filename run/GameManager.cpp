@@ -30,6 +30,7 @@
 #include "run/pets/PetManager.h"
 #include "run/speed/SpeedUpBtnController.h"
 #include "run/world/AreaPathRecorder.h"
+#include "run/world/AreaTreeRecord.h"
 #include "run/world/TerrainManager.h"
 #include "run/world/AreaTreeRecord.h"
 #include "run/world/WorldGenerator.h"
@@ -66,6 +67,11 @@ void GameManager::OnCreate() {
         if (Engine::Preferences* preferences =
                 Main::MainManager::Instance()->services.preferences) {
             frameRate = preferences->GetInt("FPS", kDefaultFrameRate);
+        }
+        // The start-up takes the mode again; reading it here lets the run's managers that are
+        // made with the scene ask for it before the first frame.
+        if (const auto& pack = Main::MainManager::Instance()->GameStartPack()) {
+            _curMode = pack->Mode();
         }
     }
     GetWorld().SetTargetFrameRate(frameRate);
@@ -244,8 +250,9 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
 Engine::Task<void> GameManager::InitHeros(
     std::shared_ptr<const Creature::Hero::HeroConfig> heroConfig) {
     if (heroConfig == nullptr || !heroConfig->AssetRefPrefab3D.IsValid()) {
-        Engine::Log::Error("GameManager: the hero configuration names no template; the run has "
-                           "no hero");
+        Engine::Log::Error(
+            "GameManager: the hero configuration names no template; the run has "
+            "no hero");
         co_return;
     }
     const std::string& key = heroConfig->AssetRefPrefab3D.Key();

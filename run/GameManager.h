@@ -151,6 +151,11 @@ public:
     Main::GameMode CurMode() const { return _curMode; }
     /// The running game's hero sheet.
     PlayerData& m_PlayerData() { return *playerData_; }
+    /// The running game's hero sheet, or null outside a run.
+    static PlayerData* RunningSheet() {
+        GameManager* run = Instance();
+        return run != nullptr ? &run->m_PlayerData() : nullptr;
+    }
     PlayerData& GetPlayerData() { return *playerData_; }
     /// The run's world record (hero, live enemies, passed areas, beaten bosses).
     PlayData& GameData() { return *m_gameData; }

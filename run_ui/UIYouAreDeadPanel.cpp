@@ -17,10 +17,6 @@ namespace {
 
 using Localization::QuarnLocalization;
 
-Game::PlayerData* RunSheet() {
-    return Game::GameManager::IsExist() ? &Game::GameManager::Instance()->m_PlayerData() : nullptr;
-}
-
 }  // namespace
 
 Framework::Decimal UIYouAreDeadPanel::GemRevivePrice(int gemReviveTimes) {
@@ -29,7 +25,7 @@ Framework::Decimal UIYouAreDeadPanel::GemRevivePrice(int gemReviveTimes) {
 
 void UIYouAreDeadPanel::OnOpenPanel() {
     UIInGamePanel::OnOpenPanel();
-    Game::PlayerData* sheet = RunSheet();
+    Game::PlayerData* sheet = Game::GameManager::RunningSheet();
     const int adLeft = sheet != nullptr ? sheet->Ad_ReviveTimes.Value() : 0;
     const int gemTimes = sheet != nullptr ? sheet->Gem_ReviveTimes.Value() : 0;
     if (titleLabel) {
@@ -63,7 +59,7 @@ void UIYouAreDeadPanel::OnOpenPanel() {
 }
 
 void UIYouAreDeadPanel::OnReviveByAD() {
-    if (Game::PlayerData* sheet = RunSheet()) {
+    if (Game::PlayerData* sheet = Game::GameManager::RunningSheet()) {
         sheet->Ad_ReviveTimes = sheet->Ad_ReviveTimes.Value() - 1;
     }
     Bus::Send<Bus::ReviveByAD>();
@@ -71,7 +67,7 @@ void UIYouAreDeadPanel::OnReviveByAD() {
 }
 
 void UIYouAreDeadPanel::OnReviveByGem() {
-    if (Game::PlayerData* sheet = RunSheet()) {
+    if (Game::PlayerData* sheet = Game::GameManager::RunningSheet()) {
         sheet->Gem_ReviveTimes = sheet->Gem_ReviveTimes.Value() + 1;
     }
     Bus::Send<Bus::ReviveByGem>();
@@ -84,7 +80,7 @@ void UIYouAreDeadPanel::OnGiveUp() {
 
 void UIYouAreDeadPanel::AfterClosePanel() {
     UIInGamePanel::AfterClosePanel();
-    Game::PlayerData* sheet = RunSheet();
+    Game::PlayerData* sheet = Game::GameManager::RunningSheet();
     if (sheet != nullptr && sheet->Health.Value() <= 0) {
         Bus::Send<Bus::GameOver>(false);
     }

@@ -87,11 +87,6 @@ bool IsAdvertisementType(BuyButtonType type) {
     return type == BuyButtonType::Advertisement || type == BuyButtonType::AdvertisementWithText;
 }
 
-Game::PlayerData* RunSheet() {
-    Game::GameManager* game = Game::GameManager::Instance();
-    return game != nullptr ? &game->m_PlayerData() : nullptr;
-}
-
 // Shows the confirmation and adds its checkbox once it is on screen. A free function, so its
 // parameters live in the coroutine frame.
 Engine::Task<void> ShowDoubleCheckDialog(std::vector<Dialog::DialogButtonSetting> buttons) {
@@ -296,7 +291,7 @@ std::optional<Framework::Decimal> UIBuyButton::GetCurrencyNum(const std::string&
             }
         }
         case CurrencyType::InGameCurrency: {
-            Game::PlayerData* sheet = RunSheet();
+            Game::PlayerData* sheet = Game::GameManager::RunningSheet();
             if (sheet == nullptr) {
                 Engine::Log::Error("UIBuyButton: no running game holds {0}", currencyName);
                 return std::nullopt;
@@ -347,7 +342,9 @@ bool UIBuyButton::SpendCurrency(const std::string& currencyName, const Framework
                 return false;
             }
             const std::int64_t left = Framework::Decimal::Truncate(*owned - price).ToInt64();
-            RunSheet()->GetAttribute<std::int64_t>(currencyName).SetValue(left);
+            Game::GameManager::RunningSheet()
+                ->GetAttribute<std::int64_t>(currencyName)
+                .SetValue(left);
             return true;
         }
         default:

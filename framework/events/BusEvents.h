@@ -101,8 +101,8 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
     X(NotifyDiscord_Error, std::string)                                                         \
     /* the run */                                                                               \
     X(GameStart)                                                                                \
-    X(GameOver, bool)  /* false: the player left or died */                                     \
-    X(ReviveByAbility) /* the hero died with a revive left */                                   \
+    X(GameOver, bool)                                /* false: the player left or died */       \
+    X(ReviveByAbility)                               /* the hero died with a revive left */     \
     X(UseActiveSkill, std::string)                   /* the skill button's skill name */        \
     X(Victory, bool)                                 /* true */                                 \
     X(StartSelectScroll, ScrollList, ScrollTypeList) /* the offer and its kinds */              \

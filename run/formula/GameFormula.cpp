@@ -294,7 +294,8 @@ float GameFormula::GetArrowFlySpeed(float baseFlySpeed) {
 
 float GameFormula::GetArrowFlySpeed() {
     const BaseHero* hero = RunHero();
-    const Skill::BaseSkill* skill = hero != nullptr ? hero->GetSkill(Skill::SkillType::NormalAttack) : nullptr;
+    const Skill::BaseSkill* skill =
+        hero != nullptr ? hero->GetSkill(Skill::SkillType::NormalAttack) : nullptr;
     return GetArrowFlySpeed(skill != nullptr ? skill->flySpeed() : 0.0f);
 }
 
@@ -304,7 +305,8 @@ float GameFormula::GetArrowRange(float baseAttackRange) {
 
 float GameFormula::GetArrowRange() {
     const BaseHero* hero = RunHero();
-    const Skill::BaseSkill* skill = hero != nullptr ? hero->GetSkill(Skill::SkillType::NormalAttack) : nullptr;
+    const Skill::BaseSkill* skill =
+        hero != nullptr ? hero->GetSkill(Skill::SkillType::NormalAttack) : nullptr;
     return GetArrowRange(skill != nullptr ? skill->atkRange() : 0.0f);
 }
 
@@ -315,7 +317,8 @@ float GameFormula::GetFlySwordDistance(float attackRange) {
 
 float GameFormula::GetFlySwordDistance() {
     const BaseHero* hero = RunHero();
-    const Skill::BaseSkill* skill = hero != nullptr ? hero->GetSkill(Skill::SkillType::SkillAttack) : nullptr;
+    const Skill::BaseSkill* skill =
+        hero != nullptr ? hero->GetSkill(Skill::SkillType::SkillAttack) : nullptr;
     return GetFlySwordDistance(skill != nullptr ? skill->atkRange() : 0.0f);
 }
 

@@ -92,11 +92,6 @@ bool FlatStatScroll::SetField(std::string_view name, float value) {
     return false;
 }
 
-PlayerData* FlatStatScroll::RunSheet() {
-    GameManager* run = GameManager::Instance();
-    return run != nullptr ? &run->m_PlayerData() : nullptr;
-}
-
 void FlatStatScroll::AddFloat(PlayerData& sheet, const std::string& key, float amount) {
     auto& attribute = sheet.GetAttribute<float>(key);
     attribute.SetValue(attribute.Value() + amount);
@@ -132,7 +127,7 @@ void FlatStatScroll::Apply(PlayerData& sheet, const StatChange& change, float v,
 }
 
 void FlatStatScroll::OnTrigger() {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -143,7 +138,7 @@ void FlatStatScroll::OnTrigger() {
 }
 
 void FlatStatScroll::Remove(int activeTimes) {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr || activeTimes == 0) {
         return;
     }
@@ -163,7 +158,7 @@ FateStrikeScroll::FateStrikeScroll(std::string assetName)
     : FlatStatScroll(std::move(assetName), "FateStrikeScroll", {}, {{"AddCritRate", -0.3f}}) {}
 
 void FateStrikeScroll::OnTrigger() {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -173,7 +168,7 @@ void FateStrikeScroll::OnTrigger() {
 }
 
 void FateStrikeScroll::Remove(int /*activeTimes*/) {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr) {
         return;
     }

@@ -131,11 +131,6 @@ int WeaponStatScroll::IntValue() {
     return static_cast<int>(std::trunc(CurrentLevelValue()));
 }
 
-PlayerData* WeaponStatScroll::RunSheet() {
-    GameManager* run = GameManager::Instance();
-    return run != nullptr ? &run->m_PlayerData() : nullptr;
-}
-
 void WeaponStatScroll::AddFloat(PlayerData& sheet, const std::string& key, float amount) {
     auto& attribute = sheet.GetAttribute<float>(key);
     attribute.SetValue(attribute.Value() + amount);
@@ -181,7 +176,7 @@ void WeaponStatScroll::AddIntoPlayerData(PlayerData& data) {
 }
 
 void WeaponStatScroll::OnTrigger() {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -191,7 +186,7 @@ void WeaponStatScroll::OnTrigger() {
 }
 
 void WeaponStatScroll::Remove(int activeTimes) {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr || activeTimes == 0) {
         return;
     }
@@ -219,7 +214,7 @@ SpeedToDmgScroll::SpeedToDmgScroll(std::string assetName, std::string className,
       capKey_(std::move(capKey)) {}
 
 void SpeedToDmgScroll::OnTrigger() {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -228,7 +223,7 @@ void SpeedToDmgScroll::OnTrigger() {
 }
 
 void SpeedToDmgScroll::Remove(int /*activeTimes*/) {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -243,7 +238,7 @@ WeaponTransferScroll::WeaponTransferScroll(std::string assetName, std::string cl
       targetKey_(std::move(targetKey)) {}
 
 void WeaponTransferScroll::OnTrigger() {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -252,7 +247,7 @@ void WeaponTransferScroll::OnTrigger() {
 }
 
 void WeaponTransferScroll::Remove(int /*activeTimes*/) {
-    PlayerData* sheet = RunSheet();
+    PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr) {
         return;
     }

@@ -58,8 +58,6 @@ public:
     void ReadOwnFields(RowReader& row) override;
 
 protected:
-    /// The run's sheet, or null outside a run.
-    static PlayerData* RunSheet();
     /// Adds amount to a float attribute through its setter.
     static void AddFloat(PlayerData& sheet, const std::string& key, float amount);
 

@@ -8,9 +8,9 @@
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
 #include "content/run/HeroContent.h"
-#include "content/run/TrainingArea.h"
 #include "content/run/items/ItemContent.h"
 #include "content/run/stage/StageContent.h"
+#include "content/run/world/WorldContent.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
@@ -112,11 +112,10 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     AttachHeroToStage(stage, *run.m_HeroNode);
 
     Engine::SceneObject& managers = scene.CreateObject("RunManagers");
-    run.m_WorldGenerator = &AddManager<Game::WorldGenerator>(scene, managers, "WorldGenerator");
     run.m_AreaPathRecorder =
         &AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
-    run.m_MonsterSpawnManager =
-        &AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
+    auto& spawner = AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
+    run.m_MonsterSpawnManager = &spawner;
     run.m_UIManager = &AddManager<UI::UIManager>(scene, managers, "UIManager");
     run.m_FlagManager = &AddManager<Game::FlagGroupCreator>(scene, managers, "FlagGroupCreator");
     run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
@@ -127,8 +126,16 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager");
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager");
-    BuildTrainingArea(scene);
-    BuildItemDrops(scene);
+    Game::ItemManager* items = BuildItemDrops(scene);
+
+    RunWorldSetup worldSetup = GameRunWorldSetup(setup.dataFolder);
+    worldSetup.spawner = &spawner;
+    Game::WorldGenerator& world = BuildRunWorld(scene, worldSetup);
+    world.templates = setup.services.templates;
+    world.itemManager = items;
+    world.enemyRoot = run.m_EnemyRoot;
+    world.heroNode = run.m_HeroNode;
+    run.m_WorldGenerator = &world;
 }
 
 }  // namespace Quarn::Content

@@ -3,7 +3,6 @@
 // announces its boss, and the last boss falls before the chapter ends with "Victory".
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "run/world/AreaTreeGenerator.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/enemy/EnemyFixture.h"
+#include "tests/enemy/ShippedRunWorld.h"
 
 namespace Quarn::EnemyTest {
 
@@ -43,19 +43,10 @@ float SteerFor(Game::WorldGenerator& gen, float heroZ, float reach) {
 }
 
 TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWins) {
-    const char* dataDir = std::getenv("QUARN_DATA_DIR");
-    ASSERT_NE(dataDir, nullptr);
-    const Game::GameDataTables tables = Game::GameDataTables::LoadFolder(dataDir);
+    const Testing::ShippedRunWorld shipped(world.GetSceneManager().ActiveScene(), 2026, spawner);
+    const Game::GameDataTables& tables = shipped.Tables();
     ASSERT_TRUE(tables.gameEvent && tables.baseArea && tables.areaDifficulty);
-    Engine::Random random(2026);
-    Content::RunWorldSetup setup;
-    setup.areas = Content::WithAuthoredContent(Game::AreaContentCatalog::LoadFolder(dataDir));
-    setup.settingTables =
-        Game::AreaSettingTables{&tables.gameEvent->byEventAndMode, &tables.baseArea->byModeAndType};
-    setup.strengthTables = Game::AreaStrengthTables{&tables.areaDifficulty->byMode, nullptr};
-    setup.random = &random;
-    Game::WorldGenerator& gen =
-        Content::BuildRunWorld(world.GetSceneManager().ActiveScene(), setup);
+    Game::WorldGenerator& gen = shipped.Generator();
     auto& recorder = world.CreateObject("Path").AddComponent<Game::AreaPathRecorder>();
     recorder.Init(gen);
 

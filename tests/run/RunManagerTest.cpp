@@ -21,6 +21,7 @@
 #include "run/RunRandom.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/pets/PetManager.h"
+#include "run/world/AreaTreeGenerator.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
@@ -110,6 +111,10 @@ TEST_F(RunManagerTest, ARestartUndoesTimedBuffsBeforeTheSheetIsResetAndRedeploys
 TEST_F(RunManagerTest, TheLastBigBossSchedulesVictoryInRealTimeAndOthersDoNot) {
     BusCount victory;
     Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &BusCount::On);
+    // The run plays the first node of a chapter of two layers (no content: no enemies).
+    const AreaTree chapter = AreaTreeGenerator().BuildStoryTree(2);
+    generator->Generate(&chapter, "", Main::GameMode::Normal);
+    ASSERT_NE(generator->curAreaNode, nullptr);
     Foe& boss = Spawn(EnemyType::AncientBoss, {0, 0, 5});
     generator->curAreaNode->NextNodeIDList = {"2_0"};
     run->OnBigBossDeath.Invoke(&boss);

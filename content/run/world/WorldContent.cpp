@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShapeRenderer.h"
+#include "run/RunRandom.h"
 #include "run/world/AreaPortal.h"
 #include "run/world/AreaTreeGenerator.h"
 #include "run/world/BaseAreaConfigSelector.h"
@@ -195,8 +196,17 @@ Game::AreaContentCatalog WithAuthoredContent(const Game::AreaContentCatalog& loa
     return catalog;
 }
 
+RunWorldSetup GameRunWorldSetup(const std::filesystem::path& dataFolder) {
+    RunWorldSetup setup;
+    setup.areas = WithAuthoredContent(Game::AreaContentCatalog::LoadFolder(dataFolder));
+    setup.random = &Game::RunRandom::Source();
+    return setup;
+}
+
 Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& setup) {
-    scene.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+    if (setup.spawner == nullptr) {
+        scene.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+    }
     Engine::SceneObject& map = scene.CreateObject("World");
     auto& tree = map.AddComponent<Game::AreaTreeGenerator>();
     auto& eventTypes = map.AddComponent<Game::EventTypeSelector>();

@@ -1,7 +1,9 @@
 // WorldContent: the run's world objects and the content of its areas, built in code.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/assets/ObjectTemplate.h"
 #include "run/world/AreaContentCatalog.h"
@@ -12,6 +14,10 @@ namespace Engine {
 class Random;
 class Scene;
 }  // namespace Engine
+
+namespace Quarn::Creature::Enemy {
+class MonsterSpawnManager;
+}  // namespace Quarn::Creature::Enemy
 
 namespace Quarn::Game {
 class WorldGenerator;
@@ -40,11 +46,17 @@ struct RunWorldSetup {
     std::optional<Game::AreaStrengthTables> strengthTables;
     /// The run's one seeded source (it must outlive the scene); the generator's own without.
     Engine::Random* random = nullptr;
+    /// The run's enemy spawner when the scene already has one; else one is added.
+    Creature::Enemy::MonsterSpawnManager* spawner = nullptr;
 };
 
-/// Adds the enemy spawner, the area tree generator, the four selectors and the world generator
-/// to the run scene, wired to each other and to the templates above; the world is generated
-/// later by the run's start-up.
+/// The setup the game's run scene uses: the area assets read from the data folder with their
+/// authored content, the app root's tables and the run's one seeded source.
+RunWorldSetup GameRunWorldSetup(const std::filesystem::path& dataFolder);
+
+/// Adds the enemy spawner (unless the setup names one), the area tree generator, the four selectors
+/// and the world generator to the run scene, wired to each other and to the templates above; the
+/// world is generated later by the run's start-up.
 Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& setup);
 
 }  // namespace Quarn::Content

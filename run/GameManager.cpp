@@ -32,7 +32,6 @@
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/AreaTreeRecord.h"
 #include "run/world/TerrainManager.h"
-#include "run/world/AreaTreeRecord.h"
 #include "run/world/WorldGenerator.h"
 #include "run_ui/UIManager.h"
 #include "scrolls/ScrollManager.h"
@@ -331,9 +330,15 @@ void GameManager::CheckGameEnd(BaseEnemy* /*boss*/) {
         }
     }
     // Real time: the victory comes while a panel pauses the game or slow motion runs.
+    // Unless the run has ended by then (the end object, a defeat): one end a run.
     Engine::Tweens::DelayedCall(
-        kVictoryDelay, [] { Bus::Send<Bus::Victory>(true); }, Engine::TimeMode::Unscaled,
-        &GetSceneObject());
+        kVictoryDelay,
+        [this] {
+            if (!m_gameFinished) {
+                Bus::Send<Bus::Victory>(true);
+            }
+        },
+        Engine::TimeMode::Unscaled, &GetSceneObject());
 }
 
 void GameManager::SavePassRecord(Event::EventArgs& /*args*/) {

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "run/GameManager.h"
 
 namespace Quarn::Game {
 
@@ -13,6 +14,10 @@ void GameEndObject::OnTriggerEnter(Engine::Collider& other) {
         return;
     }
     ended_ = true;
+    // The last boss's death may already have ended the run: a chapter ends with one "Victory".
+    if (GameManager::IsExist() && GameManager::Instance()->IsGameFinished()) {
+        return;
+    }
     Bus::Send<Bus::Victory>(true);
 }
 

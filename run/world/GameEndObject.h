@@ -10,7 +10,8 @@ class Collider;
 namespace Quarn::Game {
 
 /// The hero's first touch sends "Victory"; later touches (the hero standing in it across physics
-/// steps, or walking back through it) send nothing, so the chapter ends once.
+/// steps, or walking back through it) send nothing, and neither does a touch after the run has
+/// already ended (the last boss's death ends it first), so the chapter ends once.
 class GameEndObject : public Engine::Component {
 public:
     void OnTriggerEnter(Engine::Collider& other) override;

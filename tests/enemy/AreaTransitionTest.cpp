@@ -138,6 +138,18 @@ TEST_F(AreaTransitionTest, TheEndObjectEndsTheChapterOnce) {
     EXPECT_TRUE(std::any_cast<bool>(victory.last.at(0)));
 }
 
+TEST_F(AreaTransitionTest, TheEndObjectSendsNothingOnceTheRunHasEnded) {
+    Engine::SceneObject* end = Content::GameEndObjectTemplate().Instantiate(world, nullptr);
+    end->GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+    Game::BaseHero& hero = SpawnHero(glm::vec3(0.0f, 0.0f, 10.0f));
+    Frames(2);
+    Bus::Send<Bus::Victory>(true);  // the last boss's death came first
+    ASSERT_TRUE(run->IsGameFinished());
+    Walk(hero, 0.0f, 20.0f);
+    EXPECT_EQ(victory.count, 1) << "the chapter has ended once";
+    EXPECT_TRUE(end->GetComponent<Game::GameEndObject>()->HasEnded());
+}
+
 TEST_F(AreaTransitionTest, TheStopDistanceIsTheBossesEntryOrTheDefault) {
     auto listed = MakeEnemy("Listed", 1);
     auto other = MakeEnemy("Other", 1);

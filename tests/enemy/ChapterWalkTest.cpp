@@ -15,6 +15,7 @@
 #include "run/world/AreaTreeGenerator.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/enemy/EnemyFixture.h"
+#include "tests/enemy/PortalSteering.h"
 #include "tests/enemy/ShippedRunWorld.h"
 
 namespace Quarn::EnemyTest {
@@ -22,25 +23,6 @@ namespace Quarn::EnemyTest {
 namespace {
 
 using ChapterWalkTest = EnemyFixture;
-
-/// The x of the first open portal of the nearest group ahead within reach, else the lane's middle.
-float SteerFor(Game::WorldGenerator& gen, float heroZ, float reach) {
-    for (const auto& entry : gen.areaZoneObjStack) {
-        Engine::SceneObject* object = entry.Get();
-        auto* group =
-            object != nullptr ? object->GetComponent<Game::AreaTriggerGroupManager>() : nullptr;
-        const float z = object != nullptr ? object->GetTransform().Position().z : 0.0f;
-        if (group == nullptr || z < heroZ - 1.0f || z > heroZ + reach ||
-            group->createdAreaTriggerObjs.empty()) {
-            continue;
-        }
-        Engine::SceneObject* first = group->createdAreaTriggerObjs.front().Get();
-        if (first != nullptr && first->ActiveSelf()) {
-            return first->GetTransform().Position().x;
-        }
-    }
-    return 0.0f;
-}
 
 TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWins) {
     const Testing::ShippedRunWorld shipped(world.GetSceneManager().ActiveScene(), 2026, spawner);
@@ -81,7 +63,7 @@ TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWi
     for (; frame < kFrameLimit && victory.count == 0; ++frame) {
         glm::vec3 position = hero.GetTransform().Position();
         position.z += kStep;
-        position.x = SteerFor(gen, position.z, 3.0f);
+        position.x = Testing::SteerFor(gen, position.z, 3.0f);
         hero.GetTransform().SetPosition(position);
         Frames(1);
     }

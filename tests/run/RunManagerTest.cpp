@@ -137,6 +137,27 @@ TEST_F(RunManagerTest, TheLastBigBossSchedulesVictoryInRealTimeAndOthersDoNot) {
     Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &BusCount::On);
 }
 
+TEST_F(RunManagerTest, TheLastBigBossOfARunThatHasEndedSchedulesNothing) {
+    BusCount victory;
+    Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &BusCount::On);
+    Foe& boss = Spawn(EnemyType::LevelBoss, {0, 0, 5});
+    run->OnBigBossDeath.Invoke(&boss);  // the world has no node: the chapter's last boss
+    Bus::Send<Bus::Victory>(true);      // the hero reached the end object first
+    for (int i = 0; i < 90; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(victory.heard, 1) << "one end a run";
+
+    run->GameRestart();
+    Bus::Send<Bus::GameOver>(false);  // a defeat while the boss falls
+    run->OnBigBossDeath.Invoke(&boss);
+    for (int i = 0; i < 90; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(victory.heard, 1) << "a lost run is not won after it";
+    Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &BusCount::On);
+}
+
 TEST_F(RunManagerTest, NumbersWithoutTheAppRootFollowTheLevel) {
     generator->curLevel = 4;
     EXPECT_FLOAT_EQ(run->GetCurrentDifficulty(), 4.0f);

@@ -19,7 +19,7 @@ class BaseSkill;
 }  // namespace Quarn::Skill
 
 namespace Quarn::Game {
-struct AbnormalStatusData;
+class AbnormalStatusData;
 }  // namespace Quarn::Game
 
 namespace Quarn::Creature {

@@ -334,15 +334,21 @@ void GameManager::CheckGameEnd(BaseEnemy* /*boss*/) {
     }
     if (mode < static_cast<int>(Main::GameMode::Sub1)) {
         const WorldGenerator* generator = m_WorldGenerator.Get();
-        const AreaNode* node = generator != nullptr ? generator->curAreaNode.get() : nullptr;
+        const AreaNode* node = generator != nullptr ? generator->curAreaNode : nullptr;
         if (node != nullptr && !node->NextNodeIDList.empty()) {
             return;
         }
     }
     // Real time: the victory comes while a panel pauses the game or slow motion runs.
+    // Unless the run has ended by then (the end object, a defeat): one end a run.
     Engine::Tweens::DelayedCall(
-        kVictoryDelay, [] { Bus::Send<Bus::Victory>(true); }, Engine::TimeMode::Unscaled,
-        &GetSceneObject());
+        kVictoryDelay,
+        [this] {
+            if (!m_gameFinished) {
+                Bus::Send<Bus::Victory>(true);
+            }
+        },
+        Engine::TimeMode::Unscaled, &GetSceneObject());
 }
 
 void GameManager::SavePassRecord(Event::EventArgs& /*args*/) {

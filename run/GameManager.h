@@ -42,13 +42,17 @@ namespace Quarn::Map {
 class TerrainManager;
 }  // namespace Quarn::Map
 
+namespace Quarn::Creature::Enemy {
+class MonsterSpawnManager;
+}  // namespace Quarn::Creature::Enemy
+
 namespace Quarn::Game {
 
+using Creature::Enemy::MonsterSpawnManager;
 using Map::TerrainManager;
 class AreaPathRecorder;
 class FeedbackManager;
 class ItemManager;
-class MonsterSpawnManager;
 class PetManager;
 class ScrollManager;
 class WorldGenerator;

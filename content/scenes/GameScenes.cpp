@@ -8,11 +8,11 @@
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
 #include "content/run/HeroContent.h"
-#include "content/run/TrainingArea.h"
 #include "content/run/items/ItemContent.h"
 #include "content/run/npc/TrainingEvents.h"
 #include "content/run/pets/PetContent.h"
 #include "content/run/stage/StageContent.h"
+#include "content/run/world/WorldContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
@@ -118,11 +118,10 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     AttachHeroToStage(stage, *run.m_HeroNode);
 
     Engine::SceneObject& managers = scene.CreateObject("RunManagers");
-    run.m_WorldGenerator = &AddManager<Game::WorldGenerator>(scene, managers, "WorldGenerator");
     run.m_AreaPathRecorder =
         &AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
-    run.m_MonsterSpawnManager =
-        &AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
+    auto& spawner = AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
+    run.m_MonsterSpawnManager = &spawner;
     run.m_UIManager = setup.services.templates != nullptr
                           ? &BuildRunPanels(scene, *setup.services.templates)
                           : &AddManager<UI::UIManager>(scene, managers, "UIManager");
@@ -135,8 +134,16 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager");
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager");
-    BuildTrainingArea(scene);
-    BuildItemDrops(scene);
+    Game::ItemManager* items = BuildItemDrops(scene);
+
+    RunWorldSetup worldSetup = GameRunWorldSetup(setup.dataFolder);
+    worldSetup.spawner = &spawner;
+    Game::WorldGenerator& world = BuildRunWorld(scene, worldSetup);
+    world.templates = setup.services.templates;
+    world.itemManager = items;
+    world.enemyRoot = run.m_EnemyRoot;
+    world.heroNode = run.m_HeroNode;
+    run.m_WorldGenerator = &world;
 }
 
 }  // namespace Quarn::Content

@@ -1,28 +1,217 @@
+#include "run/status/AbnormalStatusManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 
+#include <cmath>
+
 #include "creatures/enemy/EnemyConfig.h"
+#include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
+#include "engine/async/Ease.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "run/GameManager.h"
+#include "run/world/WorldGenerator.h"
 
 namespace Quarn::Creature::Enemy {
 
-void BaseEnemy::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float hpCoef,
-                     float atkCoef) {
-    Creature::Init(creatureConfig, hpCoef, atkCoef);
-    SetCurrentHealth(static_cast<std::int64_t>(static_cast<float>(CurrentHealth()) * hpCoef));
-    SetAttack(Attack() * atkCoef);
-    isDead_ = false;
-    isReady = true;
+namespace {
+
+constexpr std::uint64_t kSkillChoiceSeed = 0xE1E5'C0DEu;
+
+std::int64_t RoundHalfEven(float value) {
+    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(value)));
 }
 
-void BaseEnemy::HealthValueChange(IWeapon* weapon, DamageOrigin, std::int64_t change, bool isCrit,
-                                  bool isHyperCrit) {
+}  // namespace
+
+BaseEnemy::BaseEnemy() {
+    otherSkillCD = 0.5f;
+}
+
+Engine::Random& BaseEnemy::SkillChoiceRandom() {
+    static Engine::Random random(kSkillChoiceSeed);
+    return random;
+}
+
+void BaseEnemy::OnCreate() {
+    originScale = GetTransform().LocalScale();
+}
+
+void BaseEnemy::OnDestroy() {
+    StopWaitingForMeeting();
+}
+
+void BaseEnemy::SetCurrentHealth(std::int64_t health) {
+    Creature::SetCurrentHealth(health);
+    if (OnHealthUIUpdate.Count() > 0) {
+        OnHealthUIUpdate.Invoke(CurrentHealth());
+    }
+}
+
+const EnemyConfig* BaseEnemy::GetEnemyConfig() const {
+    return dynamic_cast<const EnemyConfig*>(baseConfig_.get());
+}
+
+void BaseEnemy::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float hp, float atk) {
+    StopWaitingForMeeting();
+    Creature::Init(creatureConfig, hp, atk);
+    const CreatureConfig& config = *baseConfig_;
+    m_maxHealth = RoundHalfEven(static_cast<float>(config.MaxHealth) * hp);
+    SetCurrentHealth(m_maxHealth);
+    SetAttack(static_cast<float>(config.Attack) * atk);
+    SetDefense(config.Defense);
+    hpCoef = hp;
+    atkCoef = atk;
+    const EnemyConfig* enemyConfig = GetEnemyConfig();
+    otherSkillCD = enemyConfig != nullptr ? enemyConfig->otherSkillCD : 1.0f;
+    UltimateSkill = nullptr;
+    if (enemyConfig != nullptr && enemyConfig->UltimateSkill != nullptr) {
+        for (const auto& skill : Skills()) {
+            if (skill->configPtr() == enemyConfig->UltimateSkill) {
+                UltimateSkill = skill.get();
+                break;
+            }
+        }
+    }
+    isDead_ = false;
+    isReady = true;
+    actionSpeedCoef = 1.0f;
+    punchElapsed_ = -1.0f;
+    // A pooled enemy starts its next life without the statuses of the last.
+    if (Game::AbnormalStatusManager* statuses = castedStatusManager.Get()) {
+        statuses->Init();
+    }
+}
+
+void BaseEnemy::InitType(Quarn::Enemy::EnemyType type) {
+    m_enemyType = type;
+    if (Quarn::Enemy::IsBigBossType(type)) {
+        isReady = false;
+        if (Game::GameManager::IsExist()) {
+            Game::GameManager::Instance()->OnBigBossMeet.Add(this, &BaseEnemy::CheckReady);
+            waitingForMeeting_ = true;
+        }
+    }
+}
+
+void BaseEnemy::CheckReady(BaseEnemy* boss) {
+    if (boss == nullptr || !Game::WorldGenerator::IsExist()) {
+        return;
+    }
+    const Game::AreaNode* current = Game::WorldGenerator::Instance()->curAreaNode;
+    if (current != nullptr && boss->AreaID == current->ID) {
+        isReady = true;
+        ResetDisableSkill();
+    }
+}
+
+void BaseEnemy::ResetDisableSkill() {
+    for (const auto& skill : Skills()) {
+        if (skill->IsInitialDisable()) {
+            skill->SetFullCD(1.0f);
+        }
+    }
+}
+
+void BaseEnemy::StopWaitingForMeeting() {
+    if (waitingForMeeting_ && Game::GameManager::IsExist()) {
+        Game::GameManager::Instance()->OnBigBossMeet.Remove(this, &BaseEnemy::CheckReady);
+    }
+    waitingForMeeting_ = false;
+}
+
+Quarn::Enemy::EnemyType BaseEnemy::EnemyType() const {
+    if (m_enemyType == Quarn::Enemy::EnemyType::Undefined) {
+        Engine::Log::Error("m_enemyType == EnemyType.Undefined");
+    }
+    return m_enemyType;
+}
+
+Engine::Transform& BaseEnemy::ProjectileShootOrigin() {
+    if (Engine::SceneObject* origin = m_projectileShootOrigin.Get()) {
+        return origin->GetTransform();
+    }
+    return GetTransform();
+}
+
+// --- per frame ---------------------------------------------------------------------------
+
+void BaseEnemy::OnUpdate() {
+    if (isReady && !isDead_) {
+        UpdateAttackTarget();
+        CheckSkillCast();
+        CheckRecycle();
+    }
+    StepPunch(GetWorld().GetTime().deltaTime);
+}
+
+void BaseEnemy::UpdateAttackTarget() {
+    if (attackTarget_.Get() != nullptr || !Game::GameManager::IsExist()) {
+        return;
+    }
+    // Stored without raising the target change: the enemy only ever aims at the hero.
+    if (Game::BaseHero* hero = Game::GameManager::Instance()->GameData().Hero()) {
+        attackTarget_ = static_cast<Creature*>(hero);
+    }
+}
+
+void BaseEnemy::CheckSkillCast() {
+    if (Skill::BaseSkill* skill = GetRandomAvailableSkill()) {
+        CastSkill(skill).Detach();
+    }
+}
+
+Skill::BaseSkill* BaseEnemy::GetRandomAvailableSkill() {
+    randomSkillStorage.clear();
+    Creature* target = attackTarget_.Get();
+    if (target == nullptr) {
+        return nullptr;
+    }
+    const glm::vec3 offset = target->GetTransform().Position() - GetTransform().Position();
+    const float distance =
+        std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+    for (const auto& skill : Skills()) {
+        if (skill->isSummonType) {
+            continue;
+        }
+        if (distance < skill->atkRange() && skill->IsAvailable()) {
+            randomSkillStorage.push_back(skill.get());
+        }
+    }
+    if (randomSkillStorage.empty()) {
+        return nullptr;
+    }
+    const int index = SkillChoiceRandom().Range(0, static_cast<int>(randomSkillStorage.size()));
+    return randomSkillStorage[static_cast<std::size_t>(index)];
+}
+
+bool BaseEnemy::IsHeroExceedTooFar() const {
+    const Creature* target = attackTarget_.Get();
+    if (target == nullptr) {
+        return false;
+    }
+    return target->GetTransform().Position().z - GetTransform().Position().z > RecycleDist;
+}
+
+void BaseEnemy::CheckRecycle() {
+    if (!IsActiveAndEnabled() || !IsHeroExceedTooFar()) {
+        return;
+    }
+    OnHeroTooFar.Invoke(this);
+    RecycleCastObj();
+}
+
+// --- health ------------------------------------------------------------------------------
+
+void BaseEnemy::HealthValueChange(IWeapon* weapon, DamageOrigin origin, std::int64_t change,
+                                  bool isCrit, bool isHyperCrit) {
     if (!isReady || isDead_) {
         return;
     }
     SetCurrentHealth(CurrentHealth() + change);
-    OnHealthUIUpdate.Invoke(CurrentHealth());
     if (weapon != nullptr) {
         weapon->OnHitEnemy(this, change, isCrit, isHyperCrit);
         if (CurrentHealth() <= 0) {
@@ -31,22 +220,15 @@ void BaseEnemy::HealthValueChange(IWeapon* weapon, DamageOrigin, std::int64_t ch
     }
     if (CurrentHealth() <= 0) {
         OnDeath();
-    } else {
-        GetHurt();
     }
+    GetHurt(static_cast<float>(change));
+    // The damage statistic and the floating numbers hang here once the run has them; the
+    // origin decides both (a body collision shows no number).
+    (void)origin;
 }
 
 void BaseEnemy::HealthPercentageChange(IWeapon* weapon, DamageOrigin origin, float percent) {
     HealthValueChange(weapon, origin, PercentChange(CurrentHealth(), percent), false, false);
-}
-
-bool BaseEnemy::TryGetEnemyDrop(std::string& itemName) const {
-    const auto* config = dynamic_cast<const EnemyConfig*>(m_baseConfig().get());
-    if (config == nullptr || config->DropItem.empty()) {
-        return false;
-    }
-    itemName = config->DropItem;
-    return true;
 }
 
 void BaseEnemy::OnDeath() {
@@ -55,23 +237,111 @@ void BaseEnemy::OnDeath() {
     }
     isDead_ = true;
     isReady = false;
+    // The spawner empties the death event when it hands out the next life, so listeners of an
+    // enemy made outside a pool (training dummies) stay for its later lives.
     OnEnemyDeath.Invoke(this);
-    if (Game::GameManager::IsExist()) {
-        Game::GameManager* run = Game::GameManager::Instance();
+    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+    if (run != nullptr) {
+        // A pool's release took it out already; an enemy from no pool leaves the list here.
         run->GameData().RemoveEnemy(this);
         run->OnEnemyDeath.Invoke(this);
     }
     RecycleCastObj();
-    for (const auto& skill : Skills()) {
-        skill->EndSkillProcess();
-    }
+    EndSkillProcess();
+    StopWaitingForMeeting();
     // The skills go with this life: their counters stop ticking for a creature in the pool.
     ReleaseSkills();
+    UltimateSkill = nullptr;
+    // Released by its pool during the death event: nothing more to do.
+    if (!GetSceneObject().ActiveInHierarchy()) {
+        return;
+    }
     if (destroyAction_) {
         destroyAction_();
     } else {
         GetSceneObject().Destroy();
     }
+}
+
+void BaseEnemy::EndSkillProcess() {
+    for (const auto& skill : Skills()) {
+        skill->EndSkillProcess();
+    }
+}
+
+// --- hurt punch --------------------------------------------------------------------------
+
+void BaseEnemy::GetHurt(float decreaseValue) {
+    if (decreaseValue >= 0.0f) {
+        return;
+    }
+    const float scaleX = GetTransform().LocalScale().x;
+    if (scaleX <= 0.0f) {
+        return;
+    }
+    const float k = (1.0f + hurtPunchScale) / scaleX;
+    if (k < 1.01f) {
+        return;
+    }
+    GetTransform().SetLocalScale(originScale);
+    punchPeak_ = k;
+    punchElapsed_ = 0.0f;
+}
+
+void BaseEnemy::StepPunch(float deltaTime) {
+    if (punchElapsed_ < 0.0f) {
+        return;
+    }
+    const float half = hurtPunchTime * 0.5f;
+    punchElapsed_ += deltaTime;
+    if (half <= 0.0f || punchElapsed_ >= hurtPunchTime) {
+        GetTransform().SetLocalScale(originScale);
+        punchElapsed_ = -1.0f;
+        return;
+    }
+    if (punchElapsed_ < half) {
+        const float t = Engine::Easing::Evaluate(Engine::Ease::OutQuad, punchElapsed_ / half);
+        GetTransform().SetLocalScale(originScale * (1.0f + (punchPeak_ - 1.0f) * t));
+        return;
+    }
+    // The shrinking half starts from the authored peak, as the punch was designed.
+    const float t = Engine::Easing::Evaluate(Engine::Ease::InBounce, (punchElapsed_ - half) / half);
+    const glm::vec3 from = originScale * (1.0f + hurtPunchScale);
+    GetTransform().SetLocalScale(from + (originScale - from) * t);
+}
+
+// --- statuses and drops ------------------------------------------------------------------
+
+void BaseEnemy::AddCastedStatus(const Game::AbnormalStatusData& statusData) {
+    if (Game::AbnormalStatusManager* statuses = castedStatusManager.Get()) {
+        statuses->AddStatus(std::make_shared<Game::AbnormalStatusData>(statusData));
+    }
+}
+
+float BaseEnemy::GetStatusValue(EnemyCondition condition) const {
+    const auto status = GetCastedStatus(condition);
+    return status != nullptr ? status->value : 0.0f;
+}
+
+std::shared_ptr<Game::AbnormalStatusData> BaseEnemy::GetCastedStatus(
+    EnemyCondition condition) const {
+    const Game::AbnormalStatusManager* statuses = castedStatusManager.Get();
+    return statuses != nullptr ? statuses->GetAllStatus(condition) : nullptr;
+}
+
+int BaseEnemy::GetStatusCount() const {
+    const Game::AbnormalStatusManager* statuses = castedStatusManager.Get();
+    return statuses != nullptr ? statuses->GetStatusCount() : 0;
+}
+
+void BaseEnemy::SubDefPercent(float subPercent) {
+    SetDefense((1.0f - subPercent) * Defense());
+}
+
+bool BaseEnemy::TryGetEnemyDrop(std::string& item) const {
+    const EnemyConfig* config = GetEnemyConfig();
+    item = config != nullptr ? config->DropItem : std::string();
+    return !item.empty();
 }
 
 }  // namespace Quarn::Creature::Enemy

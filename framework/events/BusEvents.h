@@ -119,6 +119,7 @@ using BuffRefresh = std::function<BuffList()>;
     X(ReviveByGem)                                                                              \
     X(LoadRecoverScroll, const Game::ScrollData*, int, Event::EventArgs) /* resumed scroll */   \
     X(TriggerNextArea, const Game::AreaNode*) /* the node the portal leads to */                \
+    X(TriggerNextChallenge)                   /* a tower boss died: its next level follows */   \
     X(MeetAngel, int)                         /* the character's level */                       \
     X(MeetDevil, int)                                                                           \
     X(MeetMerchant, int)                                                                        \
@@ -129,6 +130,12 @@ using BuffRefresh = std::function<BuffList()>;
 #define QUARN_BUS_DECLARE(name, ...) using name = BusEvent<#name __VA_OPT__(, ) __VA_ARGS__>;
 QUARN_BUS_EVENTS(QUARN_BUS_DECLARE)
 #undef QUARN_BUS_DECLARE
+
+#ifndef NDEBUG
+/// A developer's jump to the area node (layer number from 1, index). Only in builds with
+/// assertions, and outside the catalogue, so no authored button can name it.
+using DebugJumpArea = BusEvent<"DebugJumpArea", int, int>;
+#endif
 
 /// Every declared event name, in catalogue order.
 inline constexpr std::string_view kDeclaredEvents[] = {

@@ -93,7 +93,7 @@ protected:
 
     void Build() {
         GameAppOptions options;
-        options.dataFolder = root / "data";
+        options.dataFolder = dataFolder.empty() ? root / "data" : dataFolder;
         options.homeFolder = root / "home";
         options.analyticsInMemory = true;
         options.attributionDevKey = "0123456789abcdefABCDEF";
@@ -108,6 +108,8 @@ protected:
     }
 
     std::filesystem::path root;
+    /// The app's authored data; the fresh folder under root unless a test sets it before Build.
+    std::filesystem::path dataFolder;
     std::unique_ptr<GameApp> app;
     std::unique_ptr<Engine::HeadlessDriver> driver;
 };

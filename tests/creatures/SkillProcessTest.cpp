@@ -43,9 +43,15 @@ using SkillProcessTest = RunFixture;
 TEST_F(SkillProcessTest, ACastThatKillsItsOwnCasterEndsCleanlyAndStopsItsCounters) {
     auto blast = MakeSkill("blast", {{SkillCDType::Time, 1.0f}, {SkillCDType::KillEnemy, 1.0f}});
     blast->skillProcess = std::make_shared<SelfDestructProcess>();
+    blast->atkRange = 5.0f;
+    auto after = MakeSkill("after");
+    after->atkRange = 0.5f;  // out of the hero's reach, so the blast is the one cast
+    // An enemy casts only at its target within the skill's range.
+    SpawnHero();
     const std::size_t ticking = ticker->OnFrameUpdate.Count();
-    Game::BaseEnemy& enemy = SpawnEnemy(10, glm::vec3(0.0f), {blast, MakeSkill("after")});
+    Game::BaseEnemy& enemy = SpawnEnemy(10, glm::vec3(0.0f, 0.0f, 2.0f), {blast, after});
     enemy.SetDestroyAction([] {});
+    enemy.UpdateAttackTarget();
     enemy.CheckSkillCast();
     EXPECT_TRUE(enemy.IsDead());
     EXPECT_TRUE(enemy.Skills().empty());
@@ -64,6 +70,9 @@ TEST_F(SkillProcessTest, ASharedProcessCastsAndEndsForTheCreatureOfEachBinding) 
     EXPECT_EQ(process->creature.Get(), &second) << "the asset names the last binding";
     EXPECT_EQ(process->skill, second.Skills()[0].get());
 
+    // An enemy casts only at a target within the skill's range.
+    SpawnHero();
+    first.UpdateAttackTarget();
     first.CheckSkillCast();
     EXPECT_EQ(process->casters, (std::vector<std::string>{"first"}));
     EXPECT_FALSE(first.Skills()[0]->IsAvailable());

@@ -27,7 +27,7 @@ namespace Quarn::Game::Testing {
 constexpr float kStep = 1.0f / 50.0f;
 
 /// An enemy configuration as the spawner's enemies carry it.
-struct DropEnemyConfig : Creature::CreatureConfig, Creature::Enemy::EnemyConfig {};
+struct DropEnemyConfig : Creature::Enemy::EnemyConfig {};
 
 class DropTestScene {
 public:

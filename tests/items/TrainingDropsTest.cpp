@@ -1,10 +1,14 @@
-// The run scene as the game builds it: the hero's kills in the training area drop coins and
-// orbs that fly to the hero and are collected into its gold and experience.
+// The run scene with its hero and world as the game builds them, and the training area: the
+// hero's kills drop coins and orbs that fly to the hero and are collected into its gold and
+// experience.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "content/run/HeroContent.h"
 #include "content/run/TrainingArea.h"
 #include "content/run/items/ItemContent.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -15,11 +19,13 @@
 #include "run/exp/ExpManager.h"
 #include "run/feedback/FrameManager.h"
 #include "run/world/WorldGenerator.h"
+#include "tests/enemy/ShippedRunWorld.h"
 
 namespace Quarn::Game {
 namespace {
 
 TEST(TrainingDropsTest, KillsInTheRunSceneDropGoldAndExperienceThatReachTheHero) {
+    std::optional<Testing::ShippedRunWorld> shipped;  // outlives the world that reads it
     Engine::World world;
     Engine::HeadlessDriver driver{world};
     Framework::SingletonWorld::Set(&world);
@@ -27,7 +33,10 @@ TEST(TrainingDropsTest, KillsInTheRunSceneDropGoldAndExperienceThatReachTheHero)
     GameManager& run = scene.CreateObject("GameManager").AddComponent<GameManager>();
     run.m_heroConfig = Content::HeroConfigAsset();
     run.m_HeroNode = &scene.CreateObject("HeroNode");
-    run.m_WorldGenerator = &scene.CreateObject("WorldGenerator").AddComponent<WorldGenerator>();
+    run.m_MonsterSpawnManager =
+        &scene.CreateObject("MonsterSpawnManager").AddComponent<MonsterSpawnManager>();
+    shipped.emplace(scene, 2026, run.m_MonsterSpawnManager.Get());
+    run.m_WorldGenerator = &shipped->Generator();
     scene.CreateObject("FrameManager").AddComponent<FrameManager>();
     Content::BuildTrainingArea(scene);
     ItemManager* items = Content::BuildItemDrops(scene);

@@ -203,7 +203,9 @@ TEST_F(RunLifeCycleTest, ADailyChallengeWinPaysItsRowAndSpendsOneTicketALossNoth
 
 TEST_F(RunLifeCycleTest, TheTowerPaysEveryClearedLevelMergedByItemName) {
     StartApp();
-    PlayUntilStarted(GameMode::Main, 5);
+    // The tower goes on above the best level reached.
+    Save()->StageBestScore.Set("Main", 4);
+    PlayUntilStarted(GameMode::Main, 1);
     EXPECT_EQ(Run().GetStartLevel(), 5);
     Bus::Send<Bus::GameOver>(false);
     EXPECT_TRUE(Run().GetGameOverRewards(false).empty()) << "a loss on the start level";

@@ -21,6 +21,7 @@
 #include "run/RunRandom.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/pets/PetManager.h"
+#include "run/world/AreaTreeGenerator.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
@@ -82,7 +83,7 @@ protected:
     }
     Foe& Spawn(EnemyType type, glm::vec3 position) {
         Foe& foe = Add<Foe>("foe");
-        foe.m_enemyType = type;
+        foe.InitType(type);
         foe.GetTransform().SetPosition(position);
         run->GameData().AddEnemy(&foe);
         spawner->OnGenerateEnemy.Invoke(&foe);
@@ -110,6 +111,10 @@ TEST_F(RunManagerTest, ARestartUndoesTimedBuffsBeforeTheSheetIsResetAndRedeploys
 TEST_F(RunManagerTest, TheLastBigBossSchedulesVictoryInRealTimeAndOthersDoNot) {
     BusCount victory;
     Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &BusCount::On);
+    // The run plays the first node of a chapter of two layers (no content: no enemies).
+    const AreaTree chapter = AreaTreeGenerator().BuildStoryTree(2);
+    generator->Generate(&chapter, "", Main::GameMode::Normal);
+    ASSERT_NE(generator->curAreaNode, nullptr);
     Foe& boss = Spawn(EnemyType::AncientBoss, {0, 0, 5});
     generator->curAreaNode->NextNodeIDList = {"2_0"};
     run->OnBigBossDeath.Invoke(&boss);
@@ -129,6 +134,27 @@ TEST_F(RunManagerTest, TheLastBigBossSchedulesVictoryInRealTimeAndOthersDoNot) {
         world.Step(kFrame);
     }
     EXPECT_EQ(victory.heard, 1) << "1.2 s of real time, while the game is paused";
+    Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &BusCount::On);
+}
+
+TEST_F(RunManagerTest, TheLastBigBossOfARunThatHasEndedSchedulesNothing) {
+    BusCount victory;
+    Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &BusCount::On);
+    Foe& boss = Spawn(EnemyType::LevelBoss, {0, 0, 5});
+    run->OnBigBossDeath.Invoke(&boss);  // the world has no node: the chapter's last boss
+    Bus::Send<Bus::Victory>(true);      // the hero reached the end object first
+    for (int i = 0; i < 90; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(victory.heard, 1) << "one end a run";
+
+    run->GameRestart();
+    Bus::Send<Bus::GameOver>(false);  // a defeat while the boss falls
+    run->OnBigBossDeath.Invoke(&boss);
+    for (int i = 0; i < 90; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(victory.heard, 1) << "a lost run is not won after it";
     Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &BusCount::On);
 }
 

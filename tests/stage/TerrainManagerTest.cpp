@@ -108,7 +108,8 @@ TEST_F(TerrainManagerTest, TheModeEntryIsUsedAndAnUnsetEntryFallsBackToTheDefaul
 
 TEST_F(TerrainManagerTest, TheWorldGeneratorsNodesChooseTheSceneryAgain) {
     Make(Scenery(kFour));
-    auto& generator = world.CreateObject("World").AddComponent<Game::WorldGenerator>();
+    // The run's own generator: a second one in the scene would be a duplicate singleton.
+    Game::WorldGenerator& generator = *manager->GetWorldGenerator();
     terrain->Init(&generator);
     Frames(6);
     auto later = Scenery({"Other"});

@@ -1,0 +1,111 @@
+#include "content/run/world/EnemyContent.h"
+
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/EnemyProjectile.h"
+#include "creatures/enemy/EnemyShotProcess.h"
+#include "creatures/skills/SkillConfig.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/ShapeRenderer.h"
+
+namespace Quarn::Content {
+
+namespace {
+
+using Creature::Enemy::EnemyConfig;
+using Creature::Enemy::EnemyShotProcess;
+
+Engine::ObjectTemplate ShotTemplate() {
+    return Engine::ObjectTemplate("EnemyShot", [](Engine::SceneObject& root) {
+        auto& ball = root.AddComponent<Engine::SphereCollider>();
+        ball.SetRadius(0.15f);
+        ball.SetTrigger(true);
+        auto& shape = root.AddComponent<Engine::ShapeRenderer>();
+        shape.shape = Engine::ShapeRenderer::Shape::Sphere;
+        shape.size = glm::vec3(0.3f);
+        shape.color = Engine::Color{1.0f, 0.55f, 0.1f, 1.0f};
+        shape.offset = glm::vec3(0.0f, 0.5f, 0.0f);
+        root.AddComponent<Creature::Enemy::EnemyProjectile>();
+    });
+}
+
+// An enemy body: a solid block of that size and colour with the enemy component.
+Engine::ObjectTemplate BodyTemplate(const std::string& key, const glm::vec3& size,
+                                    Engine::Color color) {
+    return Engine::ObjectTemplate(key, [size, color](Engine::SceneObject& root) {
+        root.AddComponent<Engine::BoxCollider>().SetSize(size);
+        auto& shape = root.AddComponent<Engine::ShapeRenderer>();
+        shape.shape = Engine::ShapeRenderer::Shape::Box;
+        shape.size = size;
+        shape.color = color;
+        shape.offset = glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+        root.AddComponent<Game::BaseEnemy>();
+    });
+}
+
+std::shared_ptr<const Skill::SkillConfig> ShotSkill(const std::string& name, int shots,
+                                                    float coolDown, float range, float multiplier,
+                                                    float speed) {
+    auto process = std::make_shared<EnemyShotProcess>();
+    process->projectile = ShotTemplate();
+    process->shotCount = shots;
+    process->speed = speed;
+    auto skill = std::make_shared<Skill::SkillConfig>();
+    skill->skillName = name;
+    skill->atkRange = range;
+    skill->atkMultiplier = multiplier;
+    skill->CoolDownList = {{Skill::SkillCDType::Time, coolDown}};
+    skill->skillProcess = process;
+    return skill;
+}
+
+std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, std::int32_t attack,
+                                   Engine::ObjectTemplate body,
+                                   std::vector<std::shared_ptr<const Skill::SkillConfig>> skills) {
+    auto config = std::make_shared<EnemyConfig>();
+    config->ID = id;
+    config->MaxHealth = health;
+    config->Attack = attack;
+    config->AssetRefPrefab3D = std::move(body);
+    config->Skills = std::move(skills);
+    return config;
+}
+
+}  // namespace
+
+const EnemyConfigs& EnemyConfigAssets() {
+    static const EnemyConfigs configs = [] {
+        const auto straight = ShotSkill("Enemy_StraightShot", 1, 2.5f, 8.0f, 1.0f, 6.0f);
+        const auto heavy = ShotSkill("Enemy_HeavyShot", 1, 4.0f, 6.0f, 2.0f, 4.0f);
+        const auto fan = ShotSkill("Enemy_FanShot", 3, 3.0f, 9.0f, 0.8f, 5.0f);
+        EnemyConfigs made;
+        made.slime = Enemy("Slime", 60, 8,
+                           BodyTemplate("Enemy_Slime", glm::vec3(0.7f, 0.6f, 0.7f),
+                                        Engine::Color{0.4f, 0.85f, 0.3f, 1.0f}),
+                           {});
+        made.archer = Enemy("Archer", 45, 10,
+                            BodyTemplate("Enemy_Archer", glm::vec3(0.5f, 1.2f, 0.5f),
+                                         Engine::Color{0.85f, 0.75f, 0.3f, 1.0f}),
+                            {straight});
+        made.brute = Enemy("Brute", 150, 16,
+                           BodyTemplate("Enemy_Brute", glm::vec3(0.9f, 1.4f, 0.9f),
+                                        Engine::Color{0.6f, 0.3f, 0.2f, 1.0f}),
+                           {heavy});
+        made.chest = Enemy("Chest", 80, 0,
+                           BodyTemplate("Enemy_Chest", glm::vec3(0.6f, 0.5f, 0.5f),
+                                        Engine::Color{0.9f, 0.7f, 0.1f, 1.0f}),
+                           {});
+        made.chest->Exp = 6;
+        made.warlord = Enemy("Warlord", 900, 20,
+                             BodyTemplate("Enemy_Warlord", glm::vec3(1.2f, 2.0f, 1.2f),
+                                          Engine::Color{0.7f, 0.1f, 0.5f, 1.0f}),
+                             {fan, heavy});
+        made.warlord->Exp = 30;
+        made.warlord->UltimateSkill = fan;
+        return made;
+    }();
+    return configs;
+}
+
+}  // namespace Quarn::Content

@@ -1,0 +1,249 @@
+#include "content/run/world/WorldContent.h"
+
+#include "content/run/world/EnemyContent.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ShapeRenderer.h"
+#include "run/RunRandom.h"
+#include "run/world/AreaPortal.h"
+#include "run/world/AreaTreeGenerator.h"
+#include "run/world/BaseAreaConfigSelector.h"
+#include "run/world/BaseAreaTypeSelector.h"
+#include "run/world/BossStageZone.h"
+#include "run/world/EventConfigSelector.h"
+#include "run/world/EventTypeSelector.h"
+#include "run/world/GameEndObject.h"
+#include "run/world/WorldGenerator.h"
+
+namespace Quarn::Content {
+
+namespace {
+
+using Game::AreaInteractItem;
+using Game::EnemySettingData;
+using Game::EventInteractItem;
+using Game::EventType;
+using Quarn::Enemy::EnemyType;
+
+constexpr float kLaneWidth = 2.0f;
+
+// A flat trigger slab across the lane, drawn in a colour.
+void Slab(Engine::SceneObject& root, const glm::vec3& size, Engine::Color color) {
+    auto& volume = root.AddComponent<Engine::BoxCollider>();
+    volume.SetSize(size);
+    volume.SetTrigger(true);
+    auto& shape = root.AddComponent<Engine::ShapeRenderer>();
+    shape.shape = Engine::ShapeRenderer::Shape::Box;
+    shape.size = glm::vec3(size.x, 0.05f, size.z);
+    shape.color = color;
+}
+
+Engine::ObjectTemplate PortalTemplate(const std::string& key, float width) {
+    return Engine::ObjectTemplate(key, [width](Engine::SceneObject& root) {
+        Slab(root, glm::vec3(width, 2.0f, 0.4f), Engine::Color::White());
+        auto& collider = root.AddComponent<Game::PortalCollider>();
+        auto& trigger = root.AddComponent<Game::NextAreaTrigger>();
+        trigger.portalCollider = &collider;
+        trigger.bgSprite = root.GetComponent<Engine::ShapeRenderer>();
+    });
+}
+
+std::shared_ptr<const Game::AreaPortalSelector> PortalSelector() {
+    static const auto selector = [] {
+        auto made = std::make_shared<Game::AreaPortalSelector>();
+        made->singlePortal = PortalTemplate("Portal_Single", kLaneWidth);
+        // Narrow enough that the hero (0.45 in radius) in front of one never touches the next.
+        made->branchPortal = PortalTemplate("Portal_Branch", 0.3f);
+        const std::pair<EventType, Engine::Color> colours[] = {
+            {EventType::BossNormal, {0.9f, 0.3f, 0.3f, 1.0f}},
+            {EventType::BossLevel, {0.7f, 0.1f, 0.5f, 1.0f}},
+            {EventType::MassiveEnemy, {0.9f, 0.6f, 0.2f, 1.0f}},
+            {EventType::ChestEnemy, {0.95f, 0.85f, 0.2f, 1.0f}},
+            {EventType::Merchant, {0.3f, 0.8f, 0.4f, 1.0f}},
+            {EventType::Devil, {0.4f, 0.1f, 0.6f, 1.0f}},
+            {EventType::Angel, {0.9f, 0.95f, 1.0f, 1.0f}},
+            {EventType::BlackSmith, {0.5f, 0.5f, 0.6f, 1.0f}},
+        };
+        for (const auto& [type, colour] : colours) {
+            made->portalDataList.push_back({type, colour});
+        }
+        return made;
+    }();
+    return selector;
+}
+
+// The path's enemies at those z, each drawn from the box (x drawn across the lane).
+Game::StageEnemyData PathEnemies(std::initializer_list<float> zs,
+                                 std::vector<std::shared_ptr<Creature::Enemy::EnemyConfig>> box) {
+    Game::StageEnemyData enemies;
+    for (float z : zs) {
+        EnemySettingData setting;
+        setting.PosZ = z;
+        enemies.enemySettingData.push_back(setting);
+    }
+    enemies.randomEnemyBox = std::move(box);
+    return enemies;
+}
+
+std::shared_ptr<const Game::AreaBossSelector> Bosses() {
+    static const auto selector = [] {
+        auto made = std::make_shared<Game::AreaBossSelector>();
+        made->bossDataBase = {EnemyConfigAssets().warlord};
+        return made;
+    }();
+    return selector;
+}
+
+void AuthorBase(AreaInteractItem& area) {
+    const EnemyConfigs& e = EnemyConfigAssets();
+    if (area.name == "Area_Forest_Normal") {
+        area.enemyList = PathEnemies({10, 18, 26, 34, 42}, {e.slime, e.archer});
+    } else if (area.name == "Area_Forest_Wide") {
+        area.enemyList = PathEnemies({8, 14, 20, 26, 32, 38, 44}, {e.slime, e.slime, e.archer});
+    } else if (area.name == "Area_Forest_Mix") {
+        area.enemyList = PathEnemies({10, 20, 30, 40}, {e.archer, e.brute});
+    } else if (area.name == "Area_Forest_Elite") {
+        area.enemyList = PathEnemies({12, 24, 36}, {e.brute});
+    } else if (area.name == "Area_Tower_Approach") {
+        area.enemyList = PathEnemies({15, 30}, {e.slime});
+    }
+}
+
+void AuthorEvent(EventInteractItem& area) {
+    const EnemyConfigs& e = EnemyConfigAssets();
+    const auto boss = [&area](EnemyType type) {
+        area.enemyType = type;
+        area.bossSelector = Bosses();
+        area.createPos = glm::vec3(0.0f, 0.0f, 6.0f);
+        area.bossZone = kBossStageZoneKey;
+    };
+    if (area.name == "Event_BossNormal" || area.name == "Event_DailyChallenge") {
+        boss(EnemyType::NormalBoss);
+    } else if (area.name == "Event_BossLevel") {
+        boss(EnemyType::LevelBoss);
+    } else if (area.name == "Event_TowerBoss") {
+        boss(EnemyType::Challenge);
+    } else if (area.name == "Event_MassiveEnemy") {
+        auto creator = std::make_shared<Game::MassiveEnemyDataCreator>();
+        creator->enemyConfigs = {e.slime, e.archer};
+        area.eventDataCreator = creator;
+    } else if (area.name == "Event_ChestEnemy") {
+        auto creator = std::make_shared<Game::ChestEnemyDataCreator>();
+        creator->chestEnemyConfig = e.chest;
+        area.eventDataCreator = creator;
+    }
+}
+
+template <class Asset, class Author>
+std::shared_ptr<const Asset> Authored(const std::shared_ptr<const Asset>& loaded, Author author) {
+    if (loaded == nullptr) {
+        return nullptr;
+    }
+    Asset copy = *loaded;
+    author(copy);
+    return std::make_shared<const Asset>(std::move(copy));
+}
+
+template <class Asset>
+std::shared_ptr<const Asset> Same(const std::vector<std::shared_ptr<const Asset>>& list,
+                                  const std::shared_ptr<const Asset>& fallback) {
+    for (const auto& asset : list) {
+        if (fallback != nullptr && asset->name == fallback->name) {
+            return asset;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const Engine::ObjectTemplate& PortalGroupTemplate() {
+    static const Engine::ObjectTemplate group("PortalGroup", [](Engine::SceneObject& root) {
+        root.AddComponent<Game::AreaTriggerGroupManager>().portalSelector = PortalSelector();
+    });
+    return group;
+}
+
+const Engine::ObjectTemplate& BossStageZoneTemplate() {
+    static const Engine::ObjectTemplate zone(kBossStageZoneKey, [](Engine::SceneObject& root) {
+        Slab(root, glm::vec3(kLaneWidth * 2.0f, 2.0f, 0.5f), Engine::Color{0.8f, 0.2f, 0.2f, 0.5f});
+        root.AddComponent<Game::BossStageZone>();
+    });
+    return zone;
+}
+
+const Engine::ObjectTemplate& GameEndObjectTemplate() {
+    static const Engine::ObjectTemplate end("GameEndObject", [](Engine::SceneObject& root) {
+        Slab(root, glm::vec3(kLaneWidth * 2.0f, 2.0f, 0.5f), Engine::Color{1.0f, 0.9f, 0.3f, 1.0f});
+        root.AddComponent<Game::GameEndObject>();
+    });
+    return end;
+}
+
+Game::AreaContentCatalog WithAuthoredContent(const Game::AreaContentCatalog& loaded) {
+    Game::AreaContentCatalog catalog;
+    for (const auto& area : loaded.baseAreas) {
+        catalog.baseAreas.push_back(Authored(area, AuthorBase));
+    }
+    for (const auto& area : loaded.eventAreas) {
+        catalog.eventAreas.push_back(Authored(area, AuthorEvent));
+    }
+    catalog.baseFallback = Same(catalog.baseAreas, loaded.baseFallback);
+    catalog.eventFallback = Same(catalog.eventAreas, loaded.eventFallback);
+    return catalog;
+}
+
+RunWorldSetup GameRunWorldSetup(const std::filesystem::path& dataFolder) {
+    RunWorldSetup setup;
+    setup.areas = WithAuthoredContent(Game::AreaContentCatalog::LoadFolder(dataFolder));
+    setup.random = &Game::RunRandom::Source();
+    return setup;
+}
+
+Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& setup) {
+    if (setup.spawner == nullptr) {
+        scene.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+    }
+    Engine::SceneObject& map = scene.CreateObject("World");
+    auto& tree = map.AddComponent<Game::AreaTreeGenerator>();
+    auto& eventTypes = map.AddComponent<Game::EventTypeSelector>();
+    auto& baseTypes = map.AddComponent<Game::BaseAreaTypeSelector>();
+    auto& eventConfigs = map.AddComponent<Game::EventConfigSelector>();
+    auto& baseConfigs = map.AddComponent<Game::BaseAreaConfigSelector>();
+    eventConfigs.areas = setup.areas.eventAreas;
+    eventConfigs.tempConfig = setup.areas.eventFallback;
+    baseConfigs.areas = setup.areas.baseAreas;
+    baseConfigs.tempConfig = setup.areas.baseFallback;
+    for (Game::AreaSelectorBase* selector : std::initializer_list<Game::AreaSelectorBase*>{
+             &eventTypes, &baseTypes, &eventConfigs, &baseConfigs}) {
+        if (setup.settingTables) {
+            selector->UseTables(*setup.settingTables);
+        }
+        if (setup.random != nullptr) {
+            selector->UseRandom(*setup.random);
+        }
+    }
+    auto& world = map.AddComponent<Game::WorldGenerator>();
+    world.mapGenerator = &tree;
+    world.eventTypeSelector = &eventTypes;
+    world.baseAreaTypeSelector = &baseTypes;
+    world.eventConfigSelector = &eventConfigs;
+    world.baseAreaConfigSelector = &baseConfigs;
+    world.mapRoot = &map;
+    world.portalGroupTemplate = PortalGroupTemplate();
+    world.gameEndObject = GameEndObjectTemplate();
+    world.zoneTemplates.emplace(kBossStageZoneKey, BossStageZoneTemplate());
+    world.bossZoneSetting = std::make_shared<const Game::BossStageZoneSetting>();
+    if (setup.strengthTables) {
+        world.UseStrengthTables(*setup.strengthTables);
+    }
+    if (setup.random != nullptr) {
+        world.UseRandom(*setup.random);
+    }
+    return world;
+}
+
+}  // namespace Quarn::Content

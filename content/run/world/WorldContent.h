@@ -1,0 +1,62 @@
+// WorldContent: the run's world objects and the content of its areas, built in code.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/assets/ObjectTemplate.h"
+#include "run/world/AreaContentCatalog.h"
+#include "run/world/AreaSettingLookup.h"
+#include "run/world/AreaStrength.h"
+
+namespace Engine {
+class Random;
+class Scene;
+}  // namespace Engine
+
+namespace Quarn::Creature::Enemy {
+class MonsterSpawnManager;
+}  // namespace Quarn::Creature::Enemy
+
+namespace Quarn::Game {
+class WorldGenerator;
+}  // namespace Quarn::Game
+
+namespace Quarn::Content {
+
+/// The key of the boss stop zone's template.
+inline constexpr const char* kBossStageZoneKey = "BossStageZone";
+
+/// The portal group: its manager with the portal look-up.
+const Engine::ObjectTemplate& PortalGroupTemplate();
+/// The boss stop zone: a wide trigger across the lane.
+const Engine::ObjectTemplate& BossStageZoneTemplate();
+/// The chapter's end object.
+const Engine::ObjectTemplate& GameEndObjectTemplate();
+
+/// The catalogue with the authored content of each asset it names (enemies, bosses, event
+/// enemies, stop zones); an asset the code authors nothing for keeps what the file gave it.
+Game::AreaContentCatalog WithAuthoredContent(const Game::AreaContentCatalog& loaded);
+
+/// What the run's world is built from; unset tables are the app root's.
+struct RunWorldSetup {
+    Game::AreaContentCatalog areas;
+    std::optional<Game::AreaSettingTables> settingTables;
+    std::optional<Game::AreaStrengthTables> strengthTables;
+    /// The run's one seeded source (it must outlive the scene); the generator's own without.
+    Engine::Random* random = nullptr;
+    /// The run's enemy spawner when the scene already has one; else one is added.
+    Creature::Enemy::MonsterSpawnManager* spawner = nullptr;
+};
+
+/// The setup the game's run scene uses: the area assets read from the data folder with their
+/// authored content, the app root's tables and the run's one seeded source.
+RunWorldSetup GameRunWorldSetup(const std::filesystem::path& dataFolder);
+
+/// Adds the enemy spawner (unless the setup names one), the area tree generator, the four selectors
+/// and the world generator to the run scene, wired to each other and to the templates above; the
+/// world is generated later by the run's start-up.
+Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& setup);
+
+}  // namespace Quarn::Content

@@ -1,0 +1,149 @@
+// The "Normal" chapter in the run scene the game builds, on the shipped data: the app starts the
+// run, its start-up generates the world ahead of the hero, a hero made strong runs it from the
+// first area to the last boss steering for the first portal of each group, and the last boss's
+// death ends the chapter with one "Victory".
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/MainManager.h"
+#include "app/config/ResourcesManager.h"
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/hero/BaseHero.h"
+#include "engine/async/Task.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "framework/events/BusEvents.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "run/GameManager.h"
+#include "run/RunRandom.h"
+#include "run/world/AreaPortal.h"
+#include "run/world/WorldGenerator.h"
+#include "tests/app/AppFixture.h"
+#include "tests/enemy/PortalSteering.h"
+#include "tests/enemy/ShippedRunWorld.h"
+
+namespace Quarn::EnemyTest {
+namespace {
+
+struct Heard {
+    int count = 0;
+    void On(Event::EventArgs&) { ++count; }
+};
+
+class RunSceneChapterTest : public Testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        dataFolder = Testing::ShippedRunWorld::DataRoot();
+    }
+
+    /// The app on a fresh save, past an empty login screen, in a run of "Normal" that has sent
+    /// "GameStart".
+    void StartNormalRun() {
+        Build();
+        app->Start();
+        World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
+        ASSERT_TRUE(RunUntilScene("Login"));
+        Main::MainManager& root = *Main::MainManager::Instance();
+        root.GameSaveManager()->InitSave();
+        // The login's resource step, which the empty login screen skips: the modes' lengths.
+        Engine::Task<void> resources = Res::ResourcesManager::Instance()->LoadAllAsync();
+        // The files are read off the main thread: frames run until they are in.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!resources.IsDone() && std::chrono::steady_clock::now() < deadline) {
+            driver->RunFrames(1);
+        }
+        ASSERT_TRUE(resources.IsDone());
+        Event::Dispatcher::Instance()->RegisterEvent("GameStart", &started, &Heard::On);
+        Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &Heard::On);
+        Game::RunRandom::Seed(16);
+        root.PlayGame(Main::GameMode::Normal, 1);
+        ASSERT_TRUE(RunUntilScene("PrototypeScene"));
+        ASSERT_TRUE(driver->RunUntil([this] { return started.count > 0; }, 120));
+    }
+    void TearDown() override {
+        if (Event::Dispatcher::IsExist()) {
+            Event::Dispatcher::Instance()->UnregisterEvent("GameStart", &started, &Heard::On);
+            Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &Heard::On);
+        }
+        AppFixture::TearDown();
+    }
+
+    Heard started;
+    Heard victory;
+};
+
+TEST_F(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBossAndWins) {
+    Engine::LogCapture log;
+    StartNormalRun();
+    Game::GameManager& run = *Game::GameManager::Instance();
+    Game::WorldGenerator* world = run.GetWorldGenerator();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->curAreaNode, nullptr) << "the start-up built the first node";
+    EXPECT_EQ(world->curAreaNode->ID, "1_0");
+    ASSERT_EQ(world->Map().size(), 10u) << "the chapter's ten layers";
+    ASSERT_NE(run.GameData().Hero(), nullptr);
+    Engine::SceneObject* heroNode = run.GetHeros();
+    ASSERT_NE(heroNode, nullptr);
+
+    // Strong and quick: the run is about the world, not the fight.
+    Game::PlayerData& sheet = run.m_PlayerData();
+    sheet.Health.SetValue(1'000'000'000);
+    sheet.SpeedForwardMulti.SetValue(6.0f);
+    sheet.NormalAtk_FinalAtkMultiplier.SetValue(1000.0f);
+
+    std::vector<std::string> meetings;
+    run.OnBigBossMeet.Add([&meetings](Game::BaseEnemy* boss) {
+        if (boss != nullptr) {
+            meetings.push_back(boss->AreaID);
+        }
+    });
+    std::vector<std::string> bigBossDeaths;
+    run.OnBigBossDeath.Add([&bigBossDeaths, this](Game::BaseEnemy* boss) {
+        bigBossDeaths.push_back(boss->AreaID + (victory.count > 0 ? " late" : ""));
+    });
+    std::vector<std::string> left;
+    run.OnLeaveCurrentArea.Add([&left](const std::string& id) { left.push_back(id); });
+
+    constexpr int kFrameLimit = 20000;
+    int frame = 0;
+    for (; frame < kFrameLimit && victory.count == 0; ++frame) {
+        glm::vec3 position = heroNode->GetTransform().Position();
+        position.x = Testing::SteerFor(*world, position.z, 3.0f);
+        heroNode->GetTransform().SetPosition(position);
+        driver->RunFrames(1);
+    }
+    driver->RunFrames(120);
+
+    ASSERT_LT(frame, kFrameLimit) << "the chapter did not end; the hero stopped at z "
+                                  << heroNode->GetTransform().Position().z << " in node "
+                                  << (world->curAreaNode ? world->curAreaNode->ID : "none");
+    EXPECT_EQ(victory.count, 1);
+    EXPECT_EQ(left.size(), 9u) << "one portal taken per layer after the first";
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        EXPECT_EQ(left[i], std::to_string(i + 1) + "_0") << "the first portal is always taken";
+    }
+    ASSERT_NE(world->curAreaNode, nullptr);
+    EXPECT_EQ(world->curAreaNode->ID, "10_0");
+    EXPECT_TRUE(world->IsFinalNode());
+    ASSERT_FALSE(meetings.empty());
+    EXPECT_EQ(meetings.back(), "10_0") << "the boss zone announced the last boss";
+    ASSERT_FALSE(bigBossDeaths.empty());
+    EXPECT_EQ(bigBossDeaths.back(), "10_0") << "the last boss falls before the chapter ends";
+    // Every node the chapter built found its rows, assets, templates and enemies.
+    for (const char* fault :
+         {"has no base-area asset", "has no event asset", "has no event row", "no zone template",
+          "no candidate", "cannot find event", "was not spawned", "has no configuration",
+          "failed to build", "level out of range", "is beyond the"}) {
+        EXPECT_FALSE(log.Contains(fault)) << fault;
+    }
+}
+
+}  // namespace
+}  // namespace Quarn::EnemyTest

@@ -145,6 +145,15 @@ TEST_F(LaneShotTest, LanesAreDrawnDistinctPerCycleFromTheCoveredPart) {
     }
 }
 
+TEST_F(LaneShotTest, ALaneWidthOfZeroOrLessCoversNoLane) {
+    process->castType = MapPos::Whole;
+    process->castAmount = 3;
+    for (float width : {0.0f, -0.1f, 2.5f}) {
+        process->gridWidth = width;
+        EXPECT_TRUE(process->GetRandomCastOrigin().empty()) << width;
+    }
+}
+
 TEST_F(LaneShotTest, LaunchesComeEverCloserTogether) {
     const float expected[] = {0.325f, 0.25f, 0.175f, 0.1f};
     for (int i = 0; i < 4; ++i) {

@@ -72,6 +72,18 @@ TEST_F(LobbedShotTest, ALobReachesItsTargetAfterItsTimeAndSinksBelowTheGround) {
     EXPECT_LE(FlyOut(lobs[0], last), 3) << "it ends just below the ground";
 }
 
+TEST_F(LobbedShotTest, ALobOfNoFlightTimeFallsWhereItStands) {
+    Engine::SceneObject* object = Lob(&lobs).Instantiate(world, nullptr);
+    object->GetTransform().SetPosition(glm::vec3(0.2f, 0.0f, 3.0f));
+    lobs[0]->Setup(20.0f, glm::vec3(0.6f, 0.0f, 1.0f), 0.0f, nullptr);
+    const glm::vec3 velocity = object->GetComponent<Engine::PhysicsBody>()->Velocity();
+    EXPECT_EQ(velocity, glm::vec3(0.0f)) << "no division by a zero flight time";
+    glm::vec3 last(0.0f);
+    EXPECT_LE(FlyOut(lobs[0], last), 2);
+    EXPECT_FLOAT_EQ(last.x, 0.2f);
+    EXPECT_FLOAT_EQ(last.z, 3.0f);
+}
+
 TEST_F(LobbedShotTest, EveryContactReachesTheHitActionAndOnlyTheHeroIsHurt) {
     Engine::LogCapture log;
     Hero(glm::vec3(0.0f, 0.0f, 2.0f));

@@ -18,6 +18,7 @@
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/enemy/anim/AnimStateBehaviours.h"
 #include "creatures/hero/HeroConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -53,6 +54,8 @@ T& AddManager(Engine::Scene& scene, Engine::SceneObject& parent, const char* nam
 }  // namespace
 
 void GameScenes::Register(Engine::SceneManager& scenes, const GameSceneSetup& setup) {
+    // State machine files name the enemy behaviours; they must be known before any loads.
+    Creature::Enemy::RegisterAnimStateBehaviours();
     scenes.RegisterScene(Init, [setup](Engine::Scene& scene) { BuildInit(scene, setup); });
     scenes.RegisterScene(Login, [setup](Engine::Scene& scene) { BuildLogin(scene, setup); });
     scenes.RegisterScene(Lobby, &BuildLobby);

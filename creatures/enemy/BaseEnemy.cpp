@@ -1,9 +1,10 @@
-#include "run/status/AbnormalStatusManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "creatures/enemy/EnemyConfig.h"
+#include "creatures/enemy/ui/HealthUIController.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
 #include "engine/async/Ease.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "run/GameManager.h"
+#include "run/status/AbnormalStatusManager.h"
 #include "run/world/WorldGenerator.h"
 
 namespace Quarn::Creature::Enemy {
@@ -57,12 +59,16 @@ const EnemyConfig* BaseEnemy::GetEnemyConfig() const {
 
 void BaseEnemy::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float hp, float atk) {
     StopWaitingForMeeting();
+    DropStrayChildren();
     Creature::Init(creatureConfig, hp, atk);
     const CreatureConfig& config = *baseConfig_;
     m_maxHealth = RoundHalfEven(static_cast<float>(config.MaxHealth) * hp);
     SetCurrentHealth(m_maxHealth);
     SetAttack(static_cast<float>(config.Attack) * atk);
     SetDefense(config.Defense);
+    if (HealthUIController* label = hpUIController.Get()) {
+        label->Init(this, m_maxHealth);
+    }
     hpCoef = hp;
     atkCoef = atk;
     const EnemyConfig* enemyConfig = GetEnemyConfig();
@@ -88,6 +94,9 @@ void BaseEnemy::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float
 
 void BaseEnemy::InitType(Quarn::Enemy::EnemyType type) {
     m_enemyType = type;
+    if (HealthUIController* label = hpUIController.Get()) {
+        label->SetEnemyIcon(static_cast<int>(type));
+    }
     if (Quarn::Enemy::IsBigBossType(type)) {
         isReady = false;
         if (Game::GameManager::IsExist()) {
@@ -112,6 +121,25 @@ void BaseEnemy::ResetDisableSkill() {
     for (const auto& skill : Skills()) {
         if (skill->IsInitialDisable()) {
             skill->SetFullCD(1.0f);
+        }
+    }
+}
+
+void BaseEnemy::DropStrayChildren() {
+    Engine::SceneObject& self = GetSceneObject();
+    if (!partsTaken_) {
+        // The first life starts right after the template was built: what hangs here now is it.
+        for (Engine::SceneObject* child : self.Children()) {
+            templateParts_.emplace_back(child);
+        }
+        partsTaken_ = true;
+        return;
+    }
+    for (Engine::SceneObject* child : self.Children()) {
+        const bool part = std::any_of(templateParts_.begin(), templateParts_.end(),
+                                      [child](const auto& own) { return own.Get() == child; });
+        if (!part) {
+            child->Destroy();
         }
     }
 }

@@ -23,6 +23,10 @@ namespace Quarn::Game {
 class AbnormalStatusManager;
 }  // namespace Quarn::Game
 
+namespace Quarn::Creature {
+class HealthUIController;
+}  // namespace Quarn::Creature
+
 namespace Quarn::Creature::Enemy {
 
 class EnemyConfig;
@@ -120,6 +124,8 @@ public:
     Engine::Event<BaseEnemy*> OnGameRestart;
 
     std::string AreaID;
+    /// The enemy's health label (set in its template), or null; bound anew every life.
+    Engine::Ref<HealthUIController> hpUIController;
     /// The enemy's status set (set in its template), or null.
     Engine::Ref<Game::AbnormalStatusManager> castedStatusManager;
     float hurtPunchScale = 0.05f;
@@ -141,9 +147,14 @@ protected:
 
 private:
     void StopWaitingForMeeting();
+    /// Objects hung under the enemy during a life (effects, warnings) are not its template's
+    /// parts: they go before the next life starts, so a pooled enemy starts as it was built.
+    void DropStrayChildren();
     void StepPunch(float deltaTime);
 
     std::vector<Skill::BaseSkill*> randomSkillStorage;
+    std::vector<Engine::Ref<Engine::SceneObject>> templateParts_;
+    bool partsTaken_ = false;
     bool isDead_ = false;
     bool waitingForMeeting_ = false;
     std::function<void()> destroyAction_;

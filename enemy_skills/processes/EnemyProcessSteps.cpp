@@ -1,7 +1,9 @@
 // EnemyProcessSteps: the steps that the enemy skill processes share.
 #include "enemy_skills/processes/EnemyProcessSteps.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "app/audio/AudioManager.h"
 #include "creatures/Creature.h"
@@ -90,6 +92,40 @@ Engine::SceneObject* CreateProjectileObject(const Engine::ObjectTemplate& projec
         projectile.Instantiate(creature.GetWorld(), creature.GetSceneObject().Parent());
     if (object != nullptr) {
         object->GetTransform().SetPosition(position);
+    }
+    return object;
+}
+
+glm::vec3 HeroCreaturePosition() {
+    GameManager* run = Run();
+    if (run != nullptr) {
+        if (BaseHero* hero = run->GameData().Hero()) {
+            return hero->GetTransform().Position();
+        }
+    }
+    return HeroPosition();
+}
+
+std::int64_t HealthShareExtra(float share) {
+    GameManager* run = Run();
+    BaseHero* hero = run != nullptr ? run->GameData().Hero() : nullptr;
+    if (hero == nullptr) {
+        return 0;
+    }
+    const float extra = static_cast<float>(hero->CurrentHealth()) * share;
+    return static_cast<std::int64_t>(std::nearbyint(extra));
+}
+
+Engine::SceneObject* GroundHint(const Engine::ObjectTemplate& hint, Creature::Creature& creature,
+                                float x, float z) {
+    if (!hint.IsValid()) {
+        return nullptr;
+    }
+    Engine::SceneObject* object = hint.Instantiate(creature.GetWorld(), CastObjNode());
+    if (object != nullptr) {
+        object->GetTransform().SetPosition(glm::vec3(x, 0.1f, z));
+        object->GetTransform().SetRotation(
+            glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     }
     return object;
 }

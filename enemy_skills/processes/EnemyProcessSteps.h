@@ -1,6 +1,7 @@
 // EnemyProcessSteps: the steps that the enemy skill processes share.
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 
@@ -47,6 +48,19 @@ glm::vec3 NormalizeOrZero(const glm::vec3& v);
 Engine::SceneObject* CreateProjectileObject(const Engine::ObjectTemplate& projectile,
                                             Creature::Creature& creature,
                                             const glm::vec3& position);
+
+/// The hero creature's own position (the origin without a hero); the hero node's position
+/// and this are the same point in play.
+glm::vec3 HeroCreaturePosition();
+
+/// A share of the hero's current health added to every projectile of a cast: health x share in
+/// 32-bit float, rounded half to even; 0 without a hero.
+std::int64_t HealthShareExtra(float share);
+
+/// A ground warning: the template laid flat at (x, 0.1, z) under the run's cast-object node.
+/// Not recorded; it removes itself. Null when unset.
+Engine::SceneObject* GroundHint(const Engine::ObjectTemplate& hint, Creature::Creature& creature,
+                                float x, float z);
 
 /// A process's shot sound through the audio manager, at most once per 0.1 s per clip; nothing
 /// without a clip.

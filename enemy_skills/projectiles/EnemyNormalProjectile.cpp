@@ -4,27 +4,15 @@
 #include <glm/geometric.hpp>
 
 #include "creatures/hero/BaseHero.h"
+#include "enemy_skills/projectiles/HeroContact.h"
 #include "engine/async/Tweens.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
-#include "run/formula/GameFormula.h"
 
 namespace Quarn::Game {
-
-namespace {
-
-BaseHero* HeroOf(Engine::Collider& collider) {
-    Engine::SceneObject& object = collider.GetSceneObject();
-    if (auto* hero = object.GetComponent<BaseHero>()) {
-        return hero;
-    }
-    return object.GetComponentInParent<BaseHero>();
-}
-
-}  // namespace
 
 void EnemyNormalProjectile::Setup(float damage, float speed, float liveDistance,
                                   const glm::vec3& direction, HitAction hitAction,
@@ -68,9 +56,8 @@ void EnemyNormalProjectile::OnTriggerEnter(Engine::Collider& other) {
         return;
     }
     const glm::vec3 position = GetTransform().Position();
-    if (BaseHero* hero = HeroOf(other)) {
-        const std::int64_t hurt = GameFormula::GetMonsterDmgToPlayer(nullptr, damage_);
-        hero->OnHealthValueChange.Invoke(nullptr, DamageOrigin::EnemyAttack, -hurt, false, false);
+    if (BaseHero* hero = EnemyShot::HeroOf(other)) {
+        EnemyShot::HurtHero(*hero, damage_);
         if (m_onHitEffect.IsValid()) {
             if (Engine::SceneObject* effect =
                     m_onHitEffect.Instantiate(GetWorld(), GetSceneObject().Parent())) {
@@ -87,6 +74,10 @@ void EnemyNormalProjectile::OnTriggerEnter(Engine::Collider& other) {
             End();
         }
     }
+    CallHitAction(other, position);
+}
+
+void EnemyNormalProjectile::CallHitAction(Engine::Collider& other, const glm::vec3& position) {
     if (hitAction_) {
         hitAction_(other, position);
     }

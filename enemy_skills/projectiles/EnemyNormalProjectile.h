@@ -40,7 +40,9 @@ public:
     Engine::ObjectTemplate m_onHitEffect;
     float m_hitEffectLifetime = 1.0f;
 
-private:
+protected:
+    /// The hit action, when the process gave one, with the touched volume and where the shot was.
+    void CallHitAction(Engine::Collider& other, const glm::vec3& position);
     void ApplyVelocity();
     void End();
 

@@ -13,6 +13,7 @@
 #include "enemy_skills/projectiles/EnemyNormalProjectile.h"
 #include "engine/core/Transform.h"
 #include "tests/creatures/WeaponFixture.h"
+#include "tests/enemy_shots/ShotFixture.h"
 
 namespace Quarn::EnemySkillsTest {
 namespace {
@@ -39,17 +40,10 @@ public:
     float actionCoef = 1.0f;
 };
 
-struct HeroHit {
-    Game::IWeapon* weapon;
-    Game::DamageOrigin origin;
-    std::int64_t change;
-    bool crit;
-};
-
-class StraightProjectileTest : public CreatureTest::WeaponFixture {
+class StraightProjectileTest : public EnemyShotsTest::ShotFixture {
 protected:
     void SetUp() override {
-        WeaponFixture::SetUp();
+        ShotFixture::SetUp();
         process = std::make_shared<StraightProjectileSkillProcess>();
         process->animDelay = 0.2f;
         skill = CreatureTest::MakeSkill("bolt", {{Skill::SkillCDType::Time, 100.0f}});
@@ -58,35 +52,13 @@ protected:
         skill->flySpeed = 6.0f;
         skill->atkRange = 10.0f;
         skill->castObj = CreatureTest::ProjectileTemplate<EnemyNormalProjectile>("Bolt", &shots);
-        Game::PlayerData& sheet = run->m_PlayerData();
-        sheet.Health.SetValue(100);
-        sheet.Def.SetValue(5.0f);
     }
 
-    Game::BaseHero& Hero(const glm::vec3& at) {
-        Game::BaseHero& hero = SpawnHero();
-        hero.GetTransform().SetPosition(at);
-        hero.GetSceneObject().AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.6f));
-        hero.OnHealthValueChange.Add(
-            [this](Game::IWeapon* w, Game::DamageOrigin o, std::int64_t c, bool crit, bool) {
-                hits.push_back({w, o, c, crit});
-            });
-        return hero;
-    }
-
-    SoldierDummy& Enemy(const glm::vec3& at) {
-        auto& enemy = world.CreateObject("Soldier").AddComponent<SoldierDummy>();
-        enemy.GetTransform().SetPosition(at);
-        enemy.Init(CreatureTest::MakeCreature(50, {skill}), 1.0f, 1.0f);
-        enemy.SetDestroyAction([&enemy] { enemy.GetSceneObject().SetActive(false); });
-        run->GameData().AddEnemy(&enemy);
-        return enemy;
-    }
+    SoldierDummy& Enemy(const glm::vec3& at) { return ShotFixture::Enemy<SoldierDummy>(at, skill); }
 
     std::shared_ptr<StraightProjectileSkillProcess> process;
     std::shared_ptr<Skill::SkillConfig> skill;
     std::vector<EnemyNormalProjectile*> shots;
-    std::vector<HeroHit> hits;
 };
 
 TEST_F(StraightProjectileTest, TurnsTelegraphsFiresAndHurtsTheHeroThroughItsChannel) {

@@ -1,5 +1,6 @@
 #include "content/run/world/WorldContent.h"
 
+#include "content/run/enemy_shots/EnemyShotContent.h"
 #include "content/run/world/EnemyContent.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "engine/core/Random.h"
@@ -110,6 +111,7 @@ void AuthorBase(AreaInteractItem& area) {
     } else if (area.name == "Area_Tower_Approach") {
         area.enemyList = PathEnemies({15, 30}, {e.slime});
     }
+    AuthorEnemyShots(area);
 }
 
 void AuthorEvent(EventInteractItem& area) {

@@ -1,0 +1,31 @@
+// CastOnHeroSkillProcess: a delayed blast laid where the hero stands.
+#pragma once
+
+#include <memory>
+
+#include "creatures/skills/BaseSkillProcess.h"
+
+namespace Engine {
+class AudioClip;
+}  // namespace Engine
+
+namespace Quarn::Game {
+
+/// The cast: the hero's spot is taken (its x moved to the lane's middle with castOnCenter), the
+/// enemy turns to it, and the bound configuration's blast is laid there with the enemy's attack
+/// and the fuse explosionDelay. The blast is the enemy's cast object: it goes with the enemy.
+class CastOnHeroSkillProcess : public Skill::BaseSkillProcess {
+public:
+    Engine::Task<void> SkillStart(Creature::Creature* creature) override;
+
+    bool castOnCenter = false;
+    /// Kept for the assets that set it; the cast does not wait for it.
+    float animDelay = 0.2f;
+    float explosionDelay = 1.0f;
+    float holeExistTime = 5.0f;
+    float holeDragInterval = 0.1f;
+    float holeDragForce = 0.03f;
+    std::shared_ptr<Engine::AudioClip> shootSFX;
+};
+
+}  // namespace Quarn::Game

@@ -128,7 +128,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     run.m_UIManager = setup.services.templates != nullptr
                           ? &BuildRunPanels(scene, *setup.services.templates)
                           : &AddManager<UI::UIManager>(scene, managers, "UIManager");
-    run.m_FlagManager = &BuildTrainingEvents(scene);
+    run.m_FlagManager = &BuildTrainingEvents(scene, /*placeContent=*/false);
     run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
     auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
     run.m_ScrollManager = &scrolls;

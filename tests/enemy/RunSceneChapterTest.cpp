@@ -18,12 +18,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/widgets/Button.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/world/AreaPortal.h"
 #include "run/world/WorldGenerator.h"
+#include "run_ui/SelectScrollItem.h"
+#include "run_ui/UIManager.h"
+#include "run_ui/UISelectEventPanel.h"
 #include "tests/app/AppFixture.h"
 #include "tests/enemy/PortalSteering.h"
 #include "tests/enemy/ShippedRunWorld.h"
@@ -79,6 +83,23 @@ protected:
     Heard victory;
 };
 
+// The run waits while an offer is open; a player takes the first card and confirms.
+void AnswerOpenOffers(Game::GameManager& run) {
+    UI::UIManager* panels = run.m_UIManager.Get();
+    if (panels == nullptr) {
+        return;
+    }
+    UI::UISelectEventPanel* open[] = {panels->m_uiSelectWeaponPanel.Get(),
+                                      panels->m_uiSelectEventPanel.Get()};
+    for (UI::UISelectEventPanel* panel : open) {
+        if (panel == nullptr || !panel->IsOpen() || panel->Cards().empty()) {
+            continue;
+        }
+        panel->Cards().front()->selectBtn->Click();
+        panel->confirmBtn->Click();
+    }
+}
+
 TEST_F(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBossAndWins) {
     Engine::LogCapture log;
     StartNormalRun();
@@ -117,6 +138,7 @@ TEST_F(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBoss
         glm::vec3 position = heroNode->GetTransform().Position();
         position.x = Testing::SteerFor(*world, position.z, 3.0f);
         heroNode->GetTransform().SetPosition(position);
+        AnswerOpenOffers(run);
         driver->RunFrames(1);
     }
     driver->RunFrames(120);

@@ -11,6 +11,7 @@
 #include "app/MainManager.h"
 #include "app/online/OnlineSettings.h"
 #include "creatures/hero/BaseHero.h"
+#include "creatures/hero/PlayerMoveManager.h"
 #include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/SkillConfig.h"
 #include "engine/core/SceneManager.h"
@@ -124,6 +125,14 @@ protected:
                                                        &ResumeRunTest::OnStarted);
     }
     void OnStarted(Event::EventArgs&) { started = true; }
+    /// This fixture's data has no chapter rows, so the world is one node with the end object
+    /// just ahead: the hero is held so that the run does not end while nodes are driven by hand.
+    void HoldHero() {
+        auto* mover =
+            Hero().GetSceneObject().GetComponentInParent<Creature::Enemy::PlayerMoveManager>();
+        ASSERT_NE(mover, nullptr);
+        mover->SetPause(true);
+    }
     /// The world reaching a node: its building starts, then ends, then half a second passes.
     void ReachNode(AreaNode& node) {
         WorldGenerator& world = *Run().GetWorldGenerator();
@@ -177,6 +186,7 @@ struct Snapshot {
 TEST_F(ResumeRunTest, ARunKilledAfterItsThirdNodeResumesThereWithTheSameState) {
     ASSERT_NO_FATAL_FAILURE(StartApp());
     ASSERT_NO_FATAL_FAILURE(PlayUntilStarted(GameMode::Normal));
+    ASSERT_NO_FATAL_FAILURE(HoldHero());
     AreaTree tree = ThreeLayers();
     Run().GetWorldGenerator()->Map() = tree;
     EXPECT_EQ(Save()->IngameRecord, nullptr) << "the first node writes no record";
@@ -220,6 +230,7 @@ TEST_F(ResumeRunTest, ARunKilledAfterItsThirdNodeResumesThereWithTheSameState) {
     ASSERT_NE(stored, nullptr) << "the record survived in the stored save";
     Root().SetFileSavedData(stored);
     ASSERT_NO_FATAL_FAILURE(PlayUntilStarted(stored->Mode));
+    ASSERT_NO_FATAL_FAILURE(HoldHero());
 
     EXPECT_EQ(Run().GetWorldGenerator()->curAreaNode->ID, "3_0");
     PlayerData& resumed = Run().m_PlayerData();
@@ -248,7 +259,7 @@ TEST_F(ResumeRunTest, ARunKilledAfterItsThirdNodeResumesThereWithTheSameState) {
     EXPECT_NEAR(after.shieldCD, stored->ActiveSkillData->front().curCD, 1.0f / 30.0f);
     EXPECT_LT(after.shieldCD, 7.5f);
     EXPECT_FLOAT_EQ(after.shieldFullCD, before.shieldFullCD);
-    EXPECT_EQ(after.path, (std::vector<std::string>{"2_0", "3_0"}));
+    EXPECT_EQ(after.path, (std::vector<std::string>{"1_0", "2_0", "3_0"}));
     EXPECT_EQ(after.path, before.path);
     const auto buff = TempBuffManager::Instance()->FindBuff("Angel", "Def");
     ASSERT_NE(buff, nullptr);

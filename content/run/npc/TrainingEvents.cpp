@@ -61,7 +61,7 @@ TrainingEvents::TrainingEvents()
 TrainingEvents::~TrainingEvents() = default;
 
 void TrainingEvents::OnStart() {
-    if (!Game::GameManager::IsExist()) {
+    if (!placeContent || !Game::GameManager::IsExist()) {
         return;
     }
     Game::GameManager* run = Game::GameManager::Instance();
@@ -99,8 +99,9 @@ void TrainingEvents::Place() {
     }
 }
 
-Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene) {
+Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene, bool placeContent) {
     auto& events = scene.CreateObject("TrainingEvents").AddComponent<TrainingEvents>();
+    events.placeContent = placeContent;
     Flag::FlagGroupCreator& creator = BuildFlagGroupCreator(scene, {});
     Creature::NPC::NPCSpawnManager& spawner = BuildNPCSpawnManager(scene, events.Templates());
     BuildNPCPanels(scene, events.Templates());

@@ -47,6 +47,8 @@ public:
     float flagZ = 26.0f;
     float firstNPCZ = 40.0f;
     float npcSpacing = 14.0f;
+    /// Whether the flag group and the characters are placed at all.
+    bool placeContent = true;
 
     void OnStart() override;
     void OnDestroy() override;
@@ -62,6 +64,8 @@ private:
 
 /// Adds the run scene's flag creator, character spawner, character panels and the training
 /// lane's event content; returns the flag creator, which the run manager holds.
-Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene);
+/// placeContent false builds the managers, panels and templates only: the generated world of
+/// the game's run scene has its own places for flags and characters.
+Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene, bool placeContent = true);
 
 }  // namespace Quarn::Content

@@ -57,9 +57,13 @@ void BrotherSpawnManager::CreateBro() {
             "BrotherSpawnManager: no enemy spawner in the run; no companion is made");
         return;
     }
+    Engine::SceneObject* root = enemyRoot.Get();
+    if (root == nullptr && GameManager::IsExist()) {
+        root = GameManager::Instance()->GetEnemyRoot();
+    }
     const Engine::Ref<BrotherSpawnManager> self(this);
     MonsterSpawnManager::Instance()
-        ->CreateMonster(broConfig, enemyRoot.Get(), glm::vec3(0.0f, broSpawnHeight, 0.0f), kAreaID,
+        ->CreateMonster(broConfig, root, glm::vec3(0.0f, broSpawnHeight, 0.0f), kAreaID,
                         Quarn::Enemy::EnemyType::Invincible, 1.0f, 1.0f,
                         [self](BaseEnemy* bro) {
                             if (self.Get() != nullptr && bro != nullptr) {

@@ -36,6 +36,7 @@ public:
     float heroPos() const;
 
     std::shared_ptr<const Creature::Enemy::EnemyConfig> broConfig;
+    /// The companion's parent; the run's enemy root when unset.
     Engine::Ref<Engine::SceneObject> enemyRoot;
     float broSpawnHeight = 0.0f;
     std::shared_ptr<std::vector<float>> broSpawnPos = std::make_shared<std::vector<float>>();

@@ -1,7 +1,9 @@
 #include "content/run/world/WorldContent.h"
 
+#include "content/run/enemies/ControllerEnemyContent.h"
 #include "content/run/world/EnemyContent.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
+#include "enemy_skills/spawners/BrotherSpawnManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -109,6 +111,7 @@ void AuthorBase(AreaInteractItem& area) {
     } else if (area.name == "Area_Tower_Approach") {
         area.enemyList = PathEnemies({15, 30}, {e.slime});
     }
+    AuthorControllerEnemies(area);
 }
 
 void AuthorEvent(EventInteractItem& area) {
@@ -134,6 +137,7 @@ void AuthorEvent(EventInteractItem& area) {
         creator->chestEnemyConfig = e.chest;
         area.eventDataCreator = creator;
     }
+    AuthorControllerBosses(area);
 }
 
 template <class Asset, class Author>
@@ -197,6 +201,8 @@ Game::AreaContentCatalog WithAuthoredContent(const Game::AreaContentCatalog& loa
 
 Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& setup) {
     scene.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+    scene.CreateObject("BrotherSpawnManager").AddComponent<Game::BrotherSpawnManager>().broConfig =
+        ControllerEnemyAssets().brother;
     Engine::SceneObject& map = scene.CreateObject("World");
     auto& tree = map.AddComponent<Game::AreaTreeGenerator>();
     auto& eventTypes = map.AddComponent<Game::EventTypeSelector>();

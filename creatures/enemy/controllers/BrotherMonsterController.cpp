@@ -15,6 +15,7 @@ void BrotherMonsterController::Init(std::shared_ptr<const CreatureConfig> creatu
 }
 
 void BrotherMonsterController::OnStart() {
+    BindAnimController();
     if (!Game::GameManager::IsExist()) {
         return;
     }

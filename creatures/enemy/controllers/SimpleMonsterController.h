@@ -56,9 +56,10 @@ public:
 protected:
     /// The start step shared by the family: the first state change, then the target.
     void StartController();
+    /// Binds the animation binder once (it may be set after the component was added).
+    void BindAnimController();
 
 private:
-    void BindAnimController();
     bool animBound_ = false;
 };
 

@@ -29,6 +29,13 @@ public:
     virtual std::vector<glm::vec3> GetDoubleProjectileStartPos() = 0;
 };
 
+/// A creature that fires one homing projectile from each of its start points.
+class IMultiTrackPlayerProjectile {
+public:
+    virtual ~IMultiTrackPlayerProjectile() = default;
+    virtual std::vector<glm::vec3> GetProjectileStartPos() = 0;
+};
+
 }  // namespace Quarn::Creature::Enemy
 
 namespace Quarn::Game {
@@ -36,3 +43,14 @@ using Creature::Enemy::IDoubleProjectile;
 using Creature::Enemy::IHeavyProjectile;
 using Creature::Enemy::IStraightProjectile;
 }  // namespace Quarn::Game
+
+namespace Quarn::Game {
+using Creature::Enemy::IMultiTrackPlayerProjectile;
+}  // namespace Quarn::Game
+
+namespace Quarn::Skill {
+using Creature::Enemy::IDoubleProjectile;
+using Creature::Enemy::IHeavyProjectile;
+using Creature::Enemy::IMultiTrackPlayerProjectile;
+using Creature::Enemy::IStraightProjectile;
+}  // namespace Quarn::Skill

@@ -11,6 +11,15 @@
 
 namespace Quarn::Content {
 
+void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Color color) {
+    root.AddComponent<Engine::BoxCollider>().SetSize(size);
+    auto& shape = root.AddComponent<Engine::ShapeRenderer>();
+    shape.shape = Engine::ShapeRenderer::Shape::Box;
+    shape.size = size;
+    shape.color = color;
+    shape.offset = glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+}
+
 namespace {
 
 using Creature::Enemy::EnemyConfig;
@@ -34,12 +43,7 @@ Engine::ObjectTemplate ShotTemplate() {
 Engine::ObjectTemplate BodyTemplate(const std::string& key, const glm::vec3& size,
                                     Engine::Color color) {
     return Engine::ObjectTemplate(key, [size, color](Engine::SceneObject& root) {
-        root.AddComponent<Engine::BoxCollider>().SetSize(size);
-        auto& shape = root.AddComponent<Engine::ShapeRenderer>();
-        shape.shape = Engine::ShapeRenderer::Shape::Box;
-        shape.size = size;
-        shape.color = color;
-        shape.offset = glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+        AddSolidBody(root, size, color);
         root.AddComponent<Game::BaseEnemy>();
     });
 }
@@ -63,6 +67,14 @@ std::shared_ptr<const Skill::SkillConfig> ShotSkill(const std::string& name, int
 std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, std::int32_t attack,
                                    Engine::ObjectTemplate body,
                                    std::vector<std::shared_ptr<const Skill::SkillConfig>> skills) {
+    return AuthoredEnemy(id, health, attack, std::move(body), std::move(skills));
+}
+
+}  // namespace
+
+std::shared_ptr<EnemyConfig> AuthoredEnemy(
+    const std::string& id, std::int32_t health, std::int32_t attack, Engine::ObjectTemplate body,
+    std::vector<std::shared_ptr<const Skill::SkillConfig>> skills) {
     auto config = std::make_shared<EnemyConfig>();
     config->ID = id;
     config->MaxHealth = health;
@@ -72,7 +84,11 @@ std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, s
     return config;
 }
 
-}  // namespace
+std::shared_ptr<const Skill::SkillConfig> EnemyShotSkill(const std::string& name, int shots,
+                                                         float coolDown, float range,
+                                                         float multiplier, float speed) {
+    return ShotSkill(name, shots, coolDown, range, multiplier, speed);
+}
 
 const EnemyConfigs& EnemyConfigAssets() {
     static const EnemyConfigs configs = [] {

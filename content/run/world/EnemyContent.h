@@ -1,9 +1,17 @@
 // EnemyContent: the run's authored enemies, their bodies, skills and shots.
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "creatures/enemy/EnemyConfig.h"
+#include "engine/render/Color.h"
+
+namespace Engine {
+class SceneObject;
+}  // namespace Engine
 
 namespace Quarn::Content {
 
@@ -24,5 +32,18 @@ struct EnemyConfigs {
 
 /// The shared configurations.
 const EnemyConfigs& EnemyConfigAssets();
+
+/// The solid box of an enemy body, drawn standing on the ground.
+void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Color color);
+
+/// An authored enemy: its numbers, body template and skills.
+std::shared_ptr<Creature::Enemy::EnemyConfig> AuthoredEnemy(
+    const std::string& id, std::int32_t health, std::int32_t attack, Engine::ObjectTemplate body,
+    std::vector<std::shared_ptr<const Skill::SkillConfig>> skills);
+
+/// A ranged skill of the authored enemies: shots fired at once at the hero.
+std::shared_ptr<const Skill::SkillConfig> EnemyShotSkill(const std::string& name, int shots,
+                                                         float coolDown, float range,
+                                                         float multiplier, float speed);
 
 }  // namespace Quarn::Content

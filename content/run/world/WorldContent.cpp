@@ -1,8 +1,10 @@
 #include "content/run/world/WorldContent.h"
 
+#include "content/run/enemies/ControllerEnemyContent.h"
 #include "content/run/enemy_shots/EnemyShotContent.h"
 #include "content/run/world/EnemyContent.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
+#include "enemy_skills/spawners/BrotherSpawnManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -112,6 +114,7 @@ void AuthorBase(AreaInteractItem& area) {
         area.enemyList = PathEnemies({15, 30}, {e.slime});
     }
     AuthorEnemyShots(area);
+    AuthorControllerEnemies(area);
 }
 
 void AuthorEvent(EventInteractItem& area) {
@@ -137,6 +140,7 @@ void AuthorEvent(EventInteractItem& area) {
         creator->chestEnemyConfig = e.chest;
         area.eventDataCreator = creator;
     }
+    AuthorControllerBosses(area);
 }
 
 template <class Asset, class Author>
@@ -209,6 +213,8 @@ Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& s
     if (setup.spawner == nullptr) {
         scene.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
     }
+    scene.CreateObject("BrotherSpawnManager").AddComponent<Game::BrotherSpawnManager>().broConfig =
+        ControllerEnemyAssets().brother;
     Engine::SceneObject& map = scene.CreateObject("World");
     auto& tree = map.AddComponent<Game::AreaTreeGenerator>();
     auto& eventTypes = map.AddComponent<Game::EventTypeSelector>();

@@ -144,6 +144,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     Game::WorldGenerator& world = BuildRunWorld(scene, worldSetup);
     world.templates = setup.services.templates;
     world.itemManager = items;
+    world.flagGroupCreator = run.m_FlagManager;
     world.enemyRoot = run.m_EnemyRoot;
     world.heroNode = run.m_HeroNode;
     run.m_WorldGenerator = &world;

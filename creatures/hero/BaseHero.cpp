@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/boss/EnemyAttack.h"
 #include "creatures/hero/PlayerMoveManager.h"
 #include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/upgrade/PassiveSkillContainer.h"
@@ -40,6 +41,10 @@ bool IsChallengeMode(Main::GameMode mode) {
 // The enemy a collider belongs to: on its own object or an ancestor of it.
 BaseEnemy* EnemyOf(Engine::Collider& collider) {
     Engine::SceneObject& object = collider.GetSceneObject();
+    // A boss's attack volume hangs under the boss but is not its body.
+    if (object.GetComponent<::Quarn::Creature::Enemy::EnemyAttack>() != nullptr) {
+        return nullptr;
+    }
     if (auto* enemy = object.GetComponent<BaseEnemy>()) {
         return enemy;
     }

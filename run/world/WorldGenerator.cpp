@@ -6,6 +6,7 @@
 
 #include "creatures/enemy/EnemyConfig.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/npc/NPCSpawnManager.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/Cancellation.h"
@@ -16,6 +17,7 @@
 #include "framework/events/Dispatcher.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
+#include "run/flags/FlagGroupCreator.h"
 #include "run/world/AreaPortal.h"
 #include "run/world/AreaTreeGenerator.h"
 #include "run/world/BaseAreaConfigSelector.h"
@@ -33,6 +35,9 @@ constexpr float kBranchGap = 2.0f;
 constexpr float kWallBeforeBoss = 2.25f;
 constexpr float kChallengeAdvanceDelay = 0.5f;
 constexpr float kDebugJumpGap = 3.0f;
+// Each flag shows two distinct bonus indices below five.
+constexpr std::int32_t kFlagMessageIndices = 5;
+constexpr std::int32_t kFlagMessagesPerFlag = 2;
 
 bool IsDailyChallenge(Main::GameMode mode) {
     const auto value = static_cast<std::int32_t>(mode);
@@ -231,7 +236,15 @@ void WorldGenerator::CreateBaseArea(const AreaNode& node, float startZ) {
     enemies.CreateBaseEnemyData(Rng());
     StartEnemyChain(std::move(enemies.processedEnemyData), Enemy::EnemyType::NormalEnemy, 1.0f,
                     startZ, node.ID, node.Level);
-    // Flag gates join here once the run has its flag-group creator.
+    if (Flag::FlagGroupCreator* flags = flagGroupCreator.Get()) {
+        // Drawn into a copy for the same reason as the enemies.
+        StageFlagData flagData = asset->flagList;
+        flagData.CreateRandomFlagData(kFlagMessageIndices, kFlagMessagesPerFlag, Rng());
+        for (const FlagData& flag : flagData.processFlagData) {
+            flags->CreateFlag(static_cast<std::int32_t>(flag.MsgData.size()),
+                              startZ + flag.SpawnPosZ);
+        }
+    }
     for (const AreaZoneData& zone : asset->areaZoneItems) {
         for (float z : zone.createPosList) {
             PlaceZoneObject(zone.objectTemplate, startZ + z);
@@ -258,7 +271,14 @@ void WorldGenerator::CreateEventArea(const AreaNode& node, float startZ) {
         currentMapLength += asset->totalLength;
         return;
     }
-    // Non-player characters join here once the run has their spawner.
+    // The last node has no way on, so a character there could only be met after the chapter.
+    if (!node.NextNodeIDList.empty() && Creature::NPC::NPCSpawnManager::IsExist()) {
+        if (std::optional<NPCData> npc = asset->GetNPC(row->NPCID)) {
+            // The character goes with the scene; nothing waits for it.
+            Creature::NPC::NPCSpawnManager::Instance()->CreateNPC(
+                npc->Config, enemyRoot, glm::vec3(npc->PosX, 0.0f, startZ + npc->PosZ));
+        }
+    }
     const float extraCoef = row->HardCoefMulti > 0.0f ? row->HardCoefMulti : 1.0f;
     StartEnemyChain(asset->GetEventEnemyData(row, asset->totalLength, Rng()),
                     Enemy::EnemyType::NormalEnemy, extraCoef, startZ, node.ID, node.Level);

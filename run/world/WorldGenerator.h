@@ -26,6 +26,10 @@ class SceneObject;
 class TemplateRegistry;
 }  // namespace Engine
 
+namespace Quarn::Flag {
+class FlagGroupCreator;
+}  // namespace Quarn::Flag
+
 namespace Quarn::Game {
 
 class AreaTreeGenerator;
@@ -112,6 +116,8 @@ public:
     Engine::Ref<EventConfigSelector> eventConfigSelector;
     Engine::Ref<BaseAreaConfigSelector> baseAreaConfigSelector;
     Engine::Ref<ItemManager> itemManager;
+    /// Places the base areas' flag gates; without it a path has none.
+    Engine::Ref<Flag::FlagGroupCreator> flagGroupCreator;
     /// Parent of every object the generator places; the scene root level when unset.
     Engine::Ref<Engine::SceneObject> mapRoot;
     /// Parent of the enemies; mapRoot when unset.

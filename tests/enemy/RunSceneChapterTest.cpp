@@ -23,10 +23,13 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
+#include "run/flags/FlagGroupCreator.h"
 #include "run/world/AreaPortal.h"
 #include "run/world/WorldGenerator.h"
 #include "run_ui/SelectScrollItem.h"
+#include "run_ui/UIBlackSmithPanel.h"
 #include "run_ui/UIManager.h"
+#include "run_ui/UINPCLevelPanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "tests/app/AppFixture.h"
 #include "tests/enemy/PortalSteering.h"
@@ -40,7 +43,8 @@ struct Heard {
     void On(Event::EventArgs&) { ++count; }
 };
 
-class RunSceneChapterTest : public Testing::AppFixture {
+class RunSceneChapterTest : public Testing::AppFixture,
+                            public ::testing::WithParamInterface<std::uint32_t> {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
@@ -66,7 +70,10 @@ protected:
         ASSERT_TRUE(resources.IsDone());
         Event::Dispatcher::Instance()->RegisterEvent("GameStart", &started, &Heard::On);
         Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &Heard::On);
-        Game::RunRandom::Seed(16);
+        for (const char* meeting : kMeetings) {
+            Event::Dispatcher::Instance()->RegisterEvent(meeting, &met, &Heard::On);
+        }
+        Game::RunRandom::Seed(GetParam());
         root.PlayGame(Main::GameMode::Normal, 1);
         ASSERT_TRUE(RunUntilScene("PrototypeScene"));
         ASSERT_TRUE(driver->RunUntil([this] { return started.count > 0; }, 120));
@@ -75,12 +82,18 @@ protected:
         if (Event::Dispatcher::IsExist()) {
             Event::Dispatcher::Instance()->UnregisterEvent("GameStart", &started, &Heard::On);
             Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &Heard::On);
+            for (const char* meeting : kMeetings) {
+                Event::Dispatcher::Instance()->UnregisterEvent(meeting, &met, &Heard::On);
+            }
         }
         AppFixture::TearDown();
     }
 
+    static constexpr const char* kMeetings[] = {"MeetAngel", "MeetDevil", "MeetMerchant",
+                                                "MeetBlackSmith"};
     Heard started;
     Heard victory;
+    Heard met;
 };
 
 // The run waits while an offer is open; a player takes the first card and confirms.
@@ -100,7 +113,19 @@ void AnswerOpenOffers(Game::GameManager& run) {
     }
 }
 
-TEST_F(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBossAndWins) {
+// A character's panel also holds the run; the player walks on without a deal.
+template <class Panel>
+void LeaveOpenPanels(Engine::Scene& scene) {
+    std::vector<Panel*> panels;
+    scene.CollectActive(panels);
+    for (Panel* panel : panels) {
+        if (panel->IsOpen()) {
+            panel->OnLeave();
+        }
+    }
+}
+
+TEST_P(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBossAndWins) {
     Engine::LogCapture log;
     StartNormalRun();
     Game::GameManager& run = *Game::GameManager::Instance();
@@ -129,6 +154,9 @@ TEST_F(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBoss
     run.OnBigBossDeath.Add([&bigBossDeaths, this](Game::BaseEnemy* boss) {
         bigBossDeaths.push_back(boss->AreaID + (victory.count > 0 ? " late" : ""));
     });
+    int flagGroups = 0;
+    ASSERT_NE(run.m_FlagManager.Get(), nullptr);
+    run.m_FlagManager->OnFlagCreate.Add([&flagGroups](Game::FlagGroupManager*) { ++flagGroups; });
     std::vector<std::string> left;
     run.OnLeaveCurrentArea.Add([&left](const std::string& id) { left.push_back(id); });
 
@@ -139,6 +167,8 @@ TEST_F(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBoss
         position.x = Testing::SteerFor(*world, position.z, 3.0f);
         heroNode->GetTransform().SetPosition(position);
         AnswerOpenOffers(run);
+        LeaveOpenPanels<UI::UINPCLevelPanel>(run.GetSceneObject().GetScene());
+        LeaveOpenPanels<UI::UIBlackSmithPanel>(run.GetSceneObject().GetScene());
         driver->RunFrames(1);
     }
     driver->RunFrames(120);
@@ -147,6 +177,18 @@ TEST_F(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBoss
                                   << heroNode->GetTransform().Position().z << " in node "
                                   << (world->curAreaNode ? world->curAreaNode->ID : "none");
     EXPECT_EQ(victory.count, 1);
+    EXPECT_GT(flagGroups, 0) << "the paths' flag gates were placed";
+    // The first portal leads to the next layer's first node: the characters of those event
+    // areas stand on the way (the last node places none).
+    int charactersOnTheWay = 0;
+    for (std::size_t layer = 0; layer + 1 < world->Map().size(); ++layer) {
+        const Game::EventType type = world->Map()[layer].front().EventType;
+        if (type == Game::EventType::Angel || type == Game::EventType::Devil ||
+            type == Game::EventType::Merchant || type == Game::EventType::BlackSmith) {
+            ++charactersOnTheWay;
+        }
+    }
+    EXPECT_EQ(met.count, charactersOnTheWay) << "every character on the way was met once";
     EXPECT_EQ(left.size(), 9u) << "one portal taken per layer after the first";
     for (std::size_t i = 0; i < left.size(); ++i) {
         EXPECT_EQ(left[i], std::to_string(i + 1) + "_0") << "the first portal is always taken";
@@ -168,4 +210,8 @@ TEST_F(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBoss
 }
 
 }  // namespace
+// Seed 1 meets a summoning small boss before any arrow reaches it, seed 3 a character on the
+// way; 16 is a plain walk.
+INSTANTIATE_TEST_SUITE_P(Seeds, RunSceneChapterTest, ::testing::Values(1u, 3u, 16u));
+
 }  // namespace Quarn::EnemyTest

@@ -177,6 +177,20 @@ TEST_F(SimpleBossTest, AtExactlyItsRangeItWaitsAndInsideItAttacksOnceAtATime) {
     EXPECT_FALSE(again.isAttacking);
 }
 
+TEST_F(SimpleBossTest, AHeroStandingInItsAttackVolumeDoesNotRunTheBossDown) {
+    SpawnHero(glm::vec3(0.0f));
+    auto& boss = SpawnNow<Game::SimpleBossController>(BossConfig(20.0f), EnemyType::NormalBoss,
+                                                      glm::vec3(0, 0, 10));
+    // Wind-up, placing and arming: the volume is live around the hero's touch volume.
+    Frames(120);
+    ASSERT_FALSE(boss.castObjList().empty());
+    auto* attack = boss.castObjList()[0]->GetComponent<Game::EnemyAttack>();
+    ASSERT_NE(attack, nullptr);
+    EXPECT_TRUE(attack->attackCollider->Enabled());
+    EXPECT_FALSE(boss.IsDead());
+    EXPECT_GT(boss.CurrentHealth(), 0);
+}
+
 TEST_F(SimpleBossTest, TheArmingDelayIsCountedInGameTime) {
     Engine::SceneObject& object = world.CreateObject("Volume");
     auto& box = object.AddComponent<Engine::BoxCollider>();

@@ -2,6 +2,7 @@
 
 #include "content/run/enemies/ControllerEnemyContent.h"
 #include "content/run/enemy_shots/EnemyShotContent.h"
+#include "content/run/npc/TrainingEvents.h"
 #include "content/run/world/EnemyContent.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "enemy_skills/spawners/BrotherSpawnManager.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ShapeRenderer.h"
 #include "run/RunRandom.h"
+#include "run/world/AreaBossSelector.h"
 #include "run/world/AreaPortal.h"
 #include "run/world/AreaTreeGenerator.h"
 #include "run/world/BaseAreaConfigSelector.h"
@@ -100,8 +102,37 @@ std::shared_ptr<const Game::AreaBossSelector> Bosses() {
     return selector;
 }
 
+// One flag gate where a path opens, before its first enemy; the other paths have none.
+void AuthorFlags(AreaInteractItem& area) {
+    area.flagList.totalFlagAmount = 0;
+    if (area.name == "Area_Forest_Normal" || area.name == "Area_Forest_Mix" ||
+        area.name == "Area_Tower_Approach") {
+        area.flagList.flagStartPos = 5.0f;
+        area.flagList.totalFlagAmount = 1;
+    }
+}
+
+// The character an event area stands for, halfway along it.
+void AuthorCharacter(EventInteractItem& area) {
+    static const std::pair<std::string_view, std::string_view> characters[] = {
+        {"Event_Angel", "Angel"},
+        {"Event_Devil", "Devil"},
+        {"Event_Merchant", "Merchant"},
+        {"Event_BlackSmith", "BlackSmith"},
+    };
+    for (const auto& [areaName, npcId] : characters) {
+        if (area.name == areaName) {
+            auto selector = std::make_shared<Game::AreaNPCSelector>();
+            selector->m_NPCConfig = {NPCConfigFor(npcId)};
+            area.npcSelector = std::move(selector);
+            area.npcCreatePos = glm::vec3(0.0f, 0.0f, area.totalLength * 0.5f);
+        }
+    }
+}
+
 void AuthorBase(AreaInteractItem& area) {
     const EnemyConfigs& e = EnemyConfigAssets();
+    AuthorFlags(area);
     if (area.name == "Area_Forest_Normal") {
         area.enemyList = PathEnemies({10, 18, 26, 34, 42}, {e.slime, e.archer});
     } else if (area.name == "Area_Forest_Wide") {
@@ -119,11 +150,16 @@ void AuthorBase(AreaInteractItem& area) {
 
 void AuthorEvent(EventInteractItem& area) {
     const EnemyConfigs& e = EnemyConfigAssets();
+    AuthorCharacter(area);
     const auto boss = [&area](EnemyType type) {
         area.enemyType = type;
         area.bossSelector = Bosses();
         area.createPos = glm::vec3(0.0f, 0.0f, 6.0f);
-        area.bossZone = kBossStageZoneKey;
+        // Only a big boss's death lets the hero run on, so only a big boss gets a stop zone;
+        // the hero meets a small boss on the run.
+        if (Quarn::Enemy::IsBigBossType(type)) {
+            area.bossZone = kBossStageZoneKey;
+        }
     };
     if (area.name == "Event_BossNormal" || area.name == "Event_DailyChallenge") {
         boss(EnemyType::NormalBoss);

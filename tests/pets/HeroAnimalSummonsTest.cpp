@@ -6,12 +6,12 @@
 #include "run/PlayerData.h"
 #include "run/summons/Dog.h"
 #include "run/summons/Dragon.h"
-#include "tests/pets/PetRunFixture.h"
+#include "tests/app/RunSceneFixture.h"
 
 namespace Quarn::Game {
 namespace {
 
-class HeroAnimalSummonsTest : public Testing::PetRunFixture {
+class HeroAnimalSummonsTest : public Testing::RunSceneFixture {
 protected:
     struct Count {
         int dogs = 0;

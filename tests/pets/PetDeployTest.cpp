@@ -12,12 +12,12 @@
 #include "run/GameManager.h"
 #include "run/pets/BasePet.h"
 #include "run/pets/PetManager.h"
-#include "tests/pets/PetRunFixture.h"
+#include "tests/app/RunSceneFixture.h"
 
 namespace Quarn::Game {
 namespace {
 
-class PetDeployTest : public Testing::PetRunFixture {
+class PetDeployTest : public Testing::RunSceneFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();

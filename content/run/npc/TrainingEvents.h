@@ -38,7 +38,7 @@ public:
     TrainingEvents();
     ~TrainingEvents() override;
 
-    /// The characters' and their panels' templates, kept for as long as the scene lives.
+    /// The characters' templates, kept for as long as the scene lives.
     Engine::TemplateRegistry& Templates() { return *templates_; }
 
     Engine::Ref<Flag::FlagGroupCreator> flags;
@@ -60,8 +60,9 @@ private:
     bool subscribed_ = false;
 };
 
-/// Adds the run scene's flag creator, character spawner, character panels and the training
-/// lane's event content; returns the flag creator, which the run manager holds.
+/// Adds the run scene's flag creator, character spawner and the training lane's event content
+/// (the characters' panels are the run panel controller's); returns the flag creator, which the run
+/// manager holds.
 Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene);
 
 }  // namespace Quarn::Content

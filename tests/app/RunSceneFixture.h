@@ -10,7 +10,7 @@
 
 namespace Quarn::Testing {
 
-class PetRunFixture : public AppFixture {
+class RunSceneFixture : public AppFixture {
 public:
     void OnStarted(Event::EventArgs&) { started = true; }
 
@@ -29,11 +29,11 @@ protected:
     void PlayUntilStarted() {
         started = false;
         Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-        bus.RegisterEvent("GameStart", this, &PetRunFixture::OnStarted);
+        bus.RegisterEvent("GameStart", this, &RunSceneFixture::OnStarted);
         Main::MainManager::Instance()->PlayGame(Main::GameMode::Normal, 1);
         ASSERT_TRUE(RunUntilScene("PrototypeScene"));
         ASSERT_TRUE(driver->RunUntil([this] { return started; }, 100));
-        bus.UnregisterEvent("GameStart", this, &PetRunFixture::OnStarted);
+        bus.UnregisterEvent("GameStart", this, &RunSceneFixture::OnStarted);
     }
 
     bool started = false;

@@ -18,6 +18,7 @@
 #include "run/GameManager.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/exp/ExpManager.h"
+#include "run/weapons/FlySword.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollContainer.h"
@@ -39,6 +40,49 @@ Common::GameSave* RunSave() {
 BaseHero* RunHero() {
     GameManager* run = Run();
     return run != nullptr ? run->GameData().Hero() : nullptr;
+}
+
+// The hero's flying swords, big ones included, in the order of its summons.
+std::vector<FlySword*> HeroSwords(const BaseHero& hero) {
+    std::vector<FlySword*> swords;
+    for (const Engine::Ref<Summons>& summon : hero.SummonsList()) {
+        if (auto* sword = dynamic_cast<FlySword*>(summon.Get())) {
+            swords.push_back(sword);
+        }
+    }
+    return swords;
+}
+
+void SetSwordCoolDowns(const BaseHero& hero, const std::vector<float>& coolDowns) {
+    const std::vector<FlySword*> swords = HeroSwords(hero);
+    for (std::size_t i = 0; i < swords.size() && i < coolDowns.size(); ++i) {
+        // An endless or undefined wait would keep the sword from ever striking again.
+        if (!std::isfinite(coolDowns[i])) {
+            Engine::Log::Error("FileSaveManager: the cooldown of sword {} is unusable; skipped", i);
+            continue;
+        }
+        swords[i]->SetCurCDTime(coolDowns[i]);
+    }
+}
+
+// The hero casts its summons a moment after it is made (in real time), which is usually after
+// the resume has run: the cooldowns wait for the swords they belong to.
+Engine::Task<void> SetSwordCoolDownsOnceSummoned(Engine::Ref<BaseHero> hero,
+                                                 std::vector<float> coolDowns) {
+    BaseHero* target = hero.Get();
+    if (target == nullptr) {
+        co_return;
+    }
+    auto summoned = Engine::WaitUntil(
+        [hero] {
+            const BaseHero* current = hero.Get();
+            return current == nullptr || current->startFindTarget;
+        },
+        target->GetSceneObject().DestroyToken());
+    co_await summoned;
+    if (const BaseHero* current = hero.Get()) {
+        SetSwordCoolDowns(*current, coolDowns);
+    }
 }
 
 // A scroll's resume values as the record holds them: whole numbers as 64-bit integers, other
@@ -336,8 +380,13 @@ std::vector<Save::TempBuffSavedData> FileSaveManager::GetTempBuffData() const {
 }
 
 Save::PlayerWeaponSavedData FileSaveManager::GetWeaponData() const {
-    // The hero keeps no flying swords of its own yet: their list stays empty.
-    return Save::PlayerWeaponSavedData{};
+    Save::PlayerWeaponSavedData weapons;
+    if (const BaseHero* hero = RunHero()) {
+        for (const FlySword* sword : HeroSwords(*hero)) {
+            weapons.SwordCDList.push_back(sword->CurCoolDown());
+        }
+    }
+    return weapons;
 }
 
 Save::AreaNodeLayers FileSaveManager::GetMapData() const {
@@ -516,8 +565,16 @@ void FileSaveManager::TryLoadTempBuffData(const std::vector<Save::TempBuffSavedD
     }
 }
 
-void FileSaveManager::TryLoadWeaponData(const Save::PlayerWeaponSavedData& /*weapons*/) {
-    // No flying swords to give their cooldowns back to yet (see GetWeaponData).
+void FileSaveManager::TryLoadWeaponData(const Save::PlayerWeaponSavedData& weapons) {
+    BaseHero* hero = RunHero();
+    if (hero == nullptr || weapons.SwordCDList.empty()) {
+        return;
+    }
+    if (hero->startFindTarget) {
+        SetSwordCoolDowns(*hero, weapons.SwordCDList);
+        return;
+    }
+    SetSwordCoolDownsOnceSummoned(Engine::Ref<BaseHero>(hero), weapons.SwordCDList).Detach();
 }
 
 void FileSaveManager::TryLoadPassedAreaRecord(const std::vector<std::string>& nodeIds) {

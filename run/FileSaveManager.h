@@ -60,6 +60,7 @@ public:
     std::vector<Save::PlayerDataSavedData> GetPlayerSavedData() const;
     std::vector<Save::ActiveSkillSavedData> GetActiveSkillData() const;
     std::vector<Save::TempBuffSavedData> GetTempBuffData() const;
+    /// The current cooldown of each of the hero's flying swords, big ones included.
     Save::PlayerWeaponSavedData GetWeaponData() const;
     Save::AreaNodeLayers GetMapData() const;
 
@@ -69,6 +70,8 @@ public:
     void TryLoadPlayer(const std::vector<Save::PlayerDataSavedData>& attributes);
     void TryLoadActiveSkill(const std::vector<Save::ActiveSkillSavedData>& skills);
     void TryLoadTempBuffData(const std::vector<Save::TempBuffSavedData>& buffs);
+    /// Sword i of the hero gets cooldown i, for each i below both counts; when the hero has not
+    /// cast its swords yet, that happens as soon as it has.
     void TryLoadWeaponData(const Save::PlayerWeaponSavedData& weapons);
     void TryLoadPassedAreaRecord(const std::vector<std::string>& nodeIds);
 

@@ -8,11 +8,16 @@
 #include "framework/events/BusEvents.h"
 #include "run/GameManager.h"
 #include "run_ui/BaseUIController.h"
+#include "run_ui/UIAngelPanel.h"
+#include "run_ui/UIBlackSmithPanel.h"
 #include "run_ui/UIGameOverPanel.h"
 #include "run_ui/UIInGamePanel.h"
+#include "run_ui/UIMerchantPanel.h"
+#include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UIRevivePanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "run_ui/UIYouAreDeadPanel.h"
+#include "scrolls/ScrollData.h"
 
 namespace Quarn::UI {
 
@@ -28,6 +33,25 @@ const int* IntAt(const Event::EventArgs& args, size_t i) {
     return i < args.size() ? std::any_cast<int>(&args[i]) : nullptr;
 }
 
+// The level a meeting carries first, or null (with the console error) when the payload does
+// not start with an int.
+const int* MeetingLevel(const Event::EventArgs& args, const char* handler) {
+    const int* level = args.empty() ? nullptr : std::any_cast<int>(&args[0]);
+    if (level == nullptr) {
+        InvalidArguments(handler);
+    }
+    return level;
+}
+
+bool HasScroll(const Bus::ScrollList& offer) {
+    for (const Game::ScrollData* scroll : offer) {
+        if (scroll != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void UIManager::OnCreate() {
@@ -38,6 +62,10 @@ void UIManager::OnCreate() {
     Bus::Subscribe<Bus::StartSelectScroll>(*bus, this, &UIManager::CreateSelectEventPanel);
     Bus::Subscribe<Bus::StartSelectWeapon>(*bus, this, &UIManager::CreateSelectWeaponPanel);
     Bus::Subscribe<Bus::OpenRevivePanel>(*bus, this, &UIManager::OpenRevivePanel);
+    Bus::Subscribe<Bus::MeetAngel>(*bus, this, &UIManager::OpenAngelPanel);
+    Bus::Subscribe<Bus::MeetDevil>(*bus, this, &UIManager::OpenDevilPanel);
+    Bus::Subscribe<Bus::MeetBlackSmith>(*bus, this, &UIManager::OpenBlackSmithPanel);
+    Bus::Subscribe<Bus::MeetMerchant>(*bus, this, &UIManager::OpenMerchantPanel);
     Bus::Subscribe<Bus::OnLeaveInGame>(*bus, this, &UIManager::ReleaseAllPanels);
 }
 
@@ -48,6 +76,10 @@ void UIManager::OnDestroy() {
     Bus::Unsubscribe<Bus::StartSelectScroll>(this, &UIManager::CreateSelectEventPanel);
     Bus::Unsubscribe<Bus::StartSelectWeapon>(this, &UIManager::CreateSelectWeaponPanel);
     Bus::Unsubscribe<Bus::OpenRevivePanel>(this, &UIManager::OpenRevivePanel);
+    Bus::Unsubscribe<Bus::MeetAngel>(this, &UIManager::OpenAngelPanel);
+    Bus::Unsubscribe<Bus::MeetDevil>(this, &UIManager::OpenDevilPanel);
+    Bus::Unsubscribe<Bus::MeetBlackSmith>(this, &UIManager::OpenBlackSmithPanel);
+    Bus::Unsubscribe<Bus::MeetMerchant>(this, &UIManager::OpenMerchantPanel);
     Bus::Unsubscribe<Bus::OnLeaveInGame>(this, &UIManager::ReleaseAllPanels);
 }
 
@@ -85,6 +117,10 @@ void UIManager::ReleaseAllPanels(Event::EventArgs& args) {
     m_uiSelectEventPanel = nullptr;
     m_uiSelectWeaponPanel = nullptr;
     m_uiRevivePanel = nullptr;
+    m_uiAngelPanel = nullptr;
+    m_uiDevilPanel = nullptr;
+    m_uiBlackSmithPanel = nullptr;
+    m_uiMerchantPanel = nullptr;
 }
 
 Engine::Task<Engine::SceneObject*> UIManager::LoadPanelObject(
@@ -173,6 +209,38 @@ void UIManager::CreateSelectWeaponPanel(Event::EventArgs& args) {
                      selectTimes != nullptr ? *selectTimes : 1);
 }
 
+void UIManager::OpenAngelPanel(Event::EventArgs& args) {
+    if (const int* level = MeetingLevel(args, "OpenAngelPanel")) {
+        ShowLevelPanel(&m_uiAngelPanel, m_AssetRefuiAngelPanel, *level);
+    }
+}
+
+void UIManager::OpenDevilPanel(Event::EventArgs& args) {
+    if (const int* level = MeetingLevel(args, "OpenDevilPanel")) {
+        ShowLevelPanel(&m_uiDevilPanel, m_AssetRefuiDevilPanel, *level);
+    }
+}
+
+void UIManager::OpenMerchantPanel(Event::EventArgs& args) {
+    if (const int* level = MeetingLevel(args, "OpenMerchantPanel")) {
+        ShowLevelPanel(&m_uiMerchantPanel, m_AssetRefuiMerchantPanel, *level);
+    }
+}
+
+void UIManager::OpenBlackSmithPanel(Event::EventArgs& args) {
+    const Bus::ScrollList* offer = Bus::Payload<Bus::MeetBlackSmith, 0>(args);
+    if (args.size() < 2 || offer == nullptr) {
+        InvalidArguments("CreateBlackSmithPanel");
+        return;
+    }
+    // Nothing to trade: no panel, no pause.
+    if (!HasScroll(*offer)) {
+        Engine::Log::Warning("UIManager: the blacksmith offers nothing; no trade opens");
+        return;
+    }
+    ShowBlackSmith(args);
+}
+
 // --- openings -------------------------------------------------------------------------------
 
 Engine::Task<void> UIManager::ShowGameOver(bool isVictory) {
@@ -215,6 +283,29 @@ Engine::Task<void> UIManager::ShowSelectWeapon(Event::EventArgs args, int active
     if (panel != nullptr) {
         panel->OpenPanel(*offer, types != nullptr ? *types : Bus::ScrollTypeList{}, activeTimes,
                          selectTimes);
+    }
+}
+
+template <class T>
+Engine::Task<void> UIManager::ShowLevelPanel(Engine::Ref<T>* field, std::string assetRef,
+                                             int level) {
+    auto load = LoadRunPanel(field, std::move(assetRef));
+    if (T* panel = co_await load) {
+        panel->OpenPanel(level);
+    }
+}
+
+Engine::Task<void> UIManager::ShowBlackSmith(Event::EventArgs args) {
+    auto load = LoadRunPanel(&m_uiBlackSmithPanel, m_AssetRefuiBlackSmithPanel);
+    UIBlackSmithPanel* panel = co_await load;
+    if (panel == nullptr) {
+        co_return;
+    }
+    const Bus::ScrollTypeList* types = Bus::Payload<Bus::MeetBlackSmith, 1>(args);
+    if (!panel->OpenPanel(*Bus::Payload<Bus::MeetBlackSmith, 0>(args),
+                          types != nullptr ? *types : Bus::ScrollTypeList{}, 1, 1)) {
+        panel->GetSceneObject().SetActive(false);
+        UIInGamePanel::ResumeIfNoneOpen();
     }
 }
 

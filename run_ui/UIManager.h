@@ -11,7 +11,11 @@
 namespace Quarn::UI {
 
 class BaseUIController;
+class UIAngelPanel;
+class UIBlackSmithPanel;
 class UIGameOverPanel;
+class UIMerchantPanel;
+class UINPCDevilPanel;
 class UIRevivePanel;
 class UISelectEventPanel;
 class UISelectWeaponPanel;
@@ -22,6 +26,10 @@ class UIYouAreDeadPanel;
 /// game first; the panels keep it paused while open (UIInGamePanel). It also starts and
 /// resets the heads-up display controllers with the run, and releases every panel when the
 /// run is left ("OnLeaveInGame").
+///
+/// The characters met on the map open their panels the same way: "MeetAngel", "MeetDevil" and
+/// "MeetMerchant" with the character's level, "MeetBlackSmith" with the offer and its types. A
+/// blacksmith offer with no scroll in it opens nothing, pauses nothing and takes nothing.
 ///
 /// Two events for one panel that arrive while its first load is pending share that load: one
 /// instance is made and opened twice. A panel that cannot be loaded logs an error and, when no
@@ -34,6 +42,10 @@ public:
     std::string m_AssetRefuiSelectEventPanel = "UISelectEventPanel";
     std::string m_AssetRefuiSelectWeaponPanel = "UISelectWeaponPanel";
     std::string m_AssetRefuiRevivePanel = "UIRevivePanel";
+    std::string m_AssetRefuiAngelPanel = "UIAngelPanel";
+    std::string m_AssetRefuiDevilPanel = "UINPCDevilPanel";
+    std::string m_AssetRefuiBlackSmithPanel = "UIBlackSmithPanel";
+    std::string m_AssetRefuiMerchantPanel = "UIMerchantPanel";
     /// The heads-up display controllers of the run screen.
     std::vector<Engine::Ref<BaseUIController>> controllers;
 
@@ -45,6 +57,10 @@ public:
     Engine::Ref<UISelectEventPanel> m_uiSelectEventPanel;
     Engine::Ref<UISelectWeaponPanel> m_uiSelectWeaponPanel;
     Engine::Ref<UIRevivePanel> m_uiRevivePanel;
+    Engine::Ref<UIAngelPanel> m_uiAngelPanel;
+    Engine::Ref<UINPCDevilPanel> m_uiDevilPanel;
+    Engine::Ref<UIBlackSmithPanel> m_uiBlackSmithPanel;
+    Engine::Ref<UIMerchantPanel> m_uiMerchantPanel;
 
     /// Init on every listed controller, then on every controller under the run's hero node
     /// (inactive ones included), in hierarchy order.
@@ -64,6 +80,10 @@ public:
     void CreateSelectEventPanel(Event::EventArgs& args);
     void CreateSelectWeaponPanel(Event::EventArgs& args);
     void OpenRevivePanel(Event::EventArgs& args);
+    void OpenAngelPanel(Event::EventArgs& args);
+    void OpenDevilPanel(Event::EventArgs& args);
+    void OpenBlackSmithPanel(Event::EventArgs& args);
+    void OpenMerchantPanel(Event::EventArgs& args);
 
 protected:
     Engine::Task<Engine::SceneObject*> LoadPanelObject(Engine::Ref<Engine::SceneObject> existing,
@@ -79,6 +99,9 @@ private:
     Engine::Task<void> ShowRevive();
     Engine::Task<void> ShowSelectEvent(Event::EventArgs args);
     Engine::Task<void> ShowSelectWeapon(Event::EventArgs args, int activeTimes, int selectTimes);
+    template <class T>
+    Engine::Task<void> ShowLevelPanel(Engine::Ref<T>* field, std::string assetRef, int level);
+    Engine::Task<void> ShowBlackSmith(Event::EventArgs args);
 
     template <class Call>
     void ForEachController(Call call);

@@ -1,5 +1,6 @@
 #include "content/run/HeroContent.h"
 
+#include "content/run/pets/PetContent.h"
 #include "content/run/weapons/WeaponContent.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/SkillConfig.h"
@@ -90,7 +91,9 @@ std::shared_ptr<const Creature::Hero::HeroConfig> HeroConfigAsset() {
         hero->ID = "Hero";
         hero->MaxHealth = 200;
         hero->Attack = 20;
-        hero->Skills = {attack, sword, bigSword};
+        // Every summon skill is carried; the sheet's count of each decides how many it keeps
+        // (none of the dog and the dragon until a pet gives them).
+        hero->Skills = {attack, sword, bigSword, DogSkillConfigAsset(), DragonSkillConfigAsset()};
         hero->AssetRefPrefab3D = HeroTemplate();
         return hero;
     }();

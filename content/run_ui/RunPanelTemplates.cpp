@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "content/run/npc/NPCPanelTemplates.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/ui/UiParts.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -424,6 +425,7 @@ void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates) {
     });
     templates.Register("UIYouAreDeadPanel", &BuildYouAreDeadPanel);
     templates.Register("UIRevivePanel", &BuildRevivePanel);
+    RegisterNPCPanelTemplates(templates);
 }
 
 }  // namespace Quarn::Content

@@ -18,7 +18,8 @@ class UIManager;
 namespace Quarn::Content {
 
 /// Registers "UISelectEventPanel", "UISelectWeaponPanel", "UIGameOverPanel",
-/// "UIYouAreDeadPanel" and "UIRevivePanel" (the keys the run panel controller loads by).
+/// "UIYouAreDeadPanel", "UIRevivePanel" and the characters' panels (the keys the run panel
+/// controller loads by).
 /// Drawn placeholders stand in for missing art.
 void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates);
 

@@ -1,10 +1,11 @@
 // FlagBuffItem: the bonus, label and touch of one flag gate.
 #include "run/flags/FlagBuffItem.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "run/BuffHelper.h"
 #include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
 #include "run/buffs/BuffOrigin.h"
@@ -16,13 +17,6 @@ void FlagBuffItem::Init(FlagGroupManager* group, const Game::BuffData& buffData)
     handler_ = group;
     SetVolumeEnabled(true);
     Setup(buffData);
-}
-
-void FlagBuffItem::Setup(const Game::BuffData& buff) {
-    m_buffData = buff;
-    buffKey = buff.buffKey;
-    buffValue = buff.buffValue;
-    m_needRefresh = true;
 }
 
 void FlagBuffItem::GivePlayerBuff() {
@@ -48,29 +42,18 @@ FlagGroupManager* FlagBuffItem::Handler() const {
     return handler_.Get();
 }
 
-std::string FlagBuffItem::LabelText() const {
-    return "<color=#" + m_buffData.GetBuffColorHex() + ">" +
-           Game::BuffHelper::GetBuffString(buffKey, buffValue);
-}
-
-void FlagBuffItem::OnStart() {
-    m_needRefresh = true;
-}
-
-void FlagBuffItem::OnUpdate() {
-    if (!m_needRefresh) {
-        return;
-    }
-    m_needRefresh = false;
-    if (Engine::Text* label = itemLabel.Get()) {
-        label->SetText(LabelText());
+void FlagBuffItem::RefreshLabel() {
+    BuffItem::RefreshLabel();
+    if (Engine::Text* label = labelText.Get()) {
+        label->SetText(itemLabel);
     }
 }
 
 void FlagBuffItem::OnTriggerEnter(Engine::Collider& other) {
     FlagGroupManager* group = handler_.Get();
     // A flag that was never dealt, or whose group is already settled, takes no more touches:
-    // two bodies reaching two flags in one step must not both count.
+    // two bodies reaching two flags in one step must not both count. The flag is not removed:
+    // its group is pooled and dealt again.
     if (group == nullptr || group->IsSettled()) {
         return;
     }

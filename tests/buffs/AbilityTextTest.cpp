@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/DataFolder.h"
+#include "engine/core/LogCapture.h"
 #include "engine/services/Localization.h"
 #include "framework/tables/TableSource.h"
 #include "framework/text/QuarnLocalization.h"
@@ -151,6 +152,17 @@ TEST_F(AbilityTextTest, EveryAbilityKeyAndAuthoredBuffHasAnEnglishName) {
                 EXPECT_NE(value.GetBuffColorHex(), "") << row.buffKey;
             }
         }
+    }
+}
+
+TEST(GameTextsTest, TheEnglishFragmentsDefineEveryKeyOnce) {
+    // A key defined in two fragments keeps whichever loads first: the other text is silently
+    // lost, so the shipped texts must load without a single warning.
+    Engine::LogCapture capture;
+    Engine::Localization texts{Engine::DataFolder::FromEnvironment("data").Root() / "localization"};
+    ASSERT_TRUE(texts.Initialize("en"));
+    for (const Engine::LogCapture::Entry& entry : capture.Entries()) {
+        EXPECT_LT(entry.level, Engine::LogLevel::Warning) << entry.message;
     }
 }
 

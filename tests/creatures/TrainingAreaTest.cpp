@@ -2,8 +2,12 @@
 #include "CreatureFixture.h"
 #include "content/run/HeroContent.h"
 #include "content/run/TrainingArea.h"
+#include "content/run/pets/PetContent.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "run/summons/Dog.h"
+#include "run/summons/Dragon.h"
+#include "run/weapons/FlySword.h"
 
 namespace Quarn::CreatureTest {
 
@@ -40,6 +44,14 @@ TEST_F(TrainingAreaTest, TheHeroShootsDummiesThatDieAndComeBack) {
     EXPECT_GE(kills, 2);
     EXPECT_EQ(run.GameData().Enemy().size(), 5u) << "every dead dummy came back";
     EXPECT_EQ(run.m_PlayerData().Health.Value(), 200) << "dummies do not reach the hero";
+    // The sheet counts three swords and no animals: only the swords are summoned.
+    std::size_t swords = 0;
+    for (const Engine::Ref<Game::Summons>& summon : hero->SummonsList()) {
+        EXPECT_EQ(dynamic_cast<Game::Dog*>(summon.Get()), nullptr);
+        EXPECT_EQ(dynamic_cast<Game::Dragon*>(summon.Get()), nullptr);
+        swords += dynamic_cast<Game::FlySword*>(summon.Get()) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(swords, 3u);
 }
 
 TEST_F(TrainingAreaTest, WithoutARunManagerNothingIsBuilt) {
@@ -49,10 +61,15 @@ TEST_F(TrainingAreaTest, WithoutARunManagerNothingIsBuilt) {
 
 TEST_F(TrainingAreaTest, TheSharedHeroConfigurationNamesItsSkillsOnce) {
     const auto config = Content::HeroConfigAsset();
-    ASSERT_EQ(config->Skills.size(), 3u);
+    ASSERT_EQ(config->Skills.size(), 5u);
     EXPECT_EQ(config->Skills[0]->skillType, Skill::SkillType::NormalAttack);
     EXPECT_EQ(config->Skills[1]->summonCountName, "Skill_UnitCount");
     EXPECT_EQ(config->Skills[2]->summonCountName, "Skill_BigSwordUnitCount");
+    // The animal summons are the pets' own shared skills, counted by the sheet.
+    EXPECT_EQ(config->Skills[3], Content::DogSkillConfigAsset());
+    EXPECT_EQ(config->Skills[3]->summonCountName, "Pet_DogCount");
+    EXPECT_EQ(config->Skills[4], Content::DragonSkillConfigAsset());
+    EXPECT_EQ(config->Skills[4]->summonCountName, "Pet_DragonCount");
     EXPECT_EQ(config, Content::HeroConfigAsset());
 }
 

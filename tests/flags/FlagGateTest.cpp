@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "framework/singletons/SingletonWorld.h"
+#include "run/BuffHelper.h"
 #include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
@@ -137,6 +138,30 @@ TEST_F(FlagGateTest, HeroTakesOneFlagAndTheGroupGoesTwoRealSecondsLater) {
     EXPECT_EQ(creator->FlagGroupPool().CountInactive(), 1u);
     EXPECT_TRUE(run->GameData().Flag().empty());
     EXPECT_EQ(Sheet().CritRate, 11.0f) << "the bonus stays for the run";
+}
+
+TEST_F(FlagGateTest, AFlagIsABuffPickupThatStaysAndIsAnnouncedAsAFlag) {
+    FlagGroupManager* group = creator->CreateFlag(3, kGateZ);
+    ASSERT_NE(group, nullptr);
+    driver.RunFrames(1);
+    FlagBuffItem& flag = FlagOf(*group, 0);
+    EXPECT_EQ(flag.itemLabel.rfind("<color=#", 0), 0u) << flag.itemLabel;
+    EXPECT_NE(flag.itemLabel.find(Game::BuffHelper::GetBuffString("Def", 10.0f)), std::string::npos)
+        << flag.itemLabel;
+
+    // Given through the pickup's own operation, the bonus still comes from the flag.
+    Game::BuffItem& pickup = flag;
+    pickup.GivePlayerBuff();
+    EXPECT_EQ(Sheet().Def, 10.0f);
+    EXPECT_EQ(pickups, std::vector<std::string>{"FlagBuffItem Def 10"});
+
+    // Touched, it settles its group but is not removed like a dropped pickup: the group is
+    // pooled and dealt again.
+    Place(*hero, AtFlag(2));
+    driver.RunFrames(1);
+    EXPECT_FALSE(flag.IsUsed());
+    EXPECT_TRUE(group->IsSettled());
+    EXPECT_FALSE(flag.GetSceneObject().IsDestroyed());
 }
 
 TEST_F(FlagGateTest, AnyBodySettlesTheGroupButOnlyTheHeroGetsABonus) {

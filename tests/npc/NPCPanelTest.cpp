@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "content/run/npc/NPCPanelTemplates.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Text.h"
 #include "run_ui/UIAngelPanel.h"
 #include "run_ui/UIBlackSmithPanel.h"
+#include "run_ui/UIManager.h"
 #include "run_ui/UIMerchantPanel.h"
 #include "run_ui/UINPCDevilPanel.h"
-#include "run_ui/UINPCPanelController.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollType.h"
@@ -22,7 +21,6 @@ namespace {
 class NPCPanelTest : public RunUiFixture {
 protected:
     NPCPanelTest() {
-        npcPanels_ = &Content::BuildNPCPanels(world_.GetSceneManager().ActiveScene(), templates_);
         for (const char* name : {"Berserk", "Shield"}) {
             auto scroll = std::make_shared<Game::ScrollData>();
             scroll->Name = name;
@@ -33,7 +31,6 @@ protected:
         Frame();
     }
 
-    UI::UINPCPanelController* npcPanels_ = nullptr;
     std::vector<std::shared_ptr<Game::ScrollData>> scrolls_;
     Bus::ScrollList offer_;
 };
@@ -42,28 +39,22 @@ TEST_F(NPCPanelTest, EachLevelledMeetingOpensItsPanelWithTheLevelAndLeavingResum
     struct Case {
         const char* name;
         void (*send)(int);
-        UI::UINPCLevelPanel* (*panel)(UI::UINPCPanelController&);
+        UI::UINPCLevelPanel* (*panel)(UI::UIManager&);
     };
     const Case cases[] = {
         {"angel", [](int l) { Bus::Send<Bus::MeetAngel>(l); },
-         [](UI::UINPCPanelController& c) -> UI::UINPCLevelPanel* {
-             return c.m_uiAngelPanel.Get();
-         }},
+         [](UI::UIManager& c) -> UI::UINPCLevelPanel* { return c.m_uiAngelPanel.Get(); }},
         {"devil", [](int l) { Bus::Send<Bus::MeetDevil>(l); },
-         [](UI::UINPCPanelController& c) -> UI::UINPCLevelPanel* {
-             return c.m_uiDevilPanel.Get();
-         }},
+         [](UI::UIManager& c) -> UI::UINPCLevelPanel* { return c.m_uiDevilPanel.Get(); }},
         {"merchant", [](int l) { Bus::Send<Bus::MeetMerchant>(l); },
-         [](UI::UINPCPanelController& c) -> UI::UINPCLevelPanel* {
-             return c.m_uiMerchantPanel.Get();
-         }},
+         [](UI::UIManager& c) -> UI::UINPCLevelPanel* { return c.m_uiMerchantPanel.Get(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.send(3);
         EXPECT_EQ(TimeScale(), 0.0f) << "the meeting pauses before the panel has loaded";
         Settle();
-        UI::UINPCLevelPanel* panel = c.panel(*npcPanels_);
+        UI::UINPCLevelPanel* panel = c.panel(*manager_);
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->IsOpen());
         EXPECT_EQ(panel->level, 3);
@@ -74,13 +65,13 @@ TEST_F(NPCPanelTest, EachLevelledMeetingOpensItsPanelWithTheLevelAndLeavingResum
         EXPECT_FALSE(panel->IsOpen());
         EXPECT_EQ(TimeScale(), 1.0f);
     }
-    EXPECT_EQ(npcPanels_->m_uiAngelPanel->titleLabel->GetText(), "Angel");
+    EXPECT_EQ(manager_->m_uiAngelPanel->titleLabel->GetText(), "Angel");
 }
 
 TEST_F(NPCPanelTest, TheBlacksmithGrantsTheOneScrollTakenAndLeavingTakesNothing) {
     Bus::Send<Bus::MeetBlackSmith>(offer_, Bus::ScrollTypeList{Game::ScrollType::Weapon});
     Settle();
-    UI::UIBlackSmithPanel* panel = npcPanels_->m_uiBlackSmithPanel.Get();
+    UI::UIBlackSmithPanel* panel = manager_->m_uiBlackSmithPanel.Get();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->IsOpen());
     EXPECT_EQ(panel->currentOffer, offer_);
@@ -112,7 +103,7 @@ TEST_F(NPCPanelTest, ATradeWithNothingToOfferOrABadPayloadOpensNothingAndPausesN
     Bus().Dispatch("MeetBlackSmith", shortPayload);
     EXPECT_EQ(TimeScale(), 1.0f);
     Settle();
-    EXPECT_TRUE(npcPanels_->LoadedPanelInstances().empty());
+    EXPECT_TRUE(manager_->LoadedPanelInstances().empty());
     EXPECT_TRUE(UI::UIInGamePanel::OpenedPanels().empty());
     EXPECT_EQ(bus_.Count("GetScroll"), 0);
     EXPECT_TRUE(capture.Contains("Invalid arguments for OpenAngelPanel"));

@@ -12,12 +12,12 @@
 #include "run/GameManager.h"
 #include "run/pets/BasePet.h"
 #include "run/pets/PetManager.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/RunSceneFixture.h"
 
 namespace Quarn::Game {
 namespace {
 
-class PetDeployTest : public Testing::AppFixture {
+class PetDeployTest : public Testing::RunSceneFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
@@ -35,22 +35,11 @@ protected:
         config.PetRarityConfigs.push_back({Common::ItemRarity::Rare, 1.0f, 1.0f, 1.1f});
     }
 
-public:
-    void OnStarted(Event::EventArgs&) { started = true; }
-
-protected:
     PetConfig config;
-    bool started = false;
 };
 
 TEST_F(PetDeployTest, AFailingModelDoesNotStopTheNextPetAndARestartRedeploys) {
-    Build();
-    app->Start();
-    World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
-    ASSERT_TRUE(RunUntilScene("Login"));
-    Main::MainManager& root = *Main::MainManager::Instance();
-    root.GameSaveManager()->InitSave();
-    Common::GameSave& save = *root.GameSaveManager()->SaveData();
+    Common::GameSave& save = StartPastLogin();
     save.Pet_Level.Set("Broken", 1);
     save.Pet_Level.Set("Fox", 3);
     save.Pet_Slot.Set(0, std::string("Broken"));
@@ -61,11 +50,7 @@ TEST_F(PetDeployTest, AFailingModelDoesNotStopTheNextPetAndARestartRedeploys) {
             PetManager::Instance()->petConfig = &config;
         }
     });
-    Event::Dispatcher::Instance()->RegisterEvent("GameStart", static_cast<PetDeployTest*>(this),
-                                                 &PetDeployTest::OnStarted);
-    root.PlayGame(Main::GameMode::Normal, 1);
-    ASSERT_TRUE(RunUntilScene("PrototypeScene"));
-    ASSERT_TRUE(driver->RunUntil([this] { return started; }, 100));
+    ASSERT_NO_FATAL_FAILURE(PlayUntilStarted());
     PetManager& pets = *PetManager::Instance();
     ASSERT_TRUE(driver->RunUntil([&] { return !pets.IsSpawning(); }, 20));
 

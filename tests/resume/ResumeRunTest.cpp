@@ -15,6 +15,7 @@
 #include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/SkillConfig.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/fx/FxRenderer.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
@@ -23,6 +24,8 @@
 #include "run/GameManager.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/exp/ExpManager.h"
+#include "run/weapons/FlySword.h"
+#include "run/weapons/FlySwordDisplay.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollContainer.h"
@@ -159,6 +162,18 @@ protected:
         return tree;
     }
 
+    /// The hero's flying swords in the order of its summons, once it has cast them.
+    std::vector<FlySword*> Swords() {
+        EXPECT_TRUE(driver->RunUntil([this] { return Hero().startFindTarget; }, 200));
+        std::vector<FlySword*> swords;
+        for (const Engine::Ref<Summons>& summon : Hero().SummonsList()) {
+            if (auto* sword = dynamic_cast<FlySword*>(summon.Get())) {
+                swords.push_back(sword);
+            }
+        }
+        return swords;
+    }
+
     Main::MainManager& Root() { return *Main::MainManager::Instance(); }
     Common::GameSave* Save() { return Root().GameSaveManager()->SaveData(); }
     GameManager& Run() { return *GameManager::Instance(); }
@@ -206,6 +221,12 @@ TEST_F(ResumeRunTest, ARunKilledAfterItsThirdNodeResumesThereWithTheSameState) {
     }
     TempBuffManager::Instance()->AddBuff("Angel", "Def", 5.0f, 30.0f);
     ExpManager::Instance()->SetupExp(140.0f);
+    // Cooling swords cannot fly off at the lane's dummies, so their waits only run down.
+    const std::vector<FlySword*> swords = Swords();
+    ASSERT_EQ(swords.size(), 3U);
+    for (std::size_t i = 0; i < swords.size(); ++i) {
+        swords[i]->SetCurCDTime(30.0f - 10.0f * static_cast<float>(i));
+    }
 
     ReachNode(tree[1][0]);
     ASSERT_NE(Save()->IngameRecord, nullptr);
@@ -273,6 +294,31 @@ TEST_F(ResumeRunTest, ARunKilledAfterItsThirdNodeResumesThereWithTheSameState) {
     EXPECT_EQ(FileSaveManager::Instance()->FlagRecord().Get("CritRate@0.05"), 2)
         << "the buffs given back count into the resumed run";
 
+    // The swords are cast a moment after the start-up: they get their waits back then.
+    ASSERT_TRUE(stored->WeaponData.has_value());
+    const std::vector<float>& storedCDs = stored->WeaponData->SwordCDList;
+    ASSERT_EQ(storedCDs.size(), 3U);
+    EXPECT_NEAR(storedCDs[2], 10.0f - 1.0f, 1.0f) << "the record holds the wait as it ran";
+    const std::vector<FlySword*> resumedSwords = Swords();
+    ASSERT_EQ(resumedSwords.size(), 3U);
+    for (std::size_t i = 0; i < resumedSwords.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(resumedSwords[i]->IsCoolingDown());
+        EXPECT_LE(resumedSwords[i]->CurCoolDown(), storedCDs[i]);
+        EXPECT_GT(resumedSwords[i]->CurCoolDown(), storedCDs[i] - 0.1f);
+    }
+    // A restored wait has no full length: the blade's fill still shows a number.
+    driver->RunFrames(5);
+    for (FlySword* sword : resumedSwords) {
+        auto* shower = sword->GetSceneObject().GetComponentInChildren<FlySwordCDShower>();
+        ASSERT_NE(shower, nullptr);
+        ASSERT_NE(shower->swordRenderer.Get(), nullptr);
+        const float fill = shower->swordRenderer->Material().GetFloat("_Progress", -1.0f);
+        EXPECT_TRUE(std::isfinite(fill)) << fill;
+        EXPECT_GE(fill, 0.0f);
+        EXPECT_LE(fill, 1.0f);
+    }
+
     // The resumed node writes nothing; the end of the run clears the record.
     Bus::Send<Bus::GameOver>(false);
     EXPECT_EQ(Save()->IngameRecord, nullptr);
@@ -313,6 +359,9 @@ TEST_F(ResumeRunTest, ADamagedRecordStartsTheRunWithWhatItCanAndKeepsTheRestOfTh
     forever.Value = 5.0f;
     forever.RemainTime = std::numeric_limits<float>::infinity();
     record->TempBuffData = {forever};
+    Save::PlayerWeaponSavedData weapons;
+    weapons.SwordCDList = {std::numeric_limits<float>::infinity(), 6.0f, 7.0f, 8.0f, 9.0f};
+    record->WeaponData = weapons;
     Save()->IngameRecord = record;
     Root().SetFileSavedData(record);
 
@@ -325,6 +374,12 @@ TEST_F(ResumeRunTest, ADamagedRecordStartsTheRunWithWhatItCanAndKeepsTheRestOfTh
     EXPECT_EQ(ScrollManager::Instance()->GetValidScrollAmount(), 0);
     EXPECT_EQ(Save()->Currency_Gem.Value(), 77) << "the rest of the save is untouched";
     EXPECT_TRUE(Run().isInited);
+    const std::vector<FlySword*> swords = Swords();
+    ASSERT_EQ(swords.size(), 3U);
+    EXPECT_FALSE(swords[0]->IsCoolingDown()) << "an endless wait is not given back";
+    EXPECT_TRUE(std::isfinite(swords[0]->CurCoolDown()));
+    EXPECT_NEAR(swords[1]->CurCoolDown(), 6.0f, 0.1f);
+    EXPECT_NEAR(swords[2]->CurCoolDown(), 7.0f, 0.1f) << "the surplus waits are dropped";
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
-// NPCPanelTemplates: the characters' panels, drawn as placeholders, and their controller.
+// NPCPanelTemplates: the characters' panels, drawn as placeholders.
 #include "content/run/npc/NPCPanelTemplates.h"
 
 #include <string>
 
-#include "content/run_ui/RunPanelTemplates.h"
 #include "content/ui/UiParts.h"
 #include "engine/assets/TemplateRegistry.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Color.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
@@ -17,7 +14,6 @@
 #include "run_ui/UIBlackSmithPanel.h"
 #include "run_ui/UIMerchantPanel.h"
 #include "run_ui/UINPCDevilPanel.h"
-#include "run_ui/UINPCPanelController.h"
 
 namespace Quarn::Content {
 
@@ -127,22 +123,6 @@ void RegisterNPCPanelTemplates(Engine::TemplateRegistry& templates) {
     templates.Register("UINPCDevilPanel", &BuildLevelPanel<UI::UINPCDevilPanel>);
     templates.Register("UIMerchantPanel", &BuildLevelPanel<UI::UIMerchantPanel>);
     templates.Register("UIBlackSmithPanel", &BuildBlackSmithPanel);
-}
-
-UI::UINPCPanelController& BuildNPCPanels(Engine::Scene& scene,
-                                         Engine::TemplateRegistry& templates) {
-    if (!templates.Contains("UIBlackSmithPanel")) {
-        RegisterNPCPanelTemplates(templates);
-    }
-    SceneObject& canvasObject = scene.CreateObject("NPCPanelCanvas");
-    canvasObject.AddComponent<Engine::Canvas>().sortingOrder = kRunPanelCanvasSortingOrder;
-    SceneObject& panels = scene.CreateObject("Panels", &canvasObject);
-    panels.AddComponent<Engine::RectTransform>().StretchToParent();
-    auto& controller =
-        scene.CreateObject("UINPCPanelController").AddComponent<UI::UINPCPanelController>();
-    controller.templates = &templates;
-    controller.SetPanelParent(&panels);
-    return controller;
 }
 
 }  // namespace Quarn::Content

@@ -6,7 +6,6 @@
 
 #include "content/run/flags/FlagContent.h"
 #include "content/run/npc/NPCContent.h"
-#include "content/run/npc/NPCPanelTemplates.h"
 #include "creatures/npc/NPCConfig.h"
 #include "creatures/npc/NPCSpawnManager.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -55,7 +54,6 @@ std::shared_ptr<const Creature::NPC::NPCConfig> NPCConfigFor(std::string_view np
 TrainingEvents::TrainingEvents()
     : templates_(std::make_unique<Engine::TemplateRegistry>(GetSceneObject().GetWorld())) {
     RegisterNPCTemplates(*templates_, {});
-    RegisterNPCPanelTemplates(*templates_);
 }
 
 TrainingEvents::~TrainingEvents() = default;
@@ -104,7 +102,6 @@ Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene, bool placeCont
     events.placeContent = placeContent;
     Flag::FlagGroupCreator& creator = BuildFlagGroupCreator(scene, {});
     Creature::NPC::NPCSpawnManager& spawner = BuildNPCSpawnManager(scene, events.Templates());
-    BuildNPCPanels(scene, events.Templates());
     events.flags = &creator;
     events.npcs = &spawner;
     return creator;

@@ -38,7 +38,7 @@ public:
     TrainingEvents();
     ~TrainingEvents() override;
 
-    /// The characters' and their panels' templates, kept for as long as the scene lives.
+    /// The characters' templates, kept for as long as the scene lives.
     Engine::TemplateRegistry& Templates() { return *templates_; }
 
     Engine::Ref<Flag::FlagGroupCreator> flags;
@@ -62,10 +62,10 @@ private:
     bool subscribed_ = false;
 };
 
-/// Adds the run scene's flag creator, character spawner, character panels and the training
-/// lane's event content; returns the flag creator, which the run manager holds.
-/// placeContent false builds the managers, panels and templates only: the generated world of
-/// the game's run scene has its own places for flags and characters.
+/// Adds the run scene's flag creator, character spawner and the training lane's event content
+/// (the characters' panels are the run panel controller's); returns the flag creator, which the
+/// run manager holds. placeContent false builds the managers and templates only: the generated
+/// world of the game's run scene has its own places for flags and characters.
 Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene, bool placeContent = true);
 
 }  // namespace Quarn::Content

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -273,7 +274,20 @@ void PhysicsWorld::Deliver(Kind kind, Collider& self, Collider& other, bool incl
         if (target == nullptr) {
             continue;
         }
-        for (Component* component : target->AllComponents()) {
+        // A snapshot, as handlers may add components; on the stack for the usual few.
+        constexpr size_t kOnStack = 8;
+        const size_t count = target->ComponentCount();
+        Component* onStack[kOnStack];
+        std::vector<Component*> onHeap;
+        Component** snapshot = onStack;
+        if (count > kOnStack) {
+            onHeap.resize(count);
+            snapshot = onHeap.data();
+        }
+        for (size_t k = 0; k < count; ++k) {
+            snapshot[k] = target->ComponentAt(k);
+        }
+        for (Component* component : std::span<Component* const>(snapshot, count)) {
             if (!component->IsActiveAndEnabled()) {
                 continue;
             }

@@ -18,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/feedback/FrameManager.h"
@@ -61,6 +62,7 @@ public:
         driver_.RunFrames(1);
     }
     std::size_t ArrowsInFlight() const { return hero_->CastObjectsOut(); }
+    std::size_t Contacts() { return Engine::PhysicsWorld::Of(world_).ContactCount(); }
     // Live enemies of the run within the hero's attack range.
     std::size_t EnemiesInRange() const {
         const glm::vec3 hero = hero_->GetTransform().Position();
@@ -140,6 +142,7 @@ void BM_RunFrameHeroEnemiesArrows(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["arrows_in_flight"] = inFlight / frames;
     state.counters["enemies_in_range"] = inRange / frames;
+    state.counters["trigger_contacts"] = static_cast<double>(frame.Contacts());
 }
 BENCHMARK(BM_RunFrameHeroEnemiesArrows)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Trackable.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCastCache.h"
 
 namespace Engine {
 
@@ -280,29 +281,23 @@ SceneObject*& PendingOwner();
 /// dynamic_cast<T*> of a component, remembered per dynamic type. Component lookups run in
 /// every contact and targeting pass, and a failing dynamic_cast walks the whole class graph
 /// comparing type names; the answer depends only on the component's most-derived type, where
-/// the T part sits at a fixed distance from the Component part, so each type pays once.
+/// the T part sits at a fixed distance from the Component part, so each type pays once. (That
+/// holds for whole objects; components are only ever asked once fully made.)
 template <class T>
 T* CastComponent(Component* component) {
     if constexpr (std::is_base_of_v<T, Component>) {
         return component;
     } else {
-        struct Known {
-            const std::type_info* type;
-            std::ptrdiff_t offset;
-            bool isT;
-        };
         // Per thread: worlds on other threads (tests) keep their own.
-        thread_local std::vector<Known> known;
+        thread_local constinit TypeCastCache known;
         const std::type_info* type = &typeid(*component);
         char* base = reinterpret_cast<char*>(component);
-        for (const Known& k : known) {
-            if (k.type == type) {
-                return k.isT ? reinterpret_cast<T*>(base + k.offset) : nullptr;
-            }
+        if (const TypeCastCache::Answer* answer = known.Find(type)) {
+            return answer->succeeds ? reinterpret_cast<T*>(base + answer->offset) : nullptr;
         }
         T* found = dynamic_cast<T*>(component);
         const char* at = reinterpret_cast<const char*>(found);
-        known.push_back(Known{type, found != nullptr ? at - base : 0, found != nullptr});
+        known.Insert({type, found != nullptr ? at - base : 0, found != nullptr});
         return found;
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -121,6 +122,33 @@ TEST(ComponentLookupTest, InterfacesFoundAtAnOffsetAreTheRightObjects) {
         EXPECT_EQ(hittable[2], static_cast<IHittable*>(&derived));
         EXPECT_EQ(hittable[1]->padding[2], 3);
         EXPECT_EQ(object.GetComponentInChildren<IGlowing>()->glow, 0.5);
+    }
+}
+
+// Many component types asked for one target, so that what is remembered must grow.
+template <int N>
+struct Numbered : Engine::Component, IHittable {
+    int Hits() const override { return N; }
+};
+
+template <int... N>
+void AddNumbered(Engine::SceneObject& object, std::integer_sequence<int, N...>) {
+    (object.AddComponent<Numbered<N>>(), ...);
+}
+
+TEST(ComponentLookupTest, ManyTypesEachFindTheirOwnPart) {
+    Engine::World world;
+    Engine::SceneObject& object = world.CreateObject("many");
+    object.AddComponent<Plain>();
+    AddNumbered(object, std::make_integer_sequence<int, 40>{});
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<IHittable*> hittable = object.GetComponents<IHittable>();
+        ASSERT_EQ(hittable.size(), 40u);
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(hittable[i]->Hits(), i) << "round " << round;
+        }
+        EXPECT_EQ(object.GetComponent<Numbered<39>>()->Hits(), 39);
+        EXPECT_EQ(object.GetComponent<Glowing>(), nullptr);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <span>
@@ -180,19 +182,38 @@ void PhysicsWorld::BuildContactIndex() {
 }
 
 void PhysicsWorld::SortFound() {
-    // By the pair's ids. While they fit 32 bits each (always, short of four billion colliders
-    // made), sort packed keys with positions and move each contact once: far less to move.
-    const bool packable = std::all_of(scratch_.begin(), scratch_.end(),
-                                      [](const Contact& c) { return c.b >> 32 == 0; });
-    if (!packable || scratch_.size() < 2) {
+    // By the pair's ids, with a radix sort of packed keys and positions, then one move of each
+    // contact: the ids are small numbers, so a few byte passes order them. Ids too wide to
+    // pack (never short of billions of colliders made) take the plain sort.
+    uint64_t widest = 0;
+    for (const Contact& c : scratch_) {
+        widest = std::max(widest, c.b);  // a < b: a fits wherever b does
+    }
+    const int width = std::bit_width(widest);
+    if (scratch_.size() < 2 || 2 * width > 64) {
         std::sort(scratch_.begin(), scratch_.end());
         return;
     }
     sortKeys_.resize(scratch_.size());
     for (size_t k = 0; k < scratch_.size(); ++k) {
-        sortKeys_[k] = {scratch_[k].a << 32 | scratch_[k].b, static_cast<uint32_t>(k)};
+        sortKeys_[k] = {scratch_[k].a << width | scratch_[k].b, static_cast<uint32_t>(k)};
     }
-    std::sort(sortKeys_.begin(), sortKeys_.end());
+    sortSpare_.resize(sortKeys_.size());
+    const int passes = (2 * width + 7) / 8;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = 8 * pass;
+        std::array<uint32_t, 257> start{};
+        for (const auto& key : sortKeys_) {
+            ++start[((key.first >> shift) & 0xFF) + 1];
+        }
+        for (size_t b = 1; b < start.size(); ++b) {
+            start[b] += start[b - 1];
+        }
+        for (const auto& key : sortKeys_) {
+            sortSpare_[start[(key.first >> shift) & 0xFF]++] = key;
+        }
+        sortKeys_.swap(sortSpare_);
+    }
     sorted_.resize(scratch_.size());
     for (size_t k = 0; k < sortKeys_.size(); ++k) {
         sorted_[k] = scratch_[sortKeys_[k].second];

@@ -191,7 +191,7 @@ private:
     bool contactIndexValid_ = false;
     std::vector<uint32_t> indexFill_;
     std::vector<Contact> leaveBuffer_;
-    std::vector<std::pair<uint64_t, uint32_t>> sortKeys_;
+    std::vector<std::pair<uint64_t, uint32_t>> sortKeys_, sortSpare_;
     std::vector<Contact> sorted_;
     std::vector<Contact> scratch_;
     std::vector<uint32_t> enteredBuffer_, stayedBuffer_;

@@ -1,8 +1,11 @@
 // One run frame as it plays, without drawing: the hero targeting and shooting a volley every
-// frame, 300 enemies across the lane ahead ticking their skills, about 500 of the hero's arrows
-// in flight, the ones that meet an enemy hitting it and going back to their pool.
+// frame, 300 enemies across the lane ahead and in range ticking their skills, 500 of the hero's
+// arrows in flight, the ones that meet an enemy hitting it and going back to their pool. Each
+// volley tops the air up to 500 arrows, so the load holds steady however many the enemies stop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <memory>
 
 #include "content/run/HeroContent.h"
@@ -15,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/feedback/FrameManager.h"
@@ -22,27 +26,56 @@
 namespace {
 
 constexpr int kEnemies = 300;
+constexpr int kArrowsInFlight = 500;
+constexpr int kLargestVolley = 64;
+constexpr int kSettleFrames = 600;
 // Range for 50 frames of flight at the capped arrow speed.
 constexpr float kAttackRange = 42.0f;
 
 class RunFrame {
 public:
-    explicit RunFrame(int arrowsPerVolley) {
+    RunFrame() {
         Quarn::Framework::SingletonWorld::Set(&world_);
         run_ = &world_.CreateObject("GameManager").AddComponent<Quarn::Game::GameManager>();
         world_.CreateObject("FrameManager").AddComponent<Quarn::Game::FrameManager>();
-        Quarn::Game::PlayerData& sheet = run_->m_PlayerData();
-        sheet.NormalAtk_UnitCount.SetValue(arrowsPerVolley);
+        // The run's start-up makes a new record and sheet; the scenario is built on those.
+        driver_.RunFrames(1);
         MakeHero();
         MakeEnemies();
-        driver_.RunSeconds(2.0);  // targeting has begun and the air is full
+        for (int i = 0; i < kSettleFrames; ++i) {
+            Frame();  // targeting has begun and the stream of arrows has settled
+        }
     }
     ~RunFrame() { Quarn::Framework::SingletonWorld::Set(nullptr); }
     RunFrame(const RunFrame&) = delete;
     RunFrame& operator=(const RunFrame&) = delete;
 
-    void Frame() { driver_.RunFrames(1); }
+    void Frame() {
+        // The volley replaces what the last frame took down and closes an eighth of the gap
+        // to 500, so the stream stays even instead of arriving and expiring in waves.
+        const int out = static_cast<int>(ArrowsInFlight());
+        const int lost = std::max(outBefore_ + shot_ - out, 0);
+        volley_ = std::clamp(lost + (kArrowsInFlight - out) / 8, 0, kLargestVolley);
+        outBefore_ = out;
+        shot_ = 0;
+        run_->m_PlayerData().NormalAtk_UnitCount.SetValue(volley_);
+        driver_.RunFrames(1);
+    }
     std::size_t ArrowsInFlight() const { return hero_->CastObjectsOut(); }
+    std::size_t Contacts() { return Engine::PhysicsWorld::Of(world_).ContactCount(); }
+    // Live enemies of the run within the hero's attack range.
+    std::size_t EnemiesInRange() const {
+        const glm::vec3 hero = hero_->GetTransform().Position();
+        std::size_t count = 0;
+        for (const auto& entry : run_->GameData().Enemy()) {
+            const Quarn::Game::BaseEnemy* enemy = entry.Get();
+            if (enemy != nullptr && enemy->CurrentHealth() > 0 &&
+                glm::distance(enemy->GetTransform().Position(), hero) <= kAttackRange) {
+                ++count;
+            }
+        }
+        return count;
+    }
 
 private:
     void MakeHero() {
@@ -59,7 +92,10 @@ private:
         run_->GameData().SetHero(hero);
         hero->Init(config, 1.0f, 1.0f);
         hero_ = hero;
+        hero->OnArrowShoot.Add(this, &RunFrame::OnShoot);
     }
+
+    void OnShoot() { shot_ = volley_; }
 
     void MakeEnemies() {
         auto bite = std::make_shared<Quarn::Skill::SkillConfig>();
@@ -88,18 +124,26 @@ private:
     Engine::HeadlessDriver driver_{world_};
     Quarn::Game::GameManager* run_ = nullptr;
     Quarn::Game::BaseHero* hero_ = nullptr;
+    int outBefore_ = 0;
+    int volley_ = 0;
+    int shot_ = 0;  // arrows of the volley the last frame shot
 };
 
 void BM_RunFrameHeroEnemiesArrows(benchmark::State& state) {
-    RunFrame frame(static_cast<int>(state.range(0)));
-    double inFlight = 0.0;
+    RunFrame frame;
+    double inFlight = 0.0, inRange = 0.0;
     for (auto _ : state) {
         frame.Frame();
+        state.PauseTiming();
         inFlight += static_cast<double>(frame.ArrowsInFlight());
+        inRange += static_cast<double>(frame.EnemiesInRange());
+        state.ResumeTiming();
     }
-    state.counters["arrows_in_flight"] = inFlight / static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["arrows_in_flight"] = inFlight / frames;
+    state.counters["enemies_in_range"] = inRange / frames;
+    state.counters["trigger_contacts"] = static_cast<double>(frame.Contacts());
 }
-// The argument is the arrows of one volley (one volley a frame).
-BENCHMARK(BM_RunFrameHeroEnemiesArrows)->Arg(16)->Arg(18)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameHeroEnemiesArrows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Trackable.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCastCache.h"
 
 namespace Engine {
 
@@ -207,6 +209,12 @@ public:
     T* GetComponentInParent() const;
     /// Every component in the order they were added.
     std::vector<Component*> AllComponents() const;
+    /// How many components it has, and the one at a position (added order), for walks that
+    /// must not allocate; nullptr when out of range.
+    size_t ComponentCount() const { return components_.size(); }
+    Component* ComponentAt(size_t index) const {
+        return index < components_.size() ? components_[index].get() : nullptr;
+    }
 
     // --- life ---------------------------------------------------------------------------
     /// Destroys the object and its subtree at the end of the frame.
@@ -269,6 +277,30 @@ private:
 namespace detail {
 /// The object that a Component under construction will be attached to.
 SceneObject*& PendingOwner();
+
+/// dynamic_cast<T*> of a component, remembered per dynamic type. Component lookups run in
+/// every contact and targeting pass, and a failing dynamic_cast walks the whole class graph
+/// comparing type names; the answer depends only on the component's most-derived type, where
+/// the T part sits at a fixed distance from the Component part, so each type pays once. (That
+/// holds for whole objects; components are only ever asked once fully made.)
+template <class T>
+T* CastComponent(Component* component) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return component;
+    } else {
+        // Per thread: worlds on other threads (tests) keep their own.
+        thread_local constinit TypeCastCache known;
+        const std::type_info* type = &typeid(*component);
+        char* base = reinterpret_cast<char*>(component);
+        if (const TypeCastCache::Answer* answer = known.Find(type)) {
+            return answer->succeeds ? reinterpret_cast<T*>(base + answer->offset) : nullptr;
+        }
+        T* found = dynamic_cast<T*>(component);
+        const char* at = reinterpret_cast<const char*>(found);
+        known.Insert({type, found != nullptr ? at - base : 0, found != nullptr});
+        return found;
+    }
+}
 }  // namespace detail
 
 template <class T, class... Args>
@@ -291,7 +323,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) {
+        if (auto* found = detail::CastComponent<T>(component.get())) {
             return found;
         }
     }
@@ -302,7 +334,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) {
+        if (auto* found = detail::CastComponent<T>(component.get())) {
             out.push_back(found);
         }
     }
@@ -316,7 +348,7 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
         return;
     }
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) {
+        if (auto* found = detail::CastComponent<T>(component.get())) {
             out.push_back(found);
             if (firstOnly) {
                 return;

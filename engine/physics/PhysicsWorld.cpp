@@ -1,8 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <exception>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -104,6 +107,30 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
         return;
     }
     const int slot = collider.slot_;
+    // Reused; taken out while delivering, so that a handler leaving too gets its own.
+    std::vector<Contact> ended = std::move(leaveBuffer_);
+    ended.clear();
+    const uint64_t id = collider.id_;
+    if (contacts_.size() > endedContacts_) {
+        if (!contactIndexValid_) {
+            BuildContactIndex();
+        }
+        // The slot's list may also hold contacts of an earlier collider in the same slot; a
+        // slot made after the index was built has none.
+        size_t from = 0, to = 0;
+        if (static_cast<size_t>(slot) + 1 < contactIndexStart_.size()) {
+            from = contactIndexStart_[slot];
+            to = contactIndexStart_[slot + 1];
+        }
+        for (size_t k = from; k < to; ++k) {
+            Contact& c = contacts_[contactIndex_[k]];
+            if (!c.ended && (c.a == id || c.b == id)) {
+                c.ended = true;
+                ++endedContacts_;
+                ended.push_back(c);
+            }
+        }
+    }
     slots_[slot] = Slot{};
     live_[slot] = 0;
     freeSlots_.push_back(slot);
@@ -111,18 +138,8 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
     collider.slot_ = -1;
     --colliderCount_;
     dirty_ = true;
-
-    std::vector<Contact> ended;
-    const uint64_t id = collider.id_;
-    auto keep = std::remove_if(contacts_.begin(), contacts_.end(), [&](const Contact& c) {
-        if (c.a == id || c.b == id) {
-            ended.push_back(c);
-            return true;
-        }
-        return false;
-    });
-    contacts_.erase(keep, contacts_.end());
     if (!notify) {
+        leaveBuffer_ = std::move(ended);
         return;
     }
     const SceneObject& own = collider.GetSceneObject();
@@ -136,6 +153,77 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
         Deliver(Kind::Exit, other, collider, (c.announced & otherSide) != 0);
         Deliver(Kind::Exit, collider, other, ownHears && (c.announced & ownSide) != 0);
     }
+    leaveBuffer_ = std::move(ended);
+}
+
+void PhysicsWorld::BuildContactIndex() {
+    // Counting sort by slot; contacts that did not end have both colliders taking part.
+    contactIndexStart_.assign(slots_.size() + 1, 0);
+    for (const Contact& c : contacts_) {
+        if (!c.ended) {
+            ++contactIndexStart_[c.ca->slot_ + 1];
+            ++contactIndexStart_[c.cb->slot_ + 1];
+        }
+    }
+    for (size_t k = 1; k < contactIndexStart_.size(); ++k) {
+        contactIndexStart_[k] += contactIndexStart_[k - 1];
+    }
+    contactIndex_.resize(contactIndexStart_.back());
+    std::vector<uint32_t>& next = indexFill_;
+    next.assign(contactIndexStart_.begin(), contactIndexStart_.end() - 1);
+    for (size_t k = 0; k < contacts_.size(); ++k) {
+        const Contact& c = contacts_[k];
+        if (!c.ended) {
+            contactIndex_[next[c.ca->slot_]++] = static_cast<uint32_t>(k);
+            contactIndex_[next[c.cb->slot_]++] = static_cast<uint32_t>(k);
+        }
+    }
+    contactIndexValid_ = true;
+}
+
+void PhysicsWorld::SortFound() {
+    // By the pair's ids, with a radix sort of packed keys and positions, then one move of each
+    // contact: the ids are small numbers, so a few byte passes order them. Ids too wide to
+    // pack (never short of billions of colliders made) take the plain sort.
+    uint64_t widest = 0;
+    for (const Contact& c : scratch_) {
+        widest = std::max(widest, c.b);  // a < b: a fits wherever b does
+    }
+    const int width = std::bit_width(widest);
+    if (scratch_.size() < 2 || 2 * width > 64) {
+        std::sort(scratch_.begin(), scratch_.end());
+        return;
+    }
+    sortKeys_.resize(scratch_.size());
+    for (size_t k = 0; k < scratch_.size(); ++k) {
+        sortKeys_[k] = {scratch_[k].a << width | scratch_[k].b, static_cast<uint32_t>(k)};
+    }
+    sortSpare_.resize(sortKeys_.size());
+    const int passes = (2 * width + 7) / 8;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = 8 * pass;
+        std::array<uint32_t, 257> start{};
+        for (const auto& key : sortKeys_) {
+            ++start[((key.first >> shift) & 0xFF) + 1];
+        }
+        for (size_t b = 1; b < start.size(); ++b) {
+            start[b] += start[b - 1];
+        }
+        for (const auto& key : sortKeys_) {
+            sortSpare_[start[(key.first >> shift) & 0xFF]++] = key;
+        }
+        sortKeys_.swap(sortSpare_);
+    }
+    sorted_.resize(scratch_.size());
+    for (size_t k = 0; k < sortKeys_.size(); ++k) {
+        sorted_[k] = scratch_[sortKeys_[k].second];
+    }
+    scratch_.swap(sorted_);
+}
+
+bool PhysicsWorld::Holds(const Contact& c) const {
+    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), c);
+    return it != contacts_.end() && !(c < *it) && !it->ended;
 }
 
 void PhysicsWorld::Register(PhysicsBody& body) {
@@ -194,8 +282,10 @@ void PhysicsWorld::SyncSlots(bool stepping) {
         slot.shape = c.WorldShape();
         bounds_[i] = slot.shape.GetBounds();
         slot.trigger = c.IsTrigger();
-        const int layer = c.GetSceneObject().Layer();
+        slot.object = &c.GetSceneObject();
+        const int layer = slot.object->Layer();
         slot.layerBit = layer >= 0 && layer < PhysicsLayers::kCount ? 1u << layer : 0u;
+        slot.touchesLayers = PhysicsLayers::CollisionMaskOf(layer);
         if (refreshBodies) {
             const PhysicsBody* body = c.AttachedBody();
             slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
@@ -246,12 +336,10 @@ bool PhysicsWorld::Pairs(const Slot& a, const Slot& b) const {
     if (!a.trigger && !b.trigger) {
         return false;
     }
-    const SceneObject& oa = a.collider->GetSceneObject();
-    const SceneObject& ob = b.collider->GetSceneObject();
-    if (&oa == &ob || (a.bodyOwner != nullptr && a.bodyOwner == b.bodyOwner)) {
+    if (a.object == b.object || (a.bodyOwner != nullptr && a.bodyOwner == b.bodyOwner)) {
         return false;
     }
-    return !PhysicsLayers::IsCollisionIgnored(oa.Layer(), ob.Layer());
+    return (a.touchesLayers & b.layerBit) != 0;
 }
 
 void PhysicsWorld::Deliver(Kind kind, Collider& self, Collider& other, bool includeSelfObject) {
@@ -273,7 +361,20 @@ void PhysicsWorld::Deliver(Kind kind, Collider& self, Collider& other, bool incl
         if (target == nullptr) {
             continue;
         }
-        for (Component* component : target->AllComponents()) {
+        // A snapshot, as handlers may add components; on the stack for the usual few.
+        constexpr size_t kOnStack = 8;
+        const size_t count = target->ComponentCount();
+        Component* onStack[kOnStack];
+        std::vector<Component*> onHeap;
+        Component** snapshot = onStack;
+        if (count > kOnStack) {
+            onHeap.resize(count);
+            snapshot = onHeap.data();
+        }
+        for (size_t k = 0; k < count; ++k) {
+            snapshot[k] = target->ComponentAt(k);
+        }
+        for (Component* component : std::span<Component* const>(snapshot, count)) {
             if (!component->IsActiveAndEnabled()) {
                 continue;
             }
@@ -349,57 +450,65 @@ void PhysicsWorld::Step(float dt) {
             }
         },
         kTriggerFlag);
-    std::sort(scratch_.begin(), scratch_.end());
+    SortFound();
 
     // Reused buffers, taken out while delivering so that nothing a handler does can touch them.
-    std::vector<Contact> entered = std::move(enteredBuffer_);
-    std::vector<Contact> stayed = std::move(stayedBuffer_);
+    // Entered and stayed contacts are named by their place in the new list, which keeps its
+    // order until the next step (a contact that ends is only marked).
+    std::vector<uint32_t> entered = std::move(enteredBuffer_);
+    std::vector<uint32_t> stayed = std::move(stayedBuffer_);
     std::vector<Contact> exited = std::move(exitedBuffer_);
     entered.clear();
     stayed.clear();
     exited.clear();
     size_t i = 0, j = 0;
     while (i < contacts_.size() || j < scratch_.size()) {
-        if (j == scratch_.size() || (i < contacts_.size() && contacts_[i] < scratch_[j])) {
+        if (i < contacts_.size() && contacts_[i].ended) {
+            ++i;  // its exit was heard when it ended
+        } else if (j == scratch_.size() || (i < contacts_.size() && contacts_[i] < scratch_[j])) {
             exited.push_back(contacts_[i++]);
         } else if (i == contacts_.size() || scratch_[j] < contacts_[i]) {
-            entered.push_back(scratch_[j++]);
+            entered.push_back(static_cast<uint32_t>(j++));
         } else {
             scratch_[j].announced = kSideA | kSideB;
-            stayed.push_back(scratch_[j]);
+            stayed.push_back(static_cast<uint32_t>(j));
             ++i;
             ++j;
         }
     }
     contacts_.swap(scratch_);
+    endedContacts_ = 0;
+    contactIndexValid_ = false;
     if (swept) {
         // First touch first, so that a shot stopped by its first target (its collider
         // disabled in the handler) never hears of the ones behind it.
-        std::sort(entered.begin(), entered.end(), [](const Contact& x, const Contact& y) {
-            return x.timeOfImpact != y.timeOfImpact ? x.timeOfImpact < y.timeOfImpact : x < y;
+        std::sort(entered.begin(), entered.end(), [this](uint32_t x, uint32_t y) {
+            const float tx = contacts_[x].timeOfImpact, ty = contacts_[y].timeOfImpact;
+            return tx != ty ? tx < ty : x < y;
         });
     }
 
     // Handlers may end contacts (by disabling colliders) while these lists are delivered;
     // a contact that ended meanwhile has had its exit (on the sides that heard its enter)
     // and is skipped.
-    auto stillTouching = [&](const Contact& c) {
-        return std::binary_search(contacts_.begin(), contacts_.end(), c);
-    };
-    for (const Contact& c : entered) {
+    for (const uint32_t k : entered) {
         for (const uint8_t side : {kSideA, kSideB}) {
-            auto it = std::lower_bound(contacts_.begin(), contacts_.end(), c);
-            if (it == contacts_.end() || c < *it) {
+            Contact& c = contacts_[k];
+            if (c.ended) {
                 break;
             }
-            it->announced |= side;
+            c.announced |= side;
             const bool isA = side == kSideA;
-            Deliver(Kind::Enter, isA ? *c.ca : *c.cb, isA ? *c.cb : *c.ca, true);
+            Collider& self = isA ? *c.ca : *c.cb;
+            Collider& other = isA ? *c.cb : *c.ca;
+            Deliver(Kind::Enter, self, other, true);
         }
     }
-    for (const Contact& c : stayed) {
-        if (stillTouching(c)) {
-            DeliverPair(Kind::Stay, *c.ca, *c.cb);
+    for (const uint32_t k : stayed) {
+        if (!contacts_[k].ended) {
+            Collider& a = *contacts_[k].ca;
+            Collider& b = *contacts_[k].cb;
+            DeliverPair(Kind::Stay, a, b);
         }
     }
     for (const Contact& c : exited) {
@@ -420,8 +529,7 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
         return false;
     }
     const uint64_t lo = std::min(a.id_, b.id_), hi = std::max(a.id_, b.id_);
-    return std::binary_search(contacts_.begin(), contacts_.end(),
-                              Contact{lo, hi, nullptr, nullptr});
+    return Holds(Contact{lo, hi, nullptr, nullptr});
 }
 
 const PhysicsWorld::Slot* PhysicsWorld::QueryCandidate(const SweepAndPrune::Entry& e, float zMin,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -114,7 +115,7 @@ public:
     /// Colliders taking part, bodies moving, contacts held now.
     size_t ColliderCount() const { return colliderCount_; }
     size_t BodyCount() const { return bodyCount_; }
-    size_t ContactCount() const { return contacts_.size(); }
+    size_t ContactCount() const { return contacts_.size() - endedContacts_; }
     /// Whether the two colliders are in contact now.
     bool AreTouching(const Collider& a, const Collider& b) const;
 
@@ -133,6 +134,8 @@ private:
         Collider* collider = nullptr;
         CollisionShape shape;
         uint32_t layerBit = 0;
+        uint32_t touchesLayers = 0;  // the layers the collision matrix lets it touch
+        const SceneObject* object = nullptr;
         bool trigger = false;
         const SceneObject* bodyOwner = nullptr;
         // Continuous colliders: where the volume's centre stood when the step began, the
@@ -150,6 +153,9 @@ private:
         Collider* cb;
         float timeOfImpact = 1.0f;  // first touch as a fraction of the step
         uint8_t announced = 0;      // the sides (1 a, 2 b) that heard its enter
+        // Ended by a side leaving since the step found it. It stays in place until the next
+        // step, so that leaving costs no search through every contact; its pointers may dangle.
+        bool ended = false;
         bool operator<(const Contact& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
     enum class Kind { Enter, Stay, Exit };
@@ -164,6 +170,9 @@ private:
     // The entry's slot when a query on mask and triggers should test it, else nullptr.
     const Slot* QueryCandidate(const SweepAndPrune::Entry& e, float zMin, uint32_t mask,
                                TriggerQuery triggers) const;
+    void SortFound();
+    void BuildContactIndex();
+    bool Holds(const Contact& c) const;
     void Deliver(Kind kind, Collider& self, Collider& other, bool includeSelfObject);
     void DeliverPair(Kind kind, Collider& a, Collider& b);
 
@@ -175,8 +184,18 @@ private:
     std::vector<int> freeSlots_;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Contact> contacts_;  // sorted
+    size_t endedContacts_ = 0;
+    // contacts_ positions by collider slot, built at the first leave after a step.
+    std::vector<uint32_t> contactIndex_;
+    std::vector<uint32_t> contactIndexStart_;
+    bool contactIndexValid_ = false;
+    std::vector<uint32_t> indexFill_;
+    std::vector<Contact> leaveBuffer_;
+    std::vector<std::pair<uint64_t, uint32_t>> sortKeys_, sortSpare_;
+    std::vector<Contact> sorted_;
     std::vector<Contact> scratch_;
-    std::vector<Contact> enteredBuffer_, stayedBuffer_, exitedBuffer_;
+    std::vector<uint32_t> enteredBuffer_, stayedBuffer_;
+    std::vector<Contact> exitedBuffer_;
     std::vector<RaycastHit> castScratch_;
     SweepAndPrune broadPhase_;
     uint64_t nextId_ = 1;

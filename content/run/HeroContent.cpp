@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/anim/Animator.h"
 #include "run/weapons/BasicArrow.h"
 
 namespace Quarn::Content {
@@ -104,6 +105,9 @@ const Engine::ObjectTemplate& HeroTemplate() {
         root.AddComponent<Engine::PhysicsBody>();
         Body(root, glm::vec3(0.6f, 1.6f, 0.6f), Engine::Color{0.2f, 0.5f, 1.0f, 1.0f},
              glm::vec3(0.0f, 0.8f, 0.0f));
+        // The hero node runs and steers only once it finds its model's animator; the shape
+        // model has no clips yet, so its animator holds no machine and plays nothing.
+        root.AddComponent<Engine::Animator>();
         auto& heroComponent = root.AddComponent<Game::BaseHero>();
         heroComponent.bigArrowPrefab = BigArrowTemplate();
         heroComponent.activeSkillContainer = UpgradeSkillContainer();

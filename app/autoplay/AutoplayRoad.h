@@ -1,0 +1,48 @@
+// AutoplayRoad: the scripted player's whole road, and the saved record checked after it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/autoplay/ScriptedPlayer.h"
+
+namespace Quarn::Autoplay {
+
+struct RoadOptions {
+    PlayerOptions player;
+    /// The seed of the run's draws.
+    std::uint64_t seed = 1;
+    /// Frames each app may run at most.
+    std::int64_t frameBudget = 60000;
+};
+
+/// What the saved record holds of a run's results.
+struct SavedResults {
+    std::int64_t gold = 0;
+    int bestScore = 0;
+    bool playedToTheEnd = false;  ///< the record notes a finished run
+
+    bool operator==(const SavedResults&) const = default;
+};
+
+/// What the road found.
+struct RoadResult {
+    PlayerReport report;
+    SavedResults beforeRun;
+    SavedResults afterRun;
+    std::optional<SavedResults> afterRestart;
+    /// Empty when the road passed; else the reason, already printed.
+    std::string failure;
+    /// Simulated seconds spent in the run scene and the wall seconds they took.
+    double runSimulatedSeconds = 0.0;
+    double runWallSeconds = 0.0;
+};
+
+/// Plays the road in one app (login, lobby, a run of the chapter, its end panel, home), then
+/// starts a second app on the same player folder and checks that its saved record holds what
+/// the first one ended with: the rewards, the best score and the finished run. Needs the
+/// online settings installed (the local server running). Prints one line per milestone.
+RoadResult PlayRoad(const RoadOptions& options);
+
+}  // namespace Quarn::Autoplay

@@ -102,12 +102,17 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
     for (std::int64_t frame = 0; frame < options.frameBudget && !player.Finished(); ++frame) {
         player.BeforeFrame();
         const bool inRun = player.InRun();
+        const std::uint64_t drawn = game.display.FramesDrawn();
         const auto start = std::chrono::steady_clock::now();
         StepFrame(driver, !inRun);
         if (inRun) {
-            result.runSimulatedSeconds += kFrameStep;
-            result.runWallSeconds +=
+            const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.runSimulatedSeconds += kFrameStep;
+            result.runWallSeconds += wall;
+            if (game.display.FramesDrawn() == drawn) {
+                result.runWorstFrameSeconds = std::max(result.runWorstFrameSeconds, wall);
+            }
         }
         if (app.World().QuitRequested()) {
             break;
@@ -126,17 +131,8 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
 }
 
 void RestartAndCheck(const RoadOptions& options, RoadResult& result) {
-    {
-        HeadlessApp game;
-        Engine::SceneManager& scenes = game.app.World().GetSceneManager();
-        for (std::int64_t frame = 0; frame < options.frameBudget; ++frame) {
-            if (scenes.ActiveSceneName() == Content::GameScenes::Lobby) {
-                result.afterRestart = ReadSave(options.player.chapter);
-                break;
-            }
-            StepFrame(game.driver, true);
-        }
-    }
+    RunUntilLobby(options.frameBudget,
+                  [&] { result.afterRestart = ReadSave(options.player.chapter); });
     if (!result.afterRestart) {
         result.failure = "the restarted game did not reach the lobby";
         return;
@@ -156,6 +152,22 @@ void RestartAndCheck(const RoadOptions& options, RoadResult& result) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> RunUntilLobby(std::int64_t frameBudget,
+                                          const std::function<void()>& inLobby) {
+    HeadlessApp game;
+    Engine::SceneManager& scenes = game.app.World().GetSceneManager();
+    for (std::int64_t frame = 0; frame < frameBudget; ++frame) {
+        if (scenes.ActiveSceneName() == Content::GameScenes::Lobby) {
+            if (inLobby) {
+                inLobby();
+            }
+            return frame;
+        }
+        StepFrame(game.driver, true);
+    }
+    return std::nullopt;
+}
 
 RoadResult PlayRoad(const RoadOptions& options) {
     RoadResult result;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ struct RoadResult {
     /// Simulated seconds spent in the run scene and the wall seconds they took.
     double runSimulatedSeconds = 0.0;
     double runWallSeconds = 0.0;
+    /// The longest wall time of a run frame that drew nothing.
+    double runWorstFrameSeconds = 0.0;
 };
 
 /// Plays the road in one app (login, lobby, a run of the chapter, its end panel, home), then
@@ -44,5 +47,12 @@ struct RoadResult {
 /// the first one ended with: the rewards, the best score and the finished run. Needs the
 /// online settings installed (the local server running). Prints one line per milestone.
 RoadResult PlayRoad(const RoadOptions& options);
+
+/// Starts a headless app on the environment's folders and runs it, its frames paced as the
+/// road paces them while it waits on the network, until it is in the lobby; then calls inLobby
+/// (when given) while the app still lives. The frames it took, or nullopt when frameBudget ran
+/// out first.
+std::optional<std::int64_t> RunUntilLobby(std::int64_t frameBudget,
+                                          const std::function<void()>& inLobby = {});
 
 }  // namespace Quarn::Autoplay

@@ -99,18 +99,22 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
         }
     };
     ScriptedPlayer player(app.World(), game.display, std::move(playerOptions));
+    std::int64_t runFrames = 0;
     for (std::int64_t frame = 0; frame < options.frameBudget && !player.Finished(); ++frame) {
         player.BeforeFrame();
         const bool inRun = player.InRun();
         const std::uint64_t drawn = game.display.FramesDrawn();
         const auto start = std::chrono::steady_clock::now();
         StepFrame(driver, !inRun);
-        if (inRun) {
+        // The frame that leaves the run builds the lobby: it belongs to the lobby.
+        if (inRun && player.InRun()) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             result.runSimulatedSeconds += kFrameStep;
             result.runWallSeconds += wall;
-            if (game.display.FramesDrawn() == drawn) {
+            if (++runFrames <= RoadResult::kRunStartupFrames) {
+                result.runStartupWallSeconds += wall;
+            } else if (game.display.FramesDrawn() == drawn) {
                 result.runWorstFrameSeconds = std::max(result.runWorstFrameSeconds, wall);
             }
         }

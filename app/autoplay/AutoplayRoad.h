@@ -38,8 +38,13 @@ struct RoadResult {
     /// Simulated seconds spent in the run scene and the wall seconds they took.
     double runSimulatedSeconds = 0.0;
     double runWallSeconds = 0.0;
-    /// The longest wall time of a run frame that drew nothing.
+    /// The wall seconds of the run's first kRunStartupFrames frames (the run's start-up loads
+    /// its tables, panels and templates there).
+    double runStartupWallSeconds = 0.0;
+    /// The longest wall time of a run frame after the start-up that drew nothing.
     double runWorstFrameSeconds = 0.0;
+
+    static constexpr std::int64_t kRunStartupFrames = 60;
 };
 
 /// Plays the road in one app (login, lobby, a run of the chapter, its end panel, home), then

@@ -165,6 +165,11 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
                                                               : Phase::ChooseChapter);
         return;
     }
+    // Notices (a feature unlocked, a reward) cover the page until dismissed.
+    if (auto ok = FindByLabel(buttons, Text("Common_OK"))) {
+        Tap(*ok, kAfterTapFrames);
+        return;
+    }
     if (phase_ == Phase::ChooseChapter) {
         const std::string title = Lobby::UIGameModeItem::ChapterTitle(options_.chapter);
         if (auto chapter = FindByLabel(buttons, title)) {
@@ -179,10 +184,6 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
     }
     // Starting: press PLAY, and again when no run came of it.
     if (playPresses_ > 0 && phaseFrames_ < kPlayRetryFrames) {
-        return;
-    }
-    if (auto ok = FindByLabel(buttons, Text("Common_OK"))) {
-        Tap(*ok, kAfterTapFrames);
         return;
     }
     if (playPresses_ >= kPlayPresses) {

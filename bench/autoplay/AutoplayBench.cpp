@@ -66,12 +66,15 @@ double PeakResidentMegabytes() {
 }
 
 // The whole road with a fixed seed, aiming to die; reported as the run scene's simulated time
-// over its wall time, the worst undrawn run frame and the program's peak resident memory.
+// over its wall time (with and without the run's start-up frames, where it loads its tables,
+// panels and templates), the start-up's wall time, the worst undrawn frame after it and the
+// program's peak resident memory.
 void BM_ScriptedChapter(benchmark::State& state) {
     Server();
     double simulated = 0.0;
     double wall = 0.0;
     double worst = 0.0;
+    double startup = 0.0;
     for (auto _ : state) {
         FreshHome home;
         Quarn::Autoplay::RoadOptions options;
@@ -85,9 +88,16 @@ void BM_ScriptedChapter(benchmark::State& state) {
         simulated += result.runSimulatedSeconds;
         wall += result.runWallSeconds;
         worst = std::max(worst, result.runWorstFrameSeconds);
+        startup += result.runStartupWallSeconds;
     }
+    const double iterations = static_cast<double>(state.iterations());
+    const double startupSimulated =
+        static_cast<double>(Quarn::Autoplay::RoadResult::kRunStartupFrames) / 60.0 * iterations;
     state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
-    state.counters["run_game_seconds"] = simulated / static_cast<double>(state.iterations());
+    state.counters["times_real_time_after_startup"] =
+        wall > startup ? (simulated - startupSimulated) / (wall - startup) : 0.0;
+    state.counters["run_startup_ms"] = startup / iterations * 1000.0;
+    state.counters["run_game_seconds"] = simulated / iterations;
     state.counters["worst_frame_ms"] = worst * 1000.0;
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }

@@ -40,8 +40,9 @@ struct CommandLine {
     std::int64_t frames = 600;
     bool framesGiven = false;
     std::vector<std::string> online;
-    // The scripted player's road (headless only).
-    std::string until = "end";
+    // The scripted player's road (headless only). Unset: the road, unless --frames asks for a
+    // frame count, which keeps the login-only run that scripts rely on.
+    std::string until;
     std::uint64_t seed = 1;
     std::string chapter = "Normal";
     std::string outcome = "die";
@@ -144,7 +145,8 @@ int RunGame(const CommandLine& options) {
         return 2;
     }
     Quarn::Network::OnlineSettings::Install(std::move(*online));
-    if (options.headless && options.until == "end") {
+    const bool road = options.until.empty() ? !options.framesGiven : options.until == "end";
+    if (options.headless && road) {
         return RunRoad(options);
     }
 
@@ -181,12 +183,13 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without a display");
     cli.add_flag("--demo", options.demo, "Run the engine demo scene instead of the game");
     cli.add_option("--frames", options.frames,
-                   "Frames to run headless before exiting (the scripted player: per app)")
+                   "Frames to run headless before exiting (alone: the login-only run; with "
+                   "--until end: each app of the scripted player's road)")
         ->check(CLI::PositiveNumber)
         ->each([&options](const std::string&) { options.framesGiven = true; });
     cli.add_option("--until", options.until,
-                   "Headless: play the whole road with the scripted player (end), or only log "
-                   "in and stop in the lobby (lobby)")
+                   "Headless: play the whole road with the scripted player (end, the default "
+                   "without --frames), or only log in and stop in the lobby (lobby)")
         ->check(CLI::IsMember({"end", "lobby"}));
     cli.add_option("--seed", options.seed, "The seed of the scripted player's run");
     cli.add_option("--chapter", options.chapter, "The chapter the scripted player plays");

@@ -9,7 +9,7 @@ trap 'rm -rf "$home"' EXIT
 export QUARN_HOME="$home" QUARN_GAME_BIN=$1 QUARN_SERVER_BIN=$2
 
 status=0
-output=$("$repo/scripts/run-game.sh" --headless --until lobby --frames 3000 2>&1) || status=$?
+output=$("$repo/scripts/run-game.sh" --headless --frames 3000 2>&1) || status=$?
 echo "$output"
 if [ "$status" -ne 0 ]; then
   echo "run-login: the game exited with $status" >&2

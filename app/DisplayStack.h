@@ -38,6 +38,8 @@ public:
     std::uint64_t FramesDrawn() const;
     /// The player's input, as the UI system reads it.
     Engine::Input& GetInput() { return *input_; }
+    /// The window (offscreen when headless) that the input source reads events for.
+    Engine::SdlBackend& Backend() { return *backend_; }
 
 private:
     std::unique_ptr<Engine::SdlBackend> backend_;

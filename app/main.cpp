@@ -12,6 +12,7 @@
 
 #include "app/DisplayStack.h"
 #include "app/GameApp.h"
+#include "app/autoplay/AutoplayRoad.h"
 #include "app/online/OnlineSettings.h"
 #include "content/demo/DemoScene.h"
 #include "content/scenes/GameScenes.h"
@@ -21,6 +22,7 @@
 #include "engine/core/WallClockDriver.h"
 #include "engine/core/World.h"
 #include "engine/services/PlayerDataFolder.h"
+#include "framework/vocab/GameMode.h"
 
 namespace {
 
@@ -36,8 +38,18 @@ struct CommandLine {
     bool headless = false;
     bool demo = false;
     std::int64_t frames = 600;
+    bool framesGiven = false;
     std::vector<std::string> online;
+    // The scripted player's road (headless only). Unset: the road, unless --frames asks for a
+    // frame count, which keeps the login-only run that scripts rely on.
+    std::string until;
+    std::uint64_t seed = 1;
+    std::string chapter = "Normal";
+    std::string outcome = "die";
 };
+
+// Frames each app of the scripted player's road may run when --frames does not say.
+constexpr std::int64_t kRoadFrames = 60000;
 
 // Frames a headless game keeps running once it is in the lobby (2.5 s), so the lobby is drawn
 // after the login's toasts have gone.
@@ -107,6 +119,24 @@ int RunDemo(const CommandLine& options) {
     return 0;
 }
 
+int RunRoad(const CommandLine& options) {
+    Quarn::Autoplay::RoadOptions road;
+    const std::optional<Quarn::Main::GameMode> chapter =
+        Quarn::Main::ParseGameMode(options.chapter);
+    if (!chapter) {
+        std::fprintf(stderr, "quarn: --chapter %s names no chapter (Normal, Hard, Hell, C4..)\n",
+                     options.chapter.c_str());
+        return 2;
+    }
+    road.player.chapter = *chapter;
+    road.player.outcome =
+        options.outcome == "win" ? Quarn::Autoplay::Outcome::Win : Quarn::Autoplay::Outcome::Die;
+    road.player.screenshots = Engine::PlayerDataFolder::FromEnvironment().Path() / "screenshots";
+    road.seed = options.seed;
+    road.frameBudget = options.framesGiven ? options.frames : kRoadFrames;
+    return Quarn::Autoplay::PlayRoad(road).failure.empty() ? 0 : 1;
+}
+
 int RunGame(const CommandLine& options) {
     Quarn::GameAppOptions appOptions = Quarn::GameAppOptions::FromEnvironment();
     std::optional<Quarn::Network::OnlineSettings> online =
@@ -115,6 +145,10 @@ int RunGame(const CommandLine& options) {
         return 2;
     }
     Quarn::Network::OnlineSettings::Install(std::move(*online));
+    const bool road = options.until.empty() ? !options.framesGiven : options.until == "end";
+    if (options.headless && road) {
+        return RunRoad(options);
+    }
 
     appOptions.headless = options.headless;
     Quarn::GameApp app(appOptions);
@@ -148,8 +182,19 @@ int main(int argc, char** argv) {
     CommandLine options;
     cli.add_flag("--headless", options.headless, "Run without a display");
     cli.add_flag("--demo", options.demo, "Run the engine demo scene instead of the game");
-    cli.add_option("--frames", options.frames, "Frames to run headless before exiting")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--frames", options.frames,
+                   "Frames to run headless before exiting (alone: the login-only run; with "
+                   "--until end: each app of the scripted player's road)")
+        ->check(CLI::PositiveNumber)
+        ->each([&options](const std::string&) { options.framesGiven = true; });
+    cli.add_option("--until", options.until,
+                   "Headless: play the whole road with the scripted player (end, the default "
+                   "without --frames), or only log in and stop in the lobby (lobby)")
+        ->check(CLI::IsMember({"end", "lobby"}));
+    cli.add_option("--seed", options.seed, "The seed of the scripted player's run");
+    cli.add_option("--chapter", options.chapter, "The chapter the scripted player plays");
+    cli.add_option("--outcome", options.outcome, "Whether the scripted player aims to win or die")
+        ->check(CLI::IsMember({"win", "die"}));
     cli.add_option("--online", options.online,
                    "An online setting as key=value (config_host, ntp_host, ntp_port, "
                    "time_service, signing_secret, cipher_iv); repeatable");

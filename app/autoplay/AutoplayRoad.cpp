@@ -1,0 +1,192 @@
+#include "app/autoplay/AutoplayRoad.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/DisplayStack.h"
+#include "app/GameApp.h"
+#include "content/scenes/GameScenes.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/save/GameSave.h"
+#include "framework/vocab/GameMode.h"
+#include "run/RunRandom.h"
+
+namespace Quarn::Autoplay {
+
+namespace {
+
+constexpr float kFrameStep = 1.0f / 60.0f;
+
+// Outside the run a frame lasts at least this long: the login and the lobby wait for the local
+// server on the wall clock, and an undrawn frame is far quicker than an answer. Simulated time
+// is unaffected (every frame steps the same delta).
+constexpr std::chrono::milliseconds kWaitingFrameFloor{2};
+
+SavedResults ReadSave(Main::GameMode chapter) {
+    SavedResults results;
+    const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+    if (save == nullptr) {
+        return results;
+    }
+    results.gold = save->Currency_Gold.Value();
+    results.bestScore = save->StageBestScore.GetValueOrDefault(Main::ToString(chapter), 0);
+    const auto& log = save->LifetimeLog;
+    results.playedToTheEnd = std::find(log.begin(), log.end(), "FirstGameOver") != log.end();
+    return results;
+}
+
+void PrintSave(const char* when, const SavedResults& results) {
+    std::printf("quarn: autoplay: saved record %s: gold %lld, best score %d, finished run %s\n",
+                when, static_cast<long long>(results.gold), results.bestScore,
+                results.playedToTheEnd ? "yes" : "no");
+    std::fflush(stdout);
+}
+
+// One frame, paced when it waits on the network.
+void StepFrame(Engine::HeadlessDriver& driver, bool paced) {
+    if (!paced) {
+        driver.RunFrames(1);
+        return;
+    }
+    const auto frameEnd = std::chrono::steady_clock::now() + kWaitingFrameFloor;
+    driver.RunFrames(1);
+    std::this_thread::sleep_until(frameEnd);
+}
+
+GameAppOptions HeadlessOptions() {
+    GameAppOptions options = GameAppOptions::FromEnvironment();
+    options.headless = true;
+    return options;
+}
+
+// One headless app on the environment's folders, started, with its display and frame driver;
+// it is told of the quit when it goes.
+struct HeadlessApp {
+    GameAppOptions options = HeadlessOptions();
+    GameApp app{options};
+    Main::DisplayStack display{app.World(), true, options.dataFolder};
+    Engine::HeadlessDriver driver{app.World(), kFrameStep};
+
+    HeadlessApp() {
+        app.UseInput(&display.GetInput());
+        app.Start();
+    }
+    ~HeadlessApp() { app.World().SendApplicationQuit(); }
+    HeadlessApp(const HeadlessApp&) = delete;
+    HeadlessApp& operator=(const HeadlessApp&) = delete;
+};
+
+void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
+    HeadlessApp game;
+    GameApp& app = game.app;
+    Engine::HeadlessDriver& driver = game.driver;
+    Game::RunRandom::Seed(options.seed);
+
+    PlayerOptions playerOptions = options.player;
+    const auto tell = playerOptions.onMilestone;
+    playerOptions.onMilestone = [&result, &options, tell](const std::string& name) {
+        if (name == "lobby") {
+            result.beforeRun = ReadSave(options.player.chapter);
+            PrintSave("before the run", result.beforeRun);
+        }
+        if (tell) {
+            tell(name);
+        }
+    };
+    ScriptedPlayer player(app.World(), game.display, std::move(playerOptions));
+    std::int64_t runFrames = 0;
+    for (std::int64_t frame = 0; frame < options.frameBudget && !player.Finished(); ++frame) {
+        player.BeforeFrame();
+        const bool inRun = player.InRun();
+        const std::uint64_t drawn = game.display.FramesDrawn();
+        const auto start = std::chrono::steady_clock::now();
+        StepFrame(driver, !inRun);
+        // The frame that leaves the run builds the lobby: it belongs to the lobby.
+        if (inRun && player.InRun()) {
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.runSimulatedSeconds += kFrameStep;
+            result.runWallSeconds += wall;
+            if (++runFrames <= RoadResult::kRunStartupFrames) {
+                result.runStartupWallSeconds += wall;
+            } else if (game.display.FramesDrawn() == drawn) {
+                result.runWorstFrameSeconds = std::max(result.runWorstFrameSeconds, wall);
+            }
+        }
+        if (app.World().QuitRequested()) {
+            break;
+        }
+    }
+    driver.RunFrames(1);  // the last milestone's screenshot
+    result.report = player.Report();
+    result.afterRun = ReadSave(options.player.chapter);
+    PrintSave("after the run", result.afterRun);
+    if (!player.Finished()) {
+        result.failure =
+            "the road did not end within " + std::to_string(options.frameBudget) + " frames";
+    } else if (!result.report.failure.empty()) {
+        result.failure = result.report.failure;
+    }
+}
+
+void RestartAndCheck(const RoadOptions& options, RoadResult& result) {
+    RunUntilLobby(options.frameBudget,
+                  [&] { result.afterRestart = ReadSave(options.player.chapter); });
+    if (!result.afterRestart) {
+        result.failure = "the restarted game did not reach the lobby";
+        return;
+    }
+    PrintSave("after a restart", *result.afterRestart);
+    if (!(*result.afterRestart == result.afterRun)) {
+        result.failure = "the restarted game's record differs from the one the run left";
+    } else if (!result.afterRun.playedToTheEnd) {
+        result.failure = "the record does not note the finished run";
+    } else if (result.afterRun.gold < result.beforeRun.gold) {
+        result.failure = "the run's rewards are missing from the record";
+    } else if (result.report.shownScore >= 0 &&
+               result.afterRun.bestScore <
+                   std::max(result.beforeRun.bestScore, result.report.shownScore)) {
+        result.failure = "the record's best score is below the score the end panel showed";
+    }
+}
+
+}  // namespace
+
+std::optional<std::int64_t> RunUntilLobby(std::int64_t frameBudget,
+                                          const std::function<void()>& inLobby) {
+    HeadlessApp game;
+    Engine::SceneManager& scenes = game.app.World().GetSceneManager();
+    for (std::int64_t frame = 0; frame < frameBudget; ++frame) {
+        if (scenes.ActiveSceneName() == Content::GameScenes::Lobby) {
+            if (inLobby) {
+                inLobby();
+            }
+            return frame;
+        }
+        StepFrame(game.driver, true);
+    }
+    return std::nullopt;
+}
+
+RoadResult PlayRoad(const RoadOptions& options) {
+    RoadResult result;
+    PlayFirstApp(options, result);
+    if (result.failure.empty()) {
+        std::printf("quarn: autoplay: restarting the game on the same player folder\n");
+        RestartAndCheck(options, result);
+    }
+    if (result.failure.empty()) {
+        std::printf("quarn: autoplay: road complete\n");
+    } else {
+        std::printf("quarn: autoplay: road failed: %s\n", result.failure.c_str());
+    }
+    std::fflush(stdout);
+    return result;
+}
+
+}  // namespace Quarn::Autoplay

@@ -1,0 +1,63 @@
+// AutoplayRoad: the scripted player's whole road, and the saved record checked after it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/autoplay/ScriptedPlayer.h"
+
+namespace Quarn::Autoplay {
+
+struct RoadOptions {
+    PlayerOptions player;
+    /// The seed of the run's draws.
+    std::uint64_t seed = 1;
+    /// Frames each app may run at most.
+    std::int64_t frameBudget = 60000;
+};
+
+/// What the saved record holds of a run's results.
+struct SavedResults {
+    std::int64_t gold = 0;
+    int bestScore = 0;
+    bool playedToTheEnd = false;  ///< the record notes a finished run
+
+    bool operator==(const SavedResults&) const = default;
+};
+
+/// What the road found.
+struct RoadResult {
+    PlayerReport report;
+    SavedResults beforeRun;
+    SavedResults afterRun;
+    std::optional<SavedResults> afterRestart;
+    /// Empty when the road passed; else the reason, already printed.
+    std::string failure;
+    /// Simulated seconds spent in the run scene and the wall seconds they took.
+    double runSimulatedSeconds = 0.0;
+    double runWallSeconds = 0.0;
+    /// The wall seconds of the run's first kRunStartupFrames frames (the run's start-up loads
+    /// its tables, panels and templates there).
+    double runStartupWallSeconds = 0.0;
+    /// The longest wall time of a run frame after the start-up that drew nothing.
+    double runWorstFrameSeconds = 0.0;
+
+    static constexpr std::int64_t kRunStartupFrames = 60;
+};
+
+/// Plays the road in one app (login, lobby, a run of the chapter, its end panel, home), then
+/// starts a second app on the same player folder and checks that its saved record holds what
+/// the first one ended with: the rewards, the best score and the finished run. Needs the
+/// online settings installed (the local server running). Prints one line per milestone.
+RoadResult PlayRoad(const RoadOptions& options);
+
+/// Starts a headless app on the environment's folders and runs it, its frames paced as the
+/// road paces them while it waits on the network, until it is in the lobby; then calls inLobby
+/// (when given) while the app still lives. The frames it took, or nullopt when frameBudget ran
+/// out first.
+std::optional<std::int64_t> RunUntilLobby(std::int64_t frameBudget,
+                                          const std::function<void()>& inLobby = {});
+
+}  // namespace Quarn::Autoplay

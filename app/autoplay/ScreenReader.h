@@ -1,0 +1,36 @@
+// ScreenReader: what a player sees of the UI: the pressable buttons, their labels and places.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class Button;
+class World;
+}  // namespace Engine
+
+namespace Quarn::Autoplay {
+
+/// A button as it shows on screen: its label (the visible text of its first active text, empty
+/// when it has none) and the screen point (pixels, y up) of its centre.
+struct SeenButton {
+    Engine::Button* button = nullptr;
+    std::string label;
+    glm::vec2 centre{0.0f};
+};
+
+/// Buttons that are active, interactable and on top at their centre (nothing covers them),
+/// so a press there reaches them. Read fresh each frame: the pointers live only for it.
+std::vector<SeenButton> VisibleButtons(Engine::World& world);
+
+/// The first visible button whose label is the text, or nullopt.
+std::optional<SeenButton> FindByLabel(const std::vector<SeenButton>& buttons,
+                                      std::string_view label);
+
+/// Whether any active text on screen shows exactly this (tags removed).
+bool ShowsText(Engine::World& world, std::string_view text);
+
+}  // namespace Quarn::Autoplay

@@ -1,0 +1,382 @@
+#include "app/autoplay/ScriptedPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "app/DisplayStack.h"
+#include "app/autoplay/SdlPointer.h"
+#include "content/scenes/GameScenes.h"
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/hero/BaseHero.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/text/QuarnLocalization.h"
+#include "lobby/play/UIGameModeItem.h"
+#include "run/GameManager.h"
+#include "run/PlayData.h"
+
+namespace Quarn::Autoplay {
+
+namespace {
+
+using Localization::QuarnLocalization;
+
+// Frames to let a screen settle (toasts, opening tweens) before it is photographed or used.
+constexpr std::int64_t kLobbySettleFrames = 150;
+constexpr std::int64_t kSceneSettleFrames = 60;
+constexpr int kAfterTapFrames = 20;
+constexpr std::int64_t kLoginShotFrames = 5;
+// A PLAY press that loads no run is tried again after this many frames, this many times.
+constexpr std::int64_t kPlayRetryFrames = 600;
+constexpr int kPlayPresses = 3;
+// The lobby gives up waiting for the login after this many frames of its own.
+constexpr std::int64_t kLoginFrames = 20000;
+// Only enemies this far ahead of the hero matter for steering.
+constexpr float kLookAhead = 12.0f;
+// The titles that mark an offer of scrolls or weapons, and how far below the highest card a
+// card's centre may sit and still count as one of the row.
+constexpr const char* kChoiceTitles[] = {"UISelectEventPanel_Title", "UISelectWeaponPanel_LevelUp",
+                                         "UISelectWeaponPanel_InitBuff"};
+constexpr float kCardRowSlack = 40.0f;
+
+std::string Text(const char* key) {
+    return QuarnLocalization::Get(key);
+}
+
+// The end panel's score: the digits of its "Score" label, or -1 when none shows.
+int ShownScore(Engine::World& world) {
+    for (const Engine::Text* text : world.GetSceneManager().FindAllActive<Engine::Text>()) {
+        if (text->GetSceneObject().Name() != "Score") {
+            continue;
+        }
+        const std::string shown = text->VisibleText();
+        if (!shown.empty() &&
+            std::all_of(shown.begin(), shown.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return std::stoi(shown);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(Engine::World& world, Main::DisplayStack& display,
+                               PlayerOptions options)
+    : world_(world),
+      display_(display),
+      options_(std::move(options)),
+      pointer_(
+          std::make_unique<SdlPointer>(display.Backend().Window(), display.Backend().OutputSize())),
+      aimingToDie_(options_.outcome == Outcome::Die) {}
+
+ScriptedPlayer::~ScriptedPlayer() = default;
+
+bool ScriptedPlayer::InRun() const {
+    return world_.GetSceneManager().ActiveSceneName() == Content::GameScenes::Run;
+}
+
+void ScriptedPlayer::Milestone(const std::string& name, const std::string& shot) {
+    const std::filesystem::path path = options_.screenshots / shot;
+    display_.RequestScreenshot(path);
+    report_.milestones.push_back(name);
+    std::printf("quarn: autoplay: %s (frame %lld, %s)\n", name.c_str(),
+                static_cast<long long>(world_.GetTime().frameCount), path.string().c_str());
+    std::fflush(stdout);
+    if (options_.onMilestone) {
+        options_.onMilestone(name);
+    }
+}
+
+void ScriptedPlayer::Fail(const std::string& why) {
+    if (report_.failure.empty()) {
+        report_.failure = why;
+        std::printf("quarn: autoplay: stopped: %s\n", why.c_str());
+        std::fflush(stdout);
+    }
+}
+
+void ScriptedPlayer::Tap(const SeenButton& button, int settleFrames) {
+    std::printf("quarn: autoplay: pressing \"%s\"\n", button.label.c_str());
+    pointer_->Tap(button.centre);
+    settle_ = settleFrames;
+}
+
+void ScriptedPlayer::EnterPhase(Phase phase) {
+    phase_ = phase;
+    phaseFrames_ = 0;
+}
+
+void ScriptedPlayer::BeforeFrame() {
+    if (Finished()) {
+        return;
+    }
+    ++phaseFrames_;
+    if (settle_ > 0) {
+        --settle_;
+        return;
+    }
+    const std::string& scene = world_.GetSceneManager().ActiveSceneName();
+    switch (phase_) {
+        case Phase::Login:
+            if (scene == Content::GameScenes::Login && report_.milestones.empty() &&
+                ++loginFrames_ >= kLoginShotFrames) {
+                Milestone("login", "login.png");
+            }
+            if (scene == Content::GameScenes::Lobby) {
+                EnterPhase(Phase::Lobby);
+            } else if (phaseFrames_ > kLoginFrames) {
+                Fail("the login did not reach the lobby");
+            }
+            return;
+        case Phase::Run:
+            InRunScene(VisibleButtons(world_));
+            return;
+        case Phase::Returning:
+            if (scene == Content::GameScenes::Lobby && phaseFrames_ >= kLobbySettleFrames) {
+                Milestone("lobby again", "lobby-again.png");
+                EnterPhase(Phase::Done);
+            }
+            return;
+        case Phase::Done:
+            return;
+        default:
+            InLobby(VisibleButtons(world_));
+            return;
+    }
+}
+
+void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
+    if (InRun()) {
+        EnterPhase(Phase::Run);
+        return;
+    }
+    if (phase_ == Phase::Lobby) {
+        if (phaseFrames_ < kLobbySettleFrames) {
+            return;
+        }
+        Milestone("lobby", "lobby.png");
+        EnterPhase(options_.chapter == Main::GameMode::Normal ? Phase::Starting
+                                                              : Phase::ChooseChapter);
+        return;
+    }
+    // Notices (a feature unlocked, a reward) cover the page until dismissed.
+    if (auto ok = FindByLabel(buttons, Text("Common_OK"))) {
+        Tap(*ok, kAfterTapFrames);
+        return;
+    }
+    if (phase_ == Phase::ChooseChapter) {
+        const std::string title = Lobby::UIGameModeItem::ChapterTitle(options_.chapter);
+        if (auto chapter = FindByLabel(buttons, title)) {
+            Tap(*chapter, kAfterTapFrames);
+            EnterPhase(Phase::Starting);
+        } else if (auto chooser = FindByLabel(buttons, Text("Lobby_ChooseChapter"))) {
+            Tap(*chooser, kAfterTapFrames);
+        } else if (phaseFrames_ > kPlayRetryFrames) {
+            Fail("the lobby shows no chapter \"" + title + "\" to choose");
+        }
+        return;
+    }
+    // Starting: press PLAY, and again when no run came of it.
+    if (playPresses_ > 0 && phaseFrames_ < kPlayRetryFrames) {
+        return;
+    }
+    if (playPresses_ >= kPlayPresses) {
+        Fail("PLAY was pressed but no run started");
+        return;
+    }
+    if (auto play = FindByLabel(buttons, Text("Lobby_Play"))) {
+        std::printf("quarn: autoplay: playing \"%s\"\n", Main::ToString(options_.chapter).c_str());
+        Tap(*play, kAfterTapFrames);
+        ++playPresses_;
+        phaseFrames_ = 0;
+    } else if (phaseFrames_ > kPlayRetryFrames) {
+        Fail("the lobby shows no PLAY button");
+    }
+}
+
+void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
+    if (world_.GetSceneManager().ActiveSceneName() == Content::GameScenes::Lobby) {
+        EnterPhase(Phase::Returning);
+        return;
+    }
+    if (!report_.milestones.empty() && report_.milestones.back() == "lobby" &&
+        phaseFrames_ >= kSceneSettleFrames) {
+        Milestone("run", "run.png");
+    }
+    WatchForBoss();
+    if (HandlePanels(buttons)) {
+        return;
+    }
+    if (!aimingToDie_ && phaseFrames_ > options_.runFrames) {
+        aimingToDie_ = true;
+        std::printf(
+            "quarn: autoplay: awaiting victory: the run offered no end within %lld frames; "
+            "ending it by dying\n",
+            static_cast<long long>(options_.runFrames));
+    } else if (aimingToDie_ && phaseFrames_ > 2 * options_.runFrames + 1) {
+        Fail("the run did not end");
+        return;
+    }
+    Steer();
+}
+
+bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
+    if (auto home = FindByLabel(buttons, Text("UIGameOverPanel_Home"))) {
+        if (std::find(report_.milestones.begin(), report_.milestones.end(), "end panel") ==
+            report_.milestones.end()) {
+            pointer_->Release();
+            // The banner follows the rewards, not the outcome: a run that met no death panel
+            // was won.
+            report_.victory = !sawDeath_;
+            report_.shownScore = ShownScore(world_);
+            std::printf(
+                "quarn: autoplay: the run ended in %s; the end panel shows \"%s\" and "
+                "score %d\n",
+                report_.victory ? "victory" : "defeat",
+                ShowsText(world_, Text("UIGameOverPanel_Win"))
+                    ? Text("UIGameOverPanel_Win").c_str()
+                    : Text("UIGameOverPanel_Lose").c_str(),
+                report_.shownScore);
+            Milestone("end panel", "end-panel.png");
+            settle_ = kAfterTapFrames;
+            return true;
+        }
+        Tap(*home, kAfterTapFrames);
+        return true;
+    }
+    if (auto giveUp = FindByLabel(buttons, Text("UIYouAreDeadPanel_GiveUp"))) {
+        pointer_->Release();
+        if (!sawDeath_) {
+            sawDeath_ = true;
+            std::printf("quarn: autoplay: the hero died\n");
+        }
+        Tap(*giveUp, kAfterTapFrames);
+        return true;
+    }
+    for (const char* key : {"UIRevivePanel_Continue", "UINPCPanel_Leave"}) {
+        if (auto button = FindByLabel(buttons, Text(key))) {
+            Tap(*button, kAfterTapFrames);
+            return true;
+        }
+    }
+    return HandleChoice(buttons);
+}
+
+bool ScriptedPlayer::HandleChoice(const std::vector<SeenButton>& buttons) {
+    const bool offered =
+        std::any_of(std::begin(kChoiceTitles), std::end(kChoiceTitles),
+                    [this](const char* key) { return ShowsText(world_, Text(key)); });
+    if (!offered || buttons.empty()) {
+        pickedCard_ = false;
+        return false;
+    }
+    pointer_->Release();
+    if (!sawChoice_) {
+        sawChoice_ = true;
+        Milestone("choice panel", "choice-panel.png");
+        settle_ = kAfterTapFrames;
+        return true;
+    }
+    if (pickedCard_) {
+        if (auto confirm = FindByLabel(buttons, Text("SelectWeapon_Confirm"))) {
+            Tap(*confirm, kAfterTapFrames);
+            pickedCard_ = false;
+            return true;
+        }
+    }
+    // The cards are the top row of the panel's buttons: take the leftmost.
+    float top = buttons.front().centre.y;
+    for (const SeenButton& seen : buttons) {
+        top = std::max(top, seen.centre.y);
+    }
+    const SeenButton* card = nullptr;
+    for (const SeenButton& seen : buttons) {
+        if (seen.centre.y > top - kCardRowSlack &&
+            (card == nullptr || seen.centre.x < card->centre.x)) {
+            card = &seen;
+        }
+    }
+    Tap(*card, kAfterTapFrames);
+    pickedCard_ = true;
+    return true;
+}
+
+void ScriptedPlayer::WatchForBoss() {
+    if (sawBoss_ || !Game::GameManager::IsExist()) {
+        return;
+    }
+    for (const auto& enemy : Game::GameManager::Instance()->GameData().Enemy()) {
+        if (enemy->IsBoss() && !enemy->IsDead()) {
+            sawBoss_ = true;
+            Milestone("boss", "boss.png");
+            return;
+        }
+    }
+}
+
+void ScriptedPlayer::Steer() {
+    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+    const Game::BaseHero* hero = run != nullptr ? run->GameData().Hero() : nullptr;
+    Engine::UiSystem* ui = Engine::UiSystem::For(world_);
+    if (hero == nullptr || ui == nullptr) {
+        return;
+    }
+    const glm::vec3 at = hero->GetTransform().Position();
+    // Aiming to die: the nearest enemy ahead. Aiming to win: the place furthest from them.
+    float target = at.x;
+    float best = aimingToDie_ ? std::numeric_limits<float>::max() : -1.0f;
+    std::vector<float> ahead;
+    for (const auto& enemy : run->GameData().Enemy()) {
+        const glm::vec3 position = enemy->GetTransform().Position();
+        if (!enemy->IsDead() && position.z > at.z - 0.5f && position.z < at.z + kLookAhead) {
+            ahead.push_back(position.x);
+        }
+    }
+    if (aimingToDie_) {
+        for (float x : ahead) {
+            if (std::abs(x - at.x) < best) {
+                best = std::abs(x - at.x);
+                target = x;
+            }
+        }
+    } else if (!ahead.empty()) {
+        for (float x = -2.0f; x <= 2.0f; x += 0.25f) {
+            float nearest = std::numeric_limits<float>::max();
+            for (float enemyX : ahead) {
+                nearest = std::min(nearest, std::abs(enemyX - x));
+            }
+            if (nearest > best) {
+                best = nearest;
+                target = x;
+            }
+        }
+    }
+    const glm::vec2 screen(ui->ScreenSize());
+    const glm::vec2 rest(screen.x * 0.5f, screen.y * 0.3f);
+    if (!pointer_->Held()) {
+        if (!ui->IsPointerOverUi(rest)) {
+            pointer_->Press(rest);
+        }
+        return;
+    }
+    // A drag across the whole screen width moves the hero two lane widths.
+    const float step =
+        std::clamp((target - at.x) * screen.x * 0.5f, -screen.x / 8.0f, screen.x / 8.0f);
+    if (std::abs(step) < 1.0f) {
+        return;
+    }
+    const glm::vec2 next(pointer_->Position().x + step, pointer_->Position().y);
+    if (next.x < screen.x * 0.1f || next.x > screen.x * 0.9f) {
+        pointer_->Release();  // out of room: lift the finger and put it down again mid-screen
+        return;
+    }
+    pointer_->MoveTo(next);
+}
+
+}  // namespace Quarn::Autoplay

@@ -1,0 +1,100 @@
+// ScriptedPlayer: plays the game's main road by looking at the screen and using the mouse.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/ScreenReader.h"
+#include "framework/vocab/GameMode.h"
+
+namespace Engine {
+class World;
+}  // namespace Engine
+
+namespace Quarn::Main {
+class DisplayStack;
+}  // namespace Quarn::Main
+
+namespace Quarn::Autoplay {
+
+class SdlPointer;
+
+enum class Outcome { Win, Die };
+
+struct PlayerOptions {
+    Outcome outcome = Outcome::Die;
+    Main::GameMode chapter = Main::GameMode::Normal;
+    /// Frames of a run spent aiming to win before the player ends the run by dying instead
+    /// (a world without an end to reach must not hold the road for ever).
+    std::int64_t runFrames = 18000;
+    /// Where the milestone screenshots go.
+    std::filesystem::path screenshots;
+    /// Told each milestone's name as it is reached (after its line is printed).
+    std::function<void(const std::string&)> onMilestone;
+};
+
+/// What the player saw on its way.
+struct PlayerReport {
+    std::vector<std::string> milestones;
+    bool victory = false;
+    /// The end panel's score as shown, or -1 before it showed.
+    int shownScore = -1;
+    /// Set when it could not go on (the line printed says why).
+    std::string failure;
+};
+
+/// Called once before each frame: it reads the visible buttons (found by their labels) and the
+/// hero's place, and acts only through the mouse events the window would deliver. Its road:
+/// the login, the lobby, PLAY on the chosen chapter, the run (steering by drags, taking the
+/// first card of each offer, leaving characters), the end panel, home, and the lobby again.
+/// Each milestone prints one line and writes a screenshot.
+class ScriptedPlayer {
+public:
+    ScriptedPlayer(Engine::World& world, Main::DisplayStack& display, PlayerOptions options);
+    ~ScriptedPlayer();
+    ScriptedPlayer(const ScriptedPlayer&) = delete;
+    ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
+
+    void BeforeFrame();
+    /// Back in the lobby after a run (or stopped by a failure).
+    bool Finished() const { return phase_ == Phase::Done || !report_.failure.empty(); }
+    /// In the run scene, where nothing waits for the network.
+    bool InRun() const;
+    const PlayerReport& Report() const { return report_; }
+
+private:
+    enum class Phase { Login, Lobby, ChooseChapter, Starting, Run, Returning, Done };
+
+    void Milestone(const std::string& name, const std::string& shot);
+    void Fail(const std::string& why);
+    void Tap(const SeenButton& button, int settleFrames);
+    void InLobby(const std::vector<SeenButton>& buttons);
+    void InRunScene(const std::vector<SeenButton>& buttons);
+    bool HandlePanels(const std::vector<SeenButton>& buttons);
+    bool HandleChoice(const std::vector<SeenButton>& buttons);
+    void WatchForBoss();
+    void Steer();
+    void EnterPhase(Phase phase);
+
+    Engine::World& world_;
+    Main::DisplayStack& display_;
+    PlayerOptions options_;
+    std::unique_ptr<SdlPointer> pointer_;
+    PlayerReport report_;
+    Phase phase_ = Phase::Login;
+    std::int64_t phaseFrames_ = 0;
+    int settle_ = 0;
+    bool pickedCard_ = false;
+    bool aimingToDie_ = false;
+    bool sawChoice_ = false;
+    bool sawBoss_ = false;
+    bool sawDeath_ = false;
+    int playPresses_ = 0;
+    std::int64_t loginFrames_ = 0;
+};
+
+}  // namespace Quarn::Autoplay

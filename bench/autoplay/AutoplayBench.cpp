@@ -1,0 +1,119 @@
+// The scripted player's road headless against the local server in this process, as
+// `quarn --headless` plays it: the chapter's run at the window's 1/60 s step, and the login.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/autoplay/AutoplayRoad.h"
+#include "app/online/OnlineSettings.h"
+#include "tools/server/QuarnServer.h"
+
+namespace {
+
+using Quarn::Tools::QuarnServer;
+
+// The server and the game's online settings pointed at it, for the whole program.
+QuarnServer& Server() {
+    static std::unique_ptr<QuarnServer> server = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        Quarn::Tools::ServerSettings settings;
+        settings.quiet = true;
+        auto started = std::make_unique<QuarnServer>(settings);
+        started->Start();
+        auto online = Quarn::Network::OnlineSettings::LoadForStartup(
+            Quarn::GameAppOptions::FromEnvironment().dataFolder,
+            {"config_host=" + started->BaseUrl(), "time_service=" + started->BaseUrl(),
+             "ntp_host=127.0.0.1", "ntp_port=" + std::to_string(started->NtpPort())});
+        if (online) {
+            Quarn::Network::OnlineSettings::Install(std::move(*online));
+        }
+        return started;
+    }();
+    return *server;
+}
+
+// A fresh player folder for each game, removed when done.
+class FreshHome {
+public:
+    FreshHome() {
+        char pattern[] = "/tmp/quarn_bench_autoplay_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        path_ = made != nullptr ? made : "";
+        setenv("QUARN_HOME", path_.c_str(), 1);
+    }
+    ~FreshHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    FreshHome(const FreshHome&) = delete;
+    FreshHome& operator=(const FreshHome&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The whole road with a fixed seed, aiming to die; reported as the run scene's simulated time
+// over its wall time (with and without the run's start-up frames, where it loads its tables,
+// panels and templates), the start-up's wall time, the worst undrawn frame after it and the
+// program's peak resident memory.
+void BM_ScriptedChapter(benchmark::State& state) {
+    Server();
+    double simulated = 0.0;
+    double wall = 0.0;
+    double worst = 0.0;
+    double startup = 0.0;
+    for (auto _ : state) {
+        FreshHome home;
+        Quarn::Autoplay::RoadOptions options;
+        options.seed = 7;
+        options.player.screenshots = home.Path() / "screenshots";
+        const Quarn::Autoplay::RoadResult result = Quarn::Autoplay::PlayRoad(options);
+        if (!result.failure.empty()) {
+            state.SkipWithError(result.failure.c_str());
+            return;
+        }
+        simulated += result.runSimulatedSeconds;
+        wall += result.runWallSeconds;
+        worst = std::max(worst, result.runWorstFrameSeconds);
+        startup += result.runStartupWallSeconds;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    const double startupSimulated =
+        static_cast<double>(Quarn::Autoplay::RoadResult::kRunStartupFrames) / 60.0 * iterations;
+    state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["times_real_time_after_startup"] =
+        wall > startup ? (simulated - startupSimulated) / (wall - startup) : 0.0;
+    state.counters["run_startup_ms"] = startup / iterations * 1000.0;
+    state.counters["run_game_seconds"] = simulated / iterations;
+    state.counters["worst_frame_ms"] = worst * 1000.0;
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_ScriptedChapter)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A new player's start: the login's nine steps against the local server until the lobby.
+void BM_LoginToLobby(benchmark::State& state) {
+    Server();
+    for (auto _ : state) {
+        FreshHome home;
+        if (!Quarn::Autoplay::RunUntilLobby(20000)) {
+            state.SkipWithError("the login did not reach the lobby");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LoginToLobby)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

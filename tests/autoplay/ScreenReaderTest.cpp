@@ -1,0 +1,132 @@
+// The scripted player's eyes and hand: what it finds on screen, and presses that travel
+// through SDL's queue, the window's input source and the UI's routing like a person's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <glm/vec2.hpp>
+#include <memory>
+
+#include "app/DisplayStack.h"
+#include "app/GameApp.h"
+#include "app/autoplay/ScreenReader.h"
+#include "app/autoplay/SdlPointer.h"
+#include "content/ui/UiParts.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Color.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/input/Input.h"
+#include "engine/ui/widgets/Button.h"
+
+namespace Quarn::Autoplay {
+namespace {
+
+namespace Ui = Content::Ui;
+
+class ScreenReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        world = std::make_unique<Engine::World>();
+        display = std::make_unique<Main::DisplayStack>(
+            *world, true, GameAppOptions::FromEnvironment().dataFolder);
+        driver = std::make_unique<Engine::HeadlessDriver>(*world, 1.0f / 60.0f);
+
+        Engine::SceneObject& canvasObject = world->CreateObject("Canvas");
+        canvasObject.AddComponent<Engine::RectTransform>();
+        auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
+        canvas.referenceResolution = {1080.0f, 1920.0f};
+        play = &AddButton(canvasObject, "PLAY", {-250.0f, 0.0f});
+        covered = &AddButton(canvasObject, "Covered", {250.0f, 0.0f});
+        locked = &AddButton(canvasObject, "Locked", {0.0f, -400.0f});
+        locked->SetInteractable(false);
+        // A panel drawn over the second button takes its presses.
+        Engine::SceneObject& cover = Ui::Child(canvasObject, "Cover");
+        Ui::Rect(cover).SetSizeDelta({400.0f, 300.0f});
+        Ui::Rect(cover).SetAnchoredPosition({250.0f, 0.0f});
+        Ui::Plate(cover, Engine::Color::FromBytes(0, 0, 0));
+        driver->RunFrames(1);
+        pointer = std::make_unique<SdlPointer>(display->Backend().Window(),
+                                               display->Backend().OutputSize());
+    }
+
+    void TearDown() override {
+        pointer.reset();
+        driver.reset();
+        display.reset();
+        world.reset();
+    }
+
+    Engine::Button& AddButton(Engine::SceneObject& parent, const char* label, glm::vec2 at) {
+        Engine::SceneObject& object = Ui::Child(parent, label);
+        Ui::Rect(object).SetSizeDelta({300.0f, 120.0f});
+        Ui::Rect(object).SetAnchoredPosition(at);
+        Ui::Plate(object, Engine::Color::FromBytes(200, 120, 40));
+        Engine::SceneObject& text = Ui::Child(object, "Label");
+        Ui::Rect(text).StretchToParent();
+        Ui::Label(text, label, 40.0f, Engine::TextAnchor::MiddleCenter);
+        auto& button = object.AddComponent<Engine::Button>();
+        button.onClick.Add([this, label] { clicked += label; });
+        return button;
+    }
+
+    std::unique_ptr<Engine::World> world;
+    std::unique_ptr<Main::DisplayStack> display;
+    std::unique_ptr<Engine::HeadlessDriver> driver;
+    std::unique_ptr<SdlPointer> pointer;
+    Engine::Button* play = nullptr;
+    Engine::Button* covered = nullptr;
+    Engine::Button* locked = nullptr;
+    std::string clicked;
+};
+
+TEST_F(ScreenReaderTest, OnlyUncoveredInteractableButtonsAreSeenWithTheirLabels) {
+    const std::vector<SeenButton> seen = VisibleButtons(*world);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].button, play);
+    EXPECT_EQ(seen[0].label, "PLAY");
+    EXPECT_FALSE(FindByLabel(seen, "Covered").has_value());
+    EXPECT_TRUE(ShowsText(*world, "Covered"));  // drawn, only not pressable
+}
+
+TEST_F(ScreenReaderTest, ATapQueuedInSdlClicksTheButtonUnderItAndNothingBehindACover) {
+    const std::optional<SeenButton> target = FindByLabel(VisibleButtons(*world), "PLAY");
+    ASSERT_TRUE(target.has_value());
+    pointer->Tap(target->centre);
+    driver->RunFrames(1);
+    EXPECT_EQ(clicked, "PLAY");
+
+    // The covered button's centre mirrors the seen one's across the screen's middle.
+    const float middle = static_cast<float>(display->Backend().OutputSize().x) / 2.0f;
+    pointer->Tap({2.0f * middle - target->centre.x, target->centre.y});
+    driver->RunFrames(1);
+    EXPECT_EQ(clicked, "PLAY");
+}
+
+TEST_F(ScreenReaderTest, ADragArrivesAtTheScreenPointsItWasGiven) {
+    const Engine::Input& input = display->GetInput();
+    const glm::vec2 start(200.0f, 300.0f);
+    pointer->Press(start);
+    driver->RunFrames(1);
+    EXPECT_TRUE(input.GetPointerHeld());
+    EXPECT_NEAR(input.PointerPosition().x, start.x, 1.0f);
+    EXPECT_NEAR(input.PointerPosition().y, start.y, 1.0f);
+
+    pointer->MoveTo(start + glm::vec2(120.0f, 0.0f));
+    driver->RunFrames(1);
+    EXPECT_TRUE(input.IsDragging());
+    EXPECT_NEAR(input.PointerPosition().x, start.x + 120.0f, 1.0f);
+    EXPECT_NEAR(input.PointerDelta().x, 120.0f, 1.0f);
+
+    pointer->Release();
+    driver->RunFrames(1);
+    EXPECT_FALSE(input.GetPointerHeld());
+    EXPECT_TRUE(clicked.empty());  // a drag on the background presses nothing
+}
+
+}  // namespace
+}  // namespace Quarn::Autoplay

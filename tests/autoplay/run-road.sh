@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Plays the scripted player's road as ./play --headless does, with a fixed seed, in a fresh
+# player folder, against the local server: every milestone must be printed and photographed,
+# and the record a restarted game reads must hold what the run left.
+# Usage: run-road.sh QUARN_BINARY QUARN_SERVER_BINARY die|win
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export QUARN_HOME="$home" QUARN_GAME_BIN=$1 QUARN_SERVER_BIN=$2
+outcome=$3
+
+fail() {
+  echo "run-road ($outcome): $*" >&2
+  exit 1
+}
+
+status=0
+output=$("$repo/scripts/run-game.sh" --headless --seed 7 --outcome "$outcome" 2>&1) || status=$?
+echo "$output"
+[ "$status" -eq 0 ] || fail "the game exited with $status"
+
+for milestone in login lobby run "choice panel" "end panel" "lobby again"; do
+  grep -q "^quarn: autoplay: $milestone (frame" <<<"$output" || fail "no milestone \"$milestone\""
+done
+for shot in login lobby run choice-panel end-panel lobby-again; do
+  [ -s "$home/screenshots/$shot.png" ] || fail "no screenshot $shot.png"
+done
+grep -qF "quarn: autoplay: road complete" <<<"$output" || fail "the road did not complete"
+
+case "$outcome" in
+  die)
+    grep -qF "quarn: autoplay: the hero died" <<<"$output" || fail "the hero did not die"
+    grep -qF "the run ended in defeat" <<<"$output" || fail "the run did not end in defeat"
+    ;;
+  win)
+    # Awaited: a world with a last boss to beat. Until one is generated the hero cannot win and
+    # the road ends its run by dying; once "victory" is printed the boss milestone must be too.
+    if grep -qF "the run ended in victory" <<<"$output"; then
+      grep -q "^quarn: autoplay: boss (frame" <<<"$output" || fail "a victory without a boss"
+      [ -s "$home/screenshots/boss.png" ] || fail "no screenshot boss.png"
+    else
+      echo "run-road (win): awaited milestone: victory (the world offers no last boss yet)"
+      grep -qF "the run ended in defeat" <<<"$output" || fail "the run ended neither way"
+    fi
+    ;;
+  *) fail "unknown outcome" ;;
+esac
+
+# The saved record: what the first game left is what the restarted one reads, the finished run
+# is noted, the rewards were paid and the best score is at least the score shown.
+field() { sed -n "s/^quarn: autoplay: saved record $1: gold \([0-9]*\), best score \([0-9]*\), finished run \(yes\|no\)$/\\$2/p" <<<"$output"; }
+[ -n "$(field 'after a restart' 1)" ] || fail "no saved record after a restart"
+[ "$(field 'after the run' 1) $(field 'after the run' 2)" = \
+  "$(field 'after a restart' 1) $(field 'after a restart' 2)" ] ||
+  fail "the restarted game's record differs from the one the run left"
+[ "$(field 'after a restart' 3)" = yes ] || fail "the record does not note the finished run"
+[ "$(field 'after a restart' 1)" -gt "$(field 'before the run' 1)" ] ||
+  fail "the run's rewards are not in the record"
+shown=$(sed -n 's/^.*the end panel shows .* and score \([0-9]*\)$/\1/p' <<<"$output")
+[ -n "$shown" ] || fail "the end panel showed no score"
+[ "$(field 'after a restart' 2)" -ge "$shown" ] || fail "the best score is below the score shown"

@@ -73,7 +73,7 @@ ScriptedPlayer::ScriptedPlayer(Engine::World& world, Main::DisplayStack& display
       options_(std::move(options)),
       pointer_(
           std::make_unique<SdlPointer>(display.Backend().Window(), display.Backend().OutputSize())),
-      aimingToDie_(options_.outcome == Outcome::Die) {}
+      aimingToDie_(false) {}
 
 ScriptedPlayer::~ScriptedPlayer() = default;
 
@@ -205,13 +205,23 @@ void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
         EnterPhase(Phase::Returning);
         return;
     }
-    if (!report_.milestones.empty() && report_.milestones.back() == "lobby" &&
-        phaseFrames_ >= kSceneSettleFrames) {
-        Milestone("run", "run.png");
+    // A boss can stand in the first area: the run's own milestone comes first all the same.
+    const bool running = std::find(report_.milestones.begin(), report_.milestones.end(), "run") !=
+                         report_.milestones.end();
+    if (!running) {
+        if (phaseFrames_ >= kSceneSettleFrames) {
+            Milestone("run", "run.png");
+        }
+        return;
     }
     WatchForBoss();
     if (HandlePanels(buttons)) {
         return;
+    }
+    // A player out to die still fights until the first offer, so the road sees a choice.
+    if (!aimingToDie_ && options_.outcome == Outcome::Die && sawChoice_) {
+        aimingToDie_ = true;
+        std::printf("quarn: autoplay: turning to the enemies to die\n");
     }
     if (!aimingToDie_ && phaseFrames_ > options_.runFrames) {
         aimingToDie_ = true;

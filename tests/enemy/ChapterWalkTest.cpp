@@ -29,6 +29,8 @@ TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWi
     const Game::GameDataTables& tables = shipped.Tables();
     ASSERT_TRUE(tables.gameEvent && tables.baseArea && tables.areaDifficulty);
     Game::WorldGenerator& gen = shipped.Generator();
+    // The run's end check asks the run's own generator whether a boss's node is the last.
+    run->m_WorldGenerator = &gen;
     auto& recorder = world.CreateObject("Path").AddComponent<Game::AreaPathRecorder>();
     recorder.Init(gen);
 

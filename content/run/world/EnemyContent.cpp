@@ -112,6 +112,9 @@ const EnemyConfigs& EnemyConfigAssets() {
                            BodyTemplate("Enemy_Chest", glm::vec3(0.6f, 0.5f, 0.5f),
                                         Engine::Color{0.9f, 0.7f, 0.1f, 1.0f}),
                            {});
+        // The first path's kills bring the first level-up before its boss.
+        made.slime->Exp = 5;
+        made.archer->Exp = 5;
         made.chest->Exp = 6;
         made.warlord = Enemy("Warlord", 900, 20,
                              BodyTemplate("Enemy_Warlord", glm::vec3(1.2f, 2.0f, 1.2f),

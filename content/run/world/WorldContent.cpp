@@ -162,7 +162,8 @@ void AuthorEvent(EventInteractItem& area) {
         }
     };
     if (area.name == "Event_BossNormal" || area.name == "Event_DailyChallenge") {
-        boss(EnemyType::NormalBoss);
+        // A boss that holds the way: the hero stops at its zone until it falls.
+        boss(EnemyType::AncientBoss);
     } else if (area.name == "Event_BossLevel") {
         boss(EnemyType::LevelBoss);
     } else if (area.name == "Event_TowerBoss") {

@@ -4,8 +4,10 @@
 #include <fmt/format.h>
 
 #include "framework/text/QuarnLocalization.h"
+#include "scrolls/BaseGameScroll.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/core/ScrollDescription.h"
 
 namespace Quarn::UI {
 
@@ -37,10 +39,12 @@ std::string GetScrollStrDesc(const Game::ScrollData& scroll) {
         return WithLineBreaks(QuarnLocalization::Get(
             fmt::format("Scroll_{}Lv{}_Desc", scroll.Name, chain->curLevel + 1)));
     }
-    const std::string key = scroll.localizationKeyDesc.empty()
-                                ? fmt::format("Scroll_{}_Desc", scroll.Name)
-                                : scroll.localizationKeyDesc;
-    return WithLineBreaks(QuarnLocalization::Get(key));
+    if (!scroll.localizationKeyDesc.empty()) {
+        return WithLineBreaks(QuarnLocalization::Get(scroll.localizationKeyDesc));
+    }
+    // The catalogue's description fills in the value at the player's book level.
+    return WithLineBreaks(
+        Game::ScrollDescription::GetDescriptionByLevel(scroll, Game::CurrentScrollBookSave()));
 }
 
 }  // namespace Quarn::UI

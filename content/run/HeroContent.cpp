@@ -4,8 +4,10 @@
 #include "content/run/weapons/WeaponContent.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/SkillConfig.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/anim/Animator.h"
 #include "run/weapons/BasicArrow.h"
@@ -24,10 +26,23 @@ void Body(Engine::SceneObject& root, const glm::vec3& size, Engine::Color color,
     shape.offset = offset;
 }
 
+// The hero's shots fly in volleys along one line: on a layer of their own that passes through
+// itself, they touch what they are shot at and not each other.
+constexpr int kHeroShotLayer = 9;
+
+int HeroShotLayer() {
+    if (Engine::PhysicsLayers::NameOf(kHeroShotLayer).empty()) {
+        Engine::PhysicsLayers::SetName(kHeroShotLayer, "HeroShot");
+    }
+    Engine::PhysicsLayers::IgnoreLayerCollision(kHeroShotLayer, kHeroShotLayer);
+    return kHeroShotLayer;
+}
+
 // A shot: a small continuous trigger ball carried by its body, drawn as a long thin block.
 template <class Arrow>
 void BuildShot(Engine::SceneObject& root, float radius, const glm::vec3& size,
                Engine::Color color) {
+    root.SetLayer(HeroShotLayer());
     auto& ball = root.AddComponent<Engine::SphereCollider>();
     ball.SetRadius(radius);
     ball.SetTrigger(true);

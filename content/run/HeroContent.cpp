@@ -121,8 +121,9 @@ const Engine::ObjectTemplate& HeroTemplate() {
         feel.SetRadius(0.45f);
         feel.SetTrigger(true);
         root.AddComponent<Engine::PhysicsBody>();
-        Body(root, glm::vec3(0.6f, 1.6f, 0.6f), Engine::Color{0.2f, 0.5f, 1.0f, 1.0f},
-             glm::vec3(0.0f, 0.8f, 0.0f));
+        // Small enough that the follow camera, 1.8 behind and 1.6 up, sees the lane past it.
+        Body(root, glm::vec3(0.35f, 0.7f, 0.35f), Engine::Color{0.2f, 0.5f, 1.0f, 1.0f},
+             glm::vec3(0.0f, 0.35f, 0.0f));
         // The hero node runs only while it finds the hero's animator (no clips yet: it keeps
         // the walk and attack parameters for when there are).
         root.AddComponent<Engine::Animator>();

@@ -38,6 +38,7 @@ using Engine::SceneObject;
 using Engine::TextAnchor;
 using Ui::Child;
 using Ui::Label;
+using Ui::Placed;
 using Ui::Plate;
 using Ui::Rect;
 
@@ -97,13 +98,6 @@ SceneObject& PanelFrame(SceneObject& root, glm::vec2 bodySize) {
     Rect(body).SetSizeDelta(bodySize);
     Plate(body, kPanel);
     return body;
-}
-
-SceneObject& Placed(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size) {
-    SceneObject& object = Child(parent, std::move(name));
-    Rect(object).SetAnchoredPosition(position);
-    Rect(object).SetSizeDelta(size);
-    return object;
 }
 
 Engine::Text& PlacedLabel(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size,

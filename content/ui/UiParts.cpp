@@ -17,6 +17,14 @@ Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name) {
     return object;
 }
 
+Engine::SceneObject& Placed(Engine::SceneObject& parent, std::string name, glm::vec2 position,
+                            glm::vec2 size) {
+    Engine::SceneObject& object = Child(parent, std::move(name));
+    Rect(object).SetAnchoredPosition(position);
+    Rect(object).SetSizeDelta(size);
+    return object;
+}
+
 Engine::RectTransform& Rect(Engine::SceneObject& object) {
     return *object.GetComponent<Engine::RectTransform>();
 }

@@ -1,6 +1,7 @@
 // UiParts: the small steps every screen and template builder of the game takes.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <string>
 
 #include "engine/ui/Text.h"
@@ -16,6 +17,9 @@ namespace Quarn::Content::Ui {
 
 /// A new child of parent with a rect transform.
 Engine::SceneObject& Child(Engine::SceneObject& parent, std::string name);
+/// A new child of parent at that anchored position and size.
+Engine::SceneObject& Placed(Engine::SceneObject& parent, std::string name, glm::vec2 position,
+                            glm::vec2 size);
 /// The object's rect transform (every object made by Child has one).
 Engine::RectTransform& Rect(Engine::SceneObject& object);
 /// A text on object that takes no presses.

@@ -24,6 +24,7 @@ using Engine::SceneObject;
 using Engine::TextAnchor;
 using Ui::Child;
 using Ui::Label;
+using Ui::Placed;
 using Ui::Plate;
 using Ui::Rect;
 
@@ -33,22 +34,15 @@ const Color kLeave = Color::FromBytes(120, 120, 130);
 // The blacksmith offers two scrolls; two more slots leave room for a larger authored offer.
 constexpr int kOfferSlots = 4;
 
-SceneObject& At(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size) {
-    SceneObject& object = Child(parent, std::move(name));
-    Rect(object).SetAnchoredPosition(position);
-    Rect(object).SetSizeDelta(size);
-    return object;
-}
-
 Engine::Text& TextAt(SceneObject& parent, std::string name, glm::vec2 position, float fontSize) {
-    return Label(At(parent, std::move(name), position, {760.0f, 110.0f}), "", fontSize,
+    return Label(Placed(parent, std::move(name), position, {760.0f, 110.0f}), "", fontSize,
                  TextAnchor::MiddleCenter, true);
 }
 
 // A flat button with a label of its own; the label is returned through label.
 Engine::Button& ButtonAt(SceneObject& parent, std::string name, glm::vec2 position,
                          const Color& color, Engine::Text*& label) {
-    SceneObject& object = At(parent, std::move(name), position, {560.0f, 110.0f});
+    SceneObject& object = Placed(parent, std::move(name), position, {560.0f, 110.0f});
     Plate(object, color);
     SceneObject& text = Child(object, "Label");
     Rect(text).StretchToParent();

@@ -49,7 +49,7 @@ struct CommandLine {
 };
 
 // Frames each app of the scripted player's road may run when --frames does not say.
-constexpr std::int64_t kRoadFrames = 60000;
+constexpr std::int64_t kRoadFrames = 200000;
 
 // Frames a headless game keeps running once it is in the lobby (2.5 s), so the lobby is drawn
 // after the login's toasts have gone.

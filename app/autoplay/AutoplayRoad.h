@@ -15,7 +15,7 @@ struct RoadOptions {
     /// The seed of the run's draws.
     std::uint64_t seed = 1;
     /// Frames each app may run at most.
-    std::int64_t frameBudget = 60000;
+    std::int64_t frameBudget = 200000;
 };
 
 /// What the saved record holds of a run's results.

@@ -39,6 +39,8 @@ constexpr int kPlayPresses = 3;
 constexpr std::int64_t kLoginFrames = 20000;
 // Only enemies this far ahead of the hero matter for steering.
 constexpr float kLookAhead = 12.0f;
+// How close ahead a boss stands when its milestone is taken.
+constexpr float kBossInView = 6.0f;
 // The titles that mark an offer of scrolls or weapons, and how far below the highest card a
 // card's centre may sit and still count as one of the row.
 constexpr const char* kChoiceTitles[] = {"UISelectEventPanel_Title", "UISelectWeaponPanel_LevelUp",
@@ -262,6 +264,14 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
     }
     if (auto giveUp = FindByLabel(buttons, Text("UIYouAreDeadPanel_GiveUp"))) {
         pointer_->Release();
+        // Out to win, the player takes the free revive (an advertisement) while one is offered.
+        if (options_.outcome == Outcome::Win) {
+            if (auto revive = FindByLabel(buttons, Text("Common_Free"))) {
+                std::printf("quarn: autoplay: the hero fell; taking the free revive\n");
+                Tap(*revive, kAfterTapFrames);
+                return true;
+            }
+        }
         if (!sawDeath_) {
             sawDeath_ = true;
             std::printf("quarn: autoplay: the hero died\n");
@@ -321,8 +331,16 @@ void ScriptedPlayer::WatchForBoss() {
     if (sawBoss_ || !Game::GameManager::IsExist()) {
         return;
     }
-    for (const auto& enemy : Game::GameManager::Instance()->GameData().Enemy()) {
-        if (enemy->IsBoss() && !enemy->IsDead()) {
+    Game::GameManager* run = Game::GameManager::Instance();
+    const Game::BaseHero* hero = run->GameData().Hero();
+    if (hero == nullptr) {
+        return;
+    }
+    // Photographed when the fight is on screen: the boss close ahead of the hero.
+    const float heroZ = hero->GetTransform().Position().z;
+    for (const auto& enemy : run->GameData().Enemy()) {
+        const float ahead = enemy->GetTransform().Position().z - heroZ;
+        if (enemy->IsBoss() && !enemy->IsDead() && ahead > 0.0f && ahead < kBossInView) {
             sawBoss_ = true;
             Milestone("boss", "boss.png");
             return;

@@ -30,7 +30,7 @@ struct PlayerOptions {
     Main::GameMode chapter = Main::GameMode::Normal;
     /// Frames of a run spent aiming to win before the player ends the run by dying instead
     /// (a world without an end to reach must not hold the road for ever).
-    std::int64_t runFrames = 18000;
+    std::int64_t runFrames = 60000;
     /// Where the milestone screenshots go.
     std::filesystem::path screenshots;
     /// Told each milestone's name as it is reached (after its line is printed).

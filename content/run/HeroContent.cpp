@@ -97,8 +97,8 @@ std::shared_ptr<const Creature::Hero::HeroConfig> HeroConfigAsset() {
         attack->anitmatorCondition = "Attack";
         attack->CoolDownList = {{Skill::SkillCDType::Time, 1.0f}};
 
-        auto sword = SummonSkill("FlySword", Skill::SkillType::SkillAttack, "Skill_UnitCount", 6.0f,
-                                 1.5f, FlySwordTemplate());
+        auto sword = SummonSkill("FlySword", Skill::SkillType::SkillAttack, "Skill_UnitCount",
+                                 10.0f, 1.5f, FlySwordTemplate());
         auto bigSword = SummonSkill("BigSword", Skill::SkillType::BigSword,
                                     "Skill_BigSwordUnitCount", 8.0f, 2.5f, BigFlySwordTemplate());
 

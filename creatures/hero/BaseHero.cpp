@@ -583,6 +583,11 @@ void BaseHero::OnTargetDead(BaseEnemy* enemy) {
     }
     attackTarget_ = nullptr;
     UpdateAttackTarget();
+    // A dead enemy goes back to its pool whole: when none takes its place the summons are told,
+    // or a sword still aimed at it would wait on its empty place for ever.
+    if (attackTarget_.Get() == nullptr) {
+        onAttackTargetChange.Invoke(nullptr);
+    }
 }
 
 // --- health ------------------------------------------------------------------------------

@@ -20,10 +20,10 @@ output=$("$repo/scripts/run-game.sh" --headless --seed 7 --outcome "$outcome" 2>
 echo "$output"
 [ "$status" -eq 0 ] || fail "the game exited with $status"
 
-for milestone in login lobby run "choice panel" "end panel" "lobby again"; do
+for milestone in login lobby run boss "choice panel" "end panel" "lobby again"; do
   grep -q "^quarn: autoplay: $milestone (frame" <<<"$output" || fail "no milestone \"$milestone\""
 done
-for shot in login lobby run choice-panel end-panel lobby-again; do
+for shot in login lobby run boss choice-panel end-panel lobby-again; do
   [ -s "$home/screenshots/$shot.png" ] || fail "no screenshot $shot.png"
 done
 grep -qF "quarn: autoplay: road complete" <<<"$output" || fail "the road did not complete"
@@ -34,15 +34,8 @@ case "$outcome" in
     grep -qF "the run ended in defeat" <<<"$output" || fail "the run did not end in defeat"
     ;;
   win)
-    # Awaited: a world with a last boss to beat. Until one is generated the hero cannot win and
-    # the road ends its run by dying; once "victory" is printed the boss milestone must be too.
-    if grep -qF "the run ended in victory" <<<"$output"; then
-      grep -q "^quarn: autoplay: boss (frame" <<<"$output" || fail "a victory without a boss"
-      [ -s "$home/screenshots/boss.png" ] || fail "no screenshot boss.png"
-    else
-      echo "run-road (win): awaited milestone: victory (the world offers no last boss yet)"
-      grep -qF "the run ended in defeat" <<<"$output" || fail "the run ended neither way"
-    fi
+    grep -qF "the run ended in victory" <<<"$output" || fail "the run did not end in victory"
+    if grep -qF "quarn: autoplay: the hero died" <<<"$output"; then fail "the winning road gave up"; fi
     ;;
   *) fail "unknown outcome" ;;
 esac

@@ -157,6 +157,18 @@ TEST_F(HeroTest, TheFirstTargetIsChosenOneRealSecondAfterInitEvenPaused) {
     EXPECT_EQ(heard, (std::vector<Creature::Creature*>{&near, &far}));
 }
 
+TEST_F(HeroTest, TheLastTargetsDeathIsToldSoSummonsStopAimingAtIt) {
+    Game::BaseHero& hero = SpawnHero();
+    Game::BaseEnemy& only = BodyEnemy(10, glm::vec3(0.0f, 0.0f, 3.0f));
+    std::vector<Creature::Creature*> heard;
+    hero.onAttackTargetChange.Add([&heard](Creature::Creature* t) { heard.push_back(t); });
+    Frames(61);
+    ASSERT_EQ(hero.attackTarget(), &only);
+    only.OnHealthValueChange.Invoke(nullptr, {}, -10, false, false);
+    EXPECT_EQ(hero.attackTarget(), nullptr);
+    EXPECT_EQ(heard, (std::vector<Creature::Creature*>{&only, nullptr}));
+}
+
 struct HealCase {
     const char* name;
     std::int64_t change;

@@ -115,11 +115,11 @@ ControllerEnemyConfigs MakeAll() {
     const auto heavy = EnemyShotSkill("Boss_HeavyShot", 1, 3.5f, 8.0f, 2.0f, 4.5f);
     const auto fan = EnemyShotSkill("Boss_FanShot", 3, 3.0f, 9.0f, 0.8f, 5.0f);
     ControllerEnemyConfigs made;
-    made.imp = AuthoredEnemy("Imp", 50, 9,
+    made.imp = AuthoredEnemy("Imp", 50, 2,
                              Body<SimpleMonsterController>("Enemy_Imp", {0.45f, 0.8f, 0.45f},
                                                            {0.9f, 0.35f, 0.25f, 1.0f}),
                              {impShot});
-    made.shaman = AuthoredEnemy("Shaman", 70, 10,
+    made.shaman = AuthoredEnemy("Shaman", 70, 2,
                                 Body<ShamanMonsterController>(
                                     "Enemy_Shaman", {0.55f, 1.3f, 0.55f}, {0.3f, 0.5f, 0.9f, 1.0f},
                                     [](Engine::SceneObject& root, ShamanMonsterController& shaman) {
@@ -128,6 +128,8 @@ ControllerEnemyConfigs MakeAll() {
                                                      {{-0.35f, 1.4f, 0.0f}, {0.35f, 1.4f, 0.0f}});
                                     }),
                                 {shamanFan});
+    made.imp->Exp = 6;
+    made.shaman->Exp = 6;
     made.bossWall = AuthoredEnemy(
         "BossWall", 2000, 0,
         Body<BossWallController>(
@@ -137,7 +139,7 @@ ControllerEnemyConfigs MakeAll() {
             }),
         {});
     made.bossWall->Exp = 0;
-    made.brother = AuthoredEnemy("Brother", 12, 6,
+    made.brother = AuthoredEnemy("Brother", 12, 3,
                                  Body<BrotherMonsterController>(
                                      "Enemy_Brother", {0.5f, 1.1f, 0.5f}, {0.2f, 0.8f, 0.8f, 1.0f},
                                      [](Engine::SceneObject& root, BrotherMonsterController&) {
@@ -166,14 +168,14 @@ ControllerEnemyConfigs MakeAll() {
         boss.longRangeEnemyConfig = shaman;
     };
     made.summoner =
-        AuthoredEnemy("Summoner", 800, 16,
+        AuthoredEnemy("Summoner", 500, 6,
                       Body<SummonerMonsterController>("Boss_Summoner", {1.1f, 1.9f, 1.1f},
                                                       {0.5f, 0.2f, 0.7f, 1.0f}, slots),
                       {summonAll, enrage, fan});
-    made.summoner->Exp = 30;
+    made.summoner->Exp = 60;
     made.summoner->UltimateSkill = summonAll;
     made.soldier = AuthoredEnemy(
-        "SoldierBoss", 900, 18,
+        "SoldierBoss", 550, 7,
         Body<SoldierBossMonsterController>(
             "Boss_Soldier", {1.2f, 2.0f, 1.0f}, {0.55f, 0.55f, 0.3f, 1.0f},
             [slots](Engine::SceneObject& root, SoldierBossMonsterController& boss) {
@@ -185,10 +187,10 @@ ControllerEnemyConfigs MakeAll() {
                 boss.m_projectileShootOrigin = boss.StraightProjectileOrigin;
             }),
         {summonAll, heavy, fan});
-    made.soldier->Exp = 30;
+    made.soldier->Exp = 60;
     made.soldier->UltimateSkill = summonAll;
     made.blackKnight = AuthoredEnemy(
-        "BlackKnight", 1000, 22,
+        "BlackKnight", 600, 6,
         Body<BlackKnight::BlackKnightController>(
             "Boss_BlackKnight", {1.0f, 2.1f, 1.0f}, {0.15f, 0.15f, 0.2f, 1.0f},
             [](Engine::SceneObject& root, BlackKnight::BlackKnightController& knight) {
@@ -206,9 +208,9 @@ ControllerEnemyConfigs MakeAll() {
         {StateSkill(BlackKnight::BlackKnightController::State_ShieldAttack, 4.0f, 3.0f, 1.0f),
          StateSkill(BlackKnight::BlackKnightController::State_StraightAttack, 5.0f, 4.0f, 1.3f),
          StateSkill(BlackKnight::BlackKnightController::State_Walk, 3.0f, 12.0f, 0.5f)});
-    made.blackKnight->Exp = 30;
+    made.blackKnight->Exp = 60;
     made.naga = AuthoredEnemy(
-        "Naga", 850, 0,
+        "Naga", 550, 0,
         Body<SimpleBossController>(
             "Boss_Naga", {1.1f, 1.8f, 1.1f}, {0.2f, 0.6f, 0.45f, 1.0f},
             [](Engine::SceneObject&, SimpleBossController& boss) {
@@ -218,7 +220,7 @@ ControllerEnemyConfigs MakeAll() {
                 boss.rainAttack = AttackVolume("Naga_Rain", 1.6f, {0.3f, 0.5f, 1.0f, 0.4f});
             }),
         {});
-    made.naga->Exp = 30;
+    made.naga->Exp = 60;
     return made;
 }
 

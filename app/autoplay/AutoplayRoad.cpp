@@ -11,6 +11,7 @@
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/services/Preferences.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/vocab/GameMode.h"
@@ -104,6 +105,7 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
         player.BeforeFrame();
         const bool inRun = player.InRun();
         const std::uint64_t drawn = game.display.FramesDrawn();
+        const std::uint64_t commits = Engine::Preferences::CommitCount();
         const auto start = std::chrono::steady_clock::now();
         StepFrame(driver, !inRun);
         // The frame that leaves the run builds the lobby: it belongs to the lobby.
@@ -116,6 +118,10 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
                 result.runStartupWallSeconds += wall;
             } else if (game.display.FramesDrawn() == drawn) {
                 result.runWorstFrameSeconds = std::max(result.runWorstFrameSeconds, wall);
+                if (Engine::Preferences::CommitCount() == commits) {
+                    result.runWorstSimulationFrameSeconds =
+                        std::max(result.runWorstSimulationFrameSeconds, wall);
+                }
             }
         }
         if (app.World().QuitRequested()) {

@@ -43,6 +43,9 @@ struct RoadResult {
     double runStartupWallSeconds = 0.0;
     /// The longest wall time of a run frame after the start-up that drew nothing.
     double runWorstFrameSeconds = 0.0;
+    /// The same among the frames that also committed nothing to the save file (a commit waits
+    /// for the disk to flush it).
+    double runWorstSimulationFrameSeconds = 0.0;
 
     static constexpr std::int64_t kRunStartupFrames = 60;
 };

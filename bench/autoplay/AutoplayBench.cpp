@@ -65,20 +65,24 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// The whole road with a fixed seed, aiming to die; reported as the run scene's simulated time
-// over its wall time (with and without the run's start-up frames, where it loads its tables,
-// panels and templates), the start-up's wall time, the worst undrawn frame after it and the
-// program's peak resident memory.
+// The whole road with a fixed seed, the player out to win (the chapter to its last boss); reported
+// as the run scene's simulated time over its wall time (with and without the run's start-up frames,
+// where it loads its tables, panels and templates), the start-up's wall time, the worst undrawn
+// frame after it and the program's peak resident memory. The worst frame is given twice: of all
+// frames, and of those that committed nothing to the save file (the run saves as an offer opens,
+// and the commit waits for the disk's flush).
 void BM_ScriptedChapter(benchmark::State& state) {
     Server();
     double simulated = 0.0;
     double wall = 0.0;
     double worst = 0.0;
+    double worstSimulation = 0.0;
     double startup = 0.0;
     for (auto _ : state) {
         FreshHome home;
         Quarn::Autoplay::RoadOptions options;
         options.seed = 7;
+        options.player.outcome = Quarn::Autoplay::Outcome::Win;
         options.player.screenshots = home.Path() / "screenshots";
         const Quarn::Autoplay::RoadResult result = Quarn::Autoplay::PlayRoad(options);
         if (!result.failure.empty()) {
@@ -88,6 +92,7 @@ void BM_ScriptedChapter(benchmark::State& state) {
         simulated += result.runSimulatedSeconds;
         wall += result.runWallSeconds;
         worst = std::max(worst, result.runWorstFrameSeconds);
+        worstSimulation = std::max(worstSimulation, result.runWorstSimulationFrameSeconds);
         startup += result.runStartupWallSeconds;
     }
     const double iterations = static_cast<double>(state.iterations());
@@ -99,6 +104,7 @@ void BM_ScriptedChapter(benchmark::State& state) {
     state.counters["run_startup_ms"] = startup / iterations * 1000.0;
     state.counters["run_game_seconds"] = simulated / iterations;
     state.counters["worst_frame_ms"] = worst * 1000.0;
+    state.counters["worst_frame_without_save_ms"] = worstSimulation * 1000.0;
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_ScriptedChapter)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

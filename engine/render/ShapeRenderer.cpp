@@ -10,6 +10,7 @@ void ShapeRenderer::Submit(WorldDrawList& list) const {
     const Transform& t = GetTransform();
     const glm::vec3 scale = t.LossyScale();
     const glm::vec3 center = t.Position() + offset;
+    list.SetSortingOrder(sortingOrder);
     switch (shape) {
         case Shape::Box:
             list.AddBox(center, size * scale * 0.5f, t.Rotation(), color);
@@ -24,6 +25,7 @@ void ShapeRenderer::Submit(WorldDrawList& list) const {
             list.AddSprite(spriteKey, center, glm::vec2(size.x * scale.x, size.y * scale.y), color);
             break;
     }
+    list.SetSortingOrder(0);
 }
 
 void ShapeRenderer::OnEnable() {

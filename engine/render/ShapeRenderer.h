@@ -24,6 +24,9 @@ public:
     std::string spriteKey;
     /// Offset from the object's position, in world units.
     glm::vec3 offset{0.0f};
+    /// Shapes of a lower order are drawn before those of a higher one whatever their depth, so
+    /// a long flat ground piece stays beneath what stands on it; equal orders go far to near.
+    int sortingOrder = 0;
 
     /// Adds this shape to a draw list.
     void Submit(WorldDrawList& list) const;

@@ -23,6 +23,7 @@ void WorldDrawList::AddBox(const glm::vec3& center, const glm::vec3& halfExtents
     item.b = halfExtents;
     item.rotation = rotation;
     item.color = color;
+    item.order = sortingOrder_;
     items_.push_back(std::move(item));
 }
 
@@ -32,6 +33,7 @@ void WorldDrawList::AddSphere(const glm::vec3& center, float radius, const Color
     item.a = center;
     item.b = glm::vec3(radius, 0, 0);
     item.color = color;
+    item.order = sortingOrder_;
     items_.push_back(std::move(item));
 }
 
@@ -42,6 +44,7 @@ void WorldDrawList::AddDisc(const glm::vec3& center, float radius, const Color& 
     item.a = center;
     item.b = glm::vec3(radius, static_cast<float>(std::clamp(segments, 3, 128)), 0);
     item.color = color;
+    item.order = sortingOrder_;
     items_.push_back(std::move(item));
 }
 
@@ -51,6 +54,7 @@ void WorldDrawList::AddQuad(const glm::vec3 (&corners)[4], const Color& color) {
     std::copy(std::begin(corners), std::end(corners), item.corners);
     item.a = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
     item.color = color;
+    item.order = sortingOrder_;
     items_.push_back(std::move(item));
 }
 
@@ -63,6 +67,7 @@ void WorldDrawList::AddLine(const glm::vec3& from, const glm::vec3& to, const Co
     item.a = (from + to) * 0.5f;
     item.size = glm::vec2(widthPixels, 0);
     item.color = color;
+    item.order = sortingOrder_;
     items_.push_back(std::move(item));
 }
 
@@ -74,7 +79,30 @@ void WorldDrawList::AddSprite(const std::string& spriteKey, const glm::vec3& pos
     item.size = worldSize;
     item.color = tint;
     item.sprite = spriteKey;
+    item.order = sortingOrder_;
     items_.push_back(std::move(item));
+}
+
+float WorldDrawList::Reach(const Item& item) {
+    switch (item.kind) {
+        case Kind::Box:
+            return glm::length(item.b);
+        case Kind::Sphere:
+        case Kind::Disc:
+            return item.b.x;
+        case Kind::Quad: {
+            float reach = 0.0f;
+            for (const glm::vec3& corner : item.corners) {
+                reach = std::max(reach, glm::length(corner - item.a));
+            }
+            return reach;
+        }
+        case Kind::Line:
+            return glm::length(item.corners[0] - item.a);
+        case Kind::Sprite:
+            break;
+    }
+    return 0.0f;
 }
 
 void WorldDrawList::Clear() {
@@ -89,16 +117,35 @@ Color WorldDrawList::Shade(const Color& color, const glm::vec3& normal) const {
 
 void WorldDrawList::DrawPolygon(const glm::vec3* points, int count, const Color& color,
                                 const PerspectiveCamera& camera, RenderBackend& backend) {
+    // Clipped to the part in front of the near plane: the ground under the camera reaches far
+    // behind it and must still show where it lies ahead.
+    const float nearDepth = camera.nearPlane * (1.0f + 1e-4f);
+    clipped_.clear();
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3& a = points[i];
+        const glm::vec3& b = points[(i + 1) % count];
+        const float da = camera.ViewDepth(a) - nearDepth;
+        const float db = camera.ViewDepth(b) - nearDepth;
+        if (da >= 0.0f) {
+            clipped_.push_back(a);
+        }
+        if ((da >= 0.0f) != (db >= 0.0f)) {
+            clipped_.push_back(a + (b - a) * (da / (da - db)));
+        }
+    }
+    if (clipped_.size() < 3) {
+        return;
+    }
     vertices_.clear();
     indices_.clear();
-    for (int i = 0; i < count; ++i) {
-        auto p = camera.WorldToScreen(points[i]);
+    for (const glm::vec3& point : clipped_) {
+        auto p = camera.WorldToScreen(point);
         if (!p) {
-            return;  // Clipping at the near plane is not worth it for lane props: skip them.
+            return;
         }
         vertices_.push_back(Vertex2D{p->pixel, color, {0, 0}});
     }
-    for (int i = 1; i + 1 < count; ++i) {
+    for (int i = 1; i + 1 < static_cast<int>(clipped_.size()); ++i) {
         indices_.insert(indices_.end(), {0, i, i + 1});
     }
     backend.DrawGeometry(0, vertices_, indices_);
@@ -162,13 +209,18 @@ void WorldDrawList::Draw(const PerspectiveCamera& camera, RenderBackend& backend
         items_[i].depth = camera.ViewDepth(items_[i].a);
         order_[i] = i;
     }
-    // Stable, so shapes at equal depth keep the order they were added in.
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](size_t l, size_t r) { return items_[l].depth > items_[r].depth; });
+    // Lower sorting orders first, then far to near; stable, so shapes at equal depth keep the
+    // order they were added in.
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t l, size_t r) {
+        if (items_[l].order != items_[r].order) {
+            return items_[l].order < items_[r].order;
+        }
+        return items_[l].depth > items_[r].depth;
+    });
     for (size_t index : order_) {
         const Item& item = items_[index];
-        if (item.depth < camera.nearPlane) {
-            continue;
+        if (item.depth + Reach(item) < camera.nearPlane) {
+            continue;  // wholly behind the camera
         }
         switch (item.kind) {
             case Kind::Box:

@@ -48,6 +48,9 @@ public:
     void SetLightDirection(const glm::vec3& direction) { light_ = glm::normalize(direction); }
     /// Fraction of a shape's colour that unlit faces keep.
     void SetAmbient(float ambient) { ambient_ = ambient; }
+    /// The sorting order of the items added from now on: lower orders are drawn first whatever
+    /// their depth (the ground beneath everything standing on it), equal ones far to near.
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
 
 private:
     enum class Kind { Box, Sphere, Disc, Quad, Line, Sprite };
@@ -61,8 +64,11 @@ private:
         Color color{};
         std::string sprite;
         float depth = 0.0f;
+        int order = 0;
     };
 
+    /// How far the item reaches from its centre (0 for a sprite).
+    static float Reach(const Item& item);
     void DrawBox(const Item& item, const PerspectiveCamera& camera, RenderBackend& backend);
     void DrawSphere(const Item& item, const PerspectiveCamera& camera, RenderBackend& backend);
     void DrawPolygon(const glm::vec3* points, int count, const Color& color,
@@ -71,10 +77,12 @@ private:
 
     std::vector<Item> items_;
     std::vector<size_t> order_;
+    std::vector<glm::vec3> clipped_;
     std::vector<Vertex2D> vertices_;
     std::vector<int> indices_;
     glm::vec3 light_ = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));
     float ambient_ = 0.45f;
+    int sortingOrder_ = 0;
 };
 
 }  // namespace Engine

@@ -3,12 +3,22 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
+
+namespace {
+
+std::atomic<std::uint64_t>& CommitCounter() {
+    static std::atomic<std::uint64_t> commits{0};
+    return commits;
+}
+
+}  // namespace
 
 namespace Engine {
 
@@ -381,7 +391,12 @@ bool Preferences::Save() {
     }
     pending_.clear();
     deleteAllPending_ = false;
+    CommitCounter().fetch_add(1, std::memory_order_relaxed);
     return true;
+}
+
+std::uint64_t Preferences::CommitCount() {
+    return CommitCounter().load(std::memory_order_relaxed);
 }
 
 }  // namespace Engine

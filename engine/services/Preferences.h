@@ -75,6 +75,9 @@ public:
     /// of this save reaches the file, the changes stay pending for the next try, the console gets
     /// the reason and false is returned.
     bool Save();
+    /// How many transactions every store of the process has committed to disk: a frame that
+    /// commits one waits on the disk's flush, which timing figures keep apart.
+    static std::uint64_t CommitCount();
     /// Whether changes are waiting for `Save`.
     bool HasPendingChanges() const { return deleteAllPending_ || !pending_.empty(); }
 

@@ -24,6 +24,8 @@ namespace {
 
 constexpr float kPieceLength = 20.0f;
 constexpr float kLaneWidth = 1.6f;
+// The ground is drawn beneath everything on it (a piece is longer than the view is deep).
+constexpr int kGroundOrder = -1;
 
 // Alternating shades, so the ground's movement under the hero can be seen.
 constexpr std::array<Engine::Color, 4> kGroundShades = {
@@ -39,20 +41,22 @@ std::string PieceKey(size_t index) {
 void BuildGroundPiece(Engine::SceneObject& root, const Engine::Color& shade) {
     Engine::World& world = root.GetWorld();
     Engine::SceneObject& lane = world.CreateObject("Lane", &root);
-    lane.GetTransform().SetLocalPosition(glm::vec3(0.0f, -0.85f, kPieceLength * 0.5f));
+    lane.GetTransform().SetLocalPosition(glm::vec3(0.0f, -0.05f, kPieceLength * 0.5f));
     auto& laneShape = lane.AddComponent<Engine::ShapeRenderer>();
     laneShape.size = glm::vec3(kLaneWidth, 0.1f, kPieceLength);
     laneShape.color = Engine::Color{0.62f, 0.55f, 0.42f, 1.0f};
+    laneShape.sortingOrder = kGroundOrder;
     for (float side : {-1.0f, 1.0f}) {
         Engine::SceneObject& verge = world.CreateObject("Verge", &root);
         verge.GetTransform().SetLocalPosition(
-            glm::vec3(side * (kLaneWidth * 0.5f + 2.0f), -0.9f, kPieceLength * 0.5f));
+            glm::vec3(side * (kLaneWidth * 0.5f + 2.0f), -0.1f, kPieceLength * 0.5f));
         auto& vergeShape = verge.AddComponent<Engine::ShapeRenderer>();
         vergeShape.size = glm::vec3(4.0f, 0.1f, kPieceLength);
         vergeShape.color = shade;
+        vergeShape.sortingOrder = kGroundOrder;
     }
     Engine::SceneObject& stone = world.CreateObject("Marker", &root);
-    stone.GetTransform().SetLocalPosition(glm::vec3(kLaneWidth * 0.5f + 0.4f, -0.6f, 0.0f));
+    stone.GetTransform().SetLocalPosition(glm::vec3(kLaneWidth * 0.5f + 0.4f, 0.25f, 0.0f));
     auto& stoneShape = stone.AddComponent<Engine::ShapeRenderer>();
     stoneShape.size = glm::vec3(0.3f, 0.5f, 0.3f);
     stoneShape.color = Engine::Color{0.55f, 0.55f, 0.58f, 1.0f};
@@ -94,9 +98,9 @@ StageObjects BuildStage(Engine::Scene& scene, Engine::TemplateRegistry* template
     Engine::SceneObject& rig = scene.CreateObject("CameraRig");
     rig.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 0.2f));
     Engine::SceneObject& camera = scene.CreateObject("Camera", &rig);
-    camera.GetTransform().SetLocalPosition(glm::vec3(0.0f, 1.6f, 0.0f));
-    camera.GetTransform().SetLocalEulerAngles(glm::vec3(32.0f, 0.0f, 0.0f));
-    camera.AddComponent<Engine::CameraComponent>().fieldOfViewDegrees = 55.0f;
+    camera.GetTransform().SetLocalPosition(glm::vec3(0.0f, 2.4f, 0.0f));
+    camera.GetTransform().SetLocalEulerAngles(glm::vec3(38.0f, 0.0f, 0.0f));
+    camera.AddComponent<Engine::CameraComponent>().fieldOfViewDegrees = 60.0f;
     stage.rotate = &camera.AddComponent<Game::RotateCamera>();
     stage.rotate->bossPosOffset = glm::vec3(0.0f, 0.8f, -0.6f);
     stage.rotate->bossRot = glm::vec3(42.0f, 0.0f, 0.0f);

@@ -69,6 +69,33 @@ TEST_F(SoftwareRenderTest, NearerShapesCoverFartherOnesWhateverTheOrderAdded) {
     EXPECT_TRUE(Near(image->At(int(farEdge->pixel.x), int(farEdge->pixel.y)), Color{0, 0, 1, 1}));
 }
 
+TEST_F(SoftwareRenderTest, GroundReachingBehindTheCameraShowsAndStaysBeneathWhatStandsOnIt) {
+    PerspectiveCamera camera;
+    camera.viewport = backend_->OutputSize();
+    camera.position = {0, 2, 0};
+    camera.rotation = glm::quat(glm::radians(glm::vec3(30.0f, 0.0f, 0.0f)));
+    WorldDrawList world;
+    world.SetAmbient(1.0f);
+    const Color ground{0, 1, 0, 1};
+    const Color standing{1, 0, 0, 1};
+    // A long flat piece from far behind the camera to far ahead; its centre is nearer than the
+    // box that stands on it, which the plain far-to-near order would paint over.
+    world.SetSortingOrder(-1);
+    world.AddBox({0, -0.05f, 0}, {5, 0.05f, 20}, glm::quat(1, 0, 0, 0), ground);
+    world.SetSortingOrder(0);
+    world.AddBox({0, 0.5f, 8}, {0.5f, 0.5f, 0.5f}, glm::quat(1, 0, 0, 0), standing);
+
+    backend_->BeginFrame(background_);
+    world.Draw(camera, *backend_, nullptr);
+    auto image = backend_->ReadPixels();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(Near(image->At(100, 295), ground)) << "the ground just ahead of the camera shows";
+    auto onGround = camera.WorldToScreen({0, 0.5f, 8});
+    ASSERT_TRUE(onGround);
+    EXPECT_TRUE(Near(image->At(int(onGround->pixel.x), int(onGround->pixel.y)), standing));
+    backend_->EndFrame();
+}
+
 TEST_F(SoftwareRenderTest, PlaceholderSpritesShowTheirKeyColourAsAFrame) {
     SpriteLibrary sprites(std::filesystem::temp_directory_path() / "quarn_no_sprites_here");
     sprites.SetBackend(backend_.get());

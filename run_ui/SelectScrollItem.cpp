@@ -77,6 +77,12 @@ void TalentScrollItem::Setup(const Game::ScrollData& scrollData, int curLevel, i
     SetOnSelect(false);
 }
 
+void TalentScrollItem::HideLevelIcons() {
+    ShowAll(reachLevelIcon, false);
+    ShowAll(nextLevelIcon, false);
+    ShowAll(emptyLevelIcon, false);
+}
+
 void TalentScrollItem::UpdateLevelIcon(int curLevel, int maxLevel) {
     ShowAll(reachLevelIcon, false);
     ShowAll(nextLevelIcon, false);

@@ -49,6 +49,8 @@ public:
     void Setup(const Game::ScrollData& scrollData, int curLevel, int maxLevel,
                const std::string& scrollName, const std::string& scrollDesc, int activeTimes);
     void UpdateLevelIcon(int curLevel, int maxLevel);
+    /// Hides every mark: a scroll without levels has none to show.
+    void HideLevelIcons();
 };
 
 }  // namespace Quarn::UI

@@ -260,6 +260,9 @@ void UISelectWeaponPanel::UpdateScrollItem(const Bus::ScrollList& buffs) {
         if (chain != nullptr && card != nullptr) {
             card->Setup(scroll, chain->curLevel, chain->maxLevel, ScrollDisplayName(scroll),
                         GetScrollStrDesc(scroll), canActiveTimes);
+        } else if (card != nullptr) {
+            // A reused card would otherwise keep the marks of the level scroll it showed last.
+            card->HideLevelIcons();
         }
         cards[i]->GetSceneObject().SetActive(true);
     }

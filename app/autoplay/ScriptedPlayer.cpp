@@ -180,7 +180,10 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         } else if (auto chooser = FindByLabel(buttons, Text("Lobby_ChooseChapter"))) {
             Tap(*chooser, kAfterTapFrames);
         } else if (phaseFrames_ > kPlayRetryFrames) {
-            Fail("the lobby shows no chapter \"" + title + "\" to choose");
+            // Shown but not pressable: a chapter opens once the one before it is finished.
+            Fail(ShowsText(world_, title)
+                     ? "the chapter \"" + title + "\" is locked for this player"
+                     : "the lobby shows no chapter \"" + title + "\" to choose");
         }
         return;
     }

@@ -22,6 +22,8 @@ QuarnServer& Server() {
     static std::unique_ptr<QuarnServer> server = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // As ./play sets it: the local attribution sink accepts any key.
+        setenv("QUARN_ATTRIBUTION_DEV_KEY", "localattributiondevkey", 0);
         Quarn::Tools::ServerSettings settings;
         settings.quiet = true;
         auto started = std::make_unique<QuarnServer>(settings);

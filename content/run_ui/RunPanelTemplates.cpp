@@ -178,6 +178,7 @@ void BuildWeaponCard(SceneObject& root) {
             SceneObject& mark = Child(filled, (reached ? "Reach" : "Next") + std::to_string(i));
             Rect(mark).SetSizeDelta({kMark, kMark});
             Plate(mark, reached ? kAccent : Color::FromBytes(90, 220, 120), false);
+            mark.SetActive(false);  // shown by the card's level, none before
             list->emplace_back(&mark);
         }
     }

@@ -136,6 +136,31 @@ TEST_F(RunPanelsTest, WeaponCardsMarkTheLevelsReachedAndTheLevelsThePickAdds) {
     }
 }
 
+TEST_F(RunPanelsTest, ACardReusedForAScrollWithoutLevelsShowsNoMarks) {
+    UI::UISelectWeaponPanel& levelled = OpenWeapons(1, 1);
+    auto* card = dynamic_cast<UI::TalentScrollItem*>(levelled.Cards()[0]);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(Shown(card->reachLevelIcon), 2);
+    levelled.ClosePanel();
+    Settle();
+
+    auto plain = std::make_shared<Game::ScrollData>();
+    plain->Name = "Plain";
+    auto config = std::make_shared<Game::BaseGameScroll>("PlainScroll");
+    config->ScrollType = Game::ScrollType::Arrow;
+    plain->Config = config;
+    scrolls_.push_back(plain);
+    offer_[0] = plain.get();
+    UI::UISelectWeaponPanel& panel = OpenWeapons(1, 1);
+    ASSERT_EQ(panel.Cards()[0], card) << "the same card object shows the new offer";
+    EXPECT_EQ(Shown(card->reachLevelIcon), 0);
+    EXPECT_EQ(Shown(card->nextLevelIcon), 0);
+    EXPECT_EQ(Shown(card->emptyLevelIcon), 0);
+    auto* levelledCard = dynamic_cast<UI::TalentScrollItem*>(panel.Cards()[1]);
+    ASSERT_NE(levelledCard, nullptr);
+    EXPECT_EQ(Shown(levelledCard->emptyLevelIcon), 5) << "the level scrolls keep theirs";
+}
+
 TEST_F(RunPanelsTest, TheScrollChoiceGrantsOncePerPick) {
     Bus::Send<Bus::StartSelectScroll>(Bus::ScrollList{offer_[1]}, Bus::ScrollTypeList{});
     Settle();

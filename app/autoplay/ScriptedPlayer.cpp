@@ -9,6 +9,7 @@
 #include "app/autoplay/SdlPointer.h"
 #include "content/scenes/GameScenes.h"
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/EnemyProjectile.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -20,6 +21,8 @@
 #include "lobby/play/UIGameModeItem.h"
 #include "run/GameManager.h"
 #include "run/PlayData.h"
+#include "run/flags/FlagBuffItem.h"
+#include "run/formula/GameFormula.h"
 
 namespace Quarn::Autoplay {
 
@@ -39,6 +42,10 @@ constexpr int kPlayPresses = 3;
 constexpr std::int64_t kLoginFrames = 20000;
 // Only enemies this far ahead of the hero matter for steering.
 constexpr float kLookAhead = 12.0f;
+// How far ahead a flag gate is steered for.
+constexpr float kFlagLookAhead = 8.0f;
+// How soon an enemy shot must cross the hero's line to be dodged or met.
+constexpr float kShotSeconds = 1.5f;
 // How close ahead a boss stands when its milestone is taken.
 constexpr float kBossInView = 6.0f;
 // The titles that mark an offer of scrolls or weapons, and how far below the highest card a
@@ -46,6 +53,58 @@ constexpr float kBossInView = 6.0f;
 constexpr const char* kChoiceTitles[] = {"UISelectEventPanel_Title", "UISelectWeaponPanel_LevelUp",
                                          "UISelectWeaponPanel_InitBuff"};
 constexpr float kCardRowSlack = 40.0f;
+
+// Where and when an enemy shot in flight will cross the hero's line, for the shots that will
+// within kShotSeconds.
+struct ShotCrossing {
+    float x;
+    float seconds;
+};
+
+std::vector<ShotCrossing> IncomingShots(Engine::World& world, const glm::vec3& hero) {
+    std::vector<ShotCrossing> crossings;
+    const float heroSpeed = Game::GameFormula::GetPlayerSpeedForward();
+    for (const Creature::Enemy::EnemyProjectile* shot :
+         world.GetSceneManager().FindAllActive<Creature::Enemy::EnemyProjectile>()) {
+        const glm::vec3 position = shot->GetTransform().Position();
+        const float closing = heroSpeed - shot->velocity.z;
+        if (closing <= 0.0f) {
+            continue;
+        }
+        const float seconds = (position.z - hero.z) / closing;
+        if (seconds >= -0.05f && seconds < kShotSeconds) {
+            crossings.push_back({position.x + shot->velocity.x * seconds, seconds});
+        }
+    }
+    return crossings;
+}
+
+// How much a flag's bonus keeps the hero alive: health and defence most, healing next.
+int FlagWorth(const std::string& buffKey) {
+    if (buffKey == "Health" || buffKey == "Def") {
+        return 2;
+    }
+    return buffKey == "HealRate" ? 1 : 0;
+}
+
+// The flag of the gate ahead to go through: out to win, the one of the most lasting help; out
+// to die, the one of the least. None when no gate is near.
+const Flag::FlagBuffItem* FlagToTake(Engine::World& world, const glm::vec3& hero, bool toDie) {
+    const Flag::FlagBuffItem* chosen = nullptr;
+    for (const Flag::FlagBuffItem* flag :
+         world.GetSceneManager().FindAllActive<Flag::FlagBuffItem>()) {
+        const float until = flag->GetTransform().Position().z - hero.z;
+        if (until <= 0.0f || until > kFlagLookAhead) {
+            continue;
+        }
+        const int worth = FlagWorth(flag->BuffEntry().buffKey);
+        if (chosen == nullptr || (toDie ? worth < FlagWorth(chosen->BuffEntry().buffKey)
+                                        : worth > FlagWorth(chosen->BuffEntry().buffKey))) {
+            chosen = flag;
+        }
+    }
+    return chosen;
+}
 
 std::string Text(const char* key) {
     return QuarnLocalization::Get(key);
@@ -370,23 +429,47 @@ void ScriptedPlayer::Steer() {
         }
     }
     if (aimingToDie_) {
+        // Into the shot that arrives first, else at the nearest enemy: the hero's arrows fell
+        // most enemies before the hero reaches them.
+        float soonest = std::numeric_limits<float>::max();
+        for (const ShotCrossing& shot : IncomingShots(world_, at)) {
+            if (shot.seconds < soonest) {
+                soonest = shot.seconds;
+                target = shot.x;
+            }
+        }
         for (float x : ahead) {
-            if (std::abs(x - at.x) < best) {
+            if (soonest == std::numeric_limits<float>::max() && std::abs(x - at.x) < best) {
                 best = std::abs(x - at.x);
                 target = x;
             }
         }
-    } else if (!ahead.empty()) {
-        for (float x = -2.0f; x <= 2.0f; x += 0.25f) {
-            float nearest = std::numeric_limits<float>::max();
-            for (float enemyX : ahead) {
-                nearest = std::min(nearest, std::abs(enemyX - x));
-            }
-            if (nearest > best) {
-                best = nearest;
-                target = x;
+    } else {
+        // Clear of the enemies ahead and, twice as keenly, of where the shots in flight will
+        // cross the hero's line.
+        std::vector<float> shots;
+        for (const ShotCrossing& shot : IncomingShots(world_, at)) {
+            shots.push_back(shot.x);
+        }
+        if (!ahead.empty() || !shots.empty()) {
+            for (float x = -2.0f; x <= 2.0f; x += 0.25f) {
+                float nearest = std::numeric_limits<float>::max();
+                for (float enemyX : ahead) {
+                    nearest = std::min(nearest, std::abs(enemyX - x));
+                }
+                for (float shotX : shots) {
+                    nearest = std::min(nearest, 0.5f * std::abs(shotX - x));
+                }
+                if (nearest > best) {
+                    best = nearest;
+                    target = x;
+                }
             }
         }
+    }
+    // A flag gate ahead outweighs the rest.
+    if (const Flag::FlagBuffItem* flag = FlagToTake(world_, at, aimingToDie_)) {
+        target = flag->GetTransform().Position().x;
     }
     const glm::vec2 screen(ui->ScreenSize());
     const glm::vec2 rest(screen.x * 0.5f, screen.y * 0.3f);
@@ -396,9 +479,10 @@ void ScriptedPlayer::Steer() {
         }
         return;
     }
-    // A drag across the whole screen width moves the hero two lane widths.
+    // A drag across the whole screen width moves the hero two lane widths (of about one and a
+    // half units): a third of a screen per unit closes most of the gap in a frame.
     const float step =
-        std::clamp((target - at.x) * screen.x * 0.5f, -screen.x / 8.0f, screen.x / 8.0f);
+        std::clamp((target - at.x) * screen.x * 0.3f, -screen.x / 8.0f, screen.x / 8.0f);
     if (std::abs(step) < 1.0f) {
         return;
     }

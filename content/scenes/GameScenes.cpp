@@ -106,7 +106,7 @@ void GameScenes::BuildLobby(Engine::Scene& scene) {
 void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     auto& run = scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
     run.m_heroConfig = HeroConfigAsset();
-    run.m_buffCategoryConfig = std::make_shared<Game::BuffCategoryConfig>();
+    run.m_buffCategoryConfig = LoadBuffCategoryConfig(scene.GetWorld());
     run.templates = setup.services.templates;
     if (setup.services.templates != nullptr) {
         RegisterPetTemplates(*setup.services.templates);

@@ -22,6 +22,7 @@
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "run/GameManager.h"
+#include "run/ItemManager.h"
 #include "run/RunRandom.h"
 #include "run/flags/FlagGroupCreator.h"
 #include "run/world/AreaPortal.h"
@@ -207,6 +208,20 @@ TEST_P(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBoss
           "failed to build", "level out of range", "is beyond the"}) {
         EXPECT_FALSE(log.Contains(fault)) << fault;
     }
+}
+
+TEST_P(RunSceneChapterTest, TheGatesAndChestsOfTheGamesRunSceneCarryTheShippedBonuses) {
+    Engine::LogCapture log;
+    StartNormalRun();
+    Game::ItemManager* items = Game::GameManager::Instance()->GetItemManager();
+    ASSERT_NE(items, nullptr);
+    const std::vector<Game::BuffData> flags = items->GetRandomFlagBuff(3);
+    ASSERT_EQ(flags.size(), 3u) << "a gate of three flags gets three bonuses";
+    for (const Game::BuffData& bonus : flags) {
+        EXPECT_FALSE(bonus.buffKey.empty());
+        EXPECT_GT(bonus.buffValue, 0.0f) << bonus.buffKey;
+    }
+    EXPECT_FALSE(log.Contains("buff_category.json"));
 }
 
 }  // namespace

@@ -115,11 +115,11 @@ ControllerEnemyConfigs MakeAll() {
     const auto heavy = EnemyShotSkill("Boss_HeavyShot", 1, 3.5f, 8.0f, 2.0f, 4.5f);
     const auto fan = EnemyShotSkill("Boss_FanShot", 3, 3.0f, 9.0f, 0.8f, 5.0f);
     ControllerEnemyConfigs made;
-    made.imp = AuthoredEnemy("Imp", 50, 2,
+    made.imp = AuthoredEnemy("Imp", 50, 4,
                              Body<SimpleMonsterController>("Enemy_Imp", {0.45f, 0.8f, 0.45f},
                                                            {0.9f, 0.35f, 0.25f, 1.0f}),
                              {impShot});
-    made.shaman = AuthoredEnemy("Shaman", 70, 2,
+    made.shaman = AuthoredEnemy("Shaman", 70, 4,
                                 Body<ShamanMonsterController>(
                                     "Enemy_Shaman", {0.55f, 1.3f, 0.55f}, {0.3f, 0.5f, 0.9f, 1.0f},
                                     [](Engine::SceneObject& root, ShamanMonsterController& shaman) {
@@ -139,7 +139,7 @@ ControllerEnemyConfigs MakeAll() {
             }),
         {});
     made.bossWall->Exp = 0;
-    made.brother = AuthoredEnemy("Brother", 12, 3,
+    made.brother = AuthoredEnemy("Brother", 12, 7,
                                  Body<BrotherMonsterController>(
                                      "Enemy_Brother", {0.5f, 1.1f, 0.5f}, {0.2f, 0.8f, 0.8f, 1.0f},
                                      [](Engine::SceneObject& root, BrotherMonsterController&) {
@@ -168,14 +168,14 @@ ControllerEnemyConfigs MakeAll() {
         boss.longRangeEnemyConfig = shaman;
     };
     made.summoner =
-        AuthoredEnemy("Summoner", 500, 6,
+        AuthoredEnemy("Summoner", 500, 12,
                       Body<SummonerMonsterController>("Boss_Summoner", {1.1f, 1.9f, 1.1f},
                                                       {0.5f, 0.2f, 0.7f, 1.0f}, slots),
                       {summonAll, enrage, fan});
     made.summoner->Exp = 60;
     made.summoner->UltimateSkill = summonAll;
     made.soldier = AuthoredEnemy(
-        "SoldierBoss", 550, 7,
+        "SoldierBoss", 550, 15,
         Body<SoldierBossMonsterController>(
             "Boss_Soldier", {1.2f, 2.0f, 1.0f}, {0.55f, 0.55f, 0.3f, 1.0f},
             [slots](Engine::SceneObject& root, SoldierBossMonsterController& boss) {
@@ -190,7 +190,7 @@ ControllerEnemyConfigs MakeAll() {
     made.soldier->Exp = 60;
     made.soldier->UltimateSkill = summonAll;
     made.blackKnight = AuthoredEnemy(
-        "BlackKnight", 600, 6,
+        "BlackKnight", 600, 12,
         Body<BlackKnight::BlackKnightController>(
             "Boss_BlackKnight", {1.0f, 2.1f, 1.0f}, {0.15f, 0.15f, 0.2f, 1.0f},
             [](Engine::SceneObject& root, BlackKnight::BlackKnightController& knight) {

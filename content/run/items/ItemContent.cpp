@@ -1,6 +1,7 @@
 // ItemContent: the run's pickups as placeholder shapes, and the managers that drop them.
 #include "content/run/items/ItemContent.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "framework/tables/TableSource.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
+#include "run/buffs/BuffCategoryConfig.h"
 #include "run/exp/ExpManager.h"
 #include "run/items/BuffItem.h"
 #include "run/items/DropExpItem.h"
@@ -101,6 +103,26 @@ std::shared_ptr<const Item::DropItemConfig> LoadDropItemConfig(Engine::World& wo
     Game::TableSource source(file.string());
     return std::make_shared<const Item::DropItemConfig>(
         Item::DropItemConfig::Load(document, source));
+}
+
+std::shared_ptr<const Game::BuffCategoryConfig> LoadBuffCategoryConfig(Engine::World& world) {
+    const Engine::DataFolder* data = world.Systems().Find<Engine::DataFolder>();
+    if (data == nullptr) {
+        Engine::Log::Error("ItemContent: no data folder; flag gates and buff chests give nothing");
+        return std::make_shared<const Game::BuffCategoryConfig>();
+    }
+    const std::filesystem::path file = data->Sub("config") / "buff_category.json";
+    std::ifstream in(file);
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (!in || document.is_discarded() || !document.is_object()) {
+        Engine::Log::Error(
+            "ItemContent: {} is missing or no JSON object; flag gates and buff chests give nothing",
+            file.string());
+        return std::make_shared<const Game::BuffCategoryConfig>();
+    }
+    Game::TableSource source(file.string());
+    return std::make_shared<const Game::BuffCategoryConfig>(
+        Game::BuffCategoryConfig::Load(document, source));
 }
 
 ItemRegistries::ItemRegistries()

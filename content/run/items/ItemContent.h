@@ -17,6 +17,7 @@ class DropItemConfig;
 }  // namespace Quarn::Item
 
 namespace Quarn::Game {
+class BuffCategoryConfig;
 class ItemManager;
 }  // namespace Quarn::Game
 
@@ -30,6 +31,11 @@ void RegisterItemTemplates(Engine::TemplateRegistry& templates);
 /// The drop configuration of data/config/drop_item.json in the world's data folder; the
 /// templates registered above when the file is missing or unreadable (with a console error).
 std::shared_ptr<const Item::DropItemConfig> LoadDropItemConfig(Engine::World& world);
+
+/// The bonus tables of the flag gates and buff chests, from data/config/buff_category.json in
+/// the world's data folder; empty tables (gates and chests give nothing) when the file is
+/// missing or unreadable, with a console error.
+std::shared_ptr<const Game::BuffCategoryConfig> LoadBuffCategoryConfig(Engine::World& world);
 
 /// Keeps the run scene's pickup templates and the pool registry of its drops for as long as
 /// the scene lives.

@@ -24,6 +24,8 @@ namespace {
 
 constexpr float kPieceLength = 20.0f;
 constexpr float kLaneWidth = 1.6f;
+// How far from the lane's middle the hero can be steered.
+constexpr float kSteerLimit = 0.75f;
 // The ground is drawn beneath everything on it (a piece is longer than the view is deep).
 constexpr int kGroundOrder = -1;
 
@@ -118,9 +120,13 @@ StageObjects BuildStage(Engine::Scene& scene, Engine::TemplateRegistry* template
 }
 
 void AttachHeroToStage(const StageObjects& stage, Engine::SceneObject& heroNode) {
-    if (heroNode.GetComponent<Creature::Enemy::PlayerMoveManager>() == nullptr) {
-        heroNode.AddComponent<Creature::Enemy::PlayerMoveManager>();
+    auto* mover = heroNode.GetComponent<Creature::Enemy::PlayerMoveManager>();
+    if (mover == nullptr) {
+        mover = &heroNode.AddComponent<Creature::Enemy::PlayerMoveManager>();
     }
+    // The whole lane but its verges: room enough to step out of a shot's line.
+    mover->leftLimit = -kSteerLimit;
+    mover->rightLimit = kSteerLimit;
     if (stage.follow != nullptr) {
         stage.follow->m_followTarget = &heroNode;
     }

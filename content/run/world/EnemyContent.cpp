@@ -96,15 +96,15 @@ const EnemyConfigs& EnemyConfigAssets() {
         const auto heavy = ShotSkill("Enemy_HeavyShot", 1, 4.0f, 6.0f, 2.0f, 4.0f);
         const auto fan = ShotSkill("Enemy_FanShot", 3, 3.0f, 9.0f, 0.8f, 5.0f);
         EnemyConfigs made;
-        made.slime = Enemy("Slime", 60, 3,
+        made.slime = Enemy("Slime", 60, 7,
                            BodyTemplate("Enemy_Slime", glm::vec3(0.7f, 0.6f, 0.7f),
                                         Engine::Color{0.4f, 0.85f, 0.3f, 1.0f}),
                            {});
-        made.archer = Enemy("Archer", 45, 4,
+        made.archer = Enemy("Archer", 45, 8,
                             BodyTemplate("Enemy_Archer", glm::vec3(0.5f, 1.2f, 0.5f),
                                          Engine::Color{0.85f, 0.75f, 0.3f, 1.0f}),
                             {straight});
-        made.brute = Enemy("Brute", 150, 6,
+        made.brute = Enemy("Brute", 150, 12,
                            BodyTemplate("Enemy_Brute", glm::vec3(0.9f, 1.4f, 0.9f),
                                         Engine::Color{0.6f, 0.3f, 0.2f, 1.0f}),
                            {heavy});
@@ -117,7 +117,7 @@ const EnemyConfigs& EnemyConfigAssets() {
         made.archer->Exp = 10;
         made.chest->Exp = 12;
         made.brute->Exp = 15;
-        made.warlord = Enemy("Warlord", 550, 7,
+        made.warlord = Enemy("Warlord", 550, 15,
                              BodyTemplate("Enemy_Warlord", glm::vec3(1.2f, 2.0f, 1.2f),
                                           Engine::Color{0.7f, 0.1f, 0.5f, 1.0f}),
                              {fan, heavy});

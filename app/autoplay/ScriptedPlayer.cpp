@@ -79,6 +79,53 @@ std::vector<ShotCrossing> IncomingShots(Engine::World& world, const glm::vec3& h
     return crossings;
 }
 
+// Out to die: the x where the first shot will cross, else the nearest enemy's (the hero's
+// arrows fell most enemies before the hero reaches them), else where the hero is.
+float IntoHarm(float heroX, const std::vector<float>& enemies,
+               const std::vector<ShotCrossing>& shots) {
+    if (!shots.empty()) {
+        return std::min_element(shots.begin(), shots.end(),
+                                [](const ShotCrossing& a, const ShotCrossing& b) {
+                                    return a.seconds < b.seconds;
+                                })
+            ->x;
+    }
+    float target = heroX;
+    float best = std::numeric_limits<float>::max();
+    for (float x : enemies) {
+        if (std::abs(x - heroX) < best) {
+            best = std::abs(x - heroX);
+            target = x;
+        }
+    }
+    return target;
+}
+
+// Out to win: the x furthest from the enemies and, twice as keenly, from where the shots will
+// cross; where the hero is when nothing threatens.
+float ClearOfHarm(float heroX, const std::vector<float>& enemies,
+                  const std::vector<ShotCrossing>& shots) {
+    if (enemies.empty() && shots.empty()) {
+        return heroX;
+    }
+    float target = heroX;
+    float best = -1.0f;
+    for (float x = -2.0f; x <= 2.0f; x += 0.25f) {
+        float nearest = std::numeric_limits<float>::max();
+        for (float enemyX : enemies) {
+            nearest = std::min(nearest, std::abs(enemyX - x));
+        }
+        for (const ShotCrossing& shot : shots) {
+            nearest = std::min(nearest, 0.5f * std::abs(shot.x - x));
+        }
+        if (nearest > best) {
+            best = nearest;
+            target = x;
+        }
+    }
+    return target;
+}
+
 // How much a flag's bonus keeps the hero alive: health and defence most, healing next.
 int FlagWorth(const std::string& buffKey) {
     if (buffKey == "Health" || buffKey == "Def") {
@@ -418,9 +465,6 @@ void ScriptedPlayer::Steer() {
         return;
     }
     const glm::vec3 at = hero->GetTransform().Position();
-    // Aiming to die: the nearest enemy ahead. Aiming to win: the place furthest from them.
-    float target = at.x;
-    float best = aimingToDie_ ? std::numeric_limits<float>::max() : -1.0f;
     std::vector<float> ahead;
     for (const auto& enemy : run->GameData().Enemy()) {
         const glm::vec3 position = enemy->GetTransform().Position();
@@ -428,45 +472,8 @@ void ScriptedPlayer::Steer() {
             ahead.push_back(position.x);
         }
     }
-    if (aimingToDie_) {
-        // Into the shot that arrives first, else at the nearest enemy: the hero's arrows fell
-        // most enemies before the hero reaches them.
-        float soonest = std::numeric_limits<float>::max();
-        for (const ShotCrossing& shot : IncomingShots(world_, at)) {
-            if (shot.seconds < soonest) {
-                soonest = shot.seconds;
-                target = shot.x;
-            }
-        }
-        for (float x : ahead) {
-            if (soonest == std::numeric_limits<float>::max() && std::abs(x - at.x) < best) {
-                best = std::abs(x - at.x);
-                target = x;
-            }
-        }
-    } else {
-        // Clear of the enemies ahead and, twice as keenly, of where the shots in flight will
-        // cross the hero's line.
-        std::vector<float> shots;
-        for (const ShotCrossing& shot : IncomingShots(world_, at)) {
-            shots.push_back(shot.x);
-        }
-        if (!ahead.empty() || !shots.empty()) {
-            for (float x = -2.0f; x <= 2.0f; x += 0.25f) {
-                float nearest = std::numeric_limits<float>::max();
-                for (float enemyX : ahead) {
-                    nearest = std::min(nearest, std::abs(enemyX - x));
-                }
-                for (float shotX : shots) {
-                    nearest = std::min(nearest, 0.5f * std::abs(shotX - x));
-                }
-                if (nearest > best) {
-                    best = nearest;
-                    target = x;
-                }
-            }
-        }
-    }
+    const std::vector<ShotCrossing> shots = IncomingShots(world_, at);
+    float target = aimingToDie_ ? IntoHarm(at.x, ahead, shots) : ClearOfHarm(at.x, ahead, shots);
     // A flag gate ahead outweighs the rest.
     if (const Flag::FlagBuffItem* flag = FlagToTake(world_, at, aimingToDie_)) {
         target = flag->GetTransform().Position().x;

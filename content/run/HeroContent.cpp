@@ -1,5 +1,6 @@
 #include "content/run/HeroContent.h"
 
+#include "content/run/SummonSkill.h"
 #include "content/run/pets/PetContent.h"
 #include "content/run/weapons/WeaponContent.h"
 #include "creatures/hero/BaseHero.h"
@@ -15,6 +16,8 @@
 namespace Quarn::Content {
 
 namespace {
+
+constexpr float kSwordFlySpeed = 8.0f;
 
 // A shaded block of that size and colour on the object.
 void Body(Engine::SceneObject& root, const glm::vec3& size, Engine::Color color,
@@ -52,21 +55,6 @@ void BuildShot(Engine::SceneObject& root, float radius, const glm::vec3& size,
     Body(root, size, color);
 }
 
-// A sword skill: one summoned sword of the template per unit the sheet counts.
-std::shared_ptr<Skill::SkillConfig> SummonSkill(const char* name, Skill::SkillType type,
-                                                const char* countName, float range, float coolDown,
-                                                const Engine::ObjectTemplate& sword) {
-    auto skill = std::make_shared<Skill::SkillConfig>();
-    skill->skillName = name;
-    skill->skillType = type;
-    skill->summonCountName = countName;
-    skill->flySpeed = 8.0f;
-    skill->atkRange = range;
-    skill->castObj = sword;
-    skill->CoolDownList = {{Skill::SkillCDType::Time, coolDown}};
-    return skill;
-}
-
 }  // namespace
 
 const Engine::ObjectTemplate& ArrowTemplate() {
@@ -98,9 +86,10 @@ std::shared_ptr<const Creature::Hero::HeroConfig> HeroConfigAsset() {
         attack->CoolDownList = {{Skill::SkillCDType::Time, 1.0f}};
 
         auto sword = SummonSkill("FlySword", Skill::SkillType::SkillAttack, "Skill_UnitCount",
-                                 10.0f, 1.5f, FlySwordTemplate());
-        auto bigSword = SummonSkill("BigSword", Skill::SkillType::BigSword,
-                                    "Skill_BigSwordUnitCount", 8.0f, 2.5f, BigFlySwordTemplate());
+                                 10.0f, 1.5f, kSwordFlySpeed, FlySwordTemplate());
+        auto bigSword =
+            SummonSkill("BigSword", Skill::SkillType::BigSword, "Skill_BigSwordUnitCount", 8.0f,
+                        2.5f, kSwordFlySpeed, BigFlySwordTemplate());
 
         auto hero = std::make_shared<Creature::Hero::HeroConfig>();
         hero->ID = "Hero";

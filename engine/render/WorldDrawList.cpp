@@ -120,12 +120,19 @@ void WorldDrawList::DrawPolygon(const glm::vec3* points, int count, const Color&
     // Clipped to the part in front of the near plane: the ground under the camera reaches far
     // behind it and must still show where it lies ahead.
     const float nearDepth = camera.nearPlane * (1.0f + 1e-4f);
+    const glm::vec3 forward = camera.Forward();
+    depths_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        depths_[static_cast<size_t>(i)] =
+            glm::dot(points[i] - camera.position, forward) - nearDepth;
+    }
     clipped_.clear();
     for (int i = 0; i < count; ++i) {
+        const int next = (i + 1) % count;
         const glm::vec3& a = points[i];
-        const glm::vec3& b = points[(i + 1) % count];
-        const float da = camera.ViewDepth(a) - nearDepth;
-        const float db = camera.ViewDepth(b) - nearDepth;
+        const glm::vec3& b = points[next];
+        const float da = depths_[static_cast<size_t>(i)];
+        const float db = depths_[static_cast<size_t>(next)];
         if (da >= 0.0f) {
             clipped_.push_back(a);
         }

@@ -77,6 +77,7 @@ private:
 
     std::vector<Item> items_;
     std::vector<size_t> order_;
+    std::vector<float> depths_;
     std::vector<glm::vec3> clipped_;
     std::vector<Vertex2D> vertices_;
     std::vector<int> indices_;

@@ -1,10 +1,6 @@
 // ItemContent: the run's pickups as placeholder shapes, and the managers that drop them.
 #include "content/run/items/ItemContent.h"
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "app/config/DropItemConfig.h"
 #include "engine/assets/DataFolder.h"
 #include "engine/core/Log.h"
@@ -14,7 +10,7 @@
 #include "engine/core/WorldSystems.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShapeRenderer.h"
-#include "framework/tables/TableSource.h"
+#include "framework/tables/TableLoader.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
 #include "run/buffs/BuffCategoryConfig.h"
@@ -92,37 +88,24 @@ std::shared_ptr<const Item::DropItemConfig> LoadDropItemConfig(Engine::World& wo
     if (data == nullptr) {
         return std::make_shared<const Item::DropItemConfig>(BuiltInConfig());
     }
-    const std::filesystem::path file = data->Sub("config") / "drop_item.json";
-    std::ifstream in(file);
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(in, nullptr, false);
-    if (!in || document.is_discarded() || !document.is_object()) {
-        Engine::Log::Error("ItemContent: {} is missing or no JSON object; the built-in drops serve",
-                           file.string());
-        return std::make_shared<const Item::DropItemConfig>(BuiltInConfig());
+    if (auto config = Game::TableLoader::LoadFile<const Item::DropItemConfig>(data->Sub("config") /
+                                                                              "drop_item.json")) {
+        return config;
     }
-    Game::TableSource source(file.string());
-    return std::make_shared<const Item::DropItemConfig>(
-        Item::DropItemConfig::Load(document, source));
+    Engine::Log::Error("ItemContent: the built-in drops serve");
+    return std::make_shared<const Item::DropItemConfig>(BuiltInConfig());
 }
 
 std::shared_ptr<const Game::BuffCategoryConfig> LoadBuffCategoryConfig(Engine::World& world) {
     const Engine::DataFolder* data = world.Systems().Find<Engine::DataFolder>();
-    if (data == nullptr) {
-        Engine::Log::Error("ItemContent: no data folder; flag gates and buff chests give nothing");
-        return std::make_shared<const Game::BuffCategoryConfig>();
+    if (data != nullptr) {
+        if (auto config = Game::TableLoader::LoadFile<const Game::BuffCategoryConfig>(
+                data->Sub("config") / "buff_category.json")) {
+            return config;
+        }
     }
-    const std::filesystem::path file = data->Sub("config") / "buff_category.json";
-    std::ifstream in(file);
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(in, nullptr, false);
-    if (!in || document.is_discarded() || !document.is_object()) {
-        Engine::Log::Error(
-            "ItemContent: {} is missing or no JSON object; flag gates and buff chests give nothing",
-            file.string());
-        return std::make_shared<const Game::BuffCategoryConfig>();
-    }
-    Game::TableSource source(file.string());
-    return std::make_shared<const Game::BuffCategoryConfig>(
-        Game::BuffCategoryConfig::Load(document, source));
+    Engine::Log::Error("ItemContent: no bonus tables; flag gates and buff chests give nothing");
+    return std::make_shared<const Game::BuffCategoryConfig>();
 }
 
 ItemRegistries::ItemRegistries()

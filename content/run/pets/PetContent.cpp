@@ -1,5 +1,6 @@
 #include "content/run/pets/PetContent.h"
 
+#include "content/run/SummonSkill.h"
 #include "creatures/skills/SkillConfig.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Scene.h"
@@ -15,6 +16,9 @@
 namespace Quarn::Content {
 
 namespace {
+
+constexpr float kPetFlySpeed = 6.0f;
+constexpr float kPetBaseAttack = 15.0f;
 
 void Shape(Engine::SceneObject& root, Engine::ShapeRenderer::Shape kind, const glm::vec3& size,
            Engine::Color color, const glm::vec3& offset) {
@@ -38,20 +42,6 @@ Engine::ObjectTemplate::Builder PetModel(Engine::ShapeRenderer::Shape kind, Engi
         Shape(root, kind, glm::vec3(0.35f, 0.35f, 0.45f), color, glm::vec3(0.0f, 0.2f, 0.0f));
         root.AddComponent<Game::BasePet>();
     };
-}
-
-std::shared_ptr<Skill::SkillConfig> SummonSkill(const char* name, Skill::SkillType type,
-                                                const char* countName, float cooldown,
-                                                float range) {
-    auto skill = std::make_shared<Skill::SkillConfig>();
-    skill->skillName = name;
-    skill->skillType = type;
-    skill->summonCountName = countName;
-    skill->atkRange = range;
-    skill->flySpeed = 6.0f;
-    skill->baseAtk = 15.0f;
-    skill->CoolDownList = {{Skill::SkillCDType::Time, cooldown}};
-    return skill;
 }
 
 }  // namespace
@@ -94,8 +84,9 @@ const Engine::ObjectTemplate& DragonTemplate() {
 
 std::shared_ptr<const Skill::SkillConfig> DogSkillConfigAsset() {
     static const std::shared_ptr<const Skill::SkillConfig> config = [] {
-        auto skill = SummonSkill("Dog", Skill::SkillType::PetDog, "Pet_DogCount", 1.0f, 5.0f);
-        skill->castObj = DogTemplate();
+        auto skill = SummonSkill("Dog", Skill::SkillType::PetDog, "Pet_DogCount", 5.0f, 1.0f,
+                                 kPetFlySpeed, DogTemplate());
+        skill->baseAtk = kPetBaseAttack;
         return skill;
     }();
     return config;
@@ -103,9 +94,9 @@ std::shared_ptr<const Skill::SkillConfig> DogSkillConfigAsset() {
 
 std::shared_ptr<const Skill::SkillConfig> DragonSkillConfigAsset() {
     static const std::shared_ptr<const Skill::SkillConfig> config = [] {
-        auto skill =
-            SummonSkill("Dragon", Skill::SkillType::PetDragon, "Pet_DragonCount", 1.5f, 7.0f);
-        skill->castObj = DragonTemplate();
+        auto skill = SummonSkill("Dragon", Skill::SkillType::PetDragon, "Pet_DragonCount", 7.0f,
+                                 1.5f, kPetFlySpeed, DragonTemplate());
+        skill->baseAtk = kPetBaseAttack;
         return skill;
     }();
     return config;

@@ -327,6 +327,7 @@ void World::DestroyComponentNow(Component& component) {
     if (it != list.end()) {
         std::unique_ptr<Component> removed = std::move(*it);
         list.erase(it);
+        owner.TouchSubtree();
         removed->MarkDead();
     }
 }
@@ -374,6 +375,9 @@ void World::DestroyNow(SceneObject& root) {
             component->MarkDead();
         }
         object->MarkDead();
+    }
+    if (root.parent_ != nullptr) {
+        root.parent_->TouchSubtree();
     }
     std::unique_ptr<SceneObject> removed = root.Siblings().Take(root);
 }

@@ -11,6 +11,7 @@
 #include "economy/ChapterQuestConfigs.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/Application.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
@@ -147,6 +148,7 @@ void MainManager::OnStart() {
 
     // 4. and 5. Screen and frame rate.
     keepScreenAwake_ = true;
+    Engine::Application::KeepScreenAwake(true);
     const int frameRate = services.preferences != nullptr
                               ? services.preferences->GetInt("FPS", kDefaultFrameRate)
                               : kDefaultFrameRate;

@@ -148,8 +148,8 @@ public:
     /// settings), with a cache-busting "?t=" of the current UTC Unix seconds; computed anew at
     /// each read.
     std::string ServerConfigUrl() const;
-    /// Whether start-up asked the screen to stay awake, and the vertical sync it asked for (0:
-    /// off); the windowed driver applies them.
+    /// Whether start-up asked the screen to stay awake (it asks the platform as it starts), and
+    /// the vertical sync it asked for (0: off).
     bool KeepScreenAwake() const {
         return keepScreenAwake_;
     }

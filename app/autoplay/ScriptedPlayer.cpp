@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/play/UIGameModeItem.h"
+#include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
 #include "run/PlayData.h"
 #include "run/flags/FlagBuffItem.h"
@@ -61,11 +62,28 @@ struct ShotCrossing {
     float seconds;
 };
 
-std::vector<ShotCrossing> IncomingShots(Engine::World& world, const glm::vec3& hero) {
+// The run's enemy shots in flight: each enemy keeps what it cast until it dies or is recycled,
+// which takes its shots with it, so the run's enemy list reaches them all without a scene walk.
+std::vector<const Creature::Enemy::EnemyProjectile*> ShotsInFlight(const Game::PlayData& run) {
+    std::vector<const Creature::Enemy::EnemyProjectile*> shots;
+    for (const auto& enemy : run.Enemy()) {
+        for (const auto& cast : enemy->castObjList()) {
+            const Engine::SceneObject* object = cast.Get();
+            if (object == nullptr || !object->ActiveInHierarchy()) {
+                continue;
+            }
+            if (const auto* shot = object->GetComponent<Creature::Enemy::EnemyProjectile>()) {
+                shots.push_back(shot);
+            }
+        }
+    }
+    return shots;
+}
+
+std::vector<ShotCrossing> IncomingShots(const Game::PlayData& run, const glm::vec3& hero) {
     std::vector<ShotCrossing> crossings;
     const float heroSpeed = Game::GameFormula::GetPlayerSpeedForward();
-    for (const Creature::Enemy::EnemyProjectile* shot :
-         world.GetSceneManager().FindAllActive<Creature::Enemy::EnemyProjectile>()) {
+    for (const Creature::Enemy::EnemyProjectile* shot : ShotsInFlight(run)) {
         const glm::vec3 position = shot->GetTransform().Position();
         const float closing = heroSpeed - shot->velocity.z;
         if (closing <= 0.0f) {
@@ -136,10 +154,19 @@ int FlagWorth(const std::string& buffKey) {
 
 // The flag of the gate ahead to go through: out to win, the one of the most lasting help; out
 // to die, the one of the least. None when no gate is near.
-const Flag::FlagBuffItem* FlagToTake(Engine::World& world, const glm::vec3& hero, bool toDie) {
+const Flag::FlagBuffItem* FlagToTake(const Game::PlayData& run, const glm::vec3& hero, bool toDie) {
     const Flag::FlagBuffItem* chosen = nullptr;
-    for (const Flag::FlagBuffItem* flag :
-         world.GetSceneManager().FindAllActive<Flag::FlagBuffItem>()) {
+    // The run's live gates hold their flags: no scene walk.
+    std::vector<const Flag::FlagBuffItem*> shown;
+    for (const auto& group : run.Flag()) {
+        for (const auto& entry : group->flags) {
+            const Flag::FlagBuffItem* flag = entry.Get();
+            if (flag != nullptr && flag->GetSceneObject().ActiveInHierarchy()) {
+                shown.push_back(flag);
+            }
+        }
+    }
+    for (const Flag::FlagBuffItem* flag : shown) {
         const float until = flag->GetTransform().Position().z - hero.z;
         if (until <= 0.0f || until > kFlagLookAhead) {
             continue;
@@ -220,11 +247,34 @@ void ScriptedPlayer::EnterPhase(Phase phase) {
     phaseFrames_ = 0;
 }
 
+bool ScriptedPlayer::HeldByDialog() {
+    // Back in the lobby the road only waits for its last photograph, whatever shows.
+    if (phase_ == Phase::Returning || phase_ == Phase::Done) {
+        return false;
+    }
+    // The lobby's notices are answered with OK; nothing else is (a retry or ban dialog would
+    // hold the road until it is killed).
+    const bool inLobby =
+        phase_ == Phase::Lobby || phase_ == Phase::ChooseChapter || phase_ == Phase::Starting;
+    for (const SeenDialog& dialog : OpenDialogs(world_)) {
+        const bool answered = inLobby && std::find(dialog.buttons.begin(), dialog.buttons.end(),
+                                                   Text("Common_OK")) != dialog.buttons.end();
+        if (!answered) {
+            Fail("the game shows a dialog the player has no answer for: " + dialog.Describe());
+            return true;
+        }
+    }
+    return false;
+}
+
 void ScriptedPlayer::BeforeFrame() {
     if (Finished()) {
         return;
     }
     ++phaseFrames_;
+    if (HeldByDialog()) {
+        return;
+    }
     if (settle_ > 0) {
         --settle_;
         return;
@@ -398,10 +448,14 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
 }
 
 bool ScriptedPlayer::HandleChoice(const std::vector<SeenButton>& buttons) {
-    const bool offered =
-        std::any_of(std::begin(kChoiceTitles), std::end(kChoiceTitles),
-                    [this](const char* key) { return ShowsText(world_, Text(key)); });
-    if (!offered || buttons.empty()) {
+    // Looked up in the run, once the login has loaded the texts.
+    if (choiceTitles_.empty()) {
+        for (const char* key : kChoiceTitles) {
+            choiceTitles_.push_back(Text(key));
+        }
+    }
+    // An offer shows its cards as buttons: without any, no title needs looking for.
+    if (buttons.empty() || !ShowsAnyText(world_, choiceTitles_)) {
         pickedCard_ = false;
         return false;
     }
@@ -472,10 +526,10 @@ void ScriptedPlayer::Steer() {
             ahead.push_back(position.x);
         }
     }
-    const std::vector<ShotCrossing> shots = IncomingShots(world_, at);
+    const std::vector<ShotCrossing> shots = IncomingShots(run->GameData(), at);
     float target = aimingToDie_ ? IntoHarm(at.x, ahead, shots) : ClearOfHarm(at.x, ahead, shots);
     // A flag gate ahead outweighs the rest.
-    if (const Flag::FlagBuffItem* flag = FlagToTake(world_, at, aimingToDie_)) {
+    if (const Flag::FlagBuffItem* flag = FlagToTake(run->GameData(), at, aimingToDie_)) {
         target = flag->GetTransform().Position().x;
     }
     const glm::vec2 screen(ui->ScreenSize());

@@ -1,5 +1,7 @@
 #include "app/autoplay/AutoplayRoad.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +43,12 @@ void PrintSave(const char* when, const SavedResults& results) {
                 when, static_cast<long long>(results.gold), results.bestScore,
                 results.playedToTheEnd ? "yes" : "no");
     std::fflush(stdout);
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 GameAppOptions HeadlessOptions() {
@@ -87,20 +95,30 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
     };
     ScriptedPlayer player(app.World(), game.display, std::move(playerOptions));
     std::int64_t runFrames = 0;
+    double runCpuStart = 0.0;
+    double lastRunCpu = 0.0;
     for (std::int64_t frame = 0; frame < options.frameBudget && !player.Finished(); ++frame) {
         // The player's look at the screen is part of the frame it plays, and is timed with it.
         const bool inRun = player.InRun();
         const std::uint64_t drawn = game.display.FramesDrawn();
         const std::uint64_t commits = Engine::Preferences::CommitCount();
         const auto start = std::chrono::steady_clock::now();
+        if (inRun && runFrames == 0) {
+            runCpuStart = ThreadCpuSeconds();
+        }
         player.BeforeFrame();
         driver.RunFrames(1);
-        // The frame that leaves the run builds the lobby: it belongs to the lobby.
+        // The frame that leaves the run builds the lobby: it belongs to the lobby. The run's
+        // frames follow each other, so its processor time is read at its two ends.
+        if (inRun && !player.InRun() && result.runCpuSeconds == 0.0) {
+            result.runCpuSeconds = lastRunCpu - runCpuStart;
+        }
         if (inRun && player.InRun()) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             result.runSimulatedSeconds += kFrameStep;
             result.runWallSeconds += wall;
+
             if (++runFrames <= RoadResult::kRunStartupFrames) {
                 result.runStartupWallSeconds += wall;
             } else if (game.display.FramesDrawn() == drawn) {
@@ -110,6 +128,7 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
                         std::max(result.runWorstSimulationFrameSeconds, wall);
                 }
             }
+            lastRunCpu = ThreadCpuSeconds();
         }
         if (app.World().QuitRequested()) {
             break;

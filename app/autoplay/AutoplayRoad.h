@@ -39,6 +39,9 @@ struct RoadResult {
     /// player's step included).
     double runSimulatedSeconds = 0.0;
     double runWallSeconds = 0.0;
+    /// The main thread's processor seconds in those frames: the wall seconds without the time
+    /// other processes held the processor (on a loaded machine).
+    double runCpuSeconds = 0.0;
     /// The wall seconds of the run's first kRunStartupFrames frames (the run's start-up loads
     /// its tables, panels and templates there).
     double runStartupWallSeconds = 0.0;

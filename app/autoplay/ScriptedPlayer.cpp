@@ -212,6 +212,14 @@ ScriptedPlayer::ScriptedPlayer(Engine::World& world, Main::DisplayStack& display
 
 ScriptedPlayer::~ScriptedPlayer() = default;
 
+const std::string& ScriptedPlayer::Shown(const char* key) {
+    auto found = shown_.find(key);
+    if (found == shown_.end()) {
+        found = shown_.emplace(key, Text(key)).first;
+    }
+    return found->second;
+}
+
 bool ScriptedPlayer::InRun() const {
     return world_.GetSceneManager().ActiveSceneName() == Content::GameScenes::Run;
 }
@@ -258,7 +266,7 @@ bool ScriptedPlayer::HeldByDialog() {
         phase_ == Phase::Lobby || phase_ == Phase::ChooseChapter || phase_ == Phase::Starting;
     for (const SeenDialog& dialog : OpenDialogs(world_)) {
         const bool answered = inLobby && std::find(dialog.buttons.begin(), dialog.buttons.end(),
-                                                   Text("Common_OK")) != dialog.buttons.end();
+                                                   Shown("Common_OK")) != dialog.buttons.end();
         if (!answered) {
             Fail("the game shows a dialog the player has no answer for: " + dialog.Describe());
             return true;
@@ -324,7 +332,7 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         return;
     }
     // Notices (a feature unlocked, a reward) cover the page until dismissed.
-    if (auto ok = FindByLabel(buttons, Text("Common_OK"))) {
+    if (auto ok = FindByLabel(buttons, Shown("Common_OK"))) {
         Tap(*ok, kAfterTapFrames);
         return;
     }
@@ -333,7 +341,7 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         if (auto chapter = FindByLabel(buttons, title)) {
             Tap(*chapter, kAfterTapFrames);
             EnterPhase(Phase::Starting);
-        } else if (auto chooser = FindByLabel(buttons, Text("Lobby_ChooseChapter"))) {
+        } else if (auto chooser = FindByLabel(buttons, Shown("Lobby_ChooseChapter"))) {
             Tap(*chooser, kAfterTapFrames);
         } else if (phaseFrames_ > kPlayRetryFrames) {
             // Shown but not pressable: a chapter opens once the one before it is finished.
@@ -351,7 +359,7 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         Fail("PLAY was pressed but no run started");
         return;
     }
-    if (auto play = FindByLabel(buttons, Text("Lobby_Play"))) {
+    if (auto play = FindByLabel(buttons, Shown("Lobby_Play"))) {
         std::printf("quarn: autoplay: playing \"%s\"\n", Main::ToString(options_.chapter).c_str());
         Tap(*play, kAfterTapFrames);
         ++playPresses_;
@@ -398,7 +406,7 @@ void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
 }
 
 bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
-    if (auto home = FindByLabel(buttons, Text("UIGameOverPanel_Home"))) {
+    if (auto home = FindByLabel(buttons, Shown("UIGameOverPanel_Home"))) {
         if (std::find(report_.milestones.begin(), report_.milestones.end(), "end panel") ==
             report_.milestones.end()) {
             pointer_->Release();
@@ -410,9 +418,9 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
                 "quarn: autoplay: the run ended in %s; the end panel shows \"%s\" and "
                 "score %d\n",
                 report_.victory ? "victory" : "defeat",
-                ShowsText(world_, Text("UIGameOverPanel_Win"))
-                    ? Text("UIGameOverPanel_Win").c_str()
-                    : Text("UIGameOverPanel_Lose").c_str(),
+                ShowsText(world_, Shown("UIGameOverPanel_Win"))
+                    ? Shown("UIGameOverPanel_Win").c_str()
+                    : Shown("UIGameOverPanel_Lose").c_str(),
                 report_.shownScore);
             Milestone("end panel", "end-panel.png");
             settle_ = kAfterTapFrames;
@@ -421,11 +429,11 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
         Tap(*home, kAfterTapFrames);
         return true;
     }
-    if (auto giveUp = FindByLabel(buttons, Text("UIYouAreDeadPanel_GiveUp"))) {
+    if (auto giveUp = FindByLabel(buttons, Shown("UIYouAreDeadPanel_GiveUp"))) {
         pointer_->Release();
         // Out to win, the player takes the free revive (an advertisement) while one is offered.
         if (options_.outcome == Outcome::Win) {
-            if (auto revive = FindByLabel(buttons, Text("Common_Free"))) {
+            if (auto revive = FindByLabel(buttons, Shown("Common_Free"))) {
                 std::printf("quarn: autoplay: the hero fell; taking the free revive\n");
                 Tap(*revive, kAfterTapFrames);
                 return true;
@@ -439,7 +447,7 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
         return true;
     }
     for (const char* key : {"UIRevivePanel_Continue", "UINPCPanel_Leave"}) {
-        if (auto button = FindByLabel(buttons, Text(key))) {
+        if (auto button = FindByLabel(buttons, Shown(key))) {
             Tap(*button, kAfterTapFrames);
             return true;
         }
@@ -451,7 +459,7 @@ bool ScriptedPlayer::HandleChoice(const std::vector<SeenButton>& buttons) {
     // Looked up in the run, once the login has loaded the texts.
     if (choiceTitles_.empty()) {
         for (const char* key : kChoiceTitles) {
-            choiceTitles_.push_back(Text(key));
+            choiceTitles_.push_back(Shown(key));
         }
     }
     // An offer shows its cards as buttons: without any, no title needs looking for.
@@ -467,7 +475,7 @@ bool ScriptedPlayer::HandleChoice(const std::vector<SeenButton>& buttons) {
         return true;
     }
     if (pickedCard_) {
-        if (auto confirm = FindByLabel(buttons, Text("SelectWeapon_Confirm"))) {
+        if (auto confirm = FindByLabel(buttons, Shown("SelectWeapon_Confirm"))) {
             Tap(*confirm, kAfterTapFrames);
             pickedCard_ = false;
             return true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/autoplay/ScreenReader.h"
@@ -75,6 +76,8 @@ private:
     void Fail(const std::string& why);
     /// Fails when a dialog shows that the player has no answer for in its phase.
     bool HeldByDialog();
+    /// The text a key shows, looked up once (the road keeps its language).
+    const std::string& Shown(const char* key);
     void Tap(const SeenButton& button, int settleFrames);
     void InLobby(const std::vector<SeenButton>& buttons);
     void InRunScene(const std::vector<SeenButton>& buttons);
@@ -100,6 +103,8 @@ private:
     int playPresses_ = 0;
     /// The titles of the offers of scrolls and weapons, as shown.
     std::vector<std::string> choiceTitles_;
+    // By the address of the key: the keys are the literals of the road.
+    std::unordered_map<const char*, std::string> shown_;
     std::int64_t loginFrames_ = 0;
 };
 

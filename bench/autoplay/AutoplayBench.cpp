@@ -79,6 +79,7 @@ void BM_ScriptedChapter(benchmark::State& state) {
     Server();
     double simulated = 0.0;
     double wall = 0.0;
+    double cpu = 0.0;
     double worst = 0.0;
     double worstSimulation = 0.0;
     double startup = 0.0;
@@ -95,6 +96,7 @@ void BM_ScriptedChapter(benchmark::State& state) {
         }
         simulated += result.runSimulatedSeconds;
         wall += result.runWallSeconds;
+        cpu += result.runCpuSeconds;
         worst = std::max(worst, result.runWorstFrameSeconds);
         worstSimulation = std::max(worstSimulation, result.runWorstSimulationFrameSeconds);
         startup += result.runStartupWallSeconds;
@@ -103,6 +105,8 @@ void BM_ScriptedChapter(benchmark::State& state) {
     const double startupSimulated =
         static_cast<double>(Quarn::Autoplay::RoadResult::kRunStartupFrames) / 60.0 * iterations;
     state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
+    // The same over the main thread's processor time: what the figure is on a machine of its own.
+    state.counters["times_cpu_time"] = cpu > 0.0 ? simulated / cpu : 0.0;
     state.counters["times_real_time_after_startup"] =
         wall > startup ? (simulated - startupSimulated) / (wall - startup) : 0.0;
     state.counters["run_startup_ms"] = startup / iterations * 1000.0;

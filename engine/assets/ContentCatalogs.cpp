@@ -149,10 +149,10 @@ ContentOperation<T> ContentCatalogs::Run(std::string name,
                     error = exception.what();
                 }
             }
-            queue->Post([finish, result = std::move(result), error = std::move(error)]() mutable {
-                finish(std::move(result), std::move(error));
-            });
-            awaited->Settle();
+            awaited->Post(*queue,
+                          [finish, result = std::move(result), error = std::move(error)]() mutable {
+                              finish(std::move(result), std::move(error));
+                          });
         });
     if (!posted) {
         finish(std::nullopt, "the content service shut down");

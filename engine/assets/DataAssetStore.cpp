@@ -82,7 +82,7 @@ std::shared_ptr<detail::DataAssetEntry> DataAssetStore::Start(const std::string&
         std::string error;
         auto document = Json::LoadObjectFile(path, &error);
         auto parsed = document ? std::make_shared<Json::Document>(std::move(*document)) : nullptr;
-        queue->Post([weak, name, parsed, error = std::move(error), convert] {
+        awaited->Post(*queue, [weak, name, parsed, error = std::move(error), convert] {
             auto entry = weak.lock();
             if (!entry) {
                 return;  // every handle was released meanwhile
@@ -97,7 +97,6 @@ std::shared_ptr<detail::DataAssetEntry> DataAssetStore::Start(const std::string&
                 Finish(*entry, nullptr, name + ": " + exception.what());
             }
         });
-        awaited->Settle();
     });
     return entry;
 }

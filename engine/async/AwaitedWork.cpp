@@ -2,21 +2,52 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
+
+#include "engine/async/MainThreadQueue.h"
 
 namespace Engine {
 
 namespace {
 
+struct Held {
+    MainThreadQueue* queue;
+    std::function<void()> callback;
+};
+
 struct Registry {
     std::mutex mutex;
     std::condition_variable settled;
     std::unordered_map<std::uint64_t, AwaitedWork::Clock::time_point> started;
+    // Results held back for the frame loop, by the order their work was asked for.
+    std::map<std::uint64_t, Held> held;
     std::uint64_t nextId = 1;
     std::optional<AwaitedWork::Clock::duration> headlessPatience;
 };
+
+// Hands the held results that pass the filter to their queues, in order, outside the lock.
+template <class Filter>
+void Release(Registry& registry, Filter pass) {
+    std::vector<Held> ready;
+    {
+        std::lock_guard lock(registry.mutex);
+        for (auto it = registry.held.begin(); it != registry.held.end();) {
+            if (pass(it->second)) {
+                ready.push_back(std::move(it->second));
+                it = registry.held.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (Held& result : ready) {
+        result.queue->Post(std::move(result.callback));
+    }
+}
 
 Registry& TheRegistry() {
     static Registry registry;
@@ -43,6 +74,25 @@ AwaitedWork::Ticket& AwaitedWork::Ticket::operator=(Ticket&& other) noexcept {
 }
 
 AwaitedWork::Ticket::~Ticket() {
+    Settle();
+}
+
+void AwaitedWork::Ticket::Post(MainThreadQueue& queue, std::function<void()> callback) {
+    if (id_ == 0) {
+        return;
+    }
+    Registry& registry = TheRegistry();
+    bool direct = false;
+    {
+        std::lock_guard lock(registry.mutex);
+        direct = !registry.headlessPatience.has_value();
+        if (!direct) {
+            registry.held.emplace(id_, Held{&queue, std::move(callback)});
+        }
+    }
+    if (direct) {
+        queue.Post(std::move(callback));
+    }
     Settle();
 }
 
@@ -84,10 +134,23 @@ bool AwaitedWork::WaitForAll(Clock::duration patience) {
     }
 }
 
+void AwaitedWork::ReleaseHeld() {
+    Release(TheRegistry(), [](const Held&) { return true; });
+}
+
+void AwaitedWork::ReleaseHeld(MainThreadQueue& queue) {
+    Release(TheRegistry(), [&queue](const Held& held) { return held.queue == &queue; });
+}
+
 void AwaitedWork::SetHeadlessPatience(std::optional<Clock::duration> patience) {
     Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    registry.headlessPatience = patience;
+    {
+        std::lock_guard lock(registry.mutex);
+        registry.headlessPatience = patience;
+    }
+    if (!patience) {
+        ReleaseHeld();
+    }
 }
 
 std::optional<AwaitedWork::Clock::duration> AwaitedWork::HeadlessPatience() {

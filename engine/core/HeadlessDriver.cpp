@@ -11,6 +11,7 @@ namespace {
 void StepOnce(World& world, float delta) {
     if (const auto patience = AwaitedWork::HeadlessPatience()) {
         AwaitedWork::WaitForAll(*patience);
+        AwaitedWork::ReleaseHeld();
     }
     world.Step(delta);
 }

@@ -31,10 +31,9 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request) {
         workers_->Post([queue, settings, completion, awaited,
                         request = std::move(request)](const std::atomic<bool>& stopping) mutable {
             HttpResponse response = HttpTransfer::Perform(request, settings, stopping);
-            queue->Post([completion, response = std::move(response)]() mutable {
+            awaited->Post(*queue, [completion, response = std::move(response)]() mutable {
                 completion->SetResult(std::move(response));
             });
-            awaited->Settle();
         });
     if (!posted) {
         HttpResponse response;

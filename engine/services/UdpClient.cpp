@@ -186,10 +186,9 @@ Task<UdpExchangeResult> UdpClient::Exchange(std::string host, std::uint16_t port
         workers_->Post([queue, awaited, completion, host = std::move(host), port,
                         request = std::move(request), options](const std::atomic<bool>& stopping) {
             UdpExchangeResult result = Run(host, port, request, options, stopping);
-            queue->Post([completion, result = std::move(result)]() mutable {
+            awaited->Post(*queue, [completion, result = std::move(result)]() mutable {
                 completion->SetResult(std::move(result));
             });
-            awaited->Settle();
         });
     if (!posted) {
         UdpExchangeResult result;

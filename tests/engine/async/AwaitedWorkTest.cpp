@@ -19,8 +19,7 @@ TEST(AwaitedWorkTest, AWaitEndsWithEveryResultInTheQueue) {
     std::vector<std::thread> workers;
     for (int i = 0; i < 3; ++i) {
         workers.emplace_back([ticket = AwaitedWork::Ticket(), &queue, &ran, i]() mutable {
-            queue.Post([&ran, i] { ran.push_back(i); });
-            ticket.Settle();
+            ticket.Post(queue, [&ran, i] { ran.push_back(i); });
         });
     }
     EXPECT_TRUE(AwaitedWork::WaitForAll(1h)) << "every result came";
@@ -30,6 +29,32 @@ TEST(AwaitedWorkTest, AWaitEndsWithEveryResultInTheQueue) {
     for (std::thread& worker : workers) {
         worker.join();
     }
+}
+
+TEST(AwaitedWorkTest, TheHeadlessGameTakesResultsInBetweenFramesInTheOrderTheyWereAskedFor) {
+    AwaitedWork::SetHeadlessPatience(1h);
+    MainThreadQueue queue;
+    std::vector<int> ran;
+    AwaitedWork::Ticket first;
+    AwaitedWork::Ticket second;
+    // The second worker is quicker: its result still comes after the first one's.
+    std::thread quick([&] { second.Post(queue, [&ran] { ran.push_back(2); }); });
+    quick.join();
+    EXPECT_EQ(queue.Pending(), 0u) << "held back until the frame loop takes it in";
+    std::thread slow([&] { first.Post(queue, [&ran] { ran.push_back(1); }); });
+    EXPECT_TRUE(AwaitedWork::WaitForAll(1h));
+    slow.join();
+    AwaitedWork::ReleaseHeld();
+    EXPECT_EQ(queue.Drain(), 2);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+
+    AwaitedWork::Ticket late;
+    late.Post(queue, [&ran] { ran.push_back(3); });
+    AwaitedWork::SetHeadlessPatience(std::nullopt);
+    EXPECT_EQ(queue.Drain(), 1) << "turning the wait off hands over what was held";
+    AwaitedWork::Ticket direct;
+    direct.Post(queue, [] {});
+    EXPECT_EQ(queue.Pending(), 1u) << "outside the headless game a result is queued at once";
 }
 
 TEST(AwaitedWorkTest, DroppedWorkEndsItsWaitAndAMoveIsOneResult) {

@@ -63,7 +63,9 @@ struct ShotCrossing {
 
 std::vector<ShotCrossing> IncomingShots(Engine::World& world, const glm::vec3& hero) {
     std::vector<ShotCrossing> crossings;
-    const float heroSpeed = Game::GameFormula::GetPlayerSpeedForward();
+    // The player reads the screen of the run being played, which the app looks up.
+    Game::GameManager* run = Game::GameManager::Instance();
+    const float heroSpeed = run != nullptr ? run->Formula().GetPlayerSpeedForward() : 0.0f;
     for (const Creature::Enemy::EnemyProjectile* shot :
          world.GetSceneManager().FindAllActive<Creature::Enemy::EnemyProjectile>()) {
         const glm::vec3 position = shot->GetTransform().Position();

@@ -41,7 +41,7 @@ public:
     /// Empties the four hook lists, so that no handler of an earlier run survives.
     void Init();
 
-    /// Damage of one weapon hit on an enemy (0 for a weapon of no known class).
+    /// Damage of one weapon hit on an enemy (0 for a weapon of the Other kind).
     std::int64_t GetEnemyHurtDmg(IWeapon* weapon, BaseEnemy* enemy, bool isCrit, bool isHyperCrit,
                                  float specialMulti);
     /// Damage an enemy's attack value does to the hero; never below 0.

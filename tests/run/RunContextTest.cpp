@@ -2,6 +2,7 @@
 // it, and each run keeps its own formula hooks.
 #include <gtest/gtest.h>
 
+#include "content/run/world/EnemyContent.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/hero/PlayerMoveManager.h"
@@ -37,7 +38,14 @@ TEST_F(RunContextTest, EveryPartOfTheGamesRunSceneIsHandedTheRunManagerThatOwnsI
     ASSERT_NO_FATAL_FAILURE(PlayUntilStarted());
     GameManager* run = GameManager::Instance();
     ASSERT_NE(run, nullptr);
-    driver->RunFrames(120);  // the first enemies come
+    // An enemy as the world asks the scene's spawner for one.
+    BaseEnemy* spawned = nullptr;
+    run->m_MonsterSpawnManager
+        ->CreateMonster(Content::EnemyConfigAssets().archer, run->GetEnemyRoot(),
+                        glm::vec3(0.0f, 0.0f, 30.0f), "1_0", Quarn::Enemy::EnemyType::NormalEnemy,
+                        1.0f, 1.0f, [&spawned](BaseEnemy* enemy) { spawned = enemy; })
+        .Detach();
+    ASSERT_TRUE(driver->RunUntil([&] { return spawned != nullptr; }, 20));
 
     struct Part {
         const char* name;
@@ -67,11 +75,9 @@ TEST_F(RunContextTest, EveryPartOfTheGamesRunSceneIsHandedTheRunManagerThatOwnsI
     for (const auto& skill : hero->Skills()) {
         EXPECT_EQ(skill->Run(), run) << skill->GetSkillName();
     }
-    ASSERT_FALSE(run->GameData().Enemy().empty()) << "the world has spawned its first enemies";
-    for (const Engine::Ref<BaseEnemy>& enemy : run->GameData().Enemy()) {
-        if (enemy) {
-            EXPECT_EQ(enemy->Run(), run) << enemy->GetSceneObject().Name();
-        }
+    EXPECT_EQ(spawned->Run(), run);
+    for (const auto& skill : spawned->Skills()) {
+        EXPECT_EQ(skill->Run(), run) << skill->GetSkillName();
     }
 }
 

@@ -41,8 +41,10 @@ Engine::Task<void> AddAbilitySkillProcess::SkillStart(Creature::Creature* creatu
     const float duration = buffExistTime + extendData.AllBuffExtendTime;
     const std::vector<Game::AbilityBuffData> buffs = CombineExtendBuff();
     // The run is held apart from the caster: the end is announced even when the caster is gone.
+    // A start without a caster (the asset tried from its button) is the bound creature's.
+    const Creature::Creature* caster = creature != nullptr ? creature : this->creature.Get();
     const Engine::Ref<Game::GameManager> run =
-        creature != nullptr ? creature->gameManager : Engine::Ref<Game::GameManager>();
+        caster != nullptr ? caster->gameManager : Engine::Ref<Game::GameManager>();
     if (Game::TempBuffManager* manager = Buffs()) {
         if (!buffs.empty()) {
             for (const auto& buff : buffs) {
@@ -52,7 +54,7 @@ Engine::Task<void> AddAbilitySkillProcess::SkillStart(Creature::Creature* creatu
             manager->AddBuff(buffSourceName, "", 0.0f, duration, false);
         }
     }
-    if (Game::BaseHero* hero = RunHero(creature)) {
+    if (Game::BaseHero* hero = RunHero(caster)) {
         hero->OnStartActiveSkill.Invoke(this);
     }
     // The wait ends early when the caster is destroyed (also from the button, outside any task

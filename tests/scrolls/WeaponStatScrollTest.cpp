@@ -120,8 +120,8 @@ TEST_F(WeaponStatScrollTest, EveryStackingClassChangesAndGivesBackItsAttributes)
     for (const Case& c : StackingCases()) {
         SCOPED_TRACE(c.className);
         auto scroll = Make(c);
-        scroll->gameManager = run;
         ASSERT_NE(scroll, nullptr);
+        scroll->gameManager = run;
         std::vector<float> before;
         for (const Change& change : c.changes) {
             before.push_back(Get(sheet, change.key));

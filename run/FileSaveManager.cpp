@@ -28,20 +28,6 @@ namespace Quarn::Game {
 
 namespace {
 
-GameManager* Run() {
-    return GameManager::IsExist() ? GameManager::Instance() : nullptr;
-}
-
-Common::GameSave* RunSave() {
-    GameManager* run = Run();
-    return run != nullptr ? run->SaveData() : nullptr;
-}
-
-BaseHero* RunHero() {
-    GameManager* run = Run();
-    return run != nullptr ? run->GameData().Hero() : nullptr;
-}
-
 // The hero's flying swords, big ones included, in the order of its summons.
 std::vector<FlySword*> HeroSwords(const BaseHero& hero) {
     std::vector<FlySword*> swords;
@@ -169,6 +155,16 @@ T OrEmpty(const std::optional<T>& member) {
 }  // namespace
 
 // --- life --------------------------------------------------------------------------------
+
+Common::GameSave* FileSaveManager::RunSave() const {
+    GameManager* run = Run();
+    return run != nullptr ? run->SaveData() : nullptr;
+}
+
+BaseHero* FileSaveManager::RunHero() const {
+    GameManager* run = Run();
+    return run != nullptr ? run->GameData().Hero() : nullptr;
+}
 
 void FileSaveManager::OnCreate() {
     InSceneSingleton<FileSaveManager>::OnCreate();

@@ -11,6 +11,11 @@
 #include "framework/events/EventArgs.h"
 #include "framework/save/FileSavedData.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "run/RunForward.h"
+
+namespace Quarn::Common {
+class GameSave;
+}  // namespace Quarn::Common
 
 namespace Quarn::Game {
 
@@ -38,6 +43,8 @@ public:
     Engine::Ref<WorldGenerator> worldGenerator;
     /// Ability keys whose counted buffs a resume neither applies nor counts again.
     std::vector<std::string> excludeFlagBuffList;
+    /// The run whose record it writes and reads back, handed in by the run scene.
+    Engine::Ref<GameManager> gameManager;
 
     /// Handler of the world's OnEndCreateAreaNode: starts the write without awaiting it.
     void TrySaveFile(AreaNode* node, bool isInit);
@@ -88,6 +95,9 @@ private:
     void FillRecord(const std::string& nodeId);
     void OnRunRestart();
     WorldGenerator* Generator() const;
+    GameManager* Run() const { return gameManager.Get(); }
+    Common::GameSave* RunSave() const;
+    BaseHero* RunHero() const;
 
     Save::FlagCounts flagRecord;
     std::shared_ptr<Save::FileSavedData> saveData;

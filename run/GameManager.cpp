@@ -60,7 +60,7 @@ void RaiseRestartOnEach(std::vector<Engine::Ref<T>> members) {
 
 // --- creation and destruction --------------------------------------------------------------
 
-GameManager::GameManager() = default;
+GameManager::GameManager() : formula_(std::make_unique<GameFormula>(*this)) {}
 GameManager::~GameManager() = default;
 
 void GameManager::OnCreate() {
@@ -88,7 +88,7 @@ void GameManager::OnCreate() {
     Bus::Subscribe<Bus::GameOver>(this, &GameManager::OnGameFinish);
 
     Log::LogManager::Instance()->LogCustomEvent(Log::CustomEventID::EnterInGame);
-    GameFormula::Init();
+    formula_->Init();
 }
 
 void GameManager::OnStart() {
@@ -209,7 +209,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
     }
     // 9. and 10.
     if (FeedbackManager* feedback = m_FeedBackManager.Get()) {
-        feedback->Init();
+        feedback->Init(*this);
     }
     if (ScrollManager* scrolls = m_ScrollManager.Get()) {
         scrolls->Init();
@@ -235,7 +235,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
     } else {
         generator->Generate(nullptr, "", _curMode);
     }
-    playerData_->InitChallengeBuff(_curMode, generator->curLevel);
+    playerData_->InitChallengeBuff(_curMode, generator->curLevel, m_ScrollManager.Get());
     // 15. and 16.
     OnGameStart.Invoke();
     isInited = true;
@@ -252,7 +252,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
             Engine::Log::Error("GameManager: no in-run record keeper; the run is not restored");
         }
     } else {
-        playerData_->InitScrollBook();
+        playerData_->InitScrollBook(m_ScrollManager.Get());
     }
 }
 
@@ -286,6 +286,7 @@ Engine::Task<void> GameManager::InitHeros(
         co_return;
     }
     m_gameData->SetHero(hero);
+    hero->gameManager = this;
     hero->Init(heroConfig, 1.0f, 1.0f);
 }
 
@@ -491,10 +492,11 @@ void GameManager::GameRestart() {
     m_lastRecord.reset();
     m_gameFinished = false;
     m_paidRewards.reset();
-    playerData_->InitChallengeBuff(_curMode, generator != nullptr ? generator->curLevel : 1);
+    playerData_->InitChallengeBuff(_curMode, generator != nullptr ? generator->curLevel : 1,
+                                   m_ScrollManager.Get());
     OnGameRestart.Invoke();
     OnGameStart.Invoke();
-    playerData_->InitScrollBook();
+    playerData_->InitScrollBook(m_ScrollManager.Get());
 }
 
 void GameManager::OnReset() {

@@ -8,7 +8,6 @@
 #include "framework/save/GameSave.h"
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/text/QuarnLocalization.h"
-#include "run/GameManager.h"
 #include "run/PlayerData.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollManager.h"
@@ -16,12 +15,6 @@
 namespace Quarn::Game {
 
 namespace {
-
-// The running game's scroll manager, or null.
-ScrollManager* RunScrolls() {
-    GameManager* run = GameManager::Instance();
-    return run != nullptr ? run->gameEventManager() : nullptr;
-}
 
 const Common::GameSave* AppSave() {
     if (!Main::MainManager::IsExist()) {
@@ -33,9 +26,8 @@ const Common::GameSave* AppSave() {
 
 }  // namespace
 
-void PlayerData::InitScrollBook() {
+void PlayerData::InitScrollBook(const ScrollManager* scrolls) {
     const Common::GameSave* save = AppSave();
-    const ScrollManager* scrolls = RunScrolls();
     if (save == nullptr) {
         return;
     }
@@ -70,13 +62,12 @@ void PlayerData::InitScrollBook(const Common::GameSave& save, const ScrollManage
     Bus::Send<Bus::GetScroll>(found);
 }
 
-void PlayerData::InitChallengeBuff(Main::GameMode mode, int level) {
+void PlayerData::InitChallengeBuff(Main::GameMode mode, int level, ScrollManager* scrolls) {
     const auto number = static_cast<int>(mode);
     if (number < static_cast<int>(Main::GameMode::Sub1) ||
         number > static_cast<int>(Main::GameMode::Sub4) || !Main::MainManager::IsExist()) {
         return;
     }
-    ScrollManager* scrolls = RunScrolls();
     if (scrolls == nullptr) {
         Engine::Log::Error("PlayerData: no scroll manager in the run; no challenge scrolls");
         return;
@@ -111,9 +102,9 @@ void PlayerData::InitChallengeBuff(
     }
 }
 
-void PlayerData::LateInit(Main::GameMode mode, int level) {
-    InitScrollBook();
-    InitChallengeBuff(mode, level);
+void PlayerData::LateInit(Main::GameMode mode, int level, ScrollManager* scrolls) {
+    InitScrollBook(scrolls);
+    InitChallengeBuff(mode, level, scrolls);
 }
 
 std::string PlayerData::GetMenuText(std::string_view key) {

@@ -38,7 +38,7 @@ void ScrollManager::Init() {
         random_.Seed(randomSeed);
         seededWith_ = randomSeed;
     }
-    if (GameManager* run = GameManager::Instance(); run != nullptr) {
+    if (GameManager* run = gameManager.Get(); run != nullptr) {
         m_validScrollList.clear();
         if (!subscribedRun_) {
             subscribedRun_ = true;
@@ -81,6 +81,7 @@ void ScrollManager::TriggerScroll(BaseGameScroll* scrollConfig) {
     if (scrollConfig == nullptr || !Record(scrollConfig, 1)) {
         return;
     }
+    scrollConfig->gameManager = gameManager;
     scrollConfig->Trigger();
     OnTriggerScroll(scrollConfig);
 }
@@ -100,6 +101,7 @@ void ScrollManager::RemoveEvent(BaseGameScroll* eventConfig) {
     }
     int times = it->ActiveTimes;
     m_validScrollList.erase(it);
+    eventConfig->gameManager = gameManager;
     eventConfig->Remove(times);
     OnRemoveScroll(eventConfig);
 }
@@ -118,6 +120,7 @@ void ScrollManager::ClearEvent() {
     m_validScrollList.clear();
     for (const ScrollActiveData& entry : owned) {
         if (entry.Scroll != nullptr) {
+            entry.Scroll->gameManager = gameManager;
             entry.Scroll->Remove(entry.ActiveTimes);
         }
     }
@@ -150,7 +153,9 @@ std::vector<const ScrollData*> ScrollManager::GetScrolls(int amount,
     if (catalogue == nullptr) {
         return {};
     }
-    return catalogue->GetAvailableScrolls(amount, types, random_);
+    GameManager* run = gameManager.Get();
+    return catalogue->GetAvailableScrolls(amount, types, random_,
+                                          run != nullptr ? &run->m_PlayerData() : nullptr);
 }
 
 int ScrollManager::GetValidScrollAmount(const BaseGameScroll* scrollConfig) const {
@@ -179,6 +184,7 @@ void ScrollManager::LoadRecoverScroll(BaseGameScroll* scrollConfig, int activeTi
     if (scrollConfig == nullptr || !Record(scrollConfig, activeTimes)) {
         return;
     }
+    scrollConfig->gameManager = gameManager;
     scrollConfig->LoadRecover(activeTimes, extraData);
     OnTriggerScroll(scrollConfig);
 }
@@ -238,7 +244,7 @@ void ScrollManager::OnFixedUpdate() {
 
 void ScrollManager::OnDestroy() {
     if (subscribedRun_) {
-        if (GameManager* run = GameManager::Instance(); run != nullptr) {
+        if (GameManager* run = gameManager.Get(); run != nullptr) {
             run->OnGameRestart.Remove(this, &ScrollManager::ResetScroll);
             run->OnGameRestart.Remove(this, &ScrollManager::OnRestart);
             run->OnGameInit.Remove(this, &ScrollManager::ResetScroll);

@@ -7,8 +7,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "run/RunForward.h"
 #include "scrolls/BaseGameScroll.h"
 #include "scrolls/ScrollActiveData.h"
 #include "scrolls/ScrollType.h"
@@ -41,6 +43,9 @@ public:
 
     /// Seed of the offer draws (the run's seed, so that a run can be repeated).
     std::uint64_t randomSeed = 0x5C011;
+    /// The run the scrolls work in, handed in by the run scene; each scroll gets it before it
+    /// is granted, removed or restored.
+    Engine::Ref<GameManager> gameManager;
 
     /// The catalogue offers and names come from: the one set here, else the loaded one.
     void SetCatalogue(const ScrollContainer* catalogue) { catalogue_ = catalogue; }
@@ -49,7 +54,7 @@ public:
     Engine::Random& Random() { return random_; }
 
     /// Run set-up: undoes what is owned, then (once for the manager's life) subscribes the
-    /// resets to the run's events and registers the "GetScroll" and "LoadRecoverScroll"
+    /// resets to the events of gameManager and registers the "GetScroll" and "LoadRecoverScroll"
     /// handlers.
     void Init();
     /// Grants one scroll.

@@ -82,7 +82,9 @@ std::vector<const Creature::Enemy::EnemyProjectile*> ShotsInFlight(const Game::P
 
 std::vector<ShotCrossing> IncomingShots(const Game::PlayData& run, const glm::vec3& hero) {
     std::vector<ShotCrossing> crossings;
-    const float heroSpeed = Game::GameFormula::GetPlayerSpeedForward();
+    // The player reads the screen of the run being played, which the app looks up.
+    Game::GameManager* manager = Game::GameManager::Instance();
+    const float heroSpeed = manager != nullptr ? manager->Formula().GetPlayerSpeedForward() : 0.0f;
     for (const Creature::Enemy::EnemyProjectile* shot : ShotsInFlight(run)) {
         const glm::vec3 position = shot->GetTransform().Position();
         const float closing = heroSpeed - shot->velocity.z;

@@ -115,32 +115,38 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     run.m_CastObjNode = &scene.CreateObject("CastObjNode");
     run.m_EnemyRoot = &scene.CreateObject("EnemyRoot");
     run.m_HeroNode->GetTransform().SetPosition(run.heroSpawnPos);
+    // Every part of the run is handed the run manager that owns it, here where it is made.
     const StageObjects stage =
         BuildStage(scene, setup.services.templates, setup.services.preferences);
     run.m_TerrainManager = stage.terrain;
-    AttachHeroToStage(stage, *run.m_HeroNode);
+    AttachHeroToStage(stage, *run.m_HeroNode, &run);
 
     Engine::SceneObject& managers = scene.CreateObject("RunManagers");
-    run.m_AreaPathRecorder =
-        &AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
+    auto& path = AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
+    path.gameManager = &run;
+    run.m_AreaPathRecorder = &path;
     auto& spawner = AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
+    spawner.gameManager = &run;
     run.m_MonsterSpawnManager = &spawner;
     run.m_UIManager = setup.services.templates != nullptr
                           ? &BuildRunPanels(scene, *setup.services.templates)
                           : &AddManager<UI::UIManager>(scene, managers, "UIManager");
-    run.m_FlagManager = &BuildTrainingEvents(scene, /*placeContent=*/false);
+    run.m_FlagManager = &BuildTrainingEvents(scene, run, /*placeContent=*/false);
     run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
     auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
+    scrolls.gameManager = &run;
     run.m_ScrollManager = &scrolls;
     run.m_PetManager = &AddManager<Game::PetManager>(scene, managers, "PetManager");
-    AddManager<Game::SpeedUpBtnController>(scene, managers, "SpeedUpBtnController");
+    AddManager<Game::SpeedUpBtnController>(scene, managers, "SpeedUpBtnController").gameManager =
+        &run;
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");
-    AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager");
-    AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager");
-    Game::ItemManager* items = BuildItemDrops(scene);
+    AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager").gameManager = &run;
+    AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager").gameManager = &run;
+    Game::ItemManager* items = BuildItemDrops(scene, &run);
 
     RunWorldSetup worldSetup = GameRunWorldSetup(setup.dataFolder);
     worldSetup.spawner = &spawner;
+    worldSetup.run = &run;
     Game::WorldGenerator& world = BuildRunWorld(scene, worldSetup);
     world.templates = setup.services.templates;
     world.itemManager = items;

@@ -88,7 +88,7 @@ void BaseEnemy::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float
     punchElapsed_ = -1.0f;
     // A pooled enemy starts its next life without the statuses of the last.
     if (Game::AbnormalStatusManager* statuses = castedStatusManager.Get()) {
-        statuses->Init();
+        statuses->Init(Run());
     }
 }
 
@@ -99,8 +99,8 @@ void BaseEnemy::InitType(Quarn::Enemy::EnemyType type) {
     }
     if (Quarn::Enemy::IsBigBossType(type)) {
         isReady = false;
-        if (Game::GameManager::IsExist()) {
-            Game::GameManager::Instance()->OnBigBossMeet.Add(this, &BaseEnemy::CheckReady);
+        if (Game::GameManager* run = Run()) {
+            run->OnBigBossMeet.Add(this, &BaseEnemy::CheckReady);
             waitingForMeeting_ = true;
         }
     }
@@ -145,8 +145,8 @@ void BaseEnemy::DropStrayChildren() {
 }
 
 void BaseEnemy::StopWaitingForMeeting() {
-    if (waitingForMeeting_ && Game::GameManager::IsExist()) {
-        Game::GameManager::Instance()->OnBigBossMeet.Remove(this, &BaseEnemy::CheckReady);
+    if (Game::GameManager* run = Run(); waitingForMeeting_ && run != nullptr) {
+        run->OnBigBossMeet.Remove(this, &BaseEnemy::CheckReady);
     }
     waitingForMeeting_ = false;
 }
@@ -177,11 +177,11 @@ void BaseEnemy::OnUpdate() {
 }
 
 void BaseEnemy::UpdateAttackTarget() {
-    if (attackTarget_.Get() != nullptr || !Game::GameManager::IsExist()) {
+    if (attackTarget_.Get() != nullptr || Run() == nullptr) {
         return;
     }
     // Stored without raising the target change: the enemy only ever aims at the hero.
-    if (Game::BaseHero* hero = Game::GameManager::Instance()->GameData().Hero()) {
+    if (Game::BaseHero* hero = Run()->GameData().Hero()) {
         attackTarget_ = static_cast<Creature*>(hero);
     }
 }
@@ -268,7 +268,7 @@ void BaseEnemy::OnDeath() {
     // The spawner empties the death event when it hands out the next life, so listeners of an
     // enemy made outside a pool (training dummies) stay for its later lives.
     OnEnemyDeath.Invoke(this);
-    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+    Game::GameManager* run = Run();
     if (run != nullptr) {
         // A pool's release took it out already; an enemy from no pool leaves the list here.
         run->GameData().RemoveEnemy(this);

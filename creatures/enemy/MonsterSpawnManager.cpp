@@ -15,14 +15,6 @@
 
 namespace Quarn::Creature::Enemy {
 
-namespace {
-
-Game::GameManager* Run() {
-    return Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
-}
-
-}  // namespace
-
 MonsterSpawnManager::MonsterSpawnManager() = default;
 MonsterSpawnManager::~MonsterSpawnManager() = default;
 
@@ -97,6 +89,7 @@ Engine::Task<void> MonsterSpawnManager::CreateMonster(std::shared_ptr<const Crea
         Engine::Log::Error("Enemy '{}' has no enemy configuration; nothing is spawned", config->ID);
         co_return;
     }
+    enemy->gameManager = gameManager;
     if (Game::GameManager* run = Run()) {
         run->GameData().AddEnemy(enemy);
     }

@@ -47,6 +47,9 @@ public:
     /// Where body templates are loaded from by key; without it each configuration's own
     /// template serves, taken at the next frame.
     Engine::TemplateRegistry* templates = nullptr;
+    /// The run the enemies fight in, handed in by the run scene; each enemy gets it before its
+    /// Init. Without it the enemies are outside any run's record.
+    Engine::Ref<Game::GameManager> gameManager;
 
     /// Every enemy taken from a pool, once initialised, typed and wired.
     Engine::Event<BaseEnemy*> OnGenerateEnemy;
@@ -84,6 +87,8 @@ public:
     int TemplateLoads() const { return templateLoads_; }
 
 private:
+    Game::GameManager* Run() const { return gameManager.Get(); }
+
     struct Pool {
         std::shared_ptr<const CreatureConfig> config;
         Engine::ObjectTemplate body;

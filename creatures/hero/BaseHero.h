@@ -160,6 +160,7 @@ public:
 
 private:
     Engine::Task<void> BeginTargetingLater();
+    /// One volley of the normal attack; only while the hero is in a run.
     void ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& config);
     bool OwnsSkill(const Skill::BaseSkill* skill) const;
     BaseEnemy* GetNearestEnemy() const;

@@ -38,6 +38,9 @@ public:
 
     /// What blocks sideways steering (the layer "Obstacle", read at start).
     uint32_t obstacleLayer = 0;
+    /// The run whose boss fights and restarts it follows, handed in by the run scene before
+    /// the first frame.
+    Engine::Ref<Game::GameManager> gameManager;
     float leftLimit = -0.5f;
     float rightLimit = 0.5f;
     bool isPause = false;
@@ -88,7 +91,6 @@ private:
     void SetWalking(bool left, bool right);
 
     Engine::Ref<Engine::Animator> m_HeroAnimator;
-    Engine::Ref<Game::GameManager> gameManager_;
     bool subscribed_ = false;
 };
 

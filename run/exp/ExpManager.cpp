@@ -34,7 +34,7 @@ void ExpManager::OnCreate() {
 }
 
 void ExpManager::OnStart() {
-    if (GameManager* run = GameManager::Instance(); run != nullptr && !subscribedRun_) {
+    if (GameManager* run = gameManager.Get(); run != nullptr && !subscribedRun_) {
         run->OnGameStart.Add(this, &ExpManager::InitExp);
         subscribedRun_ = true;
     }
@@ -43,8 +43,8 @@ void ExpManager::OnStart() {
 }
 
 void ExpManager::OnDestroy() {
-    if (subscribedRun_ && GameManager::IsExist()) {
-        GameManager::Instance()->OnGameStart.Remove(this, &ExpManager::InitExp);
+    if (GameManager* run = gameManager.Get(); subscribedRun_ && run != nullptr) {
+        run->OnGameStart.Remove(this, &ExpManager::InitExp);
     }
     subscribedRun_ = false;
     InSceneSingleton<ExpManager>::OnDestroy();

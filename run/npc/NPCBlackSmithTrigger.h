@@ -19,7 +19,8 @@ public:
 
     /// How many weapon scrolls are offered.
     int accquireAmount = 2;
-    /// Where the offer comes from; unset, the running game's scroll manager draws it.
+    /// Where the offer comes from (the run scene hands in its scroll manager's draw); unset, the
+    /// blacksmith has nothing to offer.
     ScrollDraw GetScrolls;
 
 protected:

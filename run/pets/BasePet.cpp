@@ -37,8 +37,8 @@ glm::vec3 BasePet::ResolveOffsetBySlot(int idx) const {
 }
 
 void BasePet::InitAnimation() {
-    if (Main::MainManager::IsExist() && GameManager::IsExist() &&
-        GameManager::Instance()->CurMode() == Main::GameMode::Main) {
+    const GameManager* run = gameManager.Get();
+    if (Main::MainManager::IsExist() && run != nullptr && run->CurMode() == Main::GameMode::Main) {
         PlayIdle();
     } else {
         PlayRun(true);

@@ -58,7 +58,7 @@ void ReviveManager::RevivePlayerByGem(Event::EventArgs&) {
 }
 
 void ReviveManager::ReviveByAbility(Event::EventArgs&) {
-    if (GameManager* run = GameManager::Instance()) {
+    if (GameManager* run = gameManager.Get()) {
         PlayerData& sheet = run->m_PlayerData();
         sheet.ReviveTimes = sheet.ReviveTimes - 1;
         sheet.UseStrawReviveTimes = sheet.UseStrawReviveTimes + 1;
@@ -67,17 +67,18 @@ void ReviveManager::ReviveByAbility(Event::EventArgs&) {
 }
 
 Engine::Task<void> ReviveManager::RevivePlayer() {
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     if (run == nullptr) {
         Engine::Log::Error("ReviveManager: no run to revive the hero in");
         co_return;
     }
     const std::int64_t health = ReviveHealth(run->GetCurrentDifficulty());
     co_await Engine::EndOfFrame();
-    if (!GameManager::IsExist()) {
+    if (GameManager* live = gameManager.Get()) {
+        live->m_PlayerData().Health = health;
+    } else {
         co_return;
     }
-    GameManager::Instance()->m_PlayerData().Health = health;
     if (TempBuffManager* buffs = TempBuffManager::Instance()) {
         buffs->AddBuff(kShieldSource, kShieldKey, reviveSheildDefPerc, reviveSheildDuration);
     } else {

@@ -40,7 +40,7 @@ float SpeedUpBtnController::GetSpeedMulti() const {
 }
 
 void SpeedUpBtnController::OnStart() {
-    if (GameManager* run = GameManager::Instance()) {
+    if (GameManager* run = gameManager.Get()) {
         run->OnGameRestart.Add(this, kResetAll);
         run->OnBigBossMeet.Add(this, kResetForBoss);
         run->OnGameStart.Add(this, &SpeedUpBtnController::SetMaxSpeedLevel);
@@ -52,7 +52,7 @@ void SpeedUpBtnController::OnStart() {
 }
 
 void SpeedUpBtnController::OnDestroy() {
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     if (listening_ && run != nullptr) {
         run->OnGameRestart.Remove(this, kResetAll);
         run->OnBigBossMeet.Remove(this, kResetForBoss);
@@ -62,7 +62,7 @@ void SpeedUpBtnController::OnDestroy() {
 }
 
 void SpeedUpBtnController::OnClickBtn() {
-    if (!GameManager::IsExist()) {
+    if (gameManager.Get() == nullptr) {
         return;
     }
     // A level count set to nothing by hand would divide by zero: stay at level 0 then.
@@ -79,7 +79,7 @@ void SpeedUpBtnController::ResetSpeedMulti() {
 }
 
 void SpeedUpBtnController::ResetSpeedMulti(BaseEnemy* /*boss*/) {
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     if (run != nullptr && IsChallengeMode(run->CurMode())) {
         return;
     }

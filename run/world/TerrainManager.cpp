@@ -15,7 +15,7 @@
 namespace Quarn::Map {
 
 void TerrainManager::OnStart() {
-    if (Game::GameManager* manager = Game::GameManager::Instance()) {
+    if (Game::GameManager* manager = gameManager.Get()) {
         manager->OnGameRestart.Add(this, &TerrainManager::OnRestart);
     }
     OnReset();
@@ -38,7 +38,7 @@ void TerrainManager::Init(Game::WorldGenerator* generator) {
 }
 
 Main::GameMode TerrainManager::RunMode() const {
-    const Game::GameManager* manager = Game::GameManager::Instance();
+    const Game::GameManager* manager = gameManager.Get();
     const Main::GameMode mode = manager != nullptr ? manager->CurMode() : Main::GameMode::Normal;
     return Main::GameModeHelper::GetStoryModeLoopMode(mode);
 }
@@ -139,7 +139,7 @@ void TerrainManager::OnUpdate() {
     }
     const Engine::SceneObject* hero = heroRoot.Get();
     if (hero == nullptr) {
-        Game::GameManager* manager = Game::GameManager::Instance();
+        Game::GameManager* manager = gameManager.Get();
         const Game::BaseHero* runHero = manager != nullptr ? manager->GameData().Hero() : nullptr;
         hero = runHero != nullptr ? &runHero->GetSceneObject() : nullptr;
     }

@@ -14,6 +14,7 @@
 #include "engine/render/Color.h"
 #include "framework/events/EventArgs.h"
 #include "framework/vocab/GameMode.h"
+#include "run/RunForward.h"
 
 namespace Engine {
 class SceneObject;
@@ -58,6 +59,9 @@ public:
     std::shared_ptr<const EnvironmentConfig> defaultTerrain;
     Engine::Ref<Engine::SceneObject> mapRoot;
     Engine::Ref<Engine::SceneObject> heroRoot;
+    /// The run whose mode picks the terrain and whose restart lays it again, handed in by the
+    /// run scene.
+    Engine::Ref<Game::GameManager> gameManager;
     /// Tints the main light (unset: there is no light to tint).
     std::function<void(const Engine::Color&)> mainLight;
     float terrainCreateOrigin = -5.0f;

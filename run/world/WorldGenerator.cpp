@@ -61,10 +61,6 @@ bool SplitNodeID(const std::string& id, std::int32_t& first, std::int32_t& secon
            ParseInt(std::string_view(id).substr(separator + 1), second);
 }
 
-GameManager* Run() {
-    return GameManager::IsExist() ? GameManager::Instance() : nullptr;
-}
-
 }  // namespace
 
 WorldGenerator::WorldGenerator() = default;

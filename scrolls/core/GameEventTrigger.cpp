@@ -122,7 +122,7 @@ void GameEventTrigger::Offer() {
         }
         return;
     }
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     if (run != nullptr && run->CurMode() == Main::GameMode::Normal && armedLevel_ == 1) {
         Bus::ScrollList offer;
         for (std::string_view name : kFirstOffer) {

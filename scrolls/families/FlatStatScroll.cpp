@@ -127,7 +127,7 @@ void FlatStatScroll::Apply(PlayerData& sheet, const StatChange& change, float v,
 }
 
 void FlatStatScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -138,7 +138,7 @@ void FlatStatScroll::OnTrigger() {
 }
 
 void FlatStatScroll::Remove(int activeTimes) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr || activeTimes == 0) {
         return;
     }
@@ -158,7 +158,7 @@ FateStrikeScroll::FateStrikeScroll(std::string assetName)
     : FlatStatScroll(std::move(assetName), "FateStrikeScroll", {}, {{"AddCritRate", -0.3f}}) {}
 
 void FateStrikeScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -168,7 +168,7 @@ void FateStrikeScroll::OnTrigger() {
 }
 
 void FateStrikeScroll::Remove(int /*activeTimes*/) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }

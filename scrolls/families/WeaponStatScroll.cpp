@@ -176,7 +176,7 @@ void WeaponStatScroll::AddIntoPlayerData(PlayerData& data) {
 }
 
 void WeaponStatScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -186,7 +186,7 @@ void WeaponStatScroll::OnTrigger() {
 }
 
 void WeaponStatScroll::Remove(int activeTimes) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr || activeTimes == 0) {
         return;
     }
@@ -214,7 +214,7 @@ SpeedToDmgScroll::SpeedToDmgScroll(std::string assetName, std::string className,
       capKey_(std::move(capKey)) {}
 
 void SpeedToDmgScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -223,7 +223,7 @@ void SpeedToDmgScroll::OnTrigger() {
 }
 
 void SpeedToDmgScroll::Remove(int /*activeTimes*/) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -238,7 +238,7 @@ WeaponTransferScroll::WeaponTransferScroll(std::string assetName, std::string cl
       targetKey_(std::move(targetKey)) {}
 
 void WeaponTransferScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -247,7 +247,7 @@ void WeaponTransferScroll::OnTrigger() {
 }
 
 void WeaponTransferScroll::Remove(int /*activeTimes*/) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }

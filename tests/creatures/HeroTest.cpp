@@ -105,7 +105,7 @@ TEST_F(HeroTest, AFastArrowIsCappedAtTwentyFourPlusTheForwardSpeed) {
     Game::BaseHero& hero = ArcherHero(100.0f);
     Volley(hero);
     ASSERT_EQ(shot.size(), 1u);
-    EXPECT_FLOAT_EQ(shot[0]->speedForward, 24.0f + Game::GameFormula::GetPlayerSpeedForward());
+    EXPECT_FLOAT_EQ(shot[0]->speedForward, 24.0f + run->Formula().GetPlayerSpeedForward());
     EXPECT_FLOAT_EQ(shot[0]->lifeDistance, 15.0f);
 }
 

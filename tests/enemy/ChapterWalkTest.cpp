@@ -25,13 +25,15 @@ namespace {
 using ChapterWalkTest = EnemyFixture;
 
 TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWins) {
-    const Testing::ShippedRunWorld shipped(world.GetSceneManager().ActiveScene(), 2026, spawner);
+    const Testing::ShippedRunWorld shipped(world.GetSceneManager().ActiveScene(), 2026, spawner,
+                                           run);
     const Game::GameDataTables& tables = shipped.Tables();
     ASSERT_TRUE(tables.gameEvent && tables.baseArea && tables.areaDifficulty);
     Game::WorldGenerator& gen = shipped.Generator();
     // The run's end check asks the run's own generator whether a boss's node is the last.
     run->m_WorldGenerator = &gen;
     auto& recorder = world.CreateObject("Path").AddComponent<Game::AreaPathRecorder>();
+    recorder.gameManager = run;
     recorder.Init(gen);
 
     BusRecorder victory;

@@ -32,6 +32,7 @@ protected:
         EnemyFixture::SetUp();
         Engine::SceneObject& map = world.CreateObject("World");
         gen = &map.AddComponent<Game::WorldGenerator>();
+        gen->gameManager = run;
         gen->mapRoot = &map;
         gen->portalGroupTemplate = Content::PortalGroupTemplate();
         gen->gameEndObject = Content::GameEndObjectTemplate();

@@ -47,7 +47,7 @@ protected:
         world.GetTime().fixedDeltaTime = kStep;
         run = &world.CreateObject("GameManager").AddComponent<GameManager>();
         hero = &Testing::MakeLaneBody(world, "Hero", kAway);
-        hero->AddComponent<BaseHero>();
+        hero->AddComponent<BaseHero>().gameManager = run;
         Engine::SceneObject& object = world.CreateObject("Choice");
         object.GetTransform().SetPosition(kAtItem);
         auto& box = object.AddComponent<Engine::BoxCollider>();

@@ -180,7 +180,7 @@ TEST_F(RunLifeCycleTest, ADailyChallengeWinPaysItsRowAndSpendsOneTicketALossNoth
     StartApp();
     PlayUntilStarted(GameMode::Sub1, 1);
     EXPECT_EQ(Run().CurMode(), GameMode::Sub1);
-    EXPECT_FLOAT_EQ(GameFormula::GetFlySwordDistance(10.0f), 5.5f)
+    EXPECT_FLOAT_EQ(Run().Formula().GetFlySwordDistance(10.0f), 5.5f)
         << "the daily challenges reach one further";
     const std::int64_t tickets = Save()->Currency_ChallengeTicket_Sub1.Value();
     const std::int64_t gold = Save()->Currency_Gold.Value();

@@ -70,6 +70,11 @@ protected:
         run->m_PetManager = pets;
         run->m_MonsterSpawnManager = spawner;
         run->m_HeroNode = &world.CreateObject("HeroNode");
+        // What the run scene hands each part it makes.
+        generator->gameManager = run;
+        scrolls->gameManager = run;
+        buffs->gameManager = run;
+        spawner->gameManager = run;
         world.Step(kFrame);  // the start-up
         ASSERT_TRUE(run->isInited);
     }
@@ -83,6 +88,7 @@ protected:
     }
     Foe& Spawn(EnemyType type, glm::vec3 position) {
         Foe& foe = Add<Foe>("foe");
+        foe.gameManager = run;
         foe.InitType(type);
         foe.GetTransform().SetPosition(position);
         run->GameData().AddEnemy(&foe);

@@ -62,6 +62,7 @@ TEST_F(FlatStatScrollTest, EveryClassChangesAndGivesBackItsAttributes) {
         SCOPED_TRACE(c.className);
         auto scroll = MakeFlatStatScroll(c.className, std::string("Test") + c.className);
         ASSERT_NE(scroll, nullptr);
+        scroll->gameManager = run;
         scroll->keyValueBase = 0.2f;
         scroll->maxGetAmount = 2;
         std::vector<float> before;
@@ -86,6 +87,7 @@ TEST_F(FlatStatScrollTest, TradeScrollsMultiplyAndTruncate) {
     MakeManager();
     PlayerData& sheet = run->m_PlayerData();
     auto discount = MakeFlatStatScroll("DiscountTradeScroll", "DiscountTradeScroll");
+    discount->gameManager = run;
     discount->keyValueBase = 0.1f;
     discount->OnTrigger();
     discount->OnTrigger();
@@ -94,6 +96,7 @@ TEST_F(FlatStatScrollTest, TradeScrollsMultiplyAndTruncate) {
     EXPECT_NEAR(sheet.Trade_DiscountMultiplier.Value(), 1.0f, 1e-5f);
 
     auto extra = MakeFlatStatScroll("ExtraTradeScroll", "ExtraTradeScroll");
+    extra->gameManager = run;
     extra->keyValueBase = 1.9f;
     extra->OnTrigger();
     extra->OnTrigger();
@@ -108,6 +111,7 @@ TEST_F(FlatStatScrollTest, FateStrikeClampsAtTheGrantAndUndoesOneGrant) {
     StartRun();
     PlayerData& sheet = run->m_PlayerData();
     auto fate = MakeFlatStatScroll("FateStrikeScroll", "FateStrikeScroll");
+    fate->gameManager = run;
     fate->keyValueBase = 0.5f;
     float critDamage = sheet.CritDmgMulti.Value();
     sheet.CritRate.SetValue(0.5f);
@@ -127,6 +131,7 @@ TEST_F(FlatStatScrollTest, FateStrikeClampsAtTheGrantAndUndoesOneGrant) {
 
 TEST_F(FlatStatScrollTest, NothingChangesOutsideARun) {
     auto crit = MakeFlatStatScroll("CritBoostScroll", "CritBoostScroll");
+    crit->gameManager = run;
     crit->keyValueBase = 0.05f;
     crit->OnTrigger();  // no run manager: must not throw or touch anything
     crit->Remove(1);

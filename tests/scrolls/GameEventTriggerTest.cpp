@@ -40,6 +40,7 @@ protected:
         MakeManager();
         pickup = &world.CreateObject("Drop").AddComponent<GameEventTrigger>();
         pickup->scrollTypes = {ScrollType::Arrow};
+        pickup->gameManager = run;
     }
     void TearDown() override {
         Bus::Unsubscribe<Bus::StartSelectScroll>(&shown, &Shown::OnScroll);

@@ -23,6 +23,7 @@ protected:
     explicit PlayerMoveManagerTest(Main::GameMode mode = Main::GameMode::Normal)
         : StageFixture(mode) {
         mover = &heroObject->AddComponent<PlayerMoveManager>();
+        mover->gameManager = manager;
         animator = &world.CreateObject("Body", heroObject).AddComponent<Engine::Animator>();
         std::string error;
         animator->SetController(

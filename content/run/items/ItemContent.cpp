@@ -114,8 +114,8 @@ ItemRegistries::ItemRegistries()
     RegisterItemTemplates(*templates_);
 }
 
-Game::ItemManager* BuildItemDrops(Engine::Scene& scene) {
-    if (!Game::GameManager::IsExist()) {
+Game::ItemManager* BuildItemDrops(Engine::Scene& scene, Game::GameManager* run) {
+    if (run == nullptr) {
         Engine::Log::Error("ItemContent: the item drops need the run manager in their scene");
         return nullptr;
     }
@@ -126,9 +126,10 @@ Game::ItemManager* BuildItemDrops(Engine::Scene& scene) {
     items.templates = &registries.Templates();
     items.pools = &registries.Pools();
     items.m_ItemRoot = Engine::Ref<Engine::SceneObject>(&root);
-    Game::GameManager::Instance()->m_ItemManager = Engine::Ref<Game::ItemManager>(&items);
-    scene.CreateObject("ExpManager").AddComponent<Game::ExpManager>();
-    scene.CreateObject("ReviveManager").AddComponent<Game::ReviveManager>();
+    items.gameManager = run;
+    run->m_ItemManager = Engine::Ref<Game::ItemManager>(&items);
+    scene.CreateObject("ExpManager").AddComponent<Game::ExpManager>().gameManager = run;
+    scene.CreateObject("ReviveManager").AddComponent<Game::ReviveManager>().gameManager = run;
     return &items;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShapeRenderer.h"
+#include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/world/AreaBossSelector.h"
 #include "run/world/AreaPortal.h"
@@ -248,10 +249,14 @@ RunWorldSetup GameRunWorldSetup(const std::filesystem::path& dataFolder) {
 
 Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& setup) {
     if (setup.spawner == nullptr) {
-        scene.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+        scene.CreateObject("MonsterSpawnManager")
+            .AddComponent<Game::MonsterSpawnManager>()
+            .gameManager = setup.run;
     }
-    scene.CreateObject("BrotherSpawnManager").AddComponent<Game::BrotherSpawnManager>().broConfig =
-        ControllerEnemyAssets().brother;
+    auto& brothers =
+        scene.CreateObject("BrotherSpawnManager").AddComponent<Game::BrotherSpawnManager>();
+    brothers.broConfig = ControllerEnemyAssets().brother;
+    brothers.gameManager = setup.run;
     Engine::SceneObject& map = scene.CreateObject("World");
     auto& tree = map.AddComponent<Game::AreaTreeGenerator>();
     auto& eventTypes = map.AddComponent<Game::EventTypeSelector>();
@@ -272,6 +277,7 @@ Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& s
         }
     }
     auto& world = map.AddComponent<Game::WorldGenerator>();
+    world.gameManager = setup.run;
     world.mapGenerator = &tree;
     world.eventTypeSelector = &eventTypes;
     world.baseAreaTypeSelector = &baseTypes;

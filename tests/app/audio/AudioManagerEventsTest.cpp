@@ -151,7 +151,9 @@ protected:
         return LastClip() + " on " + path;
     }
     void SpawnHero() {
-        run->GameData().SetHero(&world.CreateObject("Hero").AddComponent<Game::BaseHero>());
+        auto& hero = world.CreateObject("Hero").AddComponent<Game::BaseHero>();
+        hero.gameManager = run;
+        run->GameData().SetHero(&hero);
     }
     /// A run hero whose normal attack shoots a volley of bare placeholder shots.
     Game::BaseHero& SpawnArcher() {
@@ -161,6 +163,7 @@ protected:
         config->Skills.push_back(attack);
         auto& hero = world.CreateObject("Hero").AddComponent<Game::BaseHero>();
         hero.SetEnabled(false);  // the test casts
+        hero.gameManager = run;
         run->GameData().SetHero(&hero);
         hero.Init(config, 1.0f, 1.0f);
         return hero;

@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 
-#include "app/ads/AdServices.h"
-#include "app/analytics/LogDispatcher.h"
 #include "content/loading/LoadingTemplates.h"
 #include "content/scenes/GameScenes.h"
 #include "content/templates/BuyButtonTemplate.h"
@@ -25,6 +23,8 @@
 #include "engine/services/PlayerDataFolder.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/RecordingAnalyticsSink.h"
+#include "framework/ads/AdServices.h"
+#include "framework/analytics/LogDispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"

@@ -4,9 +4,9 @@
 #include <initializer_list>
 
 #include "app/GameModeSetting.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "framework/config/ResourcesManager.h"
 #include "run/RunRandom.h"
 
 namespace Quarn::Main {

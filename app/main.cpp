@@ -13,7 +13,6 @@
 #include "app/DisplayStack.h"
 #include "app/GameApp.h"
 #include "app/autoplay/AutoplayRoad.h"
-#include "app/online/OnlineSettings.h"
 #include "content/demo/DemoScene.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/core/HeadlessDriver.h"
@@ -22,6 +21,7 @@
 #include "engine/core/WallClockDriver.h"
 #include "engine/core/World.h"
 #include "engine/services/PlayerDataFolder.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/vocab/GameMode.h"
 
 namespace {

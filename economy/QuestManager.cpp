@@ -9,12 +9,10 @@
 #include <exception>
 
 #include "app/MainManager.h"
-#include "app/ads/AdManager.h"
-#include "framework/vocab/LogEnums.h"
-#include "app/config/ResourcesManager.h"
-#include "framework/vocab/Quest.h"
 #include "economy/QuestName.h"
 #include "engine/core/Log.h"
+#include "framework/ads/AdManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
@@ -23,6 +21,8 @@
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/LogEnums.h"
+#include "framework/vocab/Quest.h"
 #include "lobby/ChallengeName.h"
 #include "lobby/DailyChallengeManager.h"
 

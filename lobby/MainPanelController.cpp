@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "app/MainManager.h"
-#include "app/online/S3ConfigManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
 #include "framework/dialogs/DialogButtonSetting.h"
@@ -13,6 +12,7 @@
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/online/S3ConfigManager.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/GameMode.h"
 #include "lobby/account/LangPanel.h"

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "app/MainManager.h"
-#include "app/analytics/LogManager.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/hero/HeroConfig.h"
@@ -16,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "app/MainManager.h"
-#include "app/analytics/LogManager.h"
-#include "app/config/ResourcesManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "framework/analytics/LogManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "run/FlagGroupManager.h"

@@ -8,7 +8,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/NamedObjectPool.h"
@@ -19,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"

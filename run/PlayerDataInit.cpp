@@ -1,7 +1,7 @@
 // PlayerData: filling the sheet from the save's gold enhancement and talents.
 #include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/tables/TalentConfig.h"

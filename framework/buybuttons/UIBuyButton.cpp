@@ -5,17 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/ResourcesManager.h"
-#include "app/online/S3ConfigManager.h"
 #include "economy/IAPProductConfig.h"
 #include "engine/async/Task.h"
 #include "engine/core/Log.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogButtonSetting.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/S3ConfigManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/NumberFormat.h"

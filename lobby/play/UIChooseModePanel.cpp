@@ -2,8 +2,8 @@
 #include "lobby/play/UIChooseModePanel.h"
 
 #include "app/GameModeSetting.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "lobby/play/UIGameModeItem.h"

@@ -7,8 +7,8 @@
 
 #include "app/GameModeSetting.h"
 #include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 

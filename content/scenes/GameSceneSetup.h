@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AppServices.h"
+#include "framework/playstate/AppServices.h"
 
 namespace Quarn::Content {
 

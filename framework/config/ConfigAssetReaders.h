@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/GameModeSetting.h"
+#include "framework/playstate/GameModeSetting.h"
 #include "framework/tables/TableSource.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollSlotsConfig.h"

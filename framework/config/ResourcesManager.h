@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameModeSetting.h"
 #include "engine/async/Task.h"
 #include "framework/config/ItemSpriteConfig.h"
+#include "framework/playstate/GameModeSetting.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "framework/tables/EnhanceGoldConfig.h"

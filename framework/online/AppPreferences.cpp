@@ -1,7 +1,7 @@
 // AppPreferences: where the online services find the preferences store.
 #include "framework/online/AppPreferences.h"
 
-#include "app/MainManager.h"
+#include "framework/playstate/PlayState.h"
 
 namespace Quarn::Network {
 
@@ -11,8 +11,8 @@ Engine::Preferences* AppPreferences::Get() {
     if (override_ != nullptr) {
         return override_;
     }
-    if (Main::MainManager::IsExist()) {
-        return Main::MainManager::Instance()->services.preferences;
+    if (Main::PlayState::IsExist()) {
+        return Main::PlayState::Instance()->services.preferences;
     }
     return nullptr;
 }

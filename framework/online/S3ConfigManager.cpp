@@ -4,12 +4,12 @@
 #include <string_view>
 #include <utility>
 
-#include "app/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/Application.h"
 #include "engine/services/HttpClient.h"
 #include "framework/online/NetworkClients.h"
 #include "framework/online/OnlineSettings.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/text/JSON.h"
 #include "framework/values/DateTime.h"
 
@@ -43,8 +43,8 @@ std::shared_ptr<const GiftConfig> ReadGiftConfig(std::string_view body) {
 void S3ConfigManager::OnCreate() {
     GlobalSingleton::OnCreate();
     // The app root names the address when it exists; a test without one uses the settings.
-    mainConfigUrl = Main::MainManager::IsExist()
-                        ? Main::MainManager::Instance()->ServerConfigUrl()
+    mainConfigUrl = Main::PlayState::IsExist()
+                        ? Main::PlayState::Instance()->ServerConfigUrl()
                         : ServerConfigUrl(OnlineSettings::Current().configHost,
                                           Framework::DateTime::UtcNow().ToUnixSeconds());
 }

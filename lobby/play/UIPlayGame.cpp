@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include "app/GameModeSetting.h"
-#include "app/MainManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/analytics/LogManager.h"
@@ -14,6 +12,8 @@
 #include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/GameModeSetting.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/LogEnums.h"
@@ -67,7 +67,7 @@ void UIPlayGame::Play() {
     if (Audio::AudioManager::IsExist()) {
         Audio::AudioManager::Instance()->PlayEnterGameSound();
     }
-    Main::MainManager::Instance()->PlayGame(curGameMode, 1);
+    Main::PlayState::Instance()->PlayGame(curGameMode, 1);
 }
 
 void UIPlayGame::OnClickOfflineIncome() {

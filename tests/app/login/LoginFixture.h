@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppServices.h"
 #include "app/MainManager.h"
 #include "app/login/LoginManager.h"
 #include "app/login/LoginStepBase.h"
@@ -43,6 +42,7 @@
 #include "framework/online/NetworkManager.h"
 #include "framework/online/OnlineSettings.h"
 #include "framework/online/S3ConfigManager.h"
+#include "framework/playstate/AppServices.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/DateTime.h"

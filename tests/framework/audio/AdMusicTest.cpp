@@ -1,13 +1,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/AppServices.h"
 #include "content/audio/AudioManagerObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/SceneManager.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/playstate/AppServices.h"
 #include "tests/app/ads/AdFixture.h"
 
 namespace Quarn::Testing {

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "app/AppServices.h"
 #include "content/audio/AudioManagerObject.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -23,6 +22,7 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/audio/TimeScaleListener.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/playstate/AppServices.h"
 #include "framework/singletons/SingletonWorld.h"
 
 namespace Quarn::Testing {

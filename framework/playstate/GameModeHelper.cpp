@@ -1,5 +1,5 @@
 // GameModeHelper: mode arithmetic shared by the run and the app root.
-#include "app/GameModeHelper.h"
+#include "framework/playstate/GameModeHelper.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Tests of the mode vocabulary: names, parsing, the story loop and the mode settings asset.
 #include <gtest/gtest.h>
 
+#include "framework/playstate/GameModeHelper.h"
+#include "framework/playstate/GameModeSetting.h"
 #include "framework/vocab/GameMode.h"
-#include "app/GameModeHelper.h"
-#include "app/GameModeSetting.h"
 
 namespace Quarn::Main {
 namespace {

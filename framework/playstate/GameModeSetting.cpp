@@ -1,5 +1,5 @@
 // GameModeSetting: look-ups over the authored mode list.
-#include "app/GameModeSetting.h"
+#include "framework/playstate/GameModeSetting.h"
 
 namespace Quarn::Main {
 

@@ -23,6 +23,7 @@
 #include "framework/save/GameSave.h"
 #include "run/FileSaveManager.h"
 #include "run/ItemManager.h"
+#include "run/RunPanels.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/feedback/FeedbackManager.h"
 #include "run/flags/FlagGroupCreator.h"
@@ -33,7 +34,6 @@
 #include "run/world/AreaTreeRecord.h"
 #include "run/world/TerrainManager.h"
 #include "run/world/WorldGenerator.h"
-#include "run_ui/UIManager.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -218,7 +218,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
     if (PetManager* pets = m_PetManager.Get()) {
         pets->Init(*this, m_gameData->Hero());
     }
-    if (UI::UIManager* ui = m_UIManager.Get()) {
+    if (RunPanels* ui = m_UIManager.Get()) {
         ui->Init();
     }
     // 13. and 14.
@@ -465,7 +465,7 @@ void GameManager::GameRestart() {
     ReleaseAllFlag();
     ResetAreaRecord();
     OnReset();
-    UI::UIManager* ui = m_UIManager.Get();
+    RunPanels* ui = m_UIManager.Get();
     if (ui != nullptr) {
         ui->Init();
     }
@@ -502,7 +502,7 @@ void GameManager::OnReset() {
     if (WorldGenerator* generator = m_WorldGenerator.Get()) {
         generator->OnInit();
     }
-    if (UI::UIManager* ui = m_UIManager.Get()) {
+    if (RunPanels* ui = m_UIManager.Get()) {
         ui->OnReset();
     }
 }

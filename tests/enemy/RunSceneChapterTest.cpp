@@ -99,7 +99,7 @@ protected:
 
 // The run waits while an offer is open; a player takes the first card and confirms.
 void AnswerOpenOffers(Game::GameManager& run) {
-    UI::UIManager* panels = run.m_UIManager.Get();
+    UI::UIManager* panels = static_cast<UI::UIManager*>(run.m_UIManager.Get());
     if (panels == nullptr) {
         return;
     }

@@ -1,5 +1,5 @@
 // ConditionSpriteContainer: the badge icon of each kind of enemy status.
-#include "run_ui/ConditionSpriteContainer.h"
+#include "run/status/ConditionSpriteContainer.h"
 
 #include "engine/core/Log.h"
 

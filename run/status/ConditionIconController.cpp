@@ -1,5 +1,5 @@
 // ConditionIconController: one status badge over an enemy.
-#include "run_ui/ConditionIconController.h"
+#include "run/status/ConditionIconController.h"
 
 namespace Quarn::Game {
 

@@ -3,10 +3,8 @@
 
 #include <cstdlib>
 
-#include "content/loading/LoadingTemplates.h"
-#include "content/scenes/GameScenes.h"
-#include "content/templates/BuyButtonTemplate.h"
-#include "content/templates/DialogTemplates.h"
+#include "app/GameContent.h"
+#include "app/SceneNames.h"
 #include "engine/assets/ContentCatalogs.h"
 #include "engine/assets/DataAssetStore.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -120,13 +118,17 @@ void GameApp::Start() {
     adServices_ = std::make_unique<Main::AdServices>(
         *world_, options_.headless,
         Main::AdSettings::LoadFile(Main::AdSettings::FilePath(options_.dataFolder)));
-    Content::RegisterDialogTemplates(*templates_);
-    Content::RegisterBuyButtonTemplates(*templates_);
-    Content::RegisterLoadingTemplates(*templates_);
-    Content::GameScenes::Register(world_->GetSceneManager(),
-                                  {services_, options_.attributionDevKey, options_.dataFolder});
+    const Main::GameContent* content = Main::GameContent::Provided();
+    if (content == nullptr) {
+        Engine::Log::Error("GameApp: no game content is linked into this program");
+        localization_->Initialize();
+        return;
+    }
+    content->registerTemplates(*templates_);
+    content->registerScenes(world_->GetSceneManager(),
+                            {services_, options_.attributionDevKey, options_.dataFolder});
     localization_->Initialize();
-    world_->GetSceneManager().LoadScene(Content::GameScenes::Init);
+    world_->GetSceneManager().LoadScene(Main::SceneNames::Init);
 }
 
 int RunGame(bool headless, std::int64_t frames) {

@@ -24,7 +24,7 @@ foreach(layer IN LISTS QUARN_LAYERS)
     continue()
   endif()
   quarn_sources_of(sources ${QUARN_LAYER_${layer}})
-  list(FILTER sources EXCLUDE REGEX "/(app/main|content/GameContentEntry)\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/(app/main|content/GameContentEntry|run/RunEntry)\\.cpp$")
   set(target quarn_${layer})
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC quarn_options ${below})
@@ -38,7 +38,8 @@ set_property(TARGET quarn_shell quarn_run quarn_screens quarn_app quarn_content
              PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
 
 # quarn_layer_entry(<layer> <file>): the object by which a layer fills, at start-up, the slots a
-# lower layer offers for it (content/GameContentEntry.cpp: the scenes for the app). Nothing calls into it, so a
+# lower layer offers for it (content/GameContentEntry.cpp: the scenes for the app;
+# run/RunEntry.cpp: the run's currencies for the buy buttons). Nothing calls into it, so a
 # library would drop it: it goes as an object into every program that links the layer.
 function(quarn_layer_entry layer file)
   add_library(quarn_${layer}_entry OBJECT ${PROJECT_SOURCE_DIR}/${file})
@@ -46,6 +47,7 @@ function(quarn_layer_entry layer file)
   target_sources(quarn_${layer} INTERFACE
     $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:quarn_${layer}_entry>>)
 endfunction()
+quarn_layer_entry(run run/RunEntry.cpp)
 quarn_layer_entry(content content/GameContentEntry.cpp)
 
 add_library(quarn_game INTERFACE)

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "economy/IAPProductConfig.h"
 #include "engine/services/HttpClient.h"
+#include "framework/buybuttons/IAPProductConfig.h"
 #include "framework/online/OnlineSettings.h"
 #include "framework/online/S3ConfigManager.h"
 #include "tests/framework/buybuttons/BuyButtonFixture.h"

@@ -1,4 +1,4 @@
-#include "economy/IAPProductConfig.h"
+#include "framework/buybuttons/IAPProductConfig.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/IAPProductConfig.h"
 #include "engine/core/LogCapture.h"
+#include "framework/buybuttons/IAPProductConfig.h"
 #include "framework/items/UIItem.h"
 #include "framework/tables/TableSource.h"
 #include "tests/framework/buybuttons/BuyButtonFixture.h"

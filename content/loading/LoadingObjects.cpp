@@ -20,8 +20,8 @@
 #include "framework/events/Dispatcher.h"
 #include "framework/loading/LoadingIconSpinner.h"
 #include "framework/loading/LoadingManager.h"
-#include "framework/loading/PanelManager.h"
 #include "framework/notifier/DiscordNotifier.h"
+#include "scrolls/PanelManager.h"
 
 namespace Quarn::Content {
 

@@ -1,4 +1,4 @@
-#include "framework/loading/PanelManager.h"
+#include "scrolls/PanelManager.h"
 
 #include <any>
 

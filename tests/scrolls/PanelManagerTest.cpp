@@ -9,7 +9,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/loading/PanelManager.h"
+#include "scrolls/PanelManager.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/UIScrollPreview.h"
 #include "tests/framework/panels/PanelFixture.h"

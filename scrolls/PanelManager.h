@@ -1,4 +1,4 @@
-// PanelManager: the app-wide panels shown over any scene (the scroll detail panel).
+// PanelManager: the scroll detail panel, shown over any scene.
 #pragma once
 
 #include <map>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
 
 namespace Quarn::Common {
 class GameSave;

@@ -9,9 +9,9 @@
 #include "engine/core/Random.h"
 #include "framework/events/EventArgs.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "framework/vocab/ScrollType.h"
 #include "scrolls/BaseGameScroll.h"
 #include "scrolls/ScrollActiveData.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Game {
 

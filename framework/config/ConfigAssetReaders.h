@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "framework/config/ScrollSlotsConfig.h"
 #include "framework/playstate/GameModeSetting.h"
 #include "framework/tables/TableSource.h"
+#include "framework/vocab/ScrollType.h"
 #include "scrolls/ScrollContainer.h"
-#include "scrolls/ScrollSlotsConfig.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Res {
 

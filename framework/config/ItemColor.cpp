@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "run/ScrollHelper.h"
+#include "framework/config/ScrollHelper.h"
 
 namespace Quarn::Item {
 

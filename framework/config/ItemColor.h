@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/config/ItemRarity.h"
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
 
 namespace Quarn::Item {
 

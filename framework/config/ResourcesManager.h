@@ -7,6 +7,7 @@
 
 #include "engine/async/Task.h"
 #include "framework/config/ItemSpriteConfig.h"
+#include "framework/config/ScrollSlotsConfig.h"
 #include "framework/playstate/GameModeSetting.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/tables/EnhanceFlagConfig.h"
@@ -14,7 +15,6 @@
 #include "framework/tables/TalentConfig.h"
 #include "run/PetConfig.h"
 #include "scrolls/ScrollContainer.h"
-#include "scrolls/ScrollSlotsConfig.h"
 
 namespace Engine {
 class DataAssetStore;

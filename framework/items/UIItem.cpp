@@ -27,12 +27,12 @@
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/NumberFormat.h"
 #include "framework/values/TextFormat.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/BuffHelper.h"
 #include "run/PetConfig.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Common {
 

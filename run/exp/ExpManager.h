@@ -7,8 +7,8 @@
 
 #include "engine/core/Event.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/exp/ExpData.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Game {
 

@@ -8,7 +8,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "framework/tables/ScrollChanceConfig.h"
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
 
 namespace Quarn::Game {
 

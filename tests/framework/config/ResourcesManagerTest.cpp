@@ -15,7 +15,7 @@
 #include "framework/config/ResourcesManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ScrollHelper: scroll kinds and rarity names to their colours.
-#include "run/ScrollHelper.h"
+#include "framework/config/ScrollHelper.h"
 
 #include <array>
 #include <optional>

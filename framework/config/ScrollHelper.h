@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/render/Color.h"
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
 
 namespace Quarn::Game {
 

@@ -1,5 +1,5 @@
 // ScrollType: the kinds of scrolls; the value names key the frame sprites.
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
 
 namespace Quarn::Game {
 

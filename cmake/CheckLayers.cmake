@@ -1,4 +1,5 @@
-# cmake -DROOT=<repo> [-DMODE=report|fail] [-DSTAMP=<file>] -P CheckLayers.cmake
+# cmake -DROOT=<repo> [-DMODE=report|fail] [-DEXCEPTIONS=<file>] [-DSTAMP=<file>]
+#       -P CheckLayers.cmake
 # The include direction of the game: a file may include headers of its own layer and of the
 # layers below it (cmake/QuarnLayers.cmake), never above. Every include form counts: quoted
 # and angled, with `..` segments, in any file under a layer's folders (.h, .cpp, .inl, .hpp,
@@ -6,6 +7,11 @@
 # an angled one from the root. Headers outside the layers' folders (the system's, libraries')
 # are free. MODE=fail (the default) stops with every upward include as "file:line: ...";
 # MODE=report prints them and succeeds.
+#
+# EXCEPTIONS names a file of upward includes still waiting for their fix, one
+# "<file>: <header as written>" a line ('#' starts a comment). Those are reported as known; any
+# other upward include fails, and so does a listed one that is gone, so the list only shrinks.
+cmake_policy(VERSION 3.25)
 if(NOT DEFINED MODE)
   set(MODE fail)
 endif()
@@ -29,7 +35,21 @@ function(quarn_layer_of path out)
   set(${out} ${best} PARENT_SCOPE)
 endfunction()
 
+set(known_entries "")
+if(DEFINED EXCEPTIONS AND NOT EXCEPTIONS STREQUAL "")
+  file(STRINGS ${EXCEPTIONS} exception_lines)
+  foreach(entry IN LISTS exception_lines)
+    string(REGEX REPLACE "#.*$" "" entry "${entry}")
+    string(STRIP "${entry}" entry)
+    if(NOT entry STREQUAL "")
+      list(APPEND known_entries "${entry}")
+    endif()
+  endforeach()
+endif()
+set(unused_entries ${known_entries})
+
 set(problems "")
+set(known "")
 set(index 0)
 foreach(layer IN LISTS QUARN_LAYERS)
   foreach(folder IN LISTS QUARN_LAYER_${layer})
@@ -78,8 +98,13 @@ foreach(layer IN LISTS QUARN_LAYERS)
               break()
             endif()
           endforeach()
-          list(APPEND problems
-               "${rel}:${found}: includes ${shown}, of the layer '${their_layer}' above '${layer}'")
+          set(text "${rel}:${found}: includes ${shown}, of the layer '${their_layer}' above '${layer}'")
+          if("${rel}: ${header}" IN_LIST known_entries)
+            list(APPEND known "${text}")
+            list(REMOVE_ITEM unused_entries "${rel}: ${header}")
+          else()
+            list(APPEND problems "${text}")
+          endif()
         endif()
       endforeach()
     endforeach()
@@ -87,6 +112,14 @@ foreach(layer IN LISTS QUARN_LAYERS)
   math(EXPR index "${index} + 1")
 endforeach()
 
+foreach(entry IN LISTS unused_entries)
+  list(APPEND problems "${entry}: listed in ${EXCEPTIONS} but no longer included; drop the line")
+endforeach()
+list(LENGTH known known_count)
+if(known)
+  list(JOIN known "\n  " text)
+  message(STATUS "${known_count} known upward includes, waiting for their fix:\n  ${text}")
+endif()
 list(LENGTH problems count)
 if(problems)
   list(JOIN problems "\n  " text)

@@ -6,8 +6,9 @@
 # configure time and as a test.
 include(${PROJECT_SOURCE_DIR}/cmake/QuarnLayers.cmake)
 
-# Until every include points down, the check only reports (report), else it refuses (fail).
-set(QUARN_LAYER_CHECK_MODE report)
+# The check refuses every upward include (fail) but those still listed for their fix.
+set(QUARN_LAYER_CHECK_MODE fail)
+set(QUARN_LAYER_EXCEPTIONS ${PROJECT_SOURCE_DIR}/cmake/LayerExceptions.txt)
 
 function(quarn_sources_of out)
   set(found_all "")
@@ -31,11 +32,10 @@ foreach(layer IN LISTS QUARN_LAYERS)
   set(below ${target})
 endforeach()
 
-# HACK: until the includes point down, the lowest game layer still calls into the layers above;
-# this edge closes the cycle for the linker (static libraries only) and goes with the last fix.
-target_link_libraries(quarn_shell PUBLIC quarn_content)
-set_property(TARGET quarn_shell quarn_run quarn_screens quarn_app quarn_content
-             PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+# HACK: the shell still calls into the run (the upward includes of cmake/LayerExceptions.txt);
+# this edge closes the cycle for the linker (static libraries only) and goes with their fix.
+target_link_libraries(quarn_shell PUBLIC quarn_run)
+set_property(TARGET quarn_shell quarn_run PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
 
 # quarn_layer_entry(<layer> <file>): the object by which a layer fills, at start-up, the slots a
 # lower layer offers for it (content/GameContentEntry.cpp: the scenes for the app;
@@ -58,7 +58,8 @@ target_link_libraries(quarn PRIVATE quarn_game CLI11::CLI11)
 
 # Layer check, at configure time (here), at build time (a stamp every library waits for, redone
 # when a file of a layer changes) and as a test (tests/CMakeLists.txt).
-set(layer_check_args -DROOT=${PROJECT_SOURCE_DIR} -DMODE=${QUARN_LAYER_CHECK_MODE})
+set(layer_check_args -DROOT=${PROJECT_SOURCE_DIR} -DMODE=${QUARN_LAYER_CHECK_MODE}
+    -DEXCEPTIONS=${QUARN_LAYER_EXCEPTIONS})
 execute_process(
   COMMAND ${CMAKE_COMMAND} ${layer_check_args} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
   RESULT_VARIABLE layer_check_result)
@@ -79,7 +80,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} ${layer_check_args} -DSTAMP=${layer_stamp}
           -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
   DEPENDS ${layer_inputs} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
-          ${PROJECT_SOURCE_DIR}/cmake/QuarnLayers.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/QuarnLayers.cmake ${QUARN_LAYER_EXCEPTIONS}
   COMMENT "Checking that includes point down the layers"
   VERBATIM)
 add_custom_target(quarn_layer_check DEPENDS ${layer_stamp})

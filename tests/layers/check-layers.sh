@@ -54,4 +54,17 @@ grep -q "5 upward includes" <<<"$output" || fail "the count is not 5"
 # Report mode names them and succeeds.
 output=$("$cmake" -DROOT="$root" -DMODE=report -P "$check" 2>&1) || fail "report mode failed"
 grep -q "5 upward includes" <<<"$output" || fail "report mode did not name them"
+# A listed exception is reported as known and passes; a listed one that is gone fails.
+printf '# waiting for a fix\nframework/items/UIItem.cpp: run/GameManager.h\n' >"$root/known.txt"
+rm "$root/framework/values/Format.inl" "$root/run/world/Area.hpp" "$root/engine/core/Time.cpp" \
+  "$root/lobby/Beside.h"
+output=$("$cmake" -DROOT="$root" -DEXCEPTIONS="$root/known.txt" -P "$check" 2>&1) ||
+  fail "a listed exception was refused"
+grep -qF "1 known upward includes" <<<"$output" || fail "the listed exception was not reported"
+put framework/items/UIItem.cpp '#include "framework/items/UIItem.h"\n'
+status=0
+output=$("$cmake" -DROOT="$root" -DEXCEPTIONS="$root/known.txt" -P "$check" 2>&1) || status=$?
+[ "$status" -ne 0 ] || fail "a stale exception passed"
+grep -qF "framework/items/UIItem.cpp: run/GameManager.h: listed in" <<<"$output" ||
+  fail "the stale exception was not named"
 echo "check-layers: ok"

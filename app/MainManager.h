@@ -60,6 +60,10 @@ namespace Quarn::Main {
 /// every load replaces all loaded scenes.
 class MainManager : public Framework::GlobalSingleton<MainManager>, public PlayState {
 public:
+    // The root is found as a singleton; the play state's accessors are for the features.
+    using Framework::GlobalSingleton<MainManager>::Instance;
+    using Framework::GlobalSingleton<MainManager>::IsExist;
+
     // --- authored by the start scene ------------------------------------------------------
     /// The keeper of the player's save, on this object.
     Engine::Ref<Common::GameSaveManager> m_gameDataManager;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/ads/AdFixture.h"
+#include "tests/framework/ads/AdFixture.h"
 
 namespace Quarn::Main {
 namespace {

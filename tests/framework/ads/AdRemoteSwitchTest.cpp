@@ -12,7 +12,7 @@
 #include "engine/services/HttpClient.h"
 #include "framework/online/OnlineSettings.h"
 #include "framework/online/S3ConfigManager.h"
-#include "tests/app/ads/AdFixture.h"
+#include "tests/framework/ads/AdFixture.h"
 
 namespace Quarn::Main {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/services/ConsentInformation.h"
 #include "framework/ads/PrivacyManager.h"
-#include "tests/app/ads/AdFixture.h"
+#include "tests/framework/ads/AdFixture.h"
 
 namespace Quarn::Main {
 namespace {

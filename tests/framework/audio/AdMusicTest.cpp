@@ -8,7 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/playstate/AppServices.h"
-#include "tests/app/ads/AdFixture.h"
+#include "tests/framework/ads/AdFixture.h"
 
 namespace Quarn::Testing {
 namespace {

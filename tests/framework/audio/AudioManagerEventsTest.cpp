@@ -7,7 +7,7 @@
 #include "creatures/skills/BaseSkill.h"
 #include "engine/services/Preferences.h"
 #include "run/GameManager.h"
-#include "tests/app/audio/AudioFixture.h"
+#include "tests/framework/audio/AudioFixture.h"
 
 namespace Quarn::Testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/core/LogCapture.h"
 #include "framework/vocab/GameMode.h"
 #include "run/GameManager.h"
-#include "tests/app/audio/AudioFixture.h"
+#include "tests/framework/audio/AudioFixture.h"
 
 namespace Quarn::Testing {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/audio/AudioFixture.h"
+#include "tests/framework/audio/AudioFixture.h"
 
 namespace Quarn::Testing {
 namespace {

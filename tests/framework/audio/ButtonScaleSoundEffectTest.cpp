@@ -12,7 +12,7 @@
 #include "engine/ui/input/Input.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/audio/ButtonScaleSoundEffect.h"
-#include "tests/app/audio/AudioFixture.h"
+#include "tests/framework/audio/AudioFixture.h"
 
 namespace Quarn::Testing {
 namespace {

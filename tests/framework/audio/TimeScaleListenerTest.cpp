@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/audio/TimeScaleAudioSource.h"
-#include "tests/app/audio/AudioFixture.h"
+#include "tests/framework/audio/AudioFixture.h"
 
 namespace Quarn::Testing {
 namespace {

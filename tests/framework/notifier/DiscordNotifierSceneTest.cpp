@@ -15,7 +15,7 @@
 #include "framework/online/OnlineSettings.h"
 #include "framework/online/S3ConfigManager.h"
 #include "tests/app/AppFixture.h"
-#include "tests/app/online/OnlineTestWorld.h"
+#include "tests/framework/online/OnlineTestWorld.h"
 #include "tools/server/ChatRelayStore.h"
 #include "tools/server/QuarnServer.h"
 

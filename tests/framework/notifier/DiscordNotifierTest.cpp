@@ -15,7 +15,7 @@
 #include "framework/online/AppPreferences.h"
 #include "framework/online/NetworkManager.h"
 #include "framework/online/S3ConfigManager.h"
-#include "tests/app/online/OnlineTestWorld.h"
+#include "tests/framework/online/OnlineTestWorld.h"
 #include "tools/server/ChatRelayStore.h"
 
 namespace Quarn::Notifier {

@@ -13,7 +13,7 @@
 #include "framework/online/NetworkManager.h"
 #include "framework/online/RequestSigner.h"
 #include "framework/online/S3ConfigManager.h"
-#include "tests/app/online/OnlineTestWorld.h"
+#include "tests/framework/online/OnlineTestWorld.h"
 #include "tools/server/BanList.h"
 #include "tools/server/ChatRelayStore.h"
 

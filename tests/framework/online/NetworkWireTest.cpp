@@ -27,7 +27,7 @@
 #include "framework/online/NetworkManager.h"
 #include "framework/online/OnlineSettings.h"
 #include "framework/online/S3ConfigManager.h"
-#include "tests/app/online/OnlineTestWorld.h"
+#include "tests/framework/online/OnlineTestWorld.h"
 
 namespace Quarn::Network {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "framework/online/S3ConfigManager.h"
-#include "tests/app/online/OnlineTestWorld.h"
+#include "tests/framework/online/OnlineTestWorld.h"
 
 namespace Quarn::Network {
 namespace {

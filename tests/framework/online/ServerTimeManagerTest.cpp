@@ -11,7 +11,7 @@
 
 #include "framework/events/Dispatcher.h"
 #include "framework/online/ServerTimeManager.h"
-#include "tests/app/online/OnlineTestWorld.h"
+#include "tests/framework/online/OnlineTestWorld.h"
 
 namespace Quarn::Main {
 namespace {

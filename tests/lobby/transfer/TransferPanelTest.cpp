@@ -16,7 +16,7 @@
 #include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
 #include "lobby/account/TransferPanel.h"
-#include "tests/app/online/OnlineTestWorld.h"
+#include "tests/framework/online/OnlineTestWorld.h"
 
 namespace Quarn::Testing {
 namespace {

@@ -8,13 +8,13 @@
 #include <exception>
 #include <vector>
 
-#include "app/MainManager.h"
 #include "engine/core/Log.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/text/QuarnLocalization.h"
@@ -149,7 +149,7 @@ int DailyChallengeManager::GetMaxLevel(std::string_view challengeID) const {
     if (challengeID == ChallengeName::Main) {
         return kMainMaxLevel;
     }
-    const auto& table = Main::MainManager::Instance()->SubChallengeSetting();
+    const auto& table = Main::PlayState::Instance()->SubChallengeSetting();
     const auto found = table.find(challengeID);
     if (found == table.end()) {
         Engine::Log::Error("Invalid challenge ID: {}", challengeID);
@@ -176,7 +176,7 @@ void DailyChallengeManager::PlayDailyChallenge(Main::GameMode mode, int level) {
         ToastOutOfTimes();
         return;
     }
-    Main::MainManager::Instance()->PlayGame(mode, level);
+    Main::PlayState::Instance()->PlayGame(mode, level);
 }
 
 void DailyChallengeManager::AddTicketTimes(std::string_view challengeID, std::int64_t num,

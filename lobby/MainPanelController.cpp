@@ -4,8 +4,6 @@
 #include <any>
 #include <exception>
 
-#include "app/MainManager.h"
-#include "app/online/S3ConfigManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
 #include "framework/dialogs/DialogButtonSetting.h"
@@ -13,6 +11,8 @@
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/online/S3ConfigManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/GameMode.h"
 #include "lobby/account/LangPanel.h"
@@ -143,7 +143,7 @@ void MainPanelController::OpenDiscord(Event::EventArgs&) {
             const Network::MainConfig* config =
                 Network::S3ConfigManager::Instance()->GetMainConfig();
             Engine::Browser* browser =
-                MainManager::IsExist() ? MainManager::Instance()->services.browser : nullptr;
+                PlayState::IsExist() ? PlayState::Instance()->services.browser : nullptr;
             if (config != nullptr && config->discord_url() && browser != nullptr) {
                 browser->OpenUrl(*config->discord_url());
             }

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/config/ItemRarity.h"
+#include "framework/config/ItemRarity.h"
 #include "framework/panels/UIPanel.h"
 
 namespace Engine {

@@ -7,13 +7,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "app/MainManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "run/GameManager.h"
 #include "run/buffs/TempBuffManager.h"
@@ -416,8 +416,8 @@ void FileSaveManager::DeleteLastRecord(Event::EventArgs& /*args*/) {
     if (Common::GameSave* save = RunSave()) {
         save->IngameRecord.reset();
     }
-    if (Main::MainManager::IsExist()) {
-        Main::MainManager::Instance()->SetFileSavedData(nullptr);
+    if (Main::PlayState::IsExist()) {
+        Main::PlayState::Instance()->SetFileSavedData(nullptr);
     }
 }
 

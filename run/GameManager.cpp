@@ -3,8 +3,6 @@
 
 #include <exception>
 
-#include "app/MainManager.h"
-#include "app/analytics/LogManager.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/hero/HeroConfig.h"
@@ -16,13 +14,16 @@
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/FileSavedData.h"
 #include "framework/save/GameSave.h"
 #include "run/FileSaveManager.h"
 #include "run/ItemManager.h"
+#include "run/RunPanels.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/feedback/FeedbackManager.h"
 #include "run/flags/FlagGroupCreator.h"
@@ -33,7 +34,6 @@
 #include "run/world/AreaTreeRecord.h"
 #include "run/world/TerrainManager.h"
 #include "run/world/WorldGenerator.h"
-#include "run_ui/UIManager.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -66,14 +66,13 @@ GameManager::~GameManager() = default;
 void GameManager::OnCreate() {
     InSceneSingleton<GameManager>::OnCreate();
     int frameRate = kDefaultFrameRate;
-    if (Main::MainManager::IsExist()) {
-        if (Engine::Preferences* preferences =
-                Main::MainManager::Instance()->services.preferences) {
+    if (Main::PlayState::IsExist()) {
+        if (Engine::Preferences* preferences = Main::PlayState::Instance()->services.preferences) {
             frameRate = preferences->GetInt("FPS", kDefaultFrameRate);
         }
         // The start-up takes the mode again; reading it here lets the run's managers that are
         // made with the scene ask for it before the first frame.
-        if (const auto& pack = Main::MainManager::Instance()->GameStartPack()) {
+        if (const auto& pack = Main::PlayState::Instance()->GameStartPack()) {
             _curMode = pack->Mode();
         }
     }
@@ -131,8 +130,7 @@ Engine::Task<void> GameManager::StartInit() {
     bool failed = false;
     try {
         std::shared_ptr<Save::FileSavedData> record;
-        Main::MainManager* app =
-            Main::MainManager::IsExist() ? Main::MainManager::Instance() : nullptr;
+        Main::PlayState* app = Main::PlayState::IsExist() ? Main::PlayState::Instance() : nullptr;
         Common::GameSave* save = nullptr;
         if (app != nullptr && app->GameSaveManager() != nullptr) {
             save = app->GameSaveManager()->SaveData();
@@ -178,9 +176,9 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
                                      Common::GameSave* saveData,
                                      std::shared_ptr<Save::FileSavedData> lastRecord) {
     // 1.
-    if (Main::MainManager::IsExist()) {
+    if (Main::PlayState::IsExist()) {
         if (Engine::Localization* localization =
-                Main::MainManager::Instance()->services.localization) {
+                Main::PlayState::Instance()->services.localization) {
             co_await localization->WhenReady();
         }
     }
@@ -220,7 +218,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
     if (PetManager* pets = m_PetManager.Get()) {
         pets->Init(*this, m_gameData->Hero());
     }
-    if (UI::UIManager* ui = m_UIManager.Get()) {
+    if (RunPanels* ui = m_UIManager.Get()) {
         ui->Init();
     }
     // 13. and 14.
@@ -393,9 +391,9 @@ GameManager::RewardList GameManager::GetGameOverRewards(bool isVictory) {
         rewards = GetSubChallengeReward(isVictory, reason);
     } else if (_curMode == Main::GameMode::Main) {
         rewards = GetMainChellengeReward(isVictory, reason);
-    } else if (Main::MainManager::IsExist()) {
-        rewards = Main::MainManager::Instance()->GetGameOverRewards(_curMode, GetCurrentLevel(),
-                                                                    Framework::Decimal(1));
+    } else if (Main::PlayState::IsExist()) {
+        rewards = Main::PlayState::Instance()->GetGameOverRewards(_curMode, GetCurrentLevel(),
+                                                                  Framework::Decimal(1));
         if (m_saveData != nullptr) {
             m_saveData->GetItems(rewards, reason);
         }
@@ -406,11 +404,11 @@ GameManager::RewardList GameManager::GetGameOverRewards(bool isVictory) {
 
 GameManager::RewardList GameManager::GetSubChallengeReward(bool isVictory,
                                                            const std::string& reason) {
-    if (!isVictory || !Main::MainManager::IsExist() || m_saveData == nullptr) {
+    if (!isVictory || !Main::PlayState::IsExist() || m_saveData == nullptr) {
         return {};
     }
     RewardList rewards =
-        Main::MainManager::Instance()->GetDailyChallengeReward(_curMode, GetCurrentLevel());
+        Main::PlayState::Instance()->GetDailyChallengeReward(_curMode, GetCurrentLevel());
     m_saveData->GetItems(rewards, reason);
     if (auto* ticket = m_saveData->Challenge_Ticket(Main::ToString(_curMode))) {
         ticket->Add(-1, reason);
@@ -423,7 +421,7 @@ GameManager::RewardList GameManager::GetMainChellengeReward(bool isVictory,
     const int last = isVictory ? GetCurrentLevel() : GetCurrentLevel() - 1;
     RewardList merged;
     for (int level = GetStartLevel(); level <= last; ++level) {
-        for (const auto& item : Main::MainManager::GetMainChallengeReward(level)) {
+        for (const auto& item : Main::PlayState::GetMainChallengeReward(level)) {
             auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& kept) {
                 return kept->ItemName() == item->ItemName();
             });
@@ -468,7 +466,7 @@ void GameManager::GameRestart() {
     ReleaseAllFlag();
     ResetAreaRecord();
     OnReset();
-    UI::UIManager* ui = m_UIManager.Get();
+    RunPanels* ui = m_UIManager.Get();
     if (ui != nullptr) {
         ui->Init();
     }
@@ -506,7 +504,7 @@ void GameManager::OnReset() {
     if (WorldGenerator* generator = m_WorldGenerator.Get()) {
         generator->OnInit();
     }
-    if (UI::UIManager* ui = m_UIManager.Get()) {
+    if (RunPanels* ui = m_UIManager.Get()) {
         ui->OnReset();
     }
 }

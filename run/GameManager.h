@@ -34,10 +34,6 @@ class FileSavedData;
 namespace Quarn::Creature::Hero {
 class HeroConfig;
 }  // namespace Quarn::Creature::Hero
-namespace Quarn::UI {
-class UIManager;
-}  // namespace Quarn::UI
-
 namespace Quarn::Map {
 class TerrainManager;
 }  // namespace Quarn::Map
@@ -55,6 +51,7 @@ class FeedbackManager;
 class GameFormula;
 class ItemManager;
 class PetManager;
+class RunPanels;
 class ScrollManager;
 class WorldGenerator;
 
@@ -130,7 +127,8 @@ public:
     Engine::Ref<TerrainManager> m_TerrainManager;
     Engine::Ref<MonsterSpawnManager> m_MonsterSpawnManager;
     Engine::Ref<ItemManager> m_ItemManager;
-    Engine::Ref<UI::UIManager> m_UIManager;
+    /// The run scene's panel controller (the run interface's).
+    Engine::Ref<RunPanels> m_UIManager;
     Engine::Ref<FlagGroupCreator> m_FlagManager;
     Engine::Ref<FeedbackManager> m_FeedBackManager;
     Engine::Ref<ScrollManager> m_ScrollManager;

@@ -7,8 +7,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/NamedObjectPool.h"
@@ -19,7 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "run/GameManager.h"
@@ -92,10 +92,10 @@ const Common::GameSave* ItemManager::Save() const {
     if (saveData != nullptr) {
         return saveData;
     }
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return nullptr;
     }
-    const Common::GameSaveManager* keeper = Main::MainManager::Instance()->GameSaveManager();
+    const Common::GameSaveManager* keeper = Main::PlayState::Instance()->GameSaveManager();
     return keeper != nullptr ? keeper->SaveData() : nullptr;
 }
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/config/DropItemConfig.h"
 #include "creatures/enemy/EnemyType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "framework/config/DropItemConfig.h"
 #include "run/RunForward.h"
 #include "run/buffs/BuffConfig.h"
 #include "run/buffs/BuffConfigData.h"

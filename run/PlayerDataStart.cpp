@@ -1,10 +1,10 @@
 // PlayerData: the start scrolls of a run (the scroll book, a daily challenge's scrolls) and texts.
 #include <string>
 
-#include "app/MainManager.h"
 #include "engine/core/Log.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/text/QuarnLocalization.h"
@@ -17,10 +17,10 @@ namespace Quarn::Game {
 namespace {
 
 const Common::GameSave* AppSave() {
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return nullptr;
     }
-    const Common::GameSaveManager* keeper = Main::MainManager::Instance()->GameSaveManager();
+    const Common::GameSaveManager* keeper = Main::PlayState::Instance()->GameSaveManager();
     return keeper != nullptr ? keeper->SaveData() : nullptr;
 }
 
@@ -65,14 +65,14 @@ void PlayerData::InitScrollBook(const Common::GameSave& save, const ScrollManage
 void PlayerData::InitChallengeBuff(Main::GameMode mode, int level, ScrollManager* scrolls) {
     const auto number = static_cast<int>(mode);
     if (number < static_cast<int>(Main::GameMode::Sub1) ||
-        number > static_cast<int>(Main::GameMode::Sub4) || !Main::MainManager::IsExist()) {
+        number > static_cast<int>(Main::GameMode::Sub4) || !Main::PlayState::IsExist()) {
         return;
     }
     if (scrolls == nullptr) {
         Engine::Log::Error("PlayerData: no scroll manager in the run; no challenge scrolls");
         return;
     }
-    InitChallengeBuff(mode, level, *scrolls, Main::MainManager::Instance()->SubChallengeSetting());
+    InitChallengeBuff(mode, level, *scrolls, Main::PlayState::Instance()->SubChallengeSetting());
 }
 
 void PlayerData::InitChallengeBuff(

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
-#include "run/ScrollHelper.h"
+#include "framework/config/ScrollHelper.h"
 #include "run_ui/ScrollTexts.h"
 #include "scrolls/ScrollData.h"
 

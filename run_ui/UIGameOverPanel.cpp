@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "app/MainManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "framework/events/BusEvents.h"
 #include "framework/items/UIItem.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/text/QuarnLocalization.h"
@@ -24,8 +24,8 @@ void DeleteLastRecord() {
     if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
         save->IngameRecord = nullptr;
     }
-    if (Main::MainManager::IsExist()) {
-        Main::MainManager::Instance()->SetFileSavedData(nullptr);
+    if (Main::PlayState::IsExist()) {
+        Main::PlayState::Instance()->SetFileSavedData(nullptr);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
 
 namespace Quarn::Common {
 class GameSave;

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"

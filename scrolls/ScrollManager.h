@@ -10,10 +10,10 @@
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/RunForward.h"
 #include "scrolls/BaseGameScroll.h"
 #include "scrolls/ScrollActiveData.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Game {
 

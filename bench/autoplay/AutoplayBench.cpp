@@ -10,7 +10,7 @@
 
 #include "app/GameApp.h"
 #include "app/autoplay/AutoplayRoad.h"
-#include "app/online/OnlineSettings.h"
+#include "framework/online/OnlineSettings.h"
 #include "tools/server/QuarnServer.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/online/AppPreferences.h"
-#include "app/online/OnlineSettings.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/World.h"
 #include "engine/services/Preferences.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/singletons/SingletonWorld.h"
 
 namespace {

@@ -2,8 +2,6 @@
 #include "content/scenes/GameScenes.h"
 
 #include "app/MainManager.h"
-#include "app/analytics/AttributionManager.h"
-#include "app/config/ResourcesManager.h"
 #include "content/audio/AudioManagerObject.h"
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
@@ -22,6 +20,8 @@
 #include "creatures/hero/HeroConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "framework/analytics/AttributionManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/tables/GameDataTables.h"

@@ -3,11 +3,11 @@
 
 #include <fmt/format.h>
 
-#include "app/MainManager.h"
 #include "economy/enhance/EnhanceGoldItem.h"
 #include "engine/ui/Text.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "lobby/unlock/UnlockSys.h"
@@ -41,7 +41,7 @@ void EnhanceGoldPanel::SetupIcon(const EnhanceGoldItem& item) {
 }
 
 void EnhanceGoldPanel::AfterClosePanel() {
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return;
     }
     Common::GameSave* save = Common::GameSaveManager::CurrentSave();

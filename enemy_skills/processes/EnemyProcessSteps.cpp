@@ -5,13 +5,13 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/audio/AudioManager.h"
 #include "creatures/Creature.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "framework/audio/AudioManager.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Game::EnemySteps {

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/MainManager.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,6 +16,7 @@
 #include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/JSON.h"
 
@@ -160,8 +160,8 @@ void GameSaveManager::InitSave() {
     }
     savedData->InitPlayerAttributes();
     savedData->UpdateSaveVersion();
-    if (Main::MainManager::IsExist()) {
-        Main::MainManager::Instance()->CurMode =
+    if (Main::PlayState::IsExist()) {
+        Main::PlayState::Instance()->CurMode =
             static_cast<Main::GameMode>(savedData->LastChooseDifficulty.Value());
     }
     BindTicketHandlers(*savedData);

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/analytics/LogManager.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"

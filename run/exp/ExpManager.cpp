@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "app/MainManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
 #include "scrolls/ScrollManager.h"
 
@@ -51,10 +51,10 @@ void ExpManager::OnDestroy() {
 }
 
 const std::vector<std::int32_t>& ExpManager::RequireTable() const {
-    if (!requireExpTable.empty() || !Main::MainManager::IsExist()) {
+    if (!requireExpTable.empty() || !Main::PlayState::IsExist()) {
         return requireExpTable;
     }
-    return Main::MainManager::Instance()->IngameLevelRequireExp();
+    return Main::PlayState::Instance()->IngameLevelRequireExp();
 }
 
 void ExpManager::ComputePrefixSumExpList(const std::vector<std::int32_t>& list) {

@@ -8,9 +8,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/RunForward.h"
 #include "run/exp/ExpData.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Game {
 

@@ -2,7 +2,9 @@
 #include "run/npc/NPCBlackSmithTrigger.h"
 
 #include "engine/core/Log.h"
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
+#include "run/GameManager.h"
+#include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <exception>
 
-#include "app/config/ResourcesManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/save/GameSave.h"
 #include "run/BuffHelper.h"
 #include "run/GameManager.h"

@@ -1,10 +1,10 @@
 // SpeedUpBtnController: the run's game-speed button and the speed it stands at.
 #include "run/speed/SpeedUpBtnController.h"
 
-#include "app/MainManager.h"
 #include "engine/core/World.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Game {
@@ -114,7 +114,7 @@ bool SpeedUpBtnController::IsMonthlyCardActive() const {
         return monthlyCardCheck_();
     }
     // The app root makes itself on first use: ask for it only where it already is.
-    Main::MainManager* app = Main::MainManager::IsExist() ? Main::MainManager::Instance() : nullptr;
+    Main::PlayState* app = Main::PlayState::IsExist() ? Main::PlayState::Instance() : nullptr;
     Common::GameSaveManager* keeper = app != nullptr ? app->GameSaveManager() : nullptr;
     const Common::GameSave* save = keeper != nullptr ? keeper->SaveData() : nullptr;
     if (save == nullptr) {

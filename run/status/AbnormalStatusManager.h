@@ -13,8 +13,8 @@
 #include "engine/core/Ref.h"
 #include "run/RunForward.h"
 #include "run/status/AbnormalStatusData.h"
-#include "run_ui/ConditionIconController.h"
-#include "run_ui/ConditionSpriteContainer.h"
+#include "run/status/ConditionIconController.h"
+#include "run/status/ConditionSpriteContainer.h"
 
 namespace Quarn::Game {
 

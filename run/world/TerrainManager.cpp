@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/GameModeHelper.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/events/BusEvents.h"
+#include "framework/playstate/GameModeHelper.h"
 #include "run/GameManager.h"
 #include "run/world/WorldGenerator.h"
 

@@ -4,7 +4,6 @@
 #include <any>
 #include <string_view>
 
-#include "app/MainManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/SceneObject.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
 #include "scrolls/ScrollManager.h"
 
@@ -48,7 +48,7 @@ Bus::ScrollTypeList AllRarities() {
 void GameEventTrigger::SetupCondition(Enemy::EnemyType enemyType, int level) {
     static const std::vector<ScrollChanceData> kNoRows;
     const std::vector<ScrollChanceData>& rows =
-        Main::MainManager::IsExist() ? Main::MainManager::Instance()->ScrollChanceData() : kNoRows;
+        Main::PlayState::IsExist() ? Main::PlayState::Instance()->ScrollChanceData() : kNoRows;
     SetupCondition(enemyType, level, rows);
 }
 

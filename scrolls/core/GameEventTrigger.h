@@ -9,8 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/tables/ScrollChanceConfig.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/RunForward.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Game {
 

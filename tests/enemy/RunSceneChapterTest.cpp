@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/async/Task.h"
@@ -19,6 +18,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "run/GameManager.h"
@@ -99,7 +99,7 @@ protected:
 
 // The run waits while an offer is open; a player takes the first card and confirms.
 void AnswerOpenOffers(Game::GameManager& run) {
-    UI::UIManager* panels = run.m_UIManager.Get();
+    UI::UIManager* panels = static_cast<UI::UIManager*>(run.m_UIManager.Get());
     if (panels == nullptr) {
         return;
     }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/config/DropItemConfig.h"
 #include "content/run/items/ItemContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyConfig.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "framework/config/DropItemConfig.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"

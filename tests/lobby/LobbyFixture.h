@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "app/online/AppPreferences.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
@@ -21,6 +20,7 @@
 #include "framework/attributes/ResourceEventReporter.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/tables/QuestConfig.h"

@@ -5,11 +5,11 @@
 #include <chrono>
 
 #include "LobbyFixture.h"
-#include "app/config/ResourcesManager.h"
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "engine/assets/DataAssetStore.h"
 #include "engine/assets/DataFolder.h"
 #include "engine/assets/TemplateRegistry.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/StaminaManager.h"

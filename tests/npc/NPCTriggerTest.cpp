@@ -20,12 +20,12 @@
 #include "framework/events/Dispatcher.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/npc/NPCAngelTrigger.h"
 #include "run/npc/NPCBlackSmithTrigger.h"
 #include "run/npc/NPCDevilTrigger.h"
 #include "run/npc/NPCMerchantTrigger.h"
 #include "scrolls/ScrollData.h"
-#include "scrolls/ScrollType.h"
 #include "tests/npc/LaneContact.h"
 
 namespace Quarn::Game {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "app/online/OnlineSettings.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/hero/PlayerMoveManager.h"
 #include "creatures/skills/BaseSkill.h"
@@ -19,6 +18,7 @@
 #include "framework/clock/TimeManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/save/GameSave.h"
 #include "run/FileSaveManager.h"
 #include "run/GameManager.h"

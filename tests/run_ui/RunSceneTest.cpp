@@ -100,7 +100,7 @@ protected:
 
     Main::MainManager& Root() { return *Main::MainManager::Instance(); }
     Game::GameManager& Run() { return *Game::GameManager::Instance(); }
-    UI::UIManager& Panels() { return *Run().m_UIManager; }
+    UI::UIManager& Panels() { return static_cast<UI::UIManager&>(*Run().m_UIManager); }
     float TimeScale() { return World().GetTime().timeScale; }
     // Panels fade in real time; this lets an opening or a closing play out.
     void Settle() { driver->RunFrames(30); }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "app/online/AppPreferences.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/BuyButtonTemplate.h"
@@ -36,6 +35,7 @@
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/singletons/SingletonWorld.h"

@@ -1,7 +1,6 @@
 // ItemContent: the run's pickups as placeholder shapes, and the managers that drop them.
 #include "content/run/items/ItemContent.h"
 
-#include "app/config/DropItemConfig.h"
 #include "engine/assets/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -10,6 +9,7 @@
 #include "engine/core/WorldSystems.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShapeRenderer.h"
+#include "framework/config/DropItemConfig.h"
 #include "framework/tables/TableLoader.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"

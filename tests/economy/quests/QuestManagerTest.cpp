@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ads/AdManager.h"
 #include "economy/QuestManager.h"
 #include "engine/core/LogCapture.h"
+#include "framework/ads/AdManager.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "lobby/DailyChallengeManager.h"
 #include "tests/lobby/LobbyFixture.h"

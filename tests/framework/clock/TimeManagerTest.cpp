@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/online/AppPreferences.h"
-#include "app/online/OnlineSettings.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
@@ -16,6 +14,8 @@
 #include "framework/clock/TimeManager.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/singletons/SingletonWorld.h"
 
 namespace Quarn::Framework {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/online/AppPreferences.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
@@ -34,6 +33,7 @@
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/QuarnLocalization.h"

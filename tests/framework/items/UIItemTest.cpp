@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/config/ConfigAssetReaders.h"
-#include "app/config/ItemSpriteConfig.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/config/ConfigAssetReaders.h"
+#include "framework/config/ItemSpriteConfig.h"
 #include "framework/dialogs/UITooltip.h"
 #include "framework/items/UIItem.h"
 #include "run/PetConfig.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/online/NetworkCryptography.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneManager.h"
@@ -19,6 +18,7 @@
 #include "framework/attributes/GameSaveDeserializationContext.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/NetworkCryptography.h"
 #include "framework/singletons/SingletonWorld.h"
 
 namespace Quarn::Common {

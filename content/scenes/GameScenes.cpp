@@ -22,6 +22,7 @@
 #include "creatures/hero/HeroConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "framework/debug/Pebblewick.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/tables/GameDataTables.h"
@@ -35,6 +36,7 @@
 #include "run/flags/FlagGroupCreator.h"
 #include "run/pets/PetManager.h"
 #include "run/speed/SpeedUpBtnController.h"
+#include "run/stats/DamageStatistic.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/TerrainManager.h"
 #include "run/world/WorldGenerator.h"
@@ -93,6 +95,10 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
 
     Engine::SceneObject& attribution = scene.CreateObject("AttributionManager");
     attribution.AddComponent<AttributionManager>().devKey = setup.attributionDevKey;
+#ifndef NDEBUG
+    // The developers' object picker (F3), kept with the start scene's managers.
+    scene.CreateObject("Pebblewick").AddComponent<Framework::Pebblewick>();
+#endif
 }
 
 void GameScenes::BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup) {
@@ -136,6 +142,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     AddManager<Game::SpeedUpBtnController>(scene, managers, "SpeedUpBtnController");
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager");
+    AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic");
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager");
     Game::ItemManager* items = BuildItemDrops(scene);
 

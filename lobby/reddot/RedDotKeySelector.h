@@ -15,7 +15,6 @@ struct RedDotKeySelector {
     bool useCustomKey() const;
     /// Switching on stores the custom-key header as the predefined key; off changes nothing.
     void useCustomKey(bool use);
-    bool ShowCustomKey() const { return useCustomKey(); }
     /// Whether the key is only given at run time (the badge waits for its screen's Setup).
     bool IsKeyNotDefinedYet() const;
     /// The key in use: the custom key when switched on, else the predefined key.

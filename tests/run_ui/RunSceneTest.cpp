@@ -15,6 +15,7 @@
 #include "TestScrolls.h"
 #include "app/DisplayStack.h"
 #include "app/MainManager.h"
+#include "app/loading/PanelManager.h"
 #include "content/run/world/EnemyContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
@@ -26,24 +27,22 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/PerspectiveCamera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/services/RecordingAnalyticsSink.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/input/Input.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/debug/Pebblewick.h"
 #include "framework/events/BusEvents.h"
+#include "framework/items/UIItem.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "run/GameManager.h"
 #include "run/stats/DamageStatistic.h"
-#include "app/loading/PanelManager.h"
-#include "engine/render/ShapeRenderer.h"
-#include "engine/ui/input/Input.h"
-#include "framework/debug/Pebblewick.h"
-#include "framework/items/UIItem.h"
 #include "run_ui/HealthChangeUI.h"
-#include "scrolls/UIScrollPreview.h"
 #include "run_ui/SelectScrollItem.h"
 #include "run_ui/UIGameOverPanel.h"
 #include "run_ui/UIInGamePanel.h"
@@ -52,6 +51,7 @@
 #include "run_ui/UIYouAreDeadPanel.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollManager.h"
+#include "scrolls/UIScrollPreview.h"
 #include "tests/app/AppFixture.h"
 
 namespace Quarn::Testing {
@@ -432,8 +432,8 @@ TEST_F(RunSceneTest, TheEndOfARunIsLoggedAndItsFirstEndMarkedOnlyOnceLogged) {
 TEST_F(RunSceneTest, PressingAScrollsItemViewOpensItsDetailPanelViewOnly) {
     PlayUntilStarted();
     // An item view as the game's templates make it, showing a scroll in the run.
-    Engine::SceneObject* view = app->Services().templates->Find("UIItem")->Instantiate(
-        World(), &Panels().GetSceneObject());
+    Engine::SceneObject* view =
+        app->Services().templates->Find("UIItem")->Instantiate(World(), &Panels().GetSceneObject());
     ASSERT_NE(view, nullptr);
     view->GetComponent<Common::UIItem>()->Setup(*offer_[0], true);
     auto* press = view->GetComponent<Engine::Button>();

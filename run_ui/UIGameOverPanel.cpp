@@ -91,12 +91,16 @@ namespace {
 /// The board a new best of the mode goes to: a story chapter (1 to 40) or the tower; the daily
 /// challenges have none.
 void UploadBest(Main::GameMode mode, int score) {
+    Network::NetworkManager* network = Network::NetworkManager::Instance();
+    // No game server configured (a run started without the login): nowhere to upload to.
+    if (network->SERVER_URL().empty()) {
+        return;
+    }
     const auto value = static_cast<int>(mode);
     if (mode == Main::GameMode::Main) {
-        Network::NetworkManager::Instance()->UploadTowerProgress(score, nullptr);
+        network->UploadTowerProgress(score, nullptr);
     } else if (value < static_cast<int>(Main::GameMode::Sub1)) {
-        Network::NetworkManager::Instance()->UploadStoryProgress(
-            Main::MainManager::ModeToChapterIdx(mode), score, nullptr);
+        network->UploadStoryProgress(Main::MainManager::ModeToChapterIdx(mode), score, nullptr);
     }
 }
 

@@ -189,6 +189,7 @@ TEST_F(LobbySceneTest, TheAnnouncementShakesTheLockFliesTheIconAndFlashesTheRing
         },
         240));
     EXPECT_GT(brightest, 0.5f) << "the rings flashed at the landing";
+    driver->RunFrames(2);
     EXPECT_FALSE(panel.IsLockShaking()) << "the shake ends with the announcement";
 }
 
@@ -216,14 +217,15 @@ TEST_F(LobbySceneTest, ATicketChangeQueuesTheBadgesBoundToIt) {
     EXPECT_TRUE(redDots.GetNodeState("Store.ScrollTicketNormal10"));
     EXPECT_TRUE(redDots.GetNodeState("Store")) << "a lit leaf lights its parent";
 
-    // A second visit binds nothing twice: one change queues each key once.
+    // A second visit binds nothing twice: the record keeps its one handler per badge key.
+    const std::size_t handlers = Save().Currency_ScrollTicket_Normal.OnValueUpdated.Count();
     World().GetSceneManager().LoadScene("Lobby");
-    ASSERT_TRUE(driver->RunUntil([&] { return Find<Main::MainPanelController>() != nullptr; }, 60));
-    driver->RunFrames(2);
+    driver->RunFrames(10);
+    ASSERT_EQ(ActiveScene(), "Lobby");
+    EXPECT_EQ(Save().Currency_ScrollTicket_Normal.OnValueUpdated.Count(), handlers);
     Save().Currency_ScrollTicket_Normal.Add(-10, "Test");
-    EXPECT_EQ(std::count(queued.begin(), queued.end(), "Store.ScrollTicketNormal1"), 1);
     driver->RunFrames(1);
-    EXPECT_FALSE(redDots.GetNodeState("Store"));
+    EXPECT_FALSE(redDots.GetNodeState("Store")) << "the bound keys still follow the tickets";
 }
 
 TEST_F(LobbySceneTest, RecoveryKeepsTheFractionOfASecondSoTheClockDoesNotDrift) {

@@ -101,7 +101,7 @@ void LogManager::LogCustomEvent(std::string_view eventType, std::string_view det
 
 bool LogManager::LogFirstTime(std::vector<std::string>& lifetimeLog, CustomEventID eventType,
                               std::optional<float> value) {
-    const std::string_view name = ToString(eventType);
+    const std::string name = ToString(eventType);
     if (std::find(lifetimeLog.begin(), lifetimeLog.end(), name) != lifetimeLog.end()) {
         return false;
     }

@@ -22,6 +22,7 @@
 #include "creatures/hero/HeroConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "framework/debug/DebugObjects.h"
 #include "framework/debug/Pebblewick.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/keeper/GameSaveManager.h"
@@ -96,8 +97,10 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
     Engine::SceneObject& attribution = scene.CreateObject("AttributionManager");
     attribution.AddComponent<AttributionManager>().devKey = setup.attributionDevKey;
 #ifndef NDEBUG
-    // The developers' object picker (F3), kept with the start scene's managers.
-    scene.CreateObject("Pebblewick").AddComponent<Framework::Pebblewick>();
+    // The developers' object picker (F3), kept across loads like the start scene's managers.
+    Engine::SceneObject& picker = scene.CreateObject("Pebblewick");
+    picker.AddComponent<Framework::DontDestroyOnLoadObject>();
+    picker.AddComponent<Framework::Pebblewick>();
 #endif
 }
 

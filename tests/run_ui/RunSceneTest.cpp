@@ -32,6 +32,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/input/Input.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
@@ -449,14 +450,21 @@ TEST_F(RunSceneTest, PressingAScrollsItemViewOpensItsDetailPanelViewOnly) {
         << "the scroll detail panel opened";
 }
 
-TEST_F(RunSceneTest, TheDevelopersPickerOutlinesObjectsWhileF3HasItOn) {
+TEST_F(RunSceneLookTest, TheDevelopersPickerOutlinesObjectsWhileF3HasItOn) {
     PlayUntilStarted();
     Framework::Pebblewick* picker = nullptr;
-    for (Engine::SceneObject* top : World().GetSceneManager().PersistentScene().RootObjects()) {
-        picker = picker != nullptr ? picker : top->GetComponentInChildren<Framework::Pebblewick>();
+    std::vector<Engine::Scene*> scenes = World().GetSceneManager().LoadedScenes();
+    scenes.push_back(&World().GetSceneManager().PersistentScene());
+    for (Engine::Scene* scene : scenes) {
+        for (Engine::SceneObject* top : scene->RootObjects()) {
+            if (picker == nullptr) {
+                picker = top->GetComponentInChildren<Framework::Pebblewick>(true);
+            }
+        }
     }
     ASSERT_NE(picker, nullptr) << "builds with assertions carry the picker";
-    Engine::Input& input = *app->Services().input;
+    ASSERT_NE(Engine::UiSystem::For(World()), nullptr) << "a window's interface";
+    Engine::Input& input = Engine::UiSystem::For(World())->GetInput();
     auto pressF3 = [&] {
         input.Queue(Engine::InputEvent::KeyPress(Engine::Key::F3));
         driver->RunFrames(1);

@@ -65,30 +65,26 @@ void Pebblewick::ClearHighlight() {
 void Pebblewick::Highlight(Engine::SceneObject& target) {
     ClearHighlight();
     Engine::World& world = target.GetWorld();
-    if (const auto* box = target.GetComponent<Engine::BoxCollider>()) {
+    // A collider's own shape and size, drawn where it stands.
+    auto shapeOf = [&](Engine::ShapeRenderer::Shape shape, glm::vec3 size, glm::vec3 center) {
         Engine::SceneObject& shown = world.CreateObject("Highlight");
         shown.GetTransform().SetPosition(target.GetTransform().Position());
         shown.GetTransform().SetRotation(target.GetTransform().Rotation());
         shown.GetTransform().SetLocalScale(target.GetTransform().LocalScale());
-        auto& shape = shown.AddComponent<Engine::ShapeRenderer>();
-        shape.shape = Engine::ShapeRenderer::Shape::Box;
-        shape.size = box->Size();
-        shape.offset = box->Center();
-        shape.color = highlightColor;
+        auto& drawn = shown.AddComponent<Engine::ShapeRenderer>();
+        drawn.shape = shape;
+        drawn.size = size;
+        drawn.offset = center;
+        drawn.color = highlightColor;
         highlightObject = &shown;
+    };
+    if (const auto* box = target.GetComponent<Engine::BoxCollider>()) {
+        shapeOf(Engine::ShapeRenderer::Shape::Box, box->Size(), box->Center());
         return;
     }
     if (const auto* sphere = target.GetComponent<Engine::SphereCollider>()) {
-        Engine::SceneObject& shown = world.CreateObject("Highlight");
-        shown.GetTransform().SetPosition(target.GetTransform().Position());
-        shown.GetTransform().SetRotation(target.GetTransform().Rotation());
-        shown.GetTransform().SetLocalScale(target.GetTransform().LocalScale());
-        auto& shape = shown.AddComponent<Engine::ShapeRenderer>();
-        shape.shape = Engine::ShapeRenderer::Shape::Sphere;
-        shape.size = glm::vec3(sphere->Radius() * 2.0f);
-        shape.offset = sphere->Center();
-        shape.color = highlightColor;
-        highlightObject = &shown;
+        shapeOf(Engine::ShapeRenderer::Shape::Sphere, glm::vec3(sphere->Radius() * 2.0f),
+                sphere->Center());
         return;
     }
     const auto* rect = target.GetComponent<Engine::RectTransform>();

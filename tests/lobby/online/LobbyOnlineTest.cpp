@@ -33,8 +33,8 @@
 #include "run/world/WorldGenerator.h"
 #include "run_ui/UIGameOverPanel.h"
 #include "run_ui/UIManager.h"
-#include "tests/app/AppFixture.h"
 #include "tests/app/online/OnlineTestWorld.h"
+#include "tests/lobby/LobbySceneFixture.h"
 #include "tools/server/QuarnServer.h"
 
 namespace Quarn::Testing {
@@ -45,10 +45,10 @@ constexpr const char* kPlayerName = "Ada";
 
 /// The real app on the repository's data, its remote configuration and clock from the local
 /// server, past an empty login with a named player.
-class LobbyOnlineTest : public AppFixture {
+class LobbyOnlineTest : public LobbySceneFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
+        LobbySceneFixture::SetUp();
         dataFolder = std::filesystem::path(QUARN_SOURCE_DIR) / "data";
         savedSettings_ = Network::OnlineSettings::Current();
         server_ = std::make_unique<Tools::QuarnServer>(OnlineTestWorld::DefaultServerSettings());
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override {
         Lobby::UIMainControl::ResetCurrentIdx();
-        AppFixture::TearDown();
+        LobbySceneFixture::TearDown();
         server_->Stop();
         Network::OnlineSettings::Install(savedSettings_);
     }
@@ -106,20 +106,10 @@ protected:
         }
     }
 
-    void EnterLobby() {
+    void LoadLobby() {
         World().GetSceneManager().LoadScene("Lobby");
         ASSERT_TRUE(RunUntilScene("Lobby"));
         driver->RunFrames(2);
-    }
-
-    template <class T>
-    T* Find() {
-        for (Engine::SceneObject* top : World().GetSceneManager().ActiveScene().RootObjects()) {
-            if (T* found = top->GetComponentInChildren<T>(true)) {
-                return found;
-            }
-        }
-        return nullptr;
     }
 
     /// The server's story board as the game reads it, for the test's player.
@@ -182,11 +172,11 @@ TEST_F(LobbyOnlineTest, AFinishedChapterPutsItsBestOnTheBoardAndTheLobbyOffersTh
 
 TEST_F(LobbyOnlineTest, TheCommunityButtonShowsFromADistanceOf40AndOpensTheConfiguredPage) {
     StartPastLogin([](Common::GameSave& save) { save.StageBestScore.Set("Normal", 39); });
-    EnterLobby();
+    LoadLobby();
     EXPECT_EQ(Find<Lobby::DiscordBtn>(), nullptr) << "39 is not far enough";
 
     Common::GameSaveManager::CurrentSave()->StageBestScore.Set("Normal", 40);
-    EnterLobby();
+    LoadLobby();
     auto* community = Find<Lobby::DiscordBtn>();
     ASSERT_NE(community, nullptr) << "the configuration names a page and 40 is far enough";
     community->GetSceneObject().GetComponent<Engine::Button>()->Click();

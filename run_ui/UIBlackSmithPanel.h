@@ -43,6 +43,8 @@ public:
 
 protected:
     void OnOpenPanel() override;
+    /// Writes the save once the trade shows.
+    void AfterOpenPanel() override;
 
 private:
     bool taken_ = false;

@@ -1,6 +1,7 @@
 #include "content/run/TrainingArea.h"
 
 #include "content/run/HeroContent.h"
+#include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/async/Tweens.h"
@@ -47,6 +48,7 @@ Game::BaseEnemy* TrainingDummySpawner::SpawnDummy(float x, float z) {
     shape.offset = glm::vec3(0.0f, 0.45f, 0.0f);
     auto& dummy = object.AddComponent<Game::BaseEnemy>();
     dummy.gameManager = run;
+    AddEnemyNumbers(object, dummy);
     dummy.Init(config_, 1.0f, 1.0f);
     dummy.InitType(Quarn::Enemy::EnemyType::NormalEnemy);
     // Announced as the spawner announces its enemies, so that the kill drops its coins and orbs.

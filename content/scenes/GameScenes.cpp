@@ -22,6 +22,8 @@
 #include "engine/core/SceneManager.h"
 #include "framework/analytics/AttributionManager.h"
 #include "framework/config/ResourcesManager.h"
+#include "framework/debug/DebugObjects.h"
+#include "framework/debug/Pebblewick.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/tables/GameDataTables.h"
@@ -35,6 +37,7 @@
 #include "run/flags/FlagGroupCreator.h"
 #include "run/pets/PetManager.h"
 #include "run/speed/SpeedUpBtnController.h"
+#include "run/stats/DamageStatistic.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/TerrainManager.h"
 #include "run/world/WorldGenerator.h"
@@ -93,6 +96,12 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
 
     Engine::SceneObject& attribution = scene.CreateObject("AttributionManager");
     attribution.AddComponent<AttributionManager>().devKey = setup.attributionDevKey;
+#ifndef NDEBUG
+    // The developers' object picker (F3), kept across loads like the start scene's managers.
+    Engine::SceneObject& picker = scene.CreateObject("Pebblewick");
+    picker.AddComponent<Framework::DontDestroyOnLoadObject>();
+    picker.AddComponent<Framework::Pebblewick>();
+#endif
 }
 
 void GameScenes::BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup) {
@@ -142,6 +151,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager").gameManager = &run;
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager").gameManager = &run;
+    AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic");
     Game::ItemManager* items = BuildItemDrops(scene, &run);
 
     RunWorldSetup worldSetup = GameRunWorldSetup(setup.dataFolder);

@@ -240,6 +240,10 @@ void BaseEnemy::HealthValueChange(IWeapon* weapon, DamageOrigin origin, std::int
         return;
     }
     SetCurrentHealth(CurrentHealth() + change);
+    // Every change floats as a number, except a body collision's.
+    if (origin != DamageOrigin::EnemyCollision && lifeChangeUIController_) {
+        lifeChangeDisplay_->ShowLifeChange(origin, static_cast<float>(change), isCrit, isHyperCrit);
+    }
     if (weapon != nullptr) {
         weapon->OnHitEnemy(this, change, isCrit, isHyperCrit);
         if (CurrentHealth() <= 0) {
@@ -250,9 +254,6 @@ void BaseEnemy::HealthValueChange(IWeapon* weapon, DamageOrigin origin, std::int
         OnDeath();
     }
     GetHurt(static_cast<float>(change));
-    // The damage statistic and the floating numbers hang here once the run has them; the
-    // origin decides both (a body collision shows no number).
-    (void)origin;
 }
 
 void BaseEnemy::HealthPercentageChange(IWeapon* weapon, DamageOrigin origin, float percent) {

@@ -40,6 +40,22 @@ void EnhanceGoldPanel::SetupIcon(const EnhanceGoldItem& item) {
     }
 }
 
+void EnhanceGoldPanel::OnDisable() {
+    UI::UIPanel::OnDisable();
+    // Its own close deactivates it too: only a panel left open closes here.
+    if (shown_ && !IsDestroy()) {
+        ClosePanel();
+    }
+}
+
+void EnhanceGoldPanel::OnOpenPanel() {
+    shown_ = true;
+}
+
+void EnhanceGoldPanel::OnClosePanel() {
+    shown_ = false;
+}
+
 void EnhanceGoldPanel::AfterClosePanel() {
     if (!Main::PlayState::IsExist()) {
         return;

@@ -1,6 +1,7 @@
 // LogManager: the once-per-run rule and the services' start-up.
 #include "framework/analytics/LogManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -96,6 +97,20 @@ void LogManager::LogCustomEvent(std::string_view eventType, std::string_view det
     }
     _sentOnceEvents.emplace(eventType);
     LogDispatcher::LogDesignEvent(eventType, detail, value);
+}
+
+bool LogManager::LogFirstTime(std::vector<std::string>& lifetimeLog, CustomEventID eventType,
+                              std::optional<float> value) {
+    const std::string name = ToString(eventType);
+    if (std::find(lifetimeLog.begin(), lifetimeLog.end(), name) != lifetimeLog.end()) {
+        return false;
+    }
+    LogCustomEvent(name, {}, value);
+    if (!WasSent(name)) {
+        return false;
+    }
+    lifetimeLog.emplace_back(name);
+    return true;
 }
 
 void LogManager::LogCustomEvent(CustomEventID eventType, const nlohmann::ordered_json* detail,

@@ -58,6 +58,11 @@ public:
     /// A custom event with a JSON detail ("null" when none), sent every time.
     void LogCustomEvent(CustomEventID eventType, const nlohmann::ordered_json* detail,
                         std::optional<float> value = std::nullopt);
+    /// A first-time event of the player's lifetime: logged when lifetimeLog lacks its name, and
+    /// the name added to lifetimeLog only once the event has gone out, so that no save holds a
+    /// mark without its event. Whether the mark was added now.
+    bool LogFirstTime(std::vector<std::string>& lifetimeLog, CustomEventID eventType,
+                      std::optional<float> value = std::nullopt);
     /// A run's progression; level and score are optional.
     void LogProgressionEvent(ProgressionStatus status, std::string_view mode,
                              std::optional<std::string_view> level,

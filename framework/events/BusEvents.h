@@ -20,6 +20,9 @@ enum class GameMode : std::int32_t;
 namespace Quarn::Lobby {
 enum class UnlockSys : std::int32_t;
 }
+namespace Quarn::Store {
+class IAPProductConfig;
+}
 namespace Engine {
 class SceneObject;
 }
@@ -90,6 +93,23 @@ using BuffRefresh = std::function<BuffList()>;
     X(OpenRenamePanel)                                                                          \
     X(OpenStatus)                                                                               \
     X(OpenMapPanel)                                                                             \
+    /* lobby panels the hub opens (several of their screens come later) */                      \
+    X(OnClickChallenge, std::string) /* challenge id: "Main", "Sub1" .. "Sub4" */               \
+    X(OpenTalentPanel)                                                                          \
+    X(OpenFlagPanel)                                                                            \
+    X(OpenBlackMarket)                                                                          \
+    X(OpenScrollStore)                                                                          \
+    X(OpenTutorialPanel, std::string) /* the step: "GoldUpgrade" or "StartBtn" */               \
+    X(OpenStoryRank)                                                                            \
+    X(OpenTowerRank)                                                                            \
+    X(OpenVipCard)                                                                              \
+    X(OpenSalePack, const Store::IAPProductConfig*)                                             \
+    X(OpenPetPanel)                                                                             \
+    X(OpenPetDetailPanel, std::string) /* the pet id */                                         \
+    X(OpenPetDeployPanel, std::string) /* the pet id */                                         \
+    X(OpenPetSelectDeployPanel, int)   /* the slot index */                                     \
+    X(OpenGachaInfo)                                                                            \
+    X(OpenMasteryPanel, std::string) /* the mastery type */                                     \
     /* economy and challenges */                                                                \
     X(OnGetProduct, std::string) /* the product key */                                          \
     X(EnhanceGold)                                                                              \

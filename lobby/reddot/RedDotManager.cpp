@@ -37,6 +37,25 @@ RedDotNode* RedDotManager::TryGetRegisterNode(const std::string& key) {
     return RegisterNode(key, {}, "");
 }
 
+void RedDotManager::Bind(const std::string& key,
+                         Framework::PlayerAttributeWithLog<std::int64_t>& attribute) {
+    // Through the instance: the attribute may outlive this manager at the app's end.
+    attribute.OnValueUpdated.Add([key](std::int64_t) {
+        if (RedDotManager::IsExist()) {
+            RedDotManager::Instance()->Queue(key);
+        }
+    });
+}
+
+bool RedDotManager::FirstBindingOf(const void* keeper, std::uint64_t generation) {
+    if (keeper == boundKeeper_ && generation == boundGeneration_) {
+        return false;
+    }
+    boundKeeper_ = keeper;
+    boundGeneration_ = generation;
+    return true;
+}
+
 void RedDotManager::Queue(const std::string& key) {
     if (std::find(updateNodeKey.begin(), updateNodeKey.end(), key) == updateNodeKey.end()) {
         updateNodeKey.push_back(key);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/run/world/EnemyContent.h"
+#include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/boss/BlackKnightController.h"
 #include "creatures/enemy/boss/EnemyAttack.h"
 #include "creatures/enemy/boss/SimpleBossController.h"
@@ -55,6 +56,7 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Engin
     return Engine::ObjectTemplate(key, [size, color, extra](Engine::SceneObject& root) {
         AddSolidBody(root, size, color);
         T& controller = root.AddComponent<T>();
+        AddEnemyNumbers(root, controller);
         if constexpr (std::is_base_of_v<Creature::Enemy::SimpleMonsterController, T>) {
             // A glow over the head while enraged.
             Engine::SceneObject& glow =

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/run/enemy_shots/HealthLabelContent.h"
+#include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/skills/DangerHint.h"
 #include "creatures/skills/SkillConfig.h"
@@ -128,6 +129,7 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color
         Shape(root, shape, size, color, glm::vec3(0.0f, size.y * 0.5f, 0.0f));
         auto& enemy = root.AddComponent<Game::BaseEnemy>();
         AddHealthLabel(root, enemy, size.y + 0.35f);
+        AddEnemyNumbers(root, enemy);
     });
 }
 

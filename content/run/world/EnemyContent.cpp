@@ -1,5 +1,6 @@
 #include "content/run/world/EnemyContent.h"
 
+#include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyProjectile.h"
 #include "creatures/enemy/EnemyShotProcess.h"
@@ -44,7 +45,7 @@ Engine::ObjectTemplate BodyTemplate(const std::string& key, const glm::vec3& siz
                                     Engine::Color color) {
     return Engine::ObjectTemplate(key, [size, color](Engine::SceneObject& root) {
         AddSolidBody(root, size, color);
-        root.AddComponent<Game::BaseEnemy>();
+        AddEnemyNumbers(root, root.AddComponent<Game::BaseEnemy>());
     });
 }
 

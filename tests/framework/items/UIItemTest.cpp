@@ -271,17 +271,20 @@ TEST_F(UIItemTest, APetDescriptionOutsideSimpleModeShowsItsExperience) {
     EXPECT_EQ(tip->m_itemAmount->GetText(), "Held: 250");
 }
 
-TEST_F(UIItemTest, EverySetupOfAClickAddsOneMoreListener) {
+TEST_F(UIItemTest, APressDescribesTheItemAndEverySetupOfAClickAddsOneMoreListener) {
     UIItem& view = MakeView();
-    ASSERT_EQ(view.GetSceneObject().GetComponent<Engine::Button>(), nullptr);
+    view.Setup(QuarnItem("Cat", Decimal(1)));
+    auto* button = view.GetSceneObject().GetComponent<Engine::Button>();
+    ASSERT_NE(button, nullptr) << "the template's view takes a press";
     int presses = 0;
     view.Setup([&presses] { ++presses; });
     view.Setup([&presses] { ++presses; });
-    auto* button = view.GetSceneObject().GetComponent<Engine::Button>();
-    ASSERT_NE(button, nullptr);
     EXPECT_EQ(view.GetSceneObject().GetComponents<Engine::Button>().size(), 1u);
     button->Click();
     EXPECT_EQ(presses, 2);
+    Dialog::UITooltip* tip = ShownTooltip();
+    ASSERT_NE(tip, nullptr) << "the press opened the description";
+    EXPECT_EQ(tip->contentText->GetText(), "A quick cat");
 }
 
 TEST_F(UIItemTest, TheFlipShowsTheFormerItemThenTurnsToTheShownOne) {

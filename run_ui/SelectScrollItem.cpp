@@ -1,12 +1,12 @@
 // SelectScrollItem: the offer card of one scroll; TalentScrollItem adds weapon level marks.
 #include "run_ui/SelectScrollItem.h"
 
-#include "app/config/ItemSpriteConfig.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/config/ItemSpriteConfig.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/config/ScrollHelper.h"
 #include "framework/items/UIItem.h"
 #include "run_ui/ScrollTexts.h"

@@ -3,18 +3,17 @@
 
 #include <algorithm>
 
-#include "framework/analytics/LogManager.h"
-#include "framework/config/ResourcesManager.h"
-#include "framework/online/NetworkManager.h"
-#include "framework/playstate/GameModeSetting.h"
-#include "framework/playstate/PlayState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/analytics/LogManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/items/UIItem.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/NetworkManager.h"
+#include "framework/playstate/GameModeSetting.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/save/QuarnItem.h"

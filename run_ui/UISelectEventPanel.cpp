@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "app/analytics/LogManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/keeper/GameSaveManager.h"

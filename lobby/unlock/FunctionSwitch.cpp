@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/online/S3ConfigManager.h"
 #include "engine/core/SceneObject.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/S3ConfigManager.h"
 #include "framework/save/GameSave.h"
 
 namespace Quarn::Lobby {

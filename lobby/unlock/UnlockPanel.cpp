@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "framework/config/ItemSpriteConfig.h"
-#include "framework/config/ResourcesManager.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/analytics/LogManager.h"
+#include "framework/config/ItemSpriteConfig.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"

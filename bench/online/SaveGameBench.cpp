@@ -1,4 +1,5 @@
-// SaveGame of a full record: serialise, encrypt, hex and one preferences transaction.
+// SaveGame of a full record as the saving frame pays for it: serialise, encrypt, hex and hand the
+// keys to the preferences writer (whose commit runs on its own thread).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -184,6 +184,9 @@ void TransferPanel::OnRedeemed(const std::string&, const std::string& saveText) 
     }
     Network::NetworkManager::Instance()->SetNewID(newID);
     keeper->SaveGame();
+    // Should the game die on the way through the login, its next start must find the new
+    // account on disk, not the one that was given away.
+    keeper->WaitForSave();
     Bus::Send<Bus::NotifyDiscord_Transfer>(QuarnLocalization::Get(fmt::format(
         "Player {0}({1}) transfer to new device", SaveText(save->PlayerName.Value()), newID)));
     RestartGame();

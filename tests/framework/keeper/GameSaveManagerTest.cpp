@@ -194,6 +194,7 @@ TEST_F(GameSaveManagerTest, AWriteStoresTheThreeKeysTogetherAndReadsBack) {
 
     // A second store on the same file proves the write reached the disk; a new keeper made
     // with it reads the save back.
+    ASSERT_TRUE(keeper_->WaitForSave());
     Engine::Preferences reopened(folder_ / "prefs.db");
     const std::string written = keeper_->GetSaveString();
     GameSaveManager* reader = NewKeeper(Services(&reopened));
@@ -405,6 +406,48 @@ TEST_F(GameSaveManagerTest, LeavingTheForegroundWrites) {
     keeper_->InitSave();
     world_.SendApplicationQuit();
     EXPECT_TRUE(preferences_->HasKey("SaveData"));
+}
+
+TEST_F(GameSaveManagerTest, TheQuitAndClearDataWaitUntilTheWriterHasPutThemOnDisk) {
+    keeper_->InitSave();
+    keeper_->SaveData()->Currency_Gold.Add(5, "Test");
+    world_.SendApplicationQuit();
+    EXPECT_FALSE(preferences_->HasPendingChanges()) << "the quit waited for the writer";
+    {
+        Engine::Preferences reopened(folder_ / "prefs.db");
+        EXPECT_EQ(reopened.GetString("SaveData"), preferences_->GetString("SaveData"));
+        EXPECT_EQ(reopened.GetString("UserID"), "net-user");
+    }
+    keeper_->ClearData();
+    EXPECT_FALSE(preferences_->HasPendingChanges()) << "the deletion waited for the writer";
+    Engine::Preferences reopened(folder_ / "prefs.db");
+    EXPECT_FALSE(reopened.HasKey("SaveData"));
+    EXPECT_FALSE(reopened.HasKey("UserID"));
+}
+
+TEST_F(GameSaveManagerTest, AFailedCommitReachesTheKeeperInTheNextFrameAndTheNextTickWritesAgain) {
+    keeper_->InitSave();
+    ASSERT_EQ(keeper_->SaveGame(), SaveResult::Saved);
+    ASSERT_TRUE(keeper_->WaitForSave());
+    fs::remove_all(folder_);  // the player's folder vanishes under the running game
+
+    Engine::LogCapture log;
+    keeper_->SaveData()->Currency_Gem.Add(5, "Test");
+    EXPECT_EQ(keeper_->SaveGame(), SaveResult::Saved) << "handed to the writer";
+    EXPECT_EQ(keeper_->CheckSaveTimes(), 0);
+    EXPECT_FALSE(preferences_->Flush());
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "preferences store"));
+    driver_.RunFrames(1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "The save could not be written to the preferences store"));
+    EXPECT_EQ(keeper_->CheckSaveTimes(), GameSaveManager::kAutoSaveTicks - 1);
+    keeper_->CheckSaveGame();
+    EXPECT_EQ(keeper_->CheckSaveTimes(), 0) << "the next tick wrote again";
+
+    // A wait that cannot put the save on disk says so at once.
+    EXPECT_FALSE(keeper_->WaitForSave());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The save is not on disk yet"));
+    EXPECT_TRUE(preferences_->HasPendingChanges());
 }
 
 TEST_F(GameSaveManagerTest, ClearDataDropsTheRecordAndEveryKey) {

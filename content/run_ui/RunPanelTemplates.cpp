@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/config/ItemSpriteConfig.h"
 #include "content/run/npc/NPCPanelTemplates.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
@@ -25,8 +24,10 @@
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/config/ItemSpriteConfig.h"
 #include "framework/items/UIItem.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/pools/AutoDestroy.h"
 #include "run_ui/DamageColorManager.h"
 #include "run_ui/HealthChangeUI.h"
@@ -38,7 +39,6 @@
 #include "run_ui/UIRevivePanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "run_ui/UIYouAreDeadPanel.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Content {
 

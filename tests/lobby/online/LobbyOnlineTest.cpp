@@ -33,7 +33,7 @@
 #include "run/world/WorldGenerator.h"
 #include "run_ui/UIGameOverPanel.h"
 #include "run_ui/UIManager.h"
-#include "tests/app/online/OnlineTestWorld.h"
+#include "tests/framework/online/OnlineTestWorld.h"
 #include "tests/lobby/LobbySceneFixture.h"
 #include "tools/server/QuarnServer.h"
 

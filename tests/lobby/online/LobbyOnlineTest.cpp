@@ -136,13 +136,14 @@ TEST_F(LobbyOnlineTest, AFinishedChapterPutsItsBestOnTheBoardAndTheLobbyOffersTh
         [] { return Game::GameManager::IsExist() && Game::GameManager::Instance()->isInited; },
         100));
     Game::GameManager& run = *Game::GameManager::Instance();
+    auto* panels = static_cast<UI::UIManager*>(run.m_UIManager.Get());
     // The chapter's last level reached (its length in the mode table is 10), then its end.
     run.m_WorldGenerator->curLevel = 10;
     Bus::Send<Bus::Victory>(true);
-    ASSERT_TRUE(driver->RunUntil(
-        [&run] { return run.m_UIManager->m_uiGameOverPanel.Get() != nullptr; }, 200));
+    ASSERT_TRUE(
+        driver->RunUntil([panels] { return panels->m_uiGameOverPanel.Get() != nullptr; }, 200));
     driver->RunFrames(30);
-    UI::UIGameOverPanel& end = *run.m_UIManager->m_uiGameOverPanel;
+    UI::UIGameOverPanel& end = *panels->m_uiGameOverPanel;
     ASSERT_TRUE(end.IsOpen());
     EXPECT_EQ(end.m_score->GetText(), "10");
 

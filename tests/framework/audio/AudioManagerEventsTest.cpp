@@ -64,7 +64,8 @@ TEST_F(AudioMuteTest, ChangesAreWrittenToTheStoreAndMutedSoundsRunSilently) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.set(*manager);
-        // Read back from the file, as the next app run would.
+        // Read back from the file, as the next app run would, once the writer has committed.
+        ASSERT_TRUE(preferences->Flush());
         const Engine::Preferences reread(preferences->File());
         EXPECT_EQ(reread.GetInt("SoundMute", -1), step.sound);
         EXPECT_EQ(reread.GetInt("MusicMute", -1), step.music);

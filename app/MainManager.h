@@ -20,33 +20,19 @@
 #include "framework/values/Decimal.h"
 #include "framework/vocab/GameMode.h"
 
+// The rest of what it names is declared beside the play state it implements.
 namespace Quarn::QuarnQuest {
 class ChapterQuestConfigs;
 }  // namespace Quarn::QuarnQuest
 namespace Quarn::Game {
 struct ChapterQuestData;
 struct GameDataTables;
-struct GameEventSetting;
 struct GachaLevelData;
-struct BaseAreaSetting;
 struct AngelItemData;
 struct DevilItemData;
 struct MerchantItemData;
-struct ScrollChanceData;
-struct ChallengeData;
 enum class BaseAreaType;
 }  // namespace Quarn::Game
-namespace Quarn::QuarnQuest {
-struct Quest;
-struct QuestReward;
-}  // namespace Quarn::QuarnQuest
-namespace Quarn::Save {
-class FileSavedData;
-}  // namespace Quarn::Save
-namespace Quarn::Common {
-class GameSaveManager;
-class QuarnItem;
-}  // namespace Quarn::Common
 
 namespace Quarn::Main {
 

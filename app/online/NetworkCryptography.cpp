@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/online/OnlineSettings.h"
+#include "engine/core/Hex.h"
 #include "engine/services/Crypto.h"
-#include "engine/services/Hex.h"
 
 namespace Quarn::Network {
 

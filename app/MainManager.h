@@ -16,6 +16,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/tables/GameDataTableList.h"
 #include "framework/values/Decimal.h"
@@ -202,6 +203,9 @@ private:
     std::optional<GameInitPack> m_gameStartPack;
     bool keepScreenAwake_ = false;
     int vSyncCount_ = 1;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Main

@@ -10,11 +10,10 @@
 
 #include "app/MainManager.h"
 #include "app/ads/AdManager.h"
-#include "framework/vocab/LogEnums.h"
 #include "app/config/ResourcesManager.h"
-#include "framework/vocab/Quest.h"
 #include "economy/QuestName.h"
 #include "engine/core/Log.h"
+#include "framework/buybuttons/BuyButtonEvents.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
@@ -23,6 +22,8 @@
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/LogEnums.h"
+#include "framework/vocab/Quest.h"
 #include "lobby/ChallengeName.h"
 #include "lobby/DailyChallengeManager.h"
 
@@ -58,14 +59,15 @@ void QuestManager::RefreshRedDot() {
 
 void QuestManager::Init() {
     Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-    Bus::Subscribe<Bus::NewDay>(bus, this, &QuestManager::OnFirstLoginOfDay);
-    Bus::Subscribe<Bus::NewWeek>(bus, this, &QuestManager::OnFirstLoginOfWeek);
+    subscriptions_.Add(Bus::Subscribe<Bus::NewDay>(bus, this, &QuestManager::OnFirstLoginOfDay));
+    subscriptions_.Add(Bus::Subscribe<Bus::NewWeek>(bus, this, &QuestManager::OnFirstLoginOfWeek));
     Main::MainManager::Instance()->OnEnterGame.Add(this, &QuestManager::OnEnterGame);
-    Bus::Subscribe<Bus::EnhanceGold>(bus, this, &QuestManager::OnEnhanceGold);
-    Bus::Subscribe<Bus::DrawCard>(bus, this, &QuestManager::OnDrawCard);
-    Bus::Subscribe<Bus::DrawPet>(bus, this, &QuestManager::OnDrawPet);
-    Bus::Subscribe<Bus::OnPetUpgraded>(bus, this, &QuestManager::OnUpgradePet);
-    Bus::Subscribe<Bus::SweepChallenge>(bus, this, &QuestManager::OnSweepChallenge);
+    subscriptions_.Add(Bus::Subscribe<Bus::EnhanceGold>(bus, this, &QuestManager::OnEnhanceGold));
+    subscriptions_.Add(Bus::Subscribe<Bus::DrawCard>(bus, this, &QuestManager::OnDrawCard));
+    subscriptions_.Add(Bus::Subscribe<Bus::DrawPet>(bus, this, &QuestManager::OnDrawPet));
+    subscriptions_.Add(Bus::Subscribe<Bus::OnPetUpgraded>(bus, this, &QuestManager::OnUpgradePet));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::SweepChallenge>(bus, this, &QuestManager::OnSweepChallenge));
     Main::AdManager::Instance()->OnADFinished.Add(this, &QuestManager::OnADFinished);
     if (Common::GameSave* save = Save("Init")) {
         save->CurrentStamina.OnValueDiff.Add(this, &QuestManager::OnStaminaChange);

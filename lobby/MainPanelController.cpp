@@ -19,6 +19,7 @@
 #include "lobby/account/ReportPanel.h"
 #include "lobby/account/TransferPanel.h"
 #include "lobby/play/UIChooseModePanel.h"
+#include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
 
@@ -48,26 +49,22 @@ Engine::Task<void> MainPanelController::Open(MainPanelController* self,
 }
 
 void MainPanelController::OnCreate() {
-    Bus::Subscribe<Bus::OpenChoosePanel>(this, &MainPanelController::OpenChooseModePanel);
-    Bus::Subscribe<Bus::OpenReportPanel>(this, &MainPanelController::OpenReportPanel);
-    Bus::Subscribe<Bus::OpenLang>(this, &MainPanelController::OnOpenLangPanel);
-    Bus::Subscribe<Bus::UnlockSys>(this, &MainPanelController::OnOpenUnlockPanel);
-    Bus::Subscribe<Bus::OpenTransferData>(this, &MainPanelController::OnOpenTransferPanel);
-    Bus::Subscribe<Bus::OnLeaveLobby>(this, &MainPanelController::ReleaseAllPanels);
-    Bus::Subscribe<Bus::OpenDiscord>(this, &MainPanelController::OpenDiscord);
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OpenChoosePanel>(this, &MainPanelController::OpenChooseModePanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OpenReportPanel>(this, &MainPanelController::OpenReportPanel));
+    subscriptions_.Add(Bus::Subscribe<Bus::OpenLang>(this, &MainPanelController::OnOpenLangPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::UnlockSys>(this, &MainPanelController::OnOpenUnlockPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OpenTransferData>(this, &MainPanelController::OnOpenTransferPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OnLeaveLobby>(this, &MainPanelController::ReleaseAllPanels));
+    subscriptions_.Add(Bus::Subscribe<Bus::OpenDiscord>(this, &MainPanelController::OpenDiscord));
 }
 
 void MainPanelController::OnDestroy() {
-    if (!Event::Dispatcher::IsExist()) {
-        return;
-    }
-    Bus::Unsubscribe<Bus::OpenChoosePanel>(this, &MainPanelController::OpenChooseModePanel);
-    Bus::Unsubscribe<Bus::OpenReportPanel>(this, &MainPanelController::OpenReportPanel);
-    Bus::Unsubscribe<Bus::OpenLang>(this, &MainPanelController::OnOpenLangPanel);
-    Bus::Unsubscribe<Bus::UnlockSys>(this, &MainPanelController::OnOpenUnlockPanel);
-    Bus::Unsubscribe<Bus::OpenTransferData>(this, &MainPanelController::OnOpenTransferPanel);
-    Bus::Unsubscribe<Bus::OnLeaveLobby>(this, &MainPanelController::ReleaseAllPanels);
-    Bus::Unsubscribe<Bus::OpenDiscord>(this, &MainPanelController::OpenDiscord);
+    subscriptions_.Clear();
 }
 
 void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {

@@ -7,6 +7,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/panels/PanelControllerBase.h"
 
 namespace Quarn::UI {
@@ -61,6 +62,9 @@ private:
     static Engine::Task<void> Open(MainPanelController* self,
                                    Engine::Ref<T> MainPanelController::*field, std::string assetRef,
                                    std::function<void(T&)> setup);
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Main

@@ -11,6 +11,7 @@
 #include "run/GameManager.h"
 #include "run/PlayerData.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {

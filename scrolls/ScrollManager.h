@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "scrolls/BaseGameScroll.h"
 #include "scrolls/ScrollActiveData.h"
@@ -99,10 +100,12 @@ private:
     int lastCntSecond = 0;
     float secondCounter = 0.0f;
     bool subscribedRun_ = false;
-    bool registeredBus_ = false;
     const ScrollContainer* catalogue_ = nullptr;
     Engine::Random random_{0x5C011};
     std::uint64_t seededWith_ = 0x5C011;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "run/RunForward.h"
 
 namespace Engine {
@@ -89,7 +90,9 @@ private:
 
     Engine::Ref<Engine::Animator> m_HeroAnimator;
     Engine::Ref<Game::GameManager> gameManager_;
-    bool subscribed_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Creature::Enemy

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "lobby/reddot/RedDotNode.h"
 
@@ -46,7 +47,9 @@ private:
     std::map<std::string, std::unique_ptr<RedDotNode>, std::less<>> nodes;
     std::vector<RedDotNode*> nodeOrder;  // the nodes in the order made
     std::vector<std::string> updateNodeKey;
-    bool registered_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::RedDot

@@ -6,6 +6,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 
 namespace Quarn::Game {
 
@@ -32,7 +33,8 @@ public:
     void OnDestroy() override;
 
 private:
-    bool registered_ = false;
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

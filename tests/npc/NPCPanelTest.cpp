@@ -12,6 +12,7 @@
 #include "run_ui/UINPCDevilPanel.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollType.h"
 #include "tests/run_ui/RunUiFixture.h"
 

@@ -1,0 +1,24 @@
+// BuyButtonEvents: the bus events of the draws bought through buy buttons.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/events/BusEvents.h"
+#include "framework/save/QuarnItem.h"
+
+namespace Quarn::BuyButton {
+class BuyButtonSetting;
+}
+
+namespace Quarn::Bus {
+
+using ItemList = std::vector<std::shared_ptr<Common::QuarnItem>>;
+
+// clang-format off
+/// The button to buy again and the items drawn ([buy again, null, items] also).
+QUARN_BUS_EVENT(DrawCard, const BuyButton::BuyButtonSetting*, ItemList)
+QUARN_BUS_EVENT(DrawPet, const BuyButton::BuyButtonSetting*, ItemList)
+// clang-format on
+
+}  // namespace Quarn::Bus

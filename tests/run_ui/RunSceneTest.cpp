@@ -124,8 +124,13 @@ protected:
         experience.drawOffers = [this](int, const std::vector<Game::ScrollType>&) {
             return offer_;
         };
-        const Game::ExpData& now = experience.CurExpData();
-        experience.TestAddExp(static_cast<float>(now.levelExpLimit) - now.levelCurExp);
+        if (experience.prefixSumExpRequireList.size() < 2) {
+            // The test's data folder has no experience table: ten points a level.
+            experience.ComputePrefixSumExpList(std::vector<std::int32_t>(30, 10));
+        }
+        const auto next = static_cast<std::size_t>(experience.CurExpData().level);
+        experience.TestAddExp(static_cast<float>(experience.prefixSumExpRequireList.at(next)) -
+                              experience.CurTotalExp());
         Settle();
         EXPECT_TRUE(Panels().m_uiSelectWeaponPanel);
         return *Panels().m_uiSelectWeaponPanel;

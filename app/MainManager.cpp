@@ -174,13 +174,11 @@ void MainManager::OnStart() {
     });
 
     // 7. The lobby's chapter choice.
-    Bus::Subscribe<Bus::ChangeMode>(this, &MainManager::OnChangeMode);
+    subscriptions_.Add(Bus::Subscribe<Bus::ChangeMode>(this, &MainManager::OnChangeMode));
 }
 
 void MainManager::OnDestroy() {
-    if (Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::ChangeMode>(this, &MainManager::OnChangeMode);
-    }
+    subscriptions_.Clear();
 }
 
 Engine::Task<void> MainManager::ApplySelectedLocaleWhenReady(Engine::Localization* localization,

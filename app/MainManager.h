@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/tables/GameDataTableList.h"
@@ -161,6 +162,9 @@ private:
 
     bool keepScreenAwake_ = false;
     int vSyncCount_ = 1;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Main

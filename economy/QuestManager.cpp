@@ -11,6 +11,7 @@
 #include "economy/QuestName.h"
 #include "engine/core/Log.h"
 #include "framework/ads/AdManager.h"
+#include "framework/buybuttons/BuyButtonEvents.h"
 #include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
@@ -58,14 +59,15 @@ void QuestManager::RefreshRedDot() {
 
 void QuestManager::Init() {
     Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-    Bus::Subscribe<Bus::NewDay>(bus, this, &QuestManager::OnFirstLoginOfDay);
-    Bus::Subscribe<Bus::NewWeek>(bus, this, &QuestManager::OnFirstLoginOfWeek);
+    subscriptions_.Add(Bus::Subscribe<Bus::NewDay>(bus, this, &QuestManager::OnFirstLoginOfDay));
+    subscriptions_.Add(Bus::Subscribe<Bus::NewWeek>(bus, this, &QuestManager::OnFirstLoginOfWeek));
     Main::PlayState::Instance()->OnEnterGame.Add(this, &QuestManager::OnEnterGame);
-    Bus::Subscribe<Bus::EnhanceGold>(bus, this, &QuestManager::OnEnhanceGold);
-    Bus::Subscribe<Bus::DrawCard>(bus, this, &QuestManager::OnDrawCard);
-    Bus::Subscribe<Bus::DrawPet>(bus, this, &QuestManager::OnDrawPet);
-    Bus::Subscribe<Bus::OnPetUpgraded>(bus, this, &QuestManager::OnUpgradePet);
-    Bus::Subscribe<Bus::SweepChallenge>(bus, this, &QuestManager::OnSweepChallenge);
+    subscriptions_.Add(Bus::Subscribe<Bus::EnhanceGold>(bus, this, &QuestManager::OnEnhanceGold));
+    subscriptions_.Add(Bus::Subscribe<Bus::DrawCard>(bus, this, &QuestManager::OnDrawCard));
+    subscriptions_.Add(Bus::Subscribe<Bus::DrawPet>(bus, this, &QuestManager::OnDrawPet));
+    subscriptions_.Add(Bus::Subscribe<Bus::OnPetUpgraded>(bus, this, &QuestManager::OnUpgradePet));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::SweepChallenge>(bus, this, &QuestManager::OnSweepChallenge));
     Main::AdManager::Instance()->OnADFinished.Add(this, &QuestManager::OnADFinished);
     if (Common::GameSave* save = Save("Init")) {
         save->CurrentStamina.OnValueDiff.Add(this, &QuestManager::OnStaminaChange);

@@ -90,27 +90,20 @@ void DailyChallengeManager::Init() {
     isInited = true;
     InitSave();
     Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-    Bus::Subscribe<Bus::NewDay>(bus, this, &DailyChallengeManager::OnFirstLoginOfDay);
-    Bus::Subscribe<Bus::StartChallenge>(
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::NewDay>(bus, this, &DailyChallengeManager::OnFirstLoginOfDay));
+    subscriptions_.Add(Bus::Subscribe<Bus::StartChallenge>(
         bus, this,
         static_cast<void (DailyChallengeManager::*)(Event::EventArgs&)>(
-            &DailyChallengeManager::PlayDailyChallenge));
-    Bus::Subscribe<Bus::SweepChallenge>(bus, this, &DailyChallengeManager::SweepDailyChallenge);
-    Bus::Subscribe<Bus::OnGetProduct>(bus, this, &DailyChallengeManager::OnGetProduct);
+            &DailyChallengeManager::PlayDailyChallenge)));
+    subscriptions_.Add(Bus::Subscribe<Bus::SweepChallenge>(
+        bus, this, &DailyChallengeManager::SweepDailyChallenge));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OnGetProduct>(bus, this, &DailyChallengeManager::OnGetProduct));
 }
 
 void DailyChallengeManager::OnDestroy() {
-    if (isInited && Event::Dispatcher::IsExist()) {
-        Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-        Bus::Unsubscribe<Bus::NewDay>(bus, this, &DailyChallengeManager::OnFirstLoginOfDay);
-        Bus::Unsubscribe<Bus::StartChallenge>(
-            bus, this,
-            static_cast<void (DailyChallengeManager::*)(Event::EventArgs&)>(
-                &DailyChallengeManager::PlayDailyChallenge));
-        Bus::Unsubscribe<Bus::SweepChallenge>(bus, this,
-                                              &DailyChallengeManager::SweepDailyChallenge);
-        Bus::Unsubscribe<Bus::OnGetProduct>(bus, this, &DailyChallengeManager::OnGetProduct);
-    }
+    subscriptions_.Clear();
 }
 
 void DailyChallengeManager::InitSave() {

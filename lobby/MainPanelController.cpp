@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
+#include "framework/buybuttons/BuyButtonEvents.h"
 #include "framework/dialogs/DialogButtonSetting.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
@@ -23,6 +24,7 @@
 #include "lobby/account/ReportPanel.h"
 #include "lobby/account/TransferPanel.h"
 #include "lobby/play/UIChooseModePanel.h"
+#include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
 
@@ -52,23 +54,17 @@ Engine::Task<void> MainPanelController::Open(MainPanelController* self,
 }
 
 void MainPanelController::OnCreate() {
-    Hear(true);
+    Hear();
 }
 
 void MainPanelController::OnDestroy() {
-    if (Event::Dispatcher::IsExist()) {
-        Hear(false);
-    }
+    subscriptions_.Clear();
 }
 
-void MainPanelController::Hear(bool on) {
+void MainPanelController::Hear() {
     using Self = MainPanelController;
-    auto hear = [this, on]<class E>(E*, void (Self::*handler)(Event::EventArgs&)) {
-        if (on) {
-            Bus::Subscribe<E>(this, handler);
-        } else {
-            Bus::Unsubscribe<E>(this, handler);
-        }
+    auto hear = [this]<class E>(E*, void (Self::*handler)(Event::EventArgs&)) {
+        subscriptions_.Add(Bus::Subscribe<E>(this, handler));
     };
     hear(static_cast<Bus::NoStamina*>(nullptr), &Self::OpenStaminaPanel);
     hear(static_cast<Bus::OnClickAddStamina*>(nullptr), &Self::OpenStaminaPanel);
@@ -117,7 +113,7 @@ const std::string* FirstText(const Event::EventArgs& args) {
     return args.empty() ? nullptr : std::any_cast<std::string>(&args[0]);
 }
 
-using Setting = const Common::BuyButtonSetting*;
+using Setting = const BuyButton::BuyButtonSetting*;
 
 /// Whether the element holds a buy-button setting (null allowed) or nothing at all.
 bool IsSettingOrNull(const std::any& element) {

@@ -7,6 +7,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/panels/PanelControllerBase.h"
 
 namespace Quarn::UI {
@@ -54,8 +55,8 @@ public:
     static void ReportNotThereYet(const char* panel);
 
 private:
-    /// Registers (on) or removes every handler, in the hub's order.
-    void Hear(bool on);
+    /// Registers every handler, in the hub's order; they are removed with the hub.
+    void Hear();
 
     void OpenStaminaPanel(Event::EventArgs& args);
     void OpenIdleIncomePanel(Event::EventArgs& args);
@@ -94,6 +95,9 @@ private:
     static Engine::Task<void> Open(MainPanelController* self,
                                    Engine::Ref<T> MainPanelController::*field, std::string assetRef,
                                    std::function<void(T&)> setup);
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Main

@@ -22,6 +22,7 @@
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollContainer.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -180,8 +181,8 @@ void FileSaveManager::OnStart() {
     if (WorldGenerator* generator = Generator()) {
         generator->OnEndCreateAreaNode.Add(this, &FileSaveManager::TrySaveFile);
     }
-    Bus::Subscribe<Bus::GameOver>(this, &FileSaveManager::DeleteLastRecord);
-    Bus::Subscribe<Bus::Victory>(this, &FileSaveManager::DeleteLastRecord);
+    subscriptions_.Add(Bus::Subscribe<Bus::GameOver>(this, &FileSaveManager::DeleteLastRecord));
+    subscriptions_.Add(Bus::Subscribe<Bus::Victory>(this, &FileSaveManager::DeleteLastRecord));
     wired_ = true;
 }
 
@@ -196,10 +197,7 @@ void FileSaveManager::OnDestroy() {
     if (WorldGenerator* generator = Generator()) {
         generator->OnEndCreateAreaNode.Remove(this, &FileSaveManager::TrySaveFile);
     }
-    if (Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::GameOver>(this, &FileSaveManager::DeleteLastRecord);
-        Bus::Unsubscribe<Bus::Victory>(this, &FileSaveManager::DeleteLastRecord);
-    }
+    subscriptions_.Clear();
 }
 
 WorldGenerator* FileSaveManager::Generator() const {

@@ -9,6 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/save/FileSavedData.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "run/RunForward.h"
@@ -104,6 +105,9 @@ private:
     // Writes begun before a restart belong to the run that was left.
     unsigned runGeneration_ = 0;
     bool wired_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

@@ -82,9 +82,9 @@ void GameManager::OnCreate() {
     OnPlayerGetTempBuff.Add(this, &GameManager::RelayBuff);
     OnBigBossDeath.Add(this, &GameManager::CheckGameEnd);
 
-    Bus::Subscribe<Bus::Victory>(this, &GameManager::SavePassRecord);
-    Bus::Subscribe<Bus::Victory>(this, &GameManager::OnGameFinish);
-    Bus::Subscribe<Bus::GameOver>(this, &GameManager::OnGameFinish);
+    subscriptions_.Add(Bus::Subscribe<Bus::Victory>(this, &GameManager::SavePassRecord));
+    subscriptions_.Add(Bus::Subscribe<Bus::Victory>(this, &GameManager::OnGameFinish));
+    subscriptions_.Add(Bus::Subscribe<Bus::GameOver>(this, &GameManager::OnGameFinish));
 
     Log::LogManager::Instance()->LogCustomEvent(Log::CustomEventID::EnterInGame);
     formula_->Init();
@@ -99,11 +99,7 @@ void GameManager::OnStart() {
 void GameManager::OnDestroy() {
     GetWorld().GetTime().timeScale = 1.0f;
     UnwireSpawners();
-    if (Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::Victory>(this, &GameManager::SavePassRecord);
-        Bus::Unsubscribe<Bus::Victory>(this, &GameManager::OnGameFinish);
-        Bus::Unsubscribe<Bus::GameOver>(this, &GameManager::OnGameFinish);
-    }
+    subscriptions_.Clear();
 }
 
 void GameManager::WireSpawners() {

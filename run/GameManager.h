@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "framework/vocab/GameMode.h"
 #include "run/PlayData.h"
@@ -284,6 +285,9 @@ private:
     std::optional<RewardList> m_paidRewards;
     bool m_gameStartSent = false;
     Engine::Task<void> startUp_;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

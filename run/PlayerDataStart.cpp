@@ -10,6 +10,7 @@
 #include "framework/text/QuarnLocalization.h"
 #include "run/PlayerData.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "framework/events/BusEvents.h"
 #include "run_ui/UIInGamePanel.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Engine {
 class Text;

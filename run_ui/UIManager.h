@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "framework/events/SubscriptionList.h"
 #include "run/RunPanels.h"
 
 namespace Quarn::UI {
@@ -108,6 +109,9 @@ private:
 
     // Asset references whose first load is still running.
     std::set<std::string, std::less<>> pendingLoads_;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::UI

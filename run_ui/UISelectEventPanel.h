@@ -8,6 +8,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "framework/events/BusEvents.h"
 #include "run_ui/UIInGamePanel.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Engine {
 class Button;

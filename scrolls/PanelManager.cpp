@@ -9,28 +9,23 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/panels/TemplateLoading.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/UIScrollPreview.h"
 
 namespace Quarn::Main {
 
 void PanelManager::OnStart() {
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    Bus::Subscribe<Bus::ScrollBook_ClickInfoByScroll>(*bus, this, &PanelManager::ShowScrollPanel);
-    Bus::Subscribe<Bus::ScrollBook_ScrollViewOnly>(*bus, this,
-                                                   &PanelManager::ShowScrollPanelViewOnly);
-    registered_ = true;
+    subscriptions_.Add(Bus::Subscribe<Bus::ScrollBook_ClickInfoByScroll>(
+        *bus, this, &PanelManager::ShowScrollPanel));
+    subscriptions_.Add(Bus::Subscribe<Bus::ScrollBook_ScrollViewOnly>(
+        *bus, this, &PanelManager::ShowScrollPanelViewOnly));
 }
 
 void PanelManager::OnDestroy() {
-    if (registered_ && Event::Dispatcher::IsExist()) {
-        Event::Dispatcher* bus = Event::Dispatcher::Instance();
-        Bus::Unsubscribe<Bus::ScrollBook_ClickInfoByScroll>(*bus, this,
-                                                            &PanelManager::ShowScrollPanel);
-        Bus::Unsubscribe<Bus::ScrollBook_ScrollViewOnly>(*bus, this,
-                                                         &PanelManager::ShowScrollPanelViewOnly);
-    }
-    registered_ = false;
+    subscriptions_.Clear();
 }
 
 Engine::SceneObject* PanelManager::FindPanel(std::type_index panelType) const {
@@ -73,19 +68,10 @@ Engine::Task<Engine::SceneObject*> PanelManager::CreatePanel(Engine::Ref<PanelMa
 Engine::Task<void> PanelManager::Instantiate(
     Engine::Ref<PanelManager> self, std::type_index panelType, std::string templateKey,
     std::shared_ptr<Engine::TaskCompletionSource<void>> created) {
-    Bus::Send<Bus::ShowLoadingIcon>();
-    const Engine::InstanceHandle handle =
-        self->templates->InstantiateAsync(templateKey, &self->m_panelRoot->GetSceneObject());
-    co_await handle.Completion();
-    // The icon is hidden also after a failure, so a broken template never leaves it up.
-    if (Event::Dispatcher::IsExist()) {
-        Bus::Send<Bus::HideLoadingIcon>();
-    }
+    auto load = Framework::InstantiateBehindLoadingIcon(self->templates, templateKey,
+                                                        &self->m_panelRoot->GetSceneObject(), true);
+    const Engine::InstanceHandle handle = co_await load;
     Engine::SceneObject* object = handle.Get();
-    if (object == nullptr) {
-        Engine::Log::Error("PanelManager: could not create the panel \"{}\": {}", templateKey,
-                           handle.Error());
-    }
     if (self) {
         self->creating_.erase(panelType);
         if (object != nullptr) {

@@ -10,6 +10,7 @@
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
 
 namespace Engine {
@@ -72,7 +73,9 @@ private:
     // Creations in flight, so that a second request waits for the first instead of making a
     // second panel.
     std::map<std::type_index, std::shared_ptr<Engine::TaskCompletionSource<void>>> creating_;
-    bool registered_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Main

@@ -12,6 +12,7 @@
 #include "run/GameManager.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/core/ScrollBookPreset.h"
 
 namespace Quarn::Game {
@@ -49,10 +50,10 @@ void ScrollManager::Init() {
             run->OnBackToLobby.Add(this, &ScrollManager::ResetScroll);
         }
     }
-    if (!registeredBus_) {
-        registeredBus_ = true;
-        Bus::Subscribe<Bus::GetScroll>(this, &ScrollManager::OnGetScroll);
-        Bus::Subscribe<Bus::LoadRecoverScroll>(this, &ScrollManager::OnLoadRecoverScroll);
+    if (subscriptions_.Empty()) {
+        subscriptions_.Add(Bus::Subscribe<Bus::GetScroll>(this, &ScrollManager::OnGetScroll));
+        subscriptions_.Add(
+            Bus::Subscribe<Bus::LoadRecoverScroll>(this, &ScrollManager::OnLoadRecoverScroll));
     }
 }
 
@@ -252,10 +253,7 @@ void ScrollManager::OnDestroy() {
             run->OnBackToLobby.Remove(this, &ScrollManager::ResetScroll);
         }
     }
-    if (registeredBus_) {
-        Bus::Unsubscribe<Bus::GetScroll>(this, &ScrollManager::OnGetScroll);
-        Bus::Unsubscribe<Bus::LoadRecoverScroll>(this, &ScrollManager::OnLoadRecoverScroll);
-    }
+    subscriptions_.Clear();
 }
 
 }  // namespace Quarn::Game

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "framework/vocab/ScrollType.h"
 #include "run/RunForward.h"
@@ -104,10 +105,12 @@ private:
     int lastCntSecond = 0;
     float secondCounter = 0.0f;
     bool subscribedRun_ = false;
-    bool registeredBus_ = false;
     const ScrollContainer* catalogue_ = nullptr;
     Engine::Random random_{0x5C011};
     std::uint64_t seededWith_ = 0x5C011;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

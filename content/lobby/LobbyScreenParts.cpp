@@ -16,6 +16,7 @@
 #include "lobby/account/AccountText.h"
 #include "lobby/reddot/RedDotKeys.h"
 #include "lobby/reddot/RedDotManager.h"
+#include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockSys.h"
 
 namespace Quarn::Content {

@@ -19,14 +19,12 @@ MonsterSpawnManager::MonsterSpawnManager() = default;
 MonsterSpawnManager::~MonsterSpawnManager() = default;
 
 void MonsterSpawnManager::OnStart() {
-    Bus::Subscribe<Bus::OnLeaveInGame>(this, &MonsterSpawnManager::ReleaseAllPrefabs);
-    registered_ = true;
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OnLeaveInGame>(this, &MonsterSpawnManager::ReleaseAllPrefabs));
 }
 
 void MonsterSpawnManager::OnDestroy() {
-    if (registered_) {
-        Bus::Unsubscribe<Bus::OnLeaveInGame>(this, &MonsterSpawnManager::ReleaseAllPrefabs);
-    }
+    subscriptions_.Clear();
     for (auto& [config, creation] : creatingPoolTasks) {
         creation->failed = true;
         creation->error = "the enemy spawner is gone";

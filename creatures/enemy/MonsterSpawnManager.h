@@ -15,6 +15,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 
 namespace Engine {
@@ -108,7 +109,9 @@ private:
     std::map<const CreatureConfig*, Engine::TemplateHandle> handleCache;
     std::map<const CreatureConfig*, std::shared_ptr<PoolCreation>> creatingPoolTasks;
     int templateLoads_ = 0;
-    bool registered_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Creature::Enemy

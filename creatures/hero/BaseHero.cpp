@@ -112,9 +112,9 @@ Engine::Task<void> BaseHero::BeginTargetingLater() {
 }
 
 void BaseHero::OnStart() {
-    if (!busHooked_) {
-        Bus::Subscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill);
-        busHooked_ = true;
+    if (subscriptions_.Empty()) {
+        subscriptions_.Add(
+            Bus::Subscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill));
     }
 }
 
@@ -145,10 +145,7 @@ void BaseHero::UnhookSheet() {
 
 void BaseHero::OnDestroy() {
     UnhookSheet();
-    if (busHooked_ && Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill);
-    }
-    busHooked_ = false;
+    subscriptions_.Clear();
     ReleaseSummons();
 }
 

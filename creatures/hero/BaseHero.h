@@ -11,6 +11,7 @@
 #include "creatures/hero/HeroConfig.h"
 #include "engine/core/Event.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 
 namespace Engine {
 class NamedObjectPool;
@@ -176,7 +177,9 @@ private:
     std::shared_ptr<Engine::NamedObjectPool> castObjPool_;
     Engine::Ref<BaseEnemy> watchedTarget_;
     bool deathHandled_ = false;
-    bool busHooked_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Creature::Hero

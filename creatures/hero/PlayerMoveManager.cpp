@@ -51,15 +51,13 @@ void PlayerMoveManager::OnStart() {
         manager->OnBigBossDeath.Add(this, &PlayerMoveManager::OnBossDeath);
         manager->OnGameRestart.Add(this, &PlayerMoveManager::OnGameRestart);
     }
-    Bus::Subscribe<Bus::TriggerNextArea>(this, &PlayerMoveManager::PlayerSpeedUp);
-    subscribed_ = true;
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::Named<"TriggerNextArea">>(this, &PlayerMoveManager::PlayerSpeedUp));
     lastPos = GetTransform().Position();
 }
 
 void PlayerMoveManager::OnDestroy() {
-    if (subscribed_) {
-        Bus::Unsubscribe<Bus::TriggerNextArea>(this, &PlayerMoveManager::PlayerSpeedUp);
-    }
+    subscriptions_.Clear();
 }
 
 void PlayerMoveManager::OnUpdate() {

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "run/RunForward.h"
 
 namespace Engine {
@@ -91,7 +92,8 @@ private:
     void SetWalking(bool left, bool right);
 
     Engine::Ref<Engine::Animator> m_HeroAnimator;
-    bool subscribed_ = false;
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Creature::Enemy

@@ -10,6 +10,7 @@
 #include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceGoldConfig.h"
+#include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockSys.h"
 
 namespace Quarn::Lobby {

@@ -90,7 +90,7 @@ void AdManager::OnCreate() {
     _adUnitId = AdUnitIdSlot();
     // The local advertisement service serves no personalised advertisements and takes no
     // mediation consent flags, so there is no consent metadata to hand over here.
-    Bus::Subscribe<Bus::ShowAD>(this, &AdManager::OnReceiveShowAD);
+    subscriptions_.Add(Bus::Subscribe<Bus::ShowAD>(this, &AdManager::OnReceiveShowAD));
 }
 
 void AdManager::OnUpdate() {
@@ -110,9 +110,7 @@ void AdManager::OnUpdate() {
 }
 
 void AdManager::OnDestroy() {
-    if (Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::ShowAD>(this, &AdManager::OnReceiveShowAD);
-    }
+    subscriptions_.Clear();
     if (_rewardedAd) {
         _rewardedAd->Destroy();
         _rewardedAd.reset();

@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/services/AdError.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/vocab/LogEnums.h"
 
@@ -137,6 +138,9 @@ private:
     std::uint64_t loadNumber_ = 0;
     double loadStartedAt_ = 0.0;
     std::function<void(bool)> loadFinished_;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Main

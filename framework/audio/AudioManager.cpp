@@ -467,39 +467,35 @@ void AudioManager::OnGetAndShowScroll(Event::EventArgs&) {
 
 // --- life cycle ------------------------------------------------------------------------------
 
-void AudioManager::RegisterBus(bool add) {
+void AudioManager::SubscribeBus() {
     using Handler = void (AudioManager::*)(Event::EventArgs&);
     struct Entry {
         std::string_view name;
         Handler handler;
     };
-    // Order matters: on "GameOver" and "Victory" the run hooks go before the jingle plays.
+    // Order matters: on "GameOver" and "Victory" the run hooks go before the jingle plays. The
+    // sounds read nothing of the run's payloads, so the run's events are heard by name.
     static constexpr Entry kEntries[] = {
         {Bus::EnterLobby::name, &AudioManager::PlayLobbyBGM},
         {Bus::GameStart::name, &AudioManager::PlayIngameBGM},
         {Bus::GameStart::name, &AudioManager::RegisterIngameSound},
         {Bus::GameOver::name, &AudioManager::UnregisterIngameSound},
         {Bus::Victory::name, &AudioManager::UnregisterIngameSound},
-        {Bus::StartSelectScroll::name, &AudioManager::OnStartSelectScroll},
-        {Bus::StartSelectWeapon::name, &AudioManager::OnStartSelectWeapon},
+        {Bus::Named<"StartSelectScroll">::name, &AudioManager::OnStartSelectScroll},
+        {Bus::Named<"StartSelectWeapon">::name, &AudioManager::OnStartSelectWeapon},
         {Bus::GameOver::name, &AudioManager::OnGameOverSound},
         {Bus::Victory::name, &AudioManager::OnVictorySound},
-        {Bus::TriggerNextArea::name, &AudioManager::OnTriggerNextArea},
+        {Bus::Named<"TriggerNextArea">::name, &AudioManager::OnTriggerNextArea},
         {Bus::MeetAngel::name, &AudioManager::OnMeetAngel},
         {Bus::MeetDevil::name, &AudioManager::OnMeetDevil},
-        {Bus::MeetBlackSmith::name, &AudioManager::OnMeetBlackSmith},
+        {Bus::Named<"MeetBlackSmith">::name, &AudioManager::OnMeetBlackSmith},
         {Bus::MeetMerchant::name, &AudioManager::OnMeetMerchant},
-        {Bus::GetAndShowScroll::name, &AudioManager::OnGetAndShowScroll},
+        {Bus::Named<"GetAndShowScroll">::name, &AudioManager::OnGetAndShowScroll},
     };
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
     for (const Entry& entry : kEntries) {
-        if (add) {
-            bus->RegisterEvent(entry.name, this, entry.handler);
-        } else {
-            bus->UnregisterEvent(entry.name, this, entry.handler);
-        }
+        subscriptions_.Add(bus->Subscribe(entry.name, this, entry.handler));
     }
-    busRegistered_ = add;
 }
 
 void AudioManager::OnStart() {
@@ -510,7 +506,7 @@ void AudioManager::OnStart() {
     const int music = preferences != nullptr ? preferences->GetInt(kMusicMuteKey, 0) : 0;
     SetSoundMute(sound == 1);
     SetMusicMute(music == 1);
-    RegisterBus(true);
+    SubscribeBus();
     Main::TimeScaleListener::Instance()->OnTimeScaleUpdate.Add(this,
                                                                &AudioManager::UpdateMixerPitch);
 }
@@ -518,9 +514,7 @@ void AudioManager::OnStart() {
 void AudioManager::OnDestroy() {
     // The manager normally lives as long as the app; when its world goes first (tests, app
     // shutdown) it leaves no handler behind that would call into freed memory.
-    if (busRegistered_ && Event::Dispatcher::IsExist()) {
-        RegisterBus(false);
-    }
+    subscriptions_.Clear();
     if (Main::TimeScaleListener::IsExist()) {
         Main::TimeScaleListener::Instance()->OnTimeScaleUpdate.Remove(
             this, &AudioManager::UpdateMixerPitch);

@@ -20,6 +20,7 @@ class AudioSource;
 class Preferences;
 }  // namespace Engine
 
+#include "framework/events/SubscriptionList.h"
 #include "run/RunForward.h"
 
 namespace Quarn::Audio {
@@ -170,7 +171,7 @@ private:
     void OnMeetBlackSmith(Event::EventArgs&);
     void OnMeetMerchant(Event::EventArgs&);
     void OnGetAndShowScroll(Event::EventArgs&);
-    void RegisterBus(bool add);
+    void SubscribeBus();
 
     /// The music change that waits to start its track.
     std::shared_ptr<Engine::CancellationSource> cts;
@@ -179,7 +180,8 @@ private:
     CooldownMap _nextPlayTime, _nextNonStopPlayTime, _nextPitchPlayTime;
 
     Engine::Tween bgmFade_;
-    bool busRegistered_ = false;
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
     bool heroHooked_ = false;
     std::uint64_t hookGeneration_ = 0;
     // The hero whose events the sounds follow, with the handles of the handlers that needed

@@ -119,21 +119,15 @@ CurrencyType UIBuyButton::GetCurrencyType(std::string_view currencyName) {
 }
 
 void UIBuyButton::OnStart() {
-    if (!m_registered) {
-        Bus::Subscribe<Bus::UpdateCurrencyButtonText>(
+    if (subscriptions_.Empty()) {
+        subscriptions_.Add(Bus::Subscribe<Bus::UpdateCurrencyButtonText>(
             this, static_cast<void (UIBuyButton::*)(Event::EventArgs&)>(
-                      &UIBuyButton::UpdateCurrencyButtonText));
-        m_registered = true;
+                      &UIBuyButton::UpdateCurrencyButtonText)));
     }
 }
 
 void UIBuyButton::OnDestroy() {
-    if (m_registered) {
-        Bus::Unsubscribe<Bus::UpdateCurrencyButtonText>(
-            this, static_cast<void (UIBuyButton::*)(Event::EventArgs&)>(
-                      &UIBuyButton::UpdateCurrencyButtonText));
-    }
-    m_registered = false;
+    subscriptions_.Clear();
 }
 
 void UIBuyButton::Setup(const BuyButtonSetting& setting) {

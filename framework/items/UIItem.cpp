@@ -33,6 +33,7 @@
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Common {
 

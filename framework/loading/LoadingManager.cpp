@@ -16,20 +16,16 @@ void LoadingManager::OnCreate() {
         return;  // a duplicate, on its way out
     }
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    Bus::Subscribe<Bus::ShowLoadingIcon>(*bus, this, &LoadingManager::ShowLoadingIcon);
-    Bus::Subscribe<Bus::HideLoadingIcon>(*bus, this, &LoadingManager::HideLoadingIcon);
-    registered_ = true;
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::ShowLoadingIcon>(*bus, this, &LoadingManager::ShowLoadingIcon));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::HideLoadingIcon>(*bus, this, &LoadingManager::HideLoadingIcon));
 }
 
 void LoadingManager::OnDestroy() {
     CancelTimeOut();
     // A handler left behind would make every later loading event fail in its sender.
-    if (registered_ && Event::Dispatcher::IsExist()) {
-        Event::Dispatcher* bus = Event::Dispatcher::Instance();
-        Bus::Unsubscribe<Bus::ShowLoadingIcon>(*bus, this, &LoadingManager::ShowLoadingIcon);
-        Bus::Unsubscribe<Bus::HideLoadingIcon>(*bus, this, &LoadingManager::HideLoadingIcon);
-    }
-    registered_ = false;
+    subscriptions_.Clear();
 }
 
 void LoadingManager::ShowLoadingIcon(Event::EventArgs& /*args*/) {

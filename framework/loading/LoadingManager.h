@@ -7,6 +7,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
 
 namespace Engine {
@@ -52,7 +53,9 @@ private:
     void CancelTimeOut();
 
     std::unique_ptr<Engine::CancellationSource> _cancellationTokenSource;
-    bool registered_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Main

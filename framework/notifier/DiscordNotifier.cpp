@@ -14,27 +14,18 @@ void DiscordNotifier::OnStart() {
         return;
     }
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    Bus::Subscribe<Bus::NotifyDiscord_DEV>(*bus, this, &DiscordNotifier::NotifyDiscord_DEV);
-    Bus::Subscribe<Bus::NotifyDiscord_Report>(*bus, this, &DiscordNotifier::NotifyDiscord_Report);
-    Bus::Subscribe<Bus::NotifyDiscord_Transfer>(*bus, this,
-                                                &DiscordNotifier::NotifyDiscord_Transfer);
-    Bus::Subscribe<Bus::NotifyDiscord_Error>(*bus, this, &DiscordNotifier::NotifyDiscord_Error);
-    registered_ = true;
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::NotifyDiscord_DEV>(*bus, this, &DiscordNotifier::NotifyDiscord_DEV));
+    subscriptions_.Add(Bus::Subscribe<Bus::NotifyDiscord_Report>(
+        *bus, this, &DiscordNotifier::NotifyDiscord_Report));
+    subscriptions_.Add(Bus::Subscribe<Bus::NotifyDiscord_Transfer>(
+        *bus, this, &DiscordNotifier::NotifyDiscord_Transfer));
+    subscriptions_.Add(Bus::Subscribe<Bus::NotifyDiscord_Error>(
+        *bus, this, &DiscordNotifier::NotifyDiscord_Error));
 }
 
 void DiscordNotifier::OnDestroy() {
-    // A notifier destroyed before it started has nothing registered; removing would find
-    // nothing, but asking the bus must not create one during shutdown either.
-    if (!registered_ || !Event::Dispatcher::IsExist()) {
-        return;
-    }
-    Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    Bus::Unsubscribe<Bus::NotifyDiscord_DEV>(*bus, this, &DiscordNotifier::NotifyDiscord_DEV);
-    Bus::Unsubscribe<Bus::NotifyDiscord_Report>(*bus, this, &DiscordNotifier::NotifyDiscord_Report);
-    Bus::Unsubscribe<Bus::NotifyDiscord_Transfer>(*bus, this,
-                                                  &DiscordNotifier::NotifyDiscord_Transfer);
-    Bus::Unsubscribe<Bus::NotifyDiscord_Error>(*bus, this, &DiscordNotifier::NotifyDiscord_Error);
-    registered_ = false;
+    subscriptions_.Clear();
 }
 
 void DiscordNotifier::NotifyDiscord(const std::string& category, const std::string& msg) {

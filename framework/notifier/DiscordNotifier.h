@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
 
 namespace Quarn::Notifier {
@@ -35,7 +36,9 @@ public:
 
 private:
     static void Relay(const char* channel, const Event::EventArgs& args);
-    bool registered_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Notifier

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Hex.h"
 #include "engine/services/Crypto.h"
-#include "engine/services/Hex.h"
 #include "framework/online/OnlineSettings.h"
 
 namespace Quarn::Network {

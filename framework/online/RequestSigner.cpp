@@ -1,8 +1,8 @@
 // RequestSigner: the signature that proves a game-server request comes from the app.
 #include "framework/online/RequestSigner.h"
 
+#include "engine/core/Hex.h"
 #include "engine/services/Crypto.h"
-#include "engine/services/Hex.h"
 
 namespace Quarn::Network {
 

@@ -97,8 +97,7 @@ void RedDotManager::OnCreate() {
     Framework::GlobalSingleton<RedDotManager>::OnCreate();
     // At creation rather than at the first frame: a key queued by the code that made the
     // manager on first use must not be lost.
-    Bus::Subscribe<Bus::UpdateRedDot>(this, &RedDotManager::OnUpdateRedDot);
-    registered_ = true;
+    subscriptions_.Add(Bus::Subscribe<Bus::UpdateRedDot>(this, &RedDotManager::OnUpdateRedDot));
 }
 
 void RedDotManager::OnUpdate() {
@@ -119,9 +118,7 @@ void RedDotManager::OnUpdate() {
 }
 
 void RedDotManager::OnDestroy() {
-    if (registered_ && Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::UpdateRedDot>(this, &RedDotManager::OnUpdateRedDot);
-    }
+    subscriptions_.Clear();
 }
 
 }  // namespace Quarn::RedDot

@@ -10,6 +10,7 @@
 
 #include "framework/attributes/PlayerAttributeWithLog.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "lobby/reddot/RedDotNode.h"
 
@@ -52,9 +53,11 @@ private:
     std::map<std::string, std::unique_ptr<RedDotNode>, std::less<>> nodes;
     std::vector<RedDotNode*> nodeOrder;  // the nodes in the order made
     std::vector<std::string> updateNodeKey;
-    bool registered_ = false;
     const void* boundKeeper_ = nullptr;
     std::uint64_t boundGeneration_ = 0;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::RedDot

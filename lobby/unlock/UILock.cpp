@@ -9,6 +9,7 @@
 #include "framework/online/S3ConfigManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
+#include "lobby/unlock/UnlockEvents.h"
 
 namespace Quarn::Lobby {
 

@@ -7,6 +7,7 @@
 #include "framework/events/Dispatcher.h"
 #include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -129,10 +130,8 @@ void ExpManager::OnGetExp(float exp) {
     if (static_cast<int>(offers.size()) != kWeaponOffers) {
         return;
     }
-    // The choice panel reads the two counts after the offer and its kinds.
-    Event::EventArgs args{std::any(Bus::ScrollList(std::move(offers))),
-                          std::any(Bus::ScrollTypeList(types)), std::any(1), std::any(1)};
-    Event::Dispatcher::Instance()->Dispatch(Bus::StartSelectWeapon::name, args);
+    // One pick, one re-draw.
+    Bus::Send<Bus::StartSelectWeapon>(std::move(offers), types, 1, 1);
 }
 
 }  // namespace Quarn::Game

@@ -5,6 +5,7 @@
 
 #include "framework/events/BusEvents.h"
 #include "run/npc/NPCTrigger.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Game {
 

@@ -33,20 +33,13 @@ std::int64_t ReviveManager::ReviveHealth(float difficulty) {
 }
 
 void ReviveManager::OnStart() {
-    Bus::Subscribe<Bus::ReviveByAD>(this, &ReviveManager::RevivePlayerByAD);
-    Bus::Subscribe<Bus::ReviveByGem>(this, &ReviveManager::RevivePlayerByGem);
-    Bus::Subscribe<Bus::ReviveByAbility>(this, &ReviveManager::ReviveByAbility);
-    registered_ = true;
+    subscriptions_.Add(Bus::Subscribe<Bus::ReviveByAD>(this, &ReviveManager::RevivePlayerByAD));
+    subscriptions_.Add(Bus::Subscribe<Bus::ReviveByGem>(this, &ReviveManager::RevivePlayerByGem));
+    subscriptions_.Add(Bus::Subscribe<Bus::ReviveByAbility>(this, &ReviveManager::ReviveByAbility));
 }
 
 void ReviveManager::OnDestroy() {
-    if (!registered_) {
-        return;
-    }
-    Bus::Unsubscribe<Bus::ReviveByAD>(this, &ReviveManager::RevivePlayerByAD);
-    Bus::Unsubscribe<Bus::ReviveByGem>(this, &ReviveManager::RevivePlayerByGem);
-    Bus::Unsubscribe<Bus::ReviveByAbility>(this, &ReviveManager::ReviveByAbility);
-    registered_ = false;
+    subscriptions_.Clear();
 }
 
 void ReviveManager::RevivePlayerByAD(Event::EventArgs&) {

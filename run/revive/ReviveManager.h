@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "run/RunForward.h"
 
 namespace Quarn::Game {
@@ -36,7 +37,8 @@ public:
     void OnDestroy() override;
 
 private:
-    bool registered_ = false;
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

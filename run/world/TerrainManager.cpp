@@ -20,14 +20,11 @@ void TerrainManager::OnStart() {
     }
     OnReset();
     BuildOrigin();
-    Bus::Subscribe<Bus::OnLeaveInGame>(this, &TerrainManager::ReleaseAllRes);
-    subscribed_ = true;
+    subscriptions_.Add(Bus::Subscribe<Bus::OnLeaveInGame>(this, &TerrainManager::ReleaseAllRes));
 }
 
 void TerrainManager::OnDestroy() {
-    if (subscribed_) {
-        Bus::Unsubscribe<Bus::OnLeaveInGame>(this, &TerrainManager::ReleaseAllRes);
-    }
+    subscriptions_.Clear();
 }
 
 void TerrainManager::Init(Game::WorldGenerator* generator) {

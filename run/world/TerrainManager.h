@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/vocab/GameMode.h"
 #include "run/RunForward.h"
 
@@ -107,11 +108,13 @@ private:
     std::map<const Engine::SceneObject*,
              std::pair<Engine::Ref<Engine::SceneObject>, Engine::InstanceHandle>>
         loadedHandles;
-    bool subscribed_ = false;
     /// Counts resets, so a chain still loading when the run restarts stops adding pieces.
     int chainGeneration_ = 0;
     /// The scenery of the chain being loaded, so a frame starts no second chain of it.
     std::shared_ptr<const EnvironmentConfig> loadingTerrainConfig_;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Map

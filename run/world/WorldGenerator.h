@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "framework/vocab/GameMode.h"
 #include "run/RunForward.h"
@@ -160,7 +161,9 @@ private:
     std::optional<AreaStrengthTables> strengthTables_;
     Engine::Random* random_ = nullptr;
     Engine::Random ownRandom_{0x3A17'0C3Du};
-    bool registered_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

@@ -13,6 +13,7 @@
 #include "framework/events/Dispatcher.h"
 #include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -114,9 +115,8 @@ void GameEventTrigger::Offer() {
             return;
         }
         if (IsTalentScroll) {
-            Event::EventArgs args{std::any(offer), std::any(scrollTypes), std::any(activeTimes),
-                                  std::any(selectWeaponTimes)};
-            bus.Dispatch(Bus::StartSelectWeapon::name, args);
+            Bus::SendOn<Bus::StartSelectWeapon>(bus, offer, scrollTypes, activeTimes,
+                                                selectWeaponTimes);
         } else {
             Bus::SendOn<Bus::StartSelectScroll>(bus, offer, scrollTypes);
         }

@@ -9,6 +9,7 @@
 #include "content/run/world/WorldContent.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/tables/GameDataTables.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/AreaPortal.h"
@@ -37,7 +38,8 @@ TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWi
     recorder.Init(gen);
 
     BusRecorder victory;
-    Bus::Subscribe<Bus::Victory>(&victory, &BusRecorder::On);
+    Quarn::Event::SubscriptionList subscriptions;
+    subscriptions.Add(Bus::Subscribe<Bus::Victory>(&victory, &BusRecorder::On));
     std::vector<std::string> meetings;
     run->OnBigBossMeet.Add([&meetings](Game::BaseEnemy* boss) {
         if (boss != nullptr) {
@@ -72,7 +74,7 @@ TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWi
         Frames(1);
     }
     Frames(10);
-    Bus::Unsubscribe<Bus::Victory>(&victory, &BusRecorder::On);
+    subscriptions.Clear();
 
     ASSERT_LT(frame, kFrameLimit) << "the chapter did not end; the hero stopped at z "
                                   << hero.GetTransform().Position().z;

@@ -11,6 +11,7 @@
 #include "economy/enhance/UIEnhanceMain.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/buybuttons/BuyButtonEvents.h"
 #include "framework/events/BusEvents.h"
 #include "framework/values/DateTime.h"
 #include "lobby/StaminaManager.h"

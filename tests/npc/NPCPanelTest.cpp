@@ -13,6 +13,7 @@
 #include "run_ui/UINPCDevilPanel.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "tests/run_ui/RunUiFixture.h"
 
 namespace Quarn::Testing {

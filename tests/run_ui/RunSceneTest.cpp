@@ -41,6 +41,7 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "run/GameManager.h"
+#include "run/exp/ExpManager.h"
 #include "run/stats/DamageStatistic.h"
 #include "run_ui/HealthChangeUI.h"
 #include "run_ui/SelectScrollItem.h"
@@ -51,6 +52,7 @@
 #include "run_ui/UIYouAreDeadPanel.h"
 #include "scrolls/PanelManager.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 #include "scrolls/UIScrollPreview.h"
 #include "tests/app/AppFixture.h"
@@ -129,10 +131,20 @@ protected:
         ASSERT_TRUE(Run().m_UIManager);
     }
 
-    // The level-up's offer, as the experience manager sends it.
+    // A level-up of the run's own experience: its experience manager draws the offer (the
+    // test's three weapons) and sends it to the panels with its counts.
     UI::UISelectWeaponPanel& LevelUp() {
-        Event::EventArgs args{offer_, Bus::ScrollTypeList{Game::ScrollType::Arrow}, 1, 1};
-        Event::Dispatcher::Instance()->Dispatch("StartSelectWeapon", args);
+        Game::ExpManager& experience = *Game::ExpManager::Instance();
+        experience.drawOffers = [this](int, const std::vector<Game::ScrollType>&) {
+            return offer_;
+        };
+        if (experience.prefixSumExpRequireList.size() < 2) {
+            // The test's data folder has no experience table: ten points a level.
+            experience.ComputePrefixSumExpList(std::vector<std::int32_t>(30, 10));
+        }
+        const auto next = static_cast<std::size_t>(experience.CurExpData().level);
+        experience.TestAddExp(static_cast<float>(experience.prefixSumExpRequireList.at(next)) -
+                              experience.CurTotalExp());
         Settle();
         EXPECT_TRUE(Panels().m_uiSelectWeaponPanel);
         return *Panels().m_uiSelectWeaponPanel;
@@ -207,6 +219,8 @@ TEST_F(RunSceneTest, ALevelUpShowsThreeWeaponCardsPausesAndGrantsThePick) {
     UI::UISelectWeaponPanel& panel = LevelUp();
     ASSERT_TRUE(panel.IsOpen());
     EXPECT_EQ(TimeScale(), 0.0f) << "the game waits for the choice";
+    EXPECT_EQ(panel.canActiveTimes, 1) << "a level-up grants its pick once";
+    EXPECT_EQ(panel.maxSelectTimes, 1) << "and offers one pick";
     const std::vector<UI::SelectScrollItem*> cards = panel.Cards();
     ASSERT_EQ(cards.size(), 3u);
     for (UI::SelectScrollItem* card : cards) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/LogCapture.h"
 #include "run/PlayerData.h"
 #include "scrolls/families/FlatStatScroll.h"
 #include "tests/scrolls/ScrollRunFixture.h"
@@ -105,6 +106,23 @@ TEST_F(FlatStatScrollTest, TradeScrollsMultiplyAndTruncate) {
     EXPECT_EQ(sheet.Trade_ExtraItems.Value(), 0);
     extra->Remove(0);
     EXPECT_EQ(sheet.Trade_ExtraItems.Value(), 0);
+}
+
+TEST_F(FlatStatScrollTest, ADiscountOfMinusOneIsRefusedRatherThanBreakingThePrices) {
+    StartRun();
+    MakeManager();
+    PlayerData& sheet = run->m_PlayerData();
+    const float before = sheet.Trade_DiscountMultiplier.Value();
+    auto discount = MakeFlatStatScroll("DiscountTradeScroll", "BrokenDiscount");
+    discount->gameManager = run;
+    discount->keyValueBase = -1.0f;  // 1 + v = 0: multiplied in, it could never be divided out
+    Engine::LogCapture log;
+    discount->OnTrigger();
+    EXPECT_EQ(sheet.Trade_DiscountMultiplier.Value(), before);
+    discount->Remove(1);
+    EXPECT_TRUE(std::isfinite(sheet.Trade_DiscountMultiplier.Value()));
+    EXPECT_EQ(sheet.Trade_DiscountMultiplier.Value(), before);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Scroll BrokenDiscount: factor 0"));
 }
 
 TEST_F(FlatStatScrollTest, FateStrikeClampsAtTheGrantAndUndoesOneGrant) {

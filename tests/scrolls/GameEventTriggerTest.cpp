@@ -6,6 +6,8 @@
 #include "creatures/hero/BaseHero.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/BusEvents.h"
+#include "framework/events/SubscriptionList.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/core/GameEventTrigger.h"
 #include "tests/scrolls/ScrollRunFixture.h"
 
@@ -34,8 +36,8 @@ class GameEventTriggerTest : public ScrollRunTest {
 protected:
     void SetUp() override {
         ScrollRunTest::SetUp();
-        Bus::Subscribe<Bus::StartSelectScroll>(&shown, &Shown::OnScroll);
-        Bus::Subscribe<Bus::StartSelectWeapon>(&shown, &Shown::OnWeapon);
+        subscriptions_.Add(Bus::Subscribe<Bus::StartSelectScroll>(&shown, &Shown::OnScroll));
+        subscriptions_.Add(Bus::Subscribe<Bus::StartSelectWeapon>(&shown, &Shown::OnWeapon));
         StartRun();
         MakeManager();
         pickup = &world.CreateObject("Drop").AddComponent<GameEventTrigger>();
@@ -43,8 +45,7 @@ protected:
         pickup->gameManager = run;
     }
     void TearDown() override {
-        Bus::Unsubscribe<Bus::StartSelectScroll>(&shown, &Shown::OnScroll);
-        Bus::Unsubscribe<Bus::StartSelectWeapon>(&shown, &Shown::OnWeapon);
+        subscriptions_.Clear();
         ScrollRunTest::TearDown();
     }
     void AddOfKind(ScrollType type, int count) {
@@ -62,6 +63,8 @@ protected:
 
     Shown shown;
     GameEventTrigger* pickup = nullptr;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(GameEventTriggerTest, ArmsTheFirstRowAtOrAboveTheLevel) {

@@ -10,6 +10,7 @@
 #include "engine/render/anim/Animator.h"
 #include "engine/render/anim/AnimatorControllerAsset.h"
 #include "framework/events/BusEvents.h"
+#include "run/world/AreaEvents.h"
 #include "tests/stage/StageFixture.h"
 
 namespace Quarn::Testing {

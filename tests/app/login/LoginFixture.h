@@ -37,6 +37,7 @@
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/online/AppPreferences.h"
 #include "framework/online/NetworkManager.h"
@@ -72,15 +73,12 @@ struct SceneBusRecorder {
         world = &target;
         for (const std::string& name : names) {
             listeners.push_back(std::make_unique<Listener>(Listener{this, name}));
-            Event::Dispatcher::Instance()->RegisterEvent(name, listeners.back().get(),
-                                                         &Listener::On);
+            subscriptions_.Add(Event::Dispatcher::Instance()->Subscribe(
+                name, listeners.back().get(), &Listener::On));
         }
     }
     void Stop() {
-        for (const auto& listener : listeners) {
-            Event::Dispatcher::Instance()->UnregisterEvent(listener->name, listener.get(),
-                                                           &Listener::On);
-        }
+        subscriptions_.Clear();
         listeners.clear();
     }
     std::vector<std::string> Names() const {
@@ -96,6 +94,8 @@ struct SceneBusRecorder {
     /// Called with each recorded event's name, as it arrives.
     std::function<void(const std::string&)> onEvent;
     std::vector<std::unique_ptr<Listener>> listeners;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 /// A login step around a real one that records each run and can fail its first runs, by

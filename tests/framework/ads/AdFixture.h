@@ -26,6 +26,7 @@
 #include "framework/ads/AdServices.h"
 #include "framework/analytics/LogDispatcher.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
@@ -76,7 +77,7 @@ protected:
         Log::Internal::LogDispatcher::Bind({nullptr, &events_, nullptr, {}});
         Log::Internal::LogDispatcher::SetSecondServiceReady(true);
 
-        Bus().RegisterEvent("Toast", &toasts_, &ToastRecorder::OnToast);
+        subscriptions_.Add(Bus().Subscribe("Toast", &toasts_, &ToastRecorder::OnToast));
         Main::AdSettings settings;
         settings.adUnitId = kUnitId;
         services_ = std::make_unique<Main::AdServices>(world_, true, settings);
@@ -85,7 +86,7 @@ protected:
     }
 
     ~AdFixture() override {
-        Bus().UnregisterEvent("Toast", &toasts_, &ToastRecorder::OnToast);
+        subscriptions_.Clear();
         services_.reset();
         Log::Internal::LogDispatcher::Bind({});
         Localization::QuarnLocalization::SetService(nullptr);
@@ -171,6 +172,8 @@ protected:
     Main::AdManager* manager_ = nullptr;
     /// What happened, in order: asker callbacks by name and "OnADFinished".
     std::vector<std::string> log_;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Testing

@@ -14,6 +14,7 @@
 #include "framework/config/ConfigAssetReaders.h"
 #include "framework/config/ItemSpriteConfig.h"
 #include "framework/dialogs/UITooltip.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/items/UIItem.h"
 #include "run/PetConfig.h"
 #include "scrolls/BaseGameScroll.h"
@@ -81,10 +82,11 @@ protected:
         pets_.PetDatas.push_back(cat);
 
         UIItem::SetSources({&items_, &frames_, &pets_, &scrolls_, nullptr});
-        Bus().RegisterEvent("ScrollBook_ScrollViewOnly", &views_, &ScrollViewRecorder::OnView);
+        subscriptions_.Add(
+            Bus().Subscribe("ScrollBook_ScrollViewOnly", &views_, &ScrollViewRecorder::OnView));
     }
     ~UIItemTest() override {
-        Bus().UnregisterEvent("ScrollBook_ScrollViewOnly", &views_, &ScrollViewRecorder::OnView);
+        subscriptions_.Clear();
         UIItem::SetSources({});
     }
 
@@ -110,6 +112,8 @@ protected:
     Game::ScrollContainer scrolls_;
     Game::PetConfig pets_;
     ScrollViewRecorder views_;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(UIItemTest, AnItemShowsItsIconFrameAndGroupedAmount) {

@@ -17,6 +17,7 @@
 #include "engine/services/Preferences.h"
 #include "framework/attributes/GameSaveDeserializationContext.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/online/NetworkCryptography.h"
 #include "framework/singletons/SingletonWorld.h"
@@ -90,14 +91,13 @@ protected:
               (fs::create_directories(folder_), folder_ / "prefs.db"))) {
         keeper_ = NewKeeper();
         auto& bus = *Event::Dispatcher::Instance();
-        bus.RegisterEvent("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError);
-        bus.RegisterEvent("UpdateCurrencyButtonText", &recorder_, &BusRecorder::OnRefresh);
+        subscriptions_.Add(bus.Subscribe("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError));
+        subscriptions_.Add(
+            bus.Subscribe("UpdateCurrencyButtonText", &recorder_, &BusRecorder::OnRefresh));
     }
 
     ~GameSaveManagerTest() override {
-        auto& bus = *Event::Dispatcher::Instance();
-        bus.UnregisterEvent("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError);
-        bus.UnregisterEvent("UpdateCurrencyButtonText", &recorder_, &BusRecorder::OnRefresh);
+        subscriptions_.Clear();
         preferences_.reset();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -160,6 +160,8 @@ protected:
     std::shared_ptr<FakeAccount> account_ = std::make_shared<FakeAccount>();
     GameSaveManager* keeper_ = nullptr;
     BusRecorder recorder_;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(GameSaveManagerTest, AFreshInstallGetsANewNamedRecordThatIsNotWrittenYet) {

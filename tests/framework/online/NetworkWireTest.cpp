@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "content/scenes/SaveKeeperWiring.h"
+#include "engine/core/Hex.h"
 #include "engine/services/Crypto.h"
-#include "engine/services/Hex.h"
 #include "engine/services/Preferences.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/keeper/GameSaveManager.h"

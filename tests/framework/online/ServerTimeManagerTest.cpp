@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/online/ServerTimeManager.h"
 #include "tests/framework/online/OnlineTestWorld.h"
 
@@ -167,8 +168,9 @@ TEST_F(ServerTimeManagerTest, StaleReadsStartOneFetchAtATime) {
 TEST_F(ServerTimeManagerTest, ExpiryReturnsToLoginOnce) {
     LeaveListener listener;
     auto& bus = *Event::Dispatcher::Instance();
-    bus.RegisterEvent("OnLeaveInLobby", &listener, &LeaveListener::OnLeaveInLobby);
-    bus.RegisterEvent("OnLeaveInGame", &listener, &LeaveListener::OnLeaveInGame);
+    Quarn::Event::SubscriptionList subscriptions;
+    subscriptions.Add(bus.Subscribe("OnLeaveInLobby", &listener, &LeaveListener::OnLeaveInLobby));
+    subscriptions.Add(bus.Subscribe("OnLeaveInGame", &listener, &LeaveListener::OnLeaveInGame));
     auto clock = Clock(Environment());
     ASSERT_TRUE(Fetch(*clock));
 
@@ -187,8 +189,7 @@ TEST_F(ServerTimeManagerTest, ExpiryReturnsToLoginOnce) {
     EXPECT_EQ(listener.game, 1);
     finishLoginLoad_();
     ASSERT_TRUE(online_.StepUntil([&] { return !clock->IsFetching(); }));
-    bus.UnregisterEvent("OnLeaveInLobby", &listener, &LeaveListener::OnLeaveInLobby);
-    bus.UnregisterEvent("OnLeaveInGame", &listener, &LeaveListener::OnLeaveInGame);
+    subscriptions.Clear();
 }
 
 TEST_F(ServerTimeManagerTest, ADeviceClockMovedBackExpiresTheCheckToo) {

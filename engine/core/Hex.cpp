@@ -1,5 +1,5 @@
 // Hex: hexadecimal text for bytes, both ways.
-#include "engine/services/Hex.h"
+#include "engine/core/Hex.h"
 
 namespace Engine {
 

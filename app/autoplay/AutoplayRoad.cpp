@@ -97,6 +97,7 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
     std::int64_t runFrames = 0;
     double runCpuStart = 0.0;
     double lastRunCpu = 0.0;
+    double sampledSimulated = 0.0;
     for (std::int64_t frame = 0; frame < options.frameBudget && !player.Finished(); ++frame) {
         // The player's look at the screen is part of the frame it plays, and is timed with it.
         const bool inRun = player.InRun();
@@ -105,6 +106,7 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
         const auto start = std::chrono::steady_clock::now();
         if (inRun && runFrames == 0) {
             runCpuStart = ThreadCpuSeconds();
+            lastRunCpu = runCpuStart;
         }
         player.BeforeFrame();
         driver.RunFrames(1);
@@ -112,6 +114,7 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
         // frames follow each other, so its processor time is read at its two ends.
         if (inRun && !player.InRun() && result.runCpuSeconds == 0.0) {
             result.runCpuSeconds = lastRunCpu - runCpuStart;
+            result.runCpuSimulatedSeconds = sampledSimulated;
         }
         if (inRun && player.InRun()) {
             const double wall =
@@ -128,7 +131,10 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
                         std::max(result.runWorstSimulationFrameSeconds, wall);
                 }
             }
-            lastRunCpu = ThreadCpuSeconds();
+            if (runFrames % RoadResult::kCpuSampleFrames == 0) {
+                lastRunCpu = ThreadCpuSeconds();
+                sampledSimulated = result.runSimulatedSeconds;
+            }
         }
         if (app.World().QuitRequested()) {
             break;

@@ -39,9 +39,14 @@ struct RoadResult {
     /// player's step included).
     double runSimulatedSeconds = 0.0;
     double runWallSeconds = 0.0;
-    /// The main thread's processor seconds in those frames: the wall seconds without the time
-    /// other processes held the processor (on a loaded machine).
+    /// The main thread's processor seconds of the run's frames up to its last sample, and the
+    /// simulated seconds of those frames: the wall seconds without the time other processes
+    /// held the processor (on a loaded machine). The clock is read every kCpuSampleFrames run
+    /// frames, since reading a thread's processor clock is a system call that a frame of the
+    /// run would otherwise pay a noticeable share of its time for.
     double runCpuSeconds = 0.0;
+    double runCpuSimulatedSeconds = 0.0;
+    static constexpr int kCpuSampleFrames = 32;
     /// The wall seconds of the run's first kRunStartupFrames frames (the run's start-up loads
     /// its tables, panels and templates there).
     double runStartupWallSeconds = 0.0;

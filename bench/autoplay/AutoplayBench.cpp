@@ -81,6 +81,7 @@ void BM_ScriptedChapter(benchmark::State& state) {
     double simulated = 0.0;
     double wall = 0.0;
     double cpu = 0.0;
+    double cpuSimulated = 0.0;
     double worst = 0.0;
     double worstSimulation = 0.0;
     double startup = 0.0;
@@ -98,6 +99,7 @@ void BM_ScriptedChapter(benchmark::State& state) {
         simulated += result.runSimulatedSeconds;
         wall += result.runWallSeconds;
         cpu += result.runCpuSeconds;
+        cpuSimulated += result.runCpuSimulatedSeconds;
         worst = std::max(worst, result.runWorstFrameSeconds);
         worstSimulation = std::max(worstSimulation, result.runWorstSimulationFrameSeconds);
         startup += result.runStartupWallSeconds;
@@ -107,7 +109,7 @@ void BM_ScriptedChapter(benchmark::State& state) {
         static_cast<double>(Quarn::Autoplay::RoadResult::kRunStartupFrames) / 60.0 * iterations;
     state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
     // The same over the main thread's processor time: what the figure is on a machine of its own.
-    state.counters["times_cpu_time"] = cpu > 0.0 ? simulated / cpu : 0.0;
+    state.counters["times_cpu_time"] = cpu > 0.0 ? cpuSimulated / cpu : 0.0;
     state.counters["times_real_time_after_startup"] =
         wall > startup ? (simulated - startupSimulated) / (wall - startup) : 0.0;
     state.counters["run_startup_ms"] = startup / iterations * 1000.0;

@@ -256,6 +256,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
     std::unique_ptr<SceneObject> self = Siblings().Take(*this);
     parent_ = parent;
+    transform_.Touch();  // the world placement follows the new parent
     if (parent != nullptr) {
         if (parent->scene_ != scene_) {
             SetSceneRecursive(*parent->scene_);

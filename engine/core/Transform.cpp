@@ -17,6 +17,15 @@ Transform* Transform::Parent() const {
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
+    Touch();
+}
+
+std::uint64_t Transform::ChainStamp() const {
+    std::uint64_t newest = stamp_;
+    for (const Transform* t = Parent(); t != nullptr; t = t->Parent()) {
+        newest = t->stamp_ > newest ? t->stamp_ : newest;
+    }
+    return newest;
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -25,6 +34,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = glm::quat(glm::radians(degrees));
+    Touch();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -50,6 +60,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& position) {
     const Transform* parent = Parent();
     localPosition_ = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -61,6 +72,7 @@ void Transform::SetRotation(const glm::quat& rotation) {
     const Transform* parent = Parent();
     const glm::quat r = glm::normalize(rotation);
     localRotation_ = parent != nullptr ? glm::normalize(glm::inverse(parent->Rotation()) * r) : r;
+    Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -110,6 +122,7 @@ void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * delta);
+        Touch();
     } else {
         SetRotation(delta * Rotation());
     }
@@ -119,6 +132,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat delta(glm::radians(eulerDegrees));
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * delta);
+        Touch();
     } else {
         SetRotation(delta * Rotation());
     }

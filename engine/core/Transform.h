@@ -1,6 +1,8 @@
 // Engine::Transform: position, rotation and scale of a scene object, local and in the world.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -18,7 +20,7 @@ enum class Space { Self, World };
 /// reached with GetTransform(); it is not a component and cannot be removed.
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    explicit Transform(SceneObject& owner) : owner_(&owner), stamp_(NextStamp()) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -29,13 +31,19 @@ public:
 
     /// Position relative to the parent.
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        Touch();
+    }
     /// Rotation relative to the parent.
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation);
     /// Scale relative to the parent.
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        Touch();
+    }
     /// Local rotation as Euler angles in degrees (pitch X, yaw Y, roll Z).
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -94,8 +102,22 @@ public:
     static glm::quat LookRotation(const glm::vec3& direction,
                                   const glm::vec3& up = glm::vec3(0, 1, 0));
 
+    /// A stamp of the placement's last change, here or in any parent: it grows whenever the
+    /// world placement may have changed (a local value set, a parent changed), so a cache of a
+    /// world value stays good while it has not grown.
+    std::uint64_t ChainStamp() const;
+    /// Marks the placement as changed (the owner calls it when its parent changes).
+    void Touch() { stamp_ = NextStamp(); }
+    /// A stamp above every one given out so far (for other caches of world placements).
+    static std::uint64_t NextStamp() {
+        return stampCounter_.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
 private:
+    static inline std::atomic<std::uint64_t> stampCounter_{0};
+
     SceneObject* owner_;
+    std::uint64_t stamp_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -35,6 +35,7 @@ void Collider::SetCenter(const glm::vec3& center) {
 }
 
 void Collider::MarkChanged() {
+    settingsStamp_ = Transform::NextStamp();
     if (physics_ != nullptr) {
         physics_->MarkChanged(*this);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/CollisionShape.h"
 #include "engine/physics/Ray.h"
@@ -92,6 +93,9 @@ private:
     bool isTrigger_ = false;
     bool continuous_ = false;
     glm::vec3 center_{0.0f};
+    // When the shape settings last changed, on the transforms' stamp scale: the physics world
+    // places the volume again only when this or the transform chain's stamp has grown.
+    uint64_t settingsStamp_ = Transform::NextStamp();
 };
 
 /// A ball of `radius` (scaled by the largest axis of the object's lossy scale).

@@ -318,8 +318,14 @@ bool PhysicsWorld::SyncSlot(size_t i) {
         return false;
     }
     Collider& c = *slot.collider;
-    slot.shape = c.WorldShape();
-    bounds_[i] = slot.shape.GetBounds();
+    // Most colliders of a frame stand still (walls, pick-ups, resting enemies): placing their
+    // volume again would give the same shape, so only those whose placement changed are.
+    const uint64_t stamp = std::max(c.settingsStamp_, c.GetTransform().ChainStamp());
+    if (slot.shapeStamp == 0 || stamp > slot.shapeStamp) {
+        slot.shape = c.WorldShape();
+        bounds_[i] = slot.shape.GetBounds();
+        slot.shapeStamp = stamp;
+    }
     slot.trigger = c.IsTrigger();
     slot.object = &c.GetSceneObject();
     const int layer = slot.object->Layer();

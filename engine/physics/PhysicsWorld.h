@@ -136,6 +136,8 @@ private:
     struct Slot {
         Collider* collider = nullptr;
         CollisionShape shape;
+        // The stamp the shape was placed at (0: not yet): an unmoved collider keeps it.
+        uint64_t shapeStamp = 0;
         uint32_t layerBit = 0;
         uint32_t touchesLayers = 0;  // the layers the collision matrix lets it touch
         const SceneObject* object = nullptr;

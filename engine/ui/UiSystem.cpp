@@ -149,7 +149,8 @@ void UiSystem::Unregister(Canvas& canvas) {
     std::erase(canvases_, &canvas);
 }
 
-size_t UiSystem::EntryCount() const {
+size_t UiSystem::EntryCount() {
+    EnsureGathered();
     size_t n = 0;
     for (const CanvasDraw& d : draws_) {
         n += d.entries.size();
@@ -198,11 +199,15 @@ void UiSystem::UpdateLayout() {
             }
         }
     }
-    Gather();
+    // The draw list is rebuilt when a draw or a hit test next needs it: an undrawn frame with
+    // no pointer event needs none, and nothing can move between the layout and that read
+    // that the read would not see anyway.
+    gatherStale_ = true;
 }
 
 void UiSystem::Gather() {
     gatheredGeneration_ = UiGeneration::Current();
+    gatherStale_ = false;
     std::vector<Canvas*> sorting;
     for (Canvas* canvas : canvases_) {
         if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
@@ -405,7 +410,7 @@ bool UiSystem::HitEntry(const CanvasDraw& draw, const Entry& entry, glm::vec2 sc
 
 void UiSystem::EnsureGathered() {
     // A UI component made or destroyed since the last gather may have left a dead entry.
-    if (gatheredGeneration_ != UiGeneration::Current()) {
+    if (gatherStale_ || gatheredGeneration_ != UiGeneration::Current()) {
         Gather();
     }
 }
@@ -617,6 +622,7 @@ void UiSystem::Draw(RenderBackend& backend) {
     fonts_.SetBackend(&backend);
     sprites_.SetBackend(&backend);
     UpdateLayout();
+    EnsureGathered();
     UiPainter painter(backend, &sprites_, &fonts_);
     for (const CanvasDraw& draw : draws_) {
         if (draw.canvas->renderMode == CanvasRenderMode::WorldSpace && camera_ == nullptr) {

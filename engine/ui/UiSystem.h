@@ -98,8 +98,8 @@ public:
     FontLibrary& Fonts() const { return fonts_; }
     SpriteLibrary& Sprites() const { return sprites_; }
     Input& GetInput() const { return input_; }
-    /// Number of drawable entries gathered at the last draw or hit test (for benchmarks).
-    size_t EntryCount() const;
+    /// Number of drawable entries of the current layout (for benchmarks).
+    size_t EntryCount();
 
 private:
     struct Entry;
@@ -131,6 +131,7 @@ private:
     std::unique_ptr<FocusState> focus_;
     uint64_t stepId_ = 0;
     uint64_t gatheredGeneration_ = 0;
+    bool gatherStale_ = true;  // a layout ran since the draw list was gathered
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/MainManager.h"
+#include "content/lobby/ChallengeScreens.h"
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
@@ -277,6 +278,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
         Main::MainManager::IsExist() ? Main::MainManager::Instance()->services.templates : nullptr;
     if (templates != nullptr) {
         RegisterLobbyPanelTemplates(*templates);
+        RegisterChallengeTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
     canvasObject.AddComponent<Engine::RectTransform>();
@@ -299,7 +301,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     BuildSettingsPage(Page(pages, "SettingsPage"));
     BuildBattlePage(Page(pages, "BattlePage"));
     BuildEnhancePage(Page(pages, "EnhancePage"));
-    BuildPlainPage(Page(pages, "ChallengePage"), "Lobby_Page_Challenge", "Lobby_ComingSoon");
+    BuildChallengePage(Page(pages, "ChallengePage"));
     for (SceneObject* page : pages.Children()) {
         control.m_uiPages.emplace_back(page);
     }

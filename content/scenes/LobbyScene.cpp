@@ -35,6 +35,7 @@
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/play/UIPlayGame.h"
 #include "lobby/reddot/RedDotUI.h"
+#include "lobby/startup/LobbyEvent.h"
 #include "lobby/unlock/FunctionSwitch.h"
 #include "lobby/unlock/SystemUnlocker.h"
 #include "lobby/unlock/UILock.h"
@@ -325,6 +326,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     hub.SetPanelParent(&panels);
     scene.CreateObject("SystemUnlocker").AddComponent<Lobby::SystemUnlocker>();
     scene.CreateObject("LobbyRules").AddComponent<LobbyRules>();
+    scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>();
 }
 
 }  // namespace Quarn::Content

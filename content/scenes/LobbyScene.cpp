@@ -9,6 +9,7 @@
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
+#include "content/lobby/StoreScreens.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/ui/UiParts.h"
 #include "economy/enhance/EnhanceGoldItem.h"
@@ -216,13 +217,6 @@ void BuildSettingsPage(SceneObject& page) {
     community.GetSceneObject().AddComponent<Lobby::DiscordBtn>();
 }
 
-void BuildPlainPage(SceneObject& page, const std::string& titleKey, const std::string& textKey) {
-    Caption(Box(page, "Title", {0.5f, 0.7f}, {900.0f, 120.0f}), QuarnLocalization::Get(titleKey),
-            64, true);
-    Caption(Box(page, "Text", {0.5f, 0.55f}, {860.0f, 200.0f}), QuarnLocalization::Get(textKey),
-            42);
-}
-
 struct BarEntry {
     const char* name;
     const char* labelKey;
@@ -298,7 +292,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     pagesRect.SetSizeDelta({0.0f, -(kDownBarHeight + kTopBarHeight)});
     pagesRect.SetAnchoredPosition({0.0f, (kDownBarHeight - kTopBarHeight) / 2.0f});
     auto& control = canvasObject.AddComponent<Lobby::UIMainControl>();
-    BuildPlainPage(Page(pages, "StorePage"), "Lobby_Page_Store", "Lobby_ComingSoon");
+    BuildStorePage(Page(pages, "StorePage"));
     BuildSettingsPage(Page(pages, "SettingsPage"));
     BuildBattlePage(Page(pages, "BattlePage"));
     BuildEnhancePage(Page(pages, "EnhancePage"));

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "economy/questpanel/QuestPanel.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
 #include "framework/buybuttons/BuyButtonEvents.h"
@@ -233,7 +234,7 @@ void MainPanelController::OnDrawPet(Event::EventArgs& args) {
 }
 
 void MainPanelController::OnOpenQuestPanel(Event::EventArgs&) {
-    ReportNotThereYet("quest");
+    Open<UI::QuestPanel>(this, &MainPanelController::m_QuestPanel, m_AssetRefQuestPanel, {});
 }
 
 void MainPanelController::OnOpenSettingPanel(Event::EventArgs&) {
@@ -302,6 +303,7 @@ void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     Framework::PanelControllerBase::ReleaseAllPanels(args);
     m_ChooseModePanel = nullptr;
     m_ChallengePanel = nullptr;
+    m_QuestPanel = nullptr;
     m_UnlockPanel = nullptr;
     m_LangPanel = nullptr;
     m_ReportPanel = nullptr;

@@ -13,6 +13,7 @@
 namespace Quarn::UI {
 class UIChooseModePanel;
 class ChallengePanel;
+class QuestPanel;
 }  // namespace Quarn::UI
 namespace Quarn::Lobby {
 class UnlockPanel;
@@ -38,6 +39,7 @@ public:
     Engine::Ref<Lobby::ReportPanel> m_ReportPanel;
     Engine::Ref<Lobby::TransferPanel> m_TransferPanel;
     Engine::Ref<UI::ChallengePanel> m_ChallengePanel;
+    Engine::Ref<UI::QuestPanel> m_QuestPanel;
 
     std::string m_AssetRefChooseModePanel = "UIChooseModePanel";
     std::string m_AssetRefUnlockPanel = "UnlockPanel";
@@ -45,6 +47,7 @@ public:
     std::string m_AssetRefReportPanel = "ReportPanel";
     std::string m_AssetRefTransferPanel = "TransferPanel";
     std::string m_AssetRefChallengePanel = "ChallengePanel";
+    std::string m_AssetRefQuestPanel = "QuestPanel";
 
     /// Where the panels are made (set by the scene).
     void SetPanelParent(Engine::SceneObject* parent) { panelParent = parent; }

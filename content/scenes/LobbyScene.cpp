@@ -9,6 +9,7 @@
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
+#include "content/lobby/QuestScreens.h"
 #include "content/lobby/StoreScreens.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/ui/UiParts.h"
@@ -121,6 +122,10 @@ void BuildBattlePage(SceneObject& page) {
         button.onClick.Add(&play, side.action);
         AddLock(button.GetSceneObject(), side.system, &button);
     }
+    Engine::Button& quests = TextButton(page, "QuestButton", QuarnLocalization::Get("Sys_Quest"),
+                                        {0.2f, 0.8f}, {300.0f, 110.0f}, kButtonColor);
+    quests.onClick.Add([] { Bus::Send<Bus::OpenQuest>(); });
+    AddLock(quests.GetSceneObject(), Lobby::UnlockSys::Quest, &quests);
 }
 
 void BuildGoldPage(SceneObject& page) {
@@ -274,6 +279,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     if (templates != nullptr) {
         RegisterLobbyPanelTemplates(*templates);
         RegisterChallengeTemplates(*templates);
+        RegisterQuestTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
     canvasObject.AddComponent<Engine::RectTransform>();

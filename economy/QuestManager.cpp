@@ -66,8 +66,9 @@ void QuestManager::Init() {
     subscriptions_.Add(Bus::Subscribe<Bus::DrawCard>(bus, this, &QuestManager::OnDrawCard));
     subscriptions_.Add(Bus::Subscribe<Bus::DrawPet>(bus, this, &QuestManager::OnDrawPet));
     subscriptions_.Add(Bus::Subscribe<Bus::OnPetUpgraded>(bus, this, &QuestManager::OnUpgradePet));
-    subscriptions_.Add(
-        Bus::Subscribe<Bus::SweepChallenge>(bus, this, &QuestManager::OnSweepChallenge));
+    // A sweep counts once the challenge manager has performed it: a refused one counts nothing.
+    Game::DailyChallengeManager::Instance()->OnChallengeSwept.Add(this,
+                                                                  &QuestManager::OnChallengeSwept);
     Main::AdManager::Instance()->OnADFinished.Add(this, &QuestManager::OnADFinished);
     if (Common::GameSave* save = Save("Init")) {
         save->CurrentStamina.OnValueDiff.Add(this, &QuestManager::OnStaminaChange);
@@ -434,13 +435,8 @@ void QuestManager::OnUpgradePet(Event::EventArgs& /*args*/) {
     SetCurrentQuestGoal(QuestName::Pet_Upgrade, 1);
 }
 
-void QuestManager::OnSweepChallenge(Event::EventArgs& args) {
-    const auto* id = args.empty() ? nullptr : std::any_cast<std::string>(&args[0]);
-    if (id == nullptr) {
-        Engine::Log::Error("sweep challenge arguments error");
-        return;
-    }
-    AddCurrentQuestGoal("Challenge_" + *id + "_Attend", 1);
+void QuestManager::OnChallengeSwept(std::string challengeId) {
+    AddCurrentQuestGoal("Challenge_" + challengeId + "_Attend", 1);
 }
 
 void QuestManager::OnADFinished() {

@@ -41,8 +41,8 @@ public:
 
     /// Subscribes the goal handlers, at every call (the login calls it once per app run):
     /// "NewDay", "NewWeek", the root's OnEnterGame, "EnhanceGold", "DrawCard", "DrawPet",
-    /// "OnPetUpgraded", "SweepChallenge", the ad manager's OnADFinished and the save's
-    /// CurrentStamina difference. Nothing is unsubscribed later.
+    /// "OnPetUpgraded", the challenge manager's performed sweeps, the ad manager's OnADFinished and
+    /// the save's CurrentStamina difference. Nothing is unsubscribed later.
     void Init();
     /// Moves the stamina subscription to a record that replaced the one it was made on (a
     /// later login reads the save anew, a device transfer brings another), so spending keeps
@@ -93,7 +93,8 @@ public:
     void OnDrawCard(Event::EventArgs& args);
     void OnDrawPet(Event::EventArgs& args);
     void OnUpgradePet(Event::EventArgs& args);
-    void OnSweepChallenge(Event::EventArgs& args);
+    /// A sweep the challenge manager performed (never one it refused).
+    void OnChallengeSwept(std::string challengeId);
     void OnADFinished();
     void OnStaminaChange(std::int64_t diff);
     void OnConsumeStamina(std::int64_t amount);

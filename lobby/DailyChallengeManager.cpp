@@ -285,6 +285,7 @@ void DailyChallengeManager::SweepDailyChallenge(Event::EventArgs& args) {
     if (Common::GameSaveManager* keeper = Common::GameSaveManager::Current()) {
         keeper->SaveGame();
     }
+    OnChallengeSwept.Invoke(id);
 }
 
 void DailyChallengeManager::OnFirstLoginOfDay(Event::EventArgs& /*args*/) {

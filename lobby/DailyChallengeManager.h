@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "framework/events/EventArgs.h"
 #include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
@@ -73,6 +74,10 @@ public:
     void OnFirstLoginOfDay(Event::EventArgs& args);
     /// "OnGetProduct" [product key]: the lifetime card raises every refill target.
     void OnGetProduct(Event::EventArgs& args);
+
+    /// Raised with the challenge id after a sweep was performed (its ticket spent and its rewards
+    /// granted); a refused sweep raises nothing, so it counts for no quest.
+    Engine::Event<std::string> OnChallengeSwept;
 
     /// The run mode of a challenge id; none for an id outside the five.
     static std::optional<Main::GameMode> ModeOf(std::string_view challengeID);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "economy/questpanel/QuestPanel.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
 #include "framework/buybuttons/BuyButtonEvents.h"
@@ -23,6 +24,7 @@
 #include "lobby/account/LangPanel.h"
 #include "lobby/account/ReportPanel.h"
 #include "lobby/account/TransferPanel.h"
+#include "lobby/challenge/ChallengePanel.h"
 #include "lobby/play/UIChooseModePanel.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
@@ -158,11 +160,13 @@ void MainPanelController::OpenFastPlayPanel(Event::EventArgs&) {
 }
 
 void MainPanelController::OpenChallengePanel(Event::EventArgs& args) {
-    if (FirstText(args) == nullptr) {
+    const std::string* id = FirstText(args);
+    if (id == nullptr) {
         Engine::Log::Error("Invalid arguments for OpenChallengePanel");
         return;
     }
-    ReportNotThereYet("challenge");
+    Open<UI::ChallengePanel>(this, &MainPanelController::m_ChallengePanel, m_AssetRefChallengePanel,
+                             [id = *id](UI::ChallengePanel& panel) { panel.SetChallenge(id); });
 }
 
 void MainPanelController::OpenUIEnhanceTalent(Event::EventArgs&) {
@@ -230,7 +234,7 @@ void MainPanelController::OnDrawPet(Event::EventArgs& args) {
 }
 
 void MainPanelController::OnOpenQuestPanel(Event::EventArgs&) {
-    ReportNotThereYet("quest");
+    Open<UI::QuestPanel>(this, &MainPanelController::m_QuestPanel, m_AssetRefQuestPanel, {});
 }
 
 void MainPanelController::OnOpenSettingPanel(Event::EventArgs&) {
@@ -298,6 +302,8 @@ void MainPanelController::OpenMasteryPanel(Event::EventArgs& args) {
 void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     Framework::PanelControllerBase::ReleaseAllPanels(args);
     m_ChooseModePanel = nullptr;
+    m_ChallengePanel = nullptr;
+    m_QuestPanel = nullptr;
     m_UnlockPanel = nullptr;
     m_LangPanel = nullptr;
     m_ReportPanel = nullptr;

@@ -12,7 +12,9 @@
 
 namespace Quarn::UI {
 class UIChooseModePanel;
-}
+class ChallengePanel;
+class QuestPanel;
+}  // namespace Quarn::UI
 namespace Quarn::Lobby {
 class UnlockPanel;
 class LangPanel;
@@ -36,12 +38,16 @@ public:
     Engine::Ref<Lobby::LangPanel> m_LangPanel;
     Engine::Ref<Lobby::ReportPanel> m_ReportPanel;
     Engine::Ref<Lobby::TransferPanel> m_TransferPanel;
+    Engine::Ref<UI::ChallengePanel> m_ChallengePanel;
+    Engine::Ref<UI::QuestPanel> m_QuestPanel;
 
     std::string m_AssetRefChooseModePanel = "UIChooseModePanel";
     std::string m_AssetRefUnlockPanel = "UnlockPanel";
     std::string m_AssetRefLangPanel = "LangPanel";
     std::string m_AssetRefReportPanel = "ReportPanel";
     std::string m_AssetRefTransferPanel = "TransferPanel";
+    std::string m_AssetRefChallengePanel = "ChallengePanel";
+    std::string m_AssetRefQuestPanel = "QuestPanel";
 
     /// Where the panels are made (set by the scene).
     void SetPanelParent(Engine::SceneObject* parent) { panelParent = parent; }

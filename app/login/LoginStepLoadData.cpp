@@ -8,6 +8,7 @@
 #include "app/login/LoginContext.h"
 #include "app/login/LoginSession.h"
 #include "economy/QuestManager.h"
+#include "economy/store/StoreManager.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
@@ -108,6 +109,8 @@ Engine::Task<void> LoginStepLoadData::ShowBanDialog(std::string reason) {
 
 void LoginStepLoadData::StartDailyServices() {
     LoginSession* session = LoginSession::Instance();
+    // The catalogue hears every grant (the month card's days) from the first one on.
+    Store::StoreManager::Instance();
     if (session->BeginDailyService(LoginSession::DailyService::DailyChallenge)) {
         Game::DailyChallengeManager::Instance()->Init();
     }

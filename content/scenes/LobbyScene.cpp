@@ -5,9 +5,12 @@
 #include <string>
 
 #include "app/MainManager.h"
+#include "content/lobby/ChallengeScreens.h"
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
+#include "content/lobby/QuestScreens.h"
+#include "content/lobby/StoreScreens.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/ui/UiParts.h"
 #include "economy/enhance/EnhanceGoldItem.h"
@@ -34,6 +37,7 @@
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/play/UIPlayGame.h"
 #include "lobby/reddot/RedDotUI.h"
+#include "lobby/startup/LobbyEvent.h"
 #include "lobby/unlock/FunctionSwitch.h"
 #include "lobby/unlock/SystemUnlocker.h"
 #include "lobby/unlock/UILock.h"
@@ -118,6 +122,10 @@ void BuildBattlePage(SceneObject& page) {
         button.onClick.Add(&play, side.action);
         AddLock(button.GetSceneObject(), side.system, &button);
     }
+    Engine::Button& quests = TextButton(page, "QuestButton", QuarnLocalization::Get("Sys_Quest"),
+                                        {0.2f, 0.8f}, {300.0f, 110.0f}, kButtonColor);
+    quests.onClick.Add([] { Bus::Send<Bus::OpenQuest>(); });
+    AddLock(quests.GetSceneObject(), Lobby::UnlockSys::Quest, &quests);
 }
 
 void BuildGoldPage(SceneObject& page) {
@@ -214,13 +222,6 @@ void BuildSettingsPage(SceneObject& page) {
     community.GetSceneObject().AddComponent<Lobby::DiscordBtn>();
 }
 
-void BuildPlainPage(SceneObject& page, const std::string& titleKey, const std::string& textKey) {
-    Caption(Box(page, "Title", {0.5f, 0.7f}, {900.0f, 120.0f}), QuarnLocalization::Get(titleKey),
-            64, true);
-    Caption(Box(page, "Text", {0.5f, 0.55f}, {860.0f, 200.0f}), QuarnLocalization::Get(textKey),
-            42);
-}
-
 struct BarEntry {
     const char* name;
     const char* labelKey;
@@ -277,6 +278,8 @@ void BuildLobbyScene(Engine::Scene& scene) {
         Main::MainManager::IsExist() ? Main::MainManager::Instance()->services.templates : nullptr;
     if (templates != nullptr) {
         RegisterLobbyPanelTemplates(*templates);
+        RegisterChallengeTemplates(*templates);
+        RegisterQuestTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
     canvasObject.AddComponent<Engine::RectTransform>();
@@ -295,11 +298,11 @@ void BuildLobbyScene(Engine::Scene& scene) {
     pagesRect.SetSizeDelta({0.0f, -(kDownBarHeight + kTopBarHeight)});
     pagesRect.SetAnchoredPosition({0.0f, (kDownBarHeight - kTopBarHeight) / 2.0f});
     auto& control = canvasObject.AddComponent<Lobby::UIMainControl>();
-    BuildPlainPage(Page(pages, "StorePage"), "Lobby_Page_Store", "Lobby_ComingSoon");
+    BuildStorePage(Page(pages, "StorePage"));
     BuildSettingsPage(Page(pages, "SettingsPage"));
     BuildBattlePage(Page(pages, "BattlePage"));
     BuildEnhancePage(Page(pages, "EnhancePage"));
-    BuildPlainPage(Page(pages, "ChallengePage"), "Lobby_Page_Challenge", "Lobby_ComingSoon");
+    BuildChallengePage(Page(pages, "ChallengePage"));
     for (SceneObject* page : pages.Children()) {
         control.m_uiPages.emplace_back(page);
     }
@@ -323,6 +326,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     hub.SetPanelParent(&panels);
     scene.CreateObject("SystemUnlocker").AddComponent<Lobby::SystemUnlocker>();
     scene.CreateObject("LobbyRules").AddComponent<LobbyRules>();
+    scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>();
 }
 
 }  // namespace Quarn::Content

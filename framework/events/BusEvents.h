@@ -80,6 +80,8 @@ namespace Quarn::Bus {
     X(OnPetUpgraded, std::string)       /* the pet id */                                        \
     X(StartChallenge, std::string, int) /* challenge id, level */                               \
     X(SweepChallenge, std::string, int) /* challenge id, level */                               \
+    X(UpdateChallengeInfo)              /* a challenge's tickets or rewards changed */          \
+    X(Tutorial_StartBtn)                /* a fresh account is pointed at the start button */    \
     /* operator messages, relayed to the chat channels */                                       \
     X(NotifyDiscord_DEV, std::string)                                                           \
     X(NotifyDiscord_Report, std::string)                                                        \

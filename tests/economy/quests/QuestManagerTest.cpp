@@ -79,8 +79,8 @@ protected:
 TEST_F(QuestManagerTest, EveryInitSubscribesAgain) {
     Manager().Init();
     Manager().Init();
-    for (const char* event : {"NewDay", "NewWeek", "EnhanceGold", "DrawCard", "DrawPet",
-                              "OnPetUpgraded", "SweepChallenge"}) {
+    for (const char* event :
+         {"NewDay", "NewWeek", "EnhanceGold", "DrawCard", "DrawPet", "OnPetUpgraded"}) {
         EXPECT_EQ(Bus().HandlerCount(event), 2u) << event;
     }
     Bus().Dispatch("EnhanceGold");
@@ -128,19 +128,6 @@ TEST_F(QuestManagerTest, BusEventsAdvanceTheirGoals) {
          -1,
          "Invalid arguments for OnDrawPet"},
         {"pet upgrade", "OnPetUpgraded", {std::string("Pet_1")}, "Pet_Upgrade", 1, nullptr},
-        {"sweep", "SweepChallenge", {std::string("Sub3"), 2}, "Challenge_Sub3_Attend", 1, nullptr},
-        {"sweep without id",
-         "SweepChallenge",
-         {},
-         "Challenge_Sub3_Attend",
-         -1,
-         "sweep challenge arguments error"},
-        {"sweep with number id",
-         "SweepChallenge",
-         {3, 2},
-         "Challenge_Sub3_Attend",
-         -1,
-         "sweep challenge arguments error"},
     };
     Start();
     for (const Case& c : cases) {
@@ -207,8 +194,11 @@ TEST_F(QuestManagerTest, ChallengeStartsAndSweepsCountThroughTheChallengeManager
     EXPECT_EQ(Goal("Challenge_Sub2_Attend"), 2);
     EXPECT_EQ(Save().Currency_ChallengeTicket_Sub2.Value(), 0);
     Bus().Dispatch("SweepChallenge", Event::EventArgs{std::string("Sub2"), 2});
-    EXPECT_EQ(Goal("Challenge_Sub2_Attend"), 3) << "a sweep refused for lack of tickets counts";
+    EXPECT_EQ(Goal("Challenge_Sub2_Attend"), 2)
+        << "a sweep refused for lack of tickets pays nothing and counts for no quest";
     EXPECT_EQ(CountOf("Toast", "No tries left today"), 1);
+    Bus().Dispatch("SweepChallenge", Event::EventArgs{5});
+    EXPECT_EQ(Goal("Challenge_Sub2_Attend"), 2) << "a malformed sweep counts nothing";
 }
 
 TEST_F(QuestManagerTest, FinishedAdvertisementsCountAsWatched) {

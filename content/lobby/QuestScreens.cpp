@@ -1,0 +1,128 @@
+// QuestScreens: the quest panel's template.
+#include "content/lobby/QuestScreens.h"
+
+#include <string>
+#include <utility>
+
+#include "content/lobby/LobbyParts.h"
+#include "content/templates/DialogTemplates.h"
+#include "content/ui/UiParts.h"
+#include "economy/questpanel/MilestoneQuestUI.h"
+#include "economy/questpanel/QuestPanel.h"
+#include "economy/questpanel/QuestUIEntry.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/Slider.h"
+#include "framework/items/UIItem.h"
+#include "framework/text/QuarnLocalization.h"
+
+namespace Quarn::Content {
+namespace {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Localization::QuarnLocalization;
+using namespace LobbyUi;
+
+/// A bar whose fill follows the slider's value; presses do not move it.
+Engine::Slider& Bar(SceneObject& parent, const std::string& name, glm::vec2 anchor,
+                    glm::vec2 size) {
+    SceneObject& bar = Box(parent, name, anchor, size);
+    Ui::Plate(bar, Color::FromBytes(20, 26, 40), false);
+    SceneObject& fillArea = Ui::Child(bar, "FillArea");
+    Ui::Rect(fillArea).StretchToParent();
+    SceneObject& fill = Ui::Child(fillArea, "Fill");
+    Ui::Rect(fill).StretchToParent();
+    Ui::Plate(fill, kPlayColor, false);
+    auto& slider = bar.AddComponent<Engine::Slider>();
+    slider.fillRect = &Ui::Rect(fill);
+    slider.SetInteractable(false);
+    return slider;
+}
+
+UI::MilestoneQuestUI& Track(SceneObject& frame, const std::string& name, float y) {
+    SceneObject& root = Box(frame, name, {0.5f, y}, {880.0f, 250.0f});
+    Ui::Plate(root, Color::FromBytes(36, 48, 70), false);
+    auto& track = root.AddComponent<UI::MilestoneQuestUI>();
+    track.mileStoneTitle =
+        &Caption(Box(root, "Title", {0.3f, 0.85f}, {500.0f, 60.0f}), "", 36, true);
+    track.mileStonePoint =
+        &Caption(Box(root, "Points", {0.08f, 0.35f}, {120.0f, 80.0f}), "0", 44, true);
+    track.progressBar = &Bar(root, "Bar", {0.5f, 0.3f}, {600.0f, 30.0f});
+    SceneObject& rewards = Box(root, "Rewards", {0.5f, 0.55f}, {600.0f, 10.0f});
+    track.rewardItemRoot = &rewards;
+    track.rewardItemTemplate = [](SceneObject& parent) {
+        SceneObject& item = Ui::Child(parent, "Reward");
+        Ui::Rect(item).SetSizeDelta({80.0f, 80.0f});
+        BuildItemView(item, false);
+        SceneObject& mark = Ui::Child(item, "Claimed");
+        Ui::Rect(mark).StretchToParent();
+        Ui::Plate(mark, Color::FromBytes(0, 0, 0, 150), false);
+        mark.SetActive(false);
+        return std::make_pair(item.GetComponent<Common::UIItem>(), &mark);
+    };
+    Engine::Button& all =
+        TextButton(root, "ReceiveAll", "", {0.88f, 0.3f}, {180.0f, 80.0f}, kPlayColor);
+    all.onClick.Add(&track, &UI::MilestoneQuestUI::OnClickReceive);
+    track.receiveAllBtn = &all;
+    track.receiveBtnLabel = all.GetSceneObject().GetComponentInChildren<Engine::Text>(true);
+    return track;
+}
+
+UI::QuestUIEntry* Row(SceneObject& parent) {
+    SceneObject& row = Ui::Child(parent, "Quest");
+    Ui::Rect(row).SetSizeDelta({880.0f, 110.0f});
+    Ui::Plate(row, Color::FromBytes(40, 52, 74), false);
+    auto& entry = row.AddComponent<UI::QuestUIEntry>();
+    entry.questName = &Caption(Box(row, "Name", {0.3f, 0.7f}, {500.0f, 50.0f}), "", 32, true);
+    entry.progressBar = &Bar(row, "Bar", {0.3f, 0.28f}, {420.0f, 24.0f});
+    entry.progressLabel = &Caption(Box(row, "Progress", {0.62f, 0.28f}, {140.0f, 40.0f}), "", 28);
+    entry.rewardDesc = &Caption(Box(row, "Reward", {0.66f, 0.7f}, {140.0f, 50.0f}), "", 30);
+    Engine::Button& claim = TextButton(row, "Claim", QuarnLocalization::Get("Quest_Claim"),
+                                       {0.88f, 0.5f}, {170.0f, 80.0f}, kPlayColor);
+    claim.onClick.Add(&entry, &UI::QuestUIEntry::OnClick);
+    entry.canReceiveBtn = &claim.GetSceneObject();
+    SceneObject& claimed = Box(row, "Claimed", {0.88f, 0.5f}, {170.0f, 80.0f});
+    Caption(claimed, QuarnLocalization::Get("Quest_Claimed"), 30);
+    entry.hasReceivedBtn = &claimed;
+    Engine::Button& go = TextButton(row, "Go", QuarnLocalization::Get("Quest_Go"), {0.88f, 0.5f},
+                                    {170.0f, 80.0f}, kButtonColor);
+    go.onClick.Add(&entry, &UI::QuestUIEntry::OnClickGo);
+    entry.notYetBtn = &go.GetSceneObject();
+    return &entry;
+}
+
+void BuildQuestPanel(SceneObject& root) {
+    if (root.GetComponent<Engine::RectTransform>() == nullptr) {
+        root.AddComponent<Engine::RectTransform>();
+    }
+    Ui::Rect(root).StretchToParent();
+    auto& panel = root.AddComponent<UI::QuestPanel>();
+    Backdrop(root).AddComponent<Engine::Button>().onClick.Add(&panel, &UI::QuestPanel::ClosePanel);
+    SceneObject& frame = Box(root, "Frame", {0.5f, 0.5f}, {940.0f, 1600.0f});
+    Ui::Plate(frame, kPanelColor);
+    Caption(Box(frame, "Title", {0.5f, 1.0f}, {760.0f, 100.0f}, {0.0f, -60.0f}),
+            QuarnLocalization::Get("Quest_Title"), 56, true);
+    TextButton(frame, "Close", "X", {1.0f, 1.0f}, {90.0f, 90.0f}, Color::FromBytes(180, 60, 60),
+               {-55.0f, -55.0f})
+        .onClick.Add(&panel, &UI::QuestPanel::ClosePanel);
+    panel.resetLabel = &Caption(Box(frame, "Reset", {0.5f, 0.9f}, {760.0f, 50.0f}), "", 30);
+    panel.milestoneDaily = &Track(frame, "DailyTrack", 0.8f);
+    panel.milestoneWeekly = &Track(frame, "WeeklyTrack", 0.63f);
+    SceneObject& list = Box(frame, "Quests", {0.5f, 0.28f}, {880.0f, 860.0f});
+    auto& layout = list.AddComponent<Engine::VerticalLayoutGroup>();
+    layout.spacing = 6.0f;
+    panel.entryRoot = &list;
+    panel.entryTemplate = &Row;
+}
+
+}  // namespace
+
+void RegisterQuestTemplates(Engine::TemplateRegistry& templates) {
+    templates.Register("QuestPanel", BuildQuestPanel);
+}
+
+}  // namespace Quarn::Content

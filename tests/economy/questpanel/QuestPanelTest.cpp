@@ -1,0 +1,104 @@
+// The quest panel as the lobby's hub opens it: the day's login quest claimed for its points and
+// gold, the daily track's first milestone claimed with the receive-all button, and a go button
+// that leads to its page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "economy/QuestManager.h"
+#include "economy/questpanel/QuestPanel.h"
+#include "economy/questpanel/QuestUIEntry.h"
+#include "lobby/pages/UIMainControl.h"
+#include "lobby/unlock/UnlockSys.h"
+#include "tests/lobby/LobbySceneFixture.h"
+
+namespace Quarn::Testing {
+namespace {
+
+class QuestPanelTest : public LobbySceneFixture {
+protected:
+    void SetUp() override {
+        LobbySceneFixture::SetUp();
+        dataFolder = std::filesystem::path(QUARN_SOURCE_DIR) / "data";
+    }
+    void TearDown() override {
+        Lobby::UIMainControl::ResetCurrentIdx();
+        LobbySceneFixture::TearDown();
+    }
+    void Enter() {
+        EnterLobby([](Common::GameSave& save) {
+            for (int value = 0; value <= static_cast<int>(Lobby::UnlockSys::Pet); ++value) {
+                save.SystemLock.Set(
+                    std::string(Lobby::ToString(static_cast<Lobby::UnlockSys>(value))), 1);
+            }
+            QuarnQuest::QuestManager::Instance()->Init();
+        });
+        driver->RunFrames(30);
+        Press("BattleButton");
+        Press("QuestButton");
+        driver->RunFrames(30);
+    }
+    UI::QuestUIEntry* Entry(const std::string& id) {
+        for (UI::QuestUIEntry* entry :
+             Find<UI::QuestPanel>()->entryRoot->GetComponentsInChildren<UI::QuestUIEntry>(false)) {
+            if (entry->questID == id) {
+                return entry;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(QuestPanelTest, TheLoginQuestAndTheFirstDailyMilestonePayOnce) {
+    Enter();
+    auto* panel = Find<UI::QuestPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsOpen());
+    UI::QuestUIEntry* login = Entry("Login_Daily");
+    ASSERT_NE(login, nullptr) << "the lobby entry counted the day's login";
+    EXPECT_TRUE(login->canReceiveBtn->ActiveInHierarchy());
+    EXPECT_EQ(login->questName->GetText(), "Log in");
+    EXPECT_EQ(login->progressLabel->GetText(), "1/1");
+    EXPECT_EQ(Find<UI::QuestPanel>()
+                  ->entryRoot->GetComponentsInChildren<UI::QuestUIEntry>(false)
+                  .front()
+                  ->questID,
+              "Login_Daily")
+        << "claimable quests come first";
+
+    const std::int64_t gold = Save().Currency_Gold.Value();
+    login->OnClick();
+    driver->RunFrames(3);
+    EXPECT_EQ(Save().QuestPoint_Daily.Value(), 20);
+    EXPECT_EQ(Save().QuestPoint_Weekly.Value(), 20);
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold + 500);
+    login = Entry("Login_Daily");
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->hasReceivedBtn->ActiveInHierarchy());
+    login->OnClick();  // the claim again: refused
+    driver->RunFrames(3);
+    EXPECT_EQ(Save().QuestPoint_Daily.Value(), 20);
+
+    UI::MilestoneQuestUI& daily = *panel->milestoneDaily;
+    EXPECT_EQ(daily.mileStonePoint->GetText(), "20");
+    ASSERT_TRUE(daily.receiveAllBtn->Interactable());
+    daily.OnClickReceive();
+    driver->RunFrames(3);
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold + 500 + 1000);
+    ASSERT_FALSE(panel->milestoneDaily->Marks().empty());
+    EXPECT_TRUE(panel->milestoneDaily->Marks().front()->ActiveInHierarchy());
+    EXPECT_FALSE(panel->milestoneDaily->receiveAllBtn->Interactable());
+}
+
+TEST_F(QuestPanelTest, AGoButtonLeadsToItsPage) {
+    Enter();
+    UI::QuestUIEntry* challenge = Entry("Challenge_Sub1_Attend");
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_TRUE(challenge->notYetBtn->ActiveInHierarchy());
+    challenge->OnClickGo();
+    driver->RunFrames(30);
+    EXPECT_TRUE(Object("ChallengePage")->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace Quarn::Testing

@@ -4,6 +4,8 @@
 
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "engine/core/Log.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/text/QuarnLocalization.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "run/GameManager.h"
@@ -69,6 +71,8 @@ void BrotherSpawnManager::CreateBro() {
                         [self](BaseEnemy* bro) {
                             if (self.Get() != nullptr && bro != nullptr) {
                                 self->broList.emplace_back(&bro->GetSceneObject());
+                                Dialog::DialogManager::SendToast(
+                                    Localization::QuarnLocalization::Get(kArrivalKey));
                             }
                         })
         .Detach();

@@ -12,8 +12,7 @@ CastLife::CastLife(Creature::Creature& creature)
 
 bool CastLife::Holds() const {
     const Creature::Creature* creature = creature_.Get();
-    if (creature == nullptr || !creature->IsActiveAndEnabled() ||
-        creature->LifeNumber() != life_) {
+    if (creature == nullptr || !creature->IsActiveAndEnabled() || creature->LifeNumber() != life_) {
         return false;
     }
     const auto* enemy = dynamic_cast<const BaseEnemy*>(creature);

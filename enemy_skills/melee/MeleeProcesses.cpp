@@ -106,10 +106,9 @@ Engine::Task<void> DragonFireBreathSkillProcess::DmgToPlayer(float secs, float p
     }
     const float multiplier = config != nullptr ? config->atkMultiplier : 1.0f;
     const auto floor = static_cast<std::int64_t>(breather->Attack() * multiplier);
-    const std::int64_t perHit =
-        std::max(RoundHalfEven(static_cast<float>(found->CurrentHealth()) * playerLifeCost /
-                               static_cast<float>(hits)),
-                 floor);
+    const std::int64_t perHit = std::max(RoundHalfEven(static_cast<float>(found->CurrentHealth()) *
+                                                       playerLifeCost / static_cast<float>(hits)),
+                                         floor);
     float remaining = secs;
     for (std::int64_t i = 0; i < hits; ++i) {
         const float step = std::min(remaining, kDrainHitSeconds);

@@ -163,10 +163,10 @@ Engine::Task<void> AttrackSkillProcess::SkillStart(Creature::Creature* creature)
     }
     EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
     if (castFX.IsValid()) {
-        if (Engine::SceneObject* fx =
-                castFX.Instantiate(puller->GetWorld(), puller->GetTransform().Parent() != nullptr
-                                                           ? &puller->GetTransform().Parent()->GetSceneObject()
-                                                           : nullptr)) {
+        if (Engine::SceneObject* fx = castFX.Instantiate(
+                puller->GetWorld(), puller->GetTransform().Parent() != nullptr
+                                        ? &puller->GetTransform().Parent()->GetSceneObject()
+                                        : nullptr)) {
             fx->GetTransform().SetPosition(puller->GetTransform().Position());
         }
     }
@@ -206,7 +206,8 @@ Engine::Task<void> WalkToHeroSkillProcess::SkillStart(Creature::Creature* creatu
         const glm::vec3 toHero = EnemySteps::NormalizeOrZero(EnemySteps::HeroPosition(*walker) -
                                                              walker->GetTransform().Position());
         glm::vec3 step = toHero * walkSpeed * checkRotateInterval;
-        if (const auto* monster = dynamic_cast<const Creature::Enemy::SimpleMonsterController*>(walker)) {
+        if (const auto* monster =
+                dynamic_cast<const Creature::Enemy::SimpleMonsterController*>(walker)) {
             step *= monster->ActionSpeedCoef();
         }
         walker->GetTransform().SetPosition(walker->GetTransform().Position() + step);

@@ -4,10 +4,10 @@
 
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "engine/core/Log.h"
-#include "framework/dialogs/DialogManager.h"
-#include "framework/text/QuarnLocalization.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/text/QuarnLocalization.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Game {

@@ -59,8 +59,8 @@ float RockController::HeroShare(std::int64_t health, float toPlayer, float reviv
 void RockController::OnTriggerEnter(Engine::Collider& other) {
     if (Game::BaseHero* hero = Game::HeroOfContact(other)) {
         Game::GameManager* run = hero->Run();
-        const float factor = run != nullptr ? static_cast<float>(run->m_PlayerData().ReviveDefMultiplier)
-                                            : 1.0f;
+        const float factor =
+            run != nullptr ? static_cast<float>(run->m_PlayerData().ReviveDefMultiplier) : 1.0f;
         const std::int64_t health =
             run != nullptr ? static_cast<std::int64_t>(run->m_PlayerData().Health.Value())
                            : hero->CurrentHealth();

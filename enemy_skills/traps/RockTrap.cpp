@@ -3,11 +3,11 @@
 #include "creatures/hero/BaseHero.h"
 #include "enemy_skills/traps/RockHintController.h"
 #include "engine/core/Log.h"
-#include "framework/dialogs/DialogManager.h"
-#include "framework/text/QuarnLocalization.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/text/QuarnLocalization.h"
 #include "run/GameManager.h"
 #include "run/buffs/HeroContact.h"
 

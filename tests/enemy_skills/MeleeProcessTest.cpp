@@ -39,7 +39,9 @@ protected:
         dragon.SetAttack(attack);
         return dragon;
     }
-    std::int64_t Total() const { return -std::accumulate(hits.begin(), hits.end(), std::int64_t{0}); }
+    std::int64_t Total() const {
+        return -std::accumulate(hits.begin(), hits.end(), std::int64_t{0});
+    }
 
     std::shared_ptr<Skill::DragonFireBreathSkillProcess> breath;
     std::vector<std::int64_t> hits;

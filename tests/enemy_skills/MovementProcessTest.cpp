@@ -217,8 +217,8 @@ TEST_F(MovementProcessTest, ASleepingBossWakesAtTheFirstCheckAfterItIsHurt) {
         error);
     ASSERT_NE(controller, nullptr) << error;
     auto& boss = SpawnAt(ProcessConfig("Dragon", wake, 500), glm::vec3(0, 0, 8));
-    auto& animator = world.CreateObject("Model", &boss.GetSceneObject())
-                         .AddComponent<Engine::Animator>();
+    auto& animator =
+        world.CreateObject("Model", &boss.GetSceneObject()).AddComponent<Engine::Animator>();
     animator.SetController(controller);
     Engine::LogCapture log;
     Cast(boss);

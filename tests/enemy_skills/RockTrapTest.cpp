@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareCase{1000, 0.15f, 1.0f, 850},  // the shipped share
                       ShareCase{1000, 0.5f, 0.01f, 995},  // the revive's protection softens it
                       ShareCase{1, 0.9f, 1.0f, 1},        // never the last point
-                      ShareCase{3, 0.9f, 1.0f, 1},
-                      ShareCase{1, 0.9f, 0.01f, 1}));
+                      ShareCase{3, 0.9f, 1.0f, 1}, ShareCase{1, 0.9f, 0.01f, 1}));
 
 TEST_F(RockTrapTest, ARockTakesItsShareOfEachEnemyItRollsThrough) {
     auto config = ProcessConfig("Walker", nullptr, 100);

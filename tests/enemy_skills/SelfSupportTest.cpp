@@ -26,11 +26,11 @@ protected:
     }
     // Every health change the enemy's channel carries, in order.
     void Record(Game::BaseEnemy& enemy) {
-        enemy.OnHealthValueChange.Add([this](Game::IWeapon*, Game::DamageOrigin origin,
-                                             std::int64_t change, bool, bool) {
-            changes.push_back(change);
-            EXPECT_EQ(origin, Game::DamageOrigin::EnemyAttack);
-        });
+        enemy.OnHealthValueChange.Add(
+            [this](Game::IWeapon*, Game::DamageOrigin origin, std::int64_t change, bool, bool) {
+                changes.push_back(change);
+                EXPECT_EQ(origin, Game::DamageOrigin::EnemyAttack);
+            });
     }
     static void Hurt(Game::BaseEnemy& enemy, std::int64_t amount) {
         enemy.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -amount, false, false);
@@ -100,8 +100,7 @@ TEST_F(SelfSupportTest, EachShieldAddsItsDefenceAndAnObjectForTheRestOfTheLifeOn
         "Shielder", shield, 100, false,
         Engine::ObjectTemplate("Shield", [&shields](Engine::SceneObject&) { ++shields; }));
     auto& enemy = SpawnAt(config, glm::vec3(0, 0, 6));
-    auto& statuses =
-        enemy.GetSceneObject().AddComponent<Game::AbnormalStatusManager>();
+    auto& statuses = enemy.GetSceneObject().AddComponent<Game::AbnormalStatusManager>();
     enemy.castedStatusManager = &statuses;
     enemy.SetDefense(5.0f);
     Cast(enemy);

@@ -47,8 +47,8 @@ using SkillPtr = std::shared_ptr<const Skill::SkillConfig>;
 constexpr float kFarRange = 30.0f;  // cast as soon as the hero is on the path
 constexpr float kOnce = 999.0f;     // a process that runs for the enemy's whole life
 
-ShapeRenderer& Shape(Engine::SceneObject& object, ShapeRenderer::Shape shape,
-                     const glm::vec3& size, Color color, const glm::vec3& offset = glm::vec3(0)) {
+ShapeRenderer& Shape(Engine::SceneObject& object, ShapeRenderer::Shape shape, const glm::vec3& size,
+                     Color color, const glm::vec3& offset = glm::vec3(0)) {
     auto& renderer = object.AddComponent<ShapeRenderer>();
     renderer.shape = shape;
     renderer.size = size;
@@ -163,10 +163,9 @@ MoveEnemyConfigs MakeAll() {
     auto drift = std::make_shared<Game::KeepRandomMoveSkillProcess>();
     drift->mapWidth = 1.6f;
     drift->speedRange = {0.5f, 1.2f};
-    made.drifter = Enemy("Drifter", 60, 5, 8,
-                         Body("Enemy_Drifter", {0.5f, 0.9f, 0.5f}, {0.55f, 0.8f, 0.9f, 1.0f}),
-                         {ProcessSkill("Drifter_Drift", kOnce, kFarRange, drift),
-                          shot("Drifter_Shot")});
+    made.drifter = Enemy(
+        "Drifter", 60, 5, 8, Body("Enemy_Drifter", {0.5f, 0.9f, 0.5f}, {0.55f, 0.8f, 0.9f, 1.0f}),
+        {ProcessSkill("Drifter_Drift", kOnce, kFarRange, drift), shot("Drifter_Shot")});
 
     auto walk = std::make_shared<Game::WalkToHeroSkillProcess>();
     walk->walkSpeed = 0.6f;
@@ -196,9 +195,8 @@ MoveEnemyConfigs MakeAll() {
               {ProcessSkill("Charger_Charge", kOnce, 9.0f, charge)});
 
     auto pull = std::make_shared<Game::AttrackSkillProcess>();
-    pull->castFX =
-        Passing("Fx_Pull", ShapeRenderer::Shape::Disc, glm::vec3(0.9f), {0.6f, 0.3f, 1.0f, 0.5f},
-                0.5f);
+    pull->castFX = Passing("Fx_Pull", ShapeRenderer::Shape::Disc, glm::vec3(0.9f),
+                           {0.6f, 0.3f, 1.0f, 0.5f}, 0.5f);
     pull->attrackDist = 0.3f;
     made.puller = Enemy("Puller", 60, 5, 8,
                         Body("Enemy_Puller", {0.5f, 1.0f, 0.5f}, {0.55f, 0.3f, 0.85f, 1.0f}),
@@ -228,10 +226,12 @@ MoveEnemyConfigs MakeAll() {
     made.shielder = Enemy(
         "Shielder", 80, 5, 9, Body("Enemy_Shielder", {0.6f, 1.0f, 0.6f}, {0.5f, 0.6f, 0.7f, 1.0f}),
         {ProcessSkill("Shielder_Shield", kOnce, 12.0f, shield,
-                      Engine::ObjectTemplate("Shield_Dome", [](Engine::SceneObject& root) {
-                          Shape(root, ShapeRenderer::Shape::Sphere, glm::vec3(1.1f),
-                                {0.5f, 0.8f, 1.0f, 0.3f}, glm::vec3(0.0f, 0.5f, 0.0f));
-                      })),
+                      Engine::ObjectTemplate("Shield_Dome",
+                                             [](Engine::SceneObject& root) {
+                                                 Shape(root, ShapeRenderer::Shape::Sphere,
+                                                       glm::vec3(1.1f), {0.5f, 0.8f, 1.0f, 0.3f},
+                                                       glm::vec3(0.0f, 0.5f, 0.0f));
+                                             })),
          shot("Shielder_Shot")});
 
     auto roar = std::make_shared<Game::RaorSkillProcess>();
@@ -259,17 +259,17 @@ MoveEnemyConfigs MakeAll() {
                                      {1.0f, 0.3f, 0.05f, 0.6f}, 1.04f, {0.0f, 0.0f, -1.5f});
     breath->firewall = Passing("Fx_FireWall", ShapeRenderer::Shape::Box, {2.4f, 0.6f, 0.2f},
                                {1.0f, 0.35f, 0.05f, 0.5f}, 3.9f);
-    made.wyrm = Enemy(
-        "Wyrm", 260, 4, 30,
-        Body("Enemy_Wyrm", {1.0f, 0.9f, 1.2f}, {0.6f, 0.15f, 0.1f, 1.0f},
-             {false,
-              [](Engine::SceneObject& root, SimpleMonsterController& wyrm) {
-                  Engine::SceneObject& model = Child(root, "Model", glm::vec3(0.0f));
-                  model.AddComponent<Engine::Animator>().SetController(SleepController());
-                  wyrm.m_projectileShootOrigin = &Child(root, "Mouth", {0.0f, 0.6f, -0.6f});
-              }}),
-        {ProcessSkill("Wyrm_Wake", kOnce, kFarRange, wake),
-         ProcessSkill("Wyrm_Breath", 14.0f, 3.0f, breath, {}, true)});
+    made.wyrm =
+        Enemy("Wyrm", 260, 4, 30,
+              Body("Enemy_Wyrm", {1.0f, 0.9f, 1.2f}, {0.6f, 0.15f, 0.1f, 1.0f},
+                   {false,
+                    [](Engine::SceneObject& root, SimpleMonsterController& wyrm) {
+                        Engine::SceneObject& model = Child(root, "Model", glm::vec3(0.0f));
+                        model.AddComponent<Engine::Animator>().SetController(SleepController());
+                        wyrm.m_projectileShootOrigin = &Child(root, "Mouth", {0.0f, 0.6f, -0.6f});
+                    }}),
+              {ProcessSkill("Wyrm_Wake", kOnce, kFarRange, wake),
+               ProcessSkill("Wyrm_Breath", 14.0f, 3.0f, breath, {}, true)});
 
     const ControllerEnemyConfigs& c = ControllerEnemyAssets();
     auto attackers = std::make_shared<Skill::SummonAttackEnemySkillProcess>();
@@ -281,30 +281,30 @@ MoveEnemyConfigs MakeAll() {
         wave->summonFX = Passing("Fx_Summon", ShapeRenderer::Shape::Disc, glm::vec3(0.8f),
                                  {0.7f, 0.3f, 0.9f, 0.5f}, 0.6f);
     }
-    made.conjurer = Enemy(
-        "Conjurer", 220, 6, 30,
-        Body<SummonerMonsterController>(
-            "Enemy_Conjurer", {0.8f, 1.4f, 0.8f}, {0.35f, 0.2f, 0.55f, 1.0f},
-            {false,
-             [imp = c.imp, shaman = c.shaman](Engine::SceneObject& root,
-                                               SimpleMonsterController& controller) {
-                 auto& boss = static_cast<SummonerMonsterController&>(controller);
-                 const auto slot = [&root](const char* name, const glm::vec3& at) {
-                     return std::vector<Engine::Ref<Engine::SceneObject>>{
-                         Engine::Ref<Engine::SceneObject>(&Child(root, name, at))};
-                 };
-                 boss.shieldEnemyPos = slot("ShieldSlot", {0.0f, 0.0f, -1.2f});
-                 boss.meleeEnemyPos = slot("MeleeSlot", {0.6f, 0.0f, -2.0f});
-                 boss.midRangeEnemyPos = slot("MidSlot", {-0.9f, 0.0f, -0.6f});
-                 boss.shieldEnemyConfig = imp;
-                 boss.meleeEnemyConfig = imp;
-                 boss.midRangeEnemyConfig = shaman;
-             }}),
-        {ProcessSkill("Conjure_Attack", 16.0f, 12.0f, attackers),
-         ProcessSkill("Conjure_Defense", 20.0f, 12.0f, guards),
-         ProcessSkill("Conjure_Line", 24.0f, 9.0f, line),
-         ProcessSkill("Conjure_Crazy", 30.0f, 9.0f,
-                      std::make_shared<Skill::SummonedEnemyCrazySkillProcess>(), {}, true)});
+    made.conjurer =
+        Enemy("Conjurer", 220, 6, 30,
+              Body<SummonerMonsterController>(
+                  "Enemy_Conjurer", {0.8f, 1.4f, 0.8f}, {0.35f, 0.2f, 0.55f, 1.0f},
+                  {false,
+                   [imp = c.imp, shaman = c.shaman](Engine::SceneObject& root,
+                                                    SimpleMonsterController& controller) {
+                       auto& boss = static_cast<SummonerMonsterController&>(controller);
+                       const auto slot = [&root](const char* name, const glm::vec3& at) {
+                           return std::vector<Engine::Ref<Engine::SceneObject>>{
+                               Engine::Ref<Engine::SceneObject>(&Child(root, name, at))};
+                       };
+                       boss.shieldEnemyPos = slot("ShieldSlot", {0.0f, 0.0f, -1.2f});
+                       boss.meleeEnemyPos = slot("MeleeSlot", {0.6f, 0.0f, -2.0f});
+                       boss.midRangeEnemyPos = slot("MidSlot", {-0.9f, 0.0f, -0.6f});
+                       boss.shieldEnemyConfig = imp;
+                       boss.meleeEnemyConfig = imp;
+                       boss.midRangeEnemyConfig = shaman;
+                   }}),
+              {ProcessSkill("Conjure_Attack", 16.0f, 12.0f, attackers),
+               ProcessSkill("Conjure_Defense", 20.0f, 12.0f, guards),
+               ProcessSkill("Conjure_Line", 24.0f, 9.0f, line),
+               ProcessSkill("Conjure_Crazy", 30.0f, 9.0f,
+                            std::make_shared<Skill::SummonedEnemyCrazySkillProcess>(), {}, true)});
     return made;
 }
 

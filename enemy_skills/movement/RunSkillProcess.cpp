@@ -99,7 +99,8 @@ Engine::Task<void> RunSkillProcess::StartRun(Creature::Creature* creature, float
     if (!co_await CheckGoStraight(totalTime, token)) {
         co_return;
     }
-    Creature::Creature* runner = life.Object();
+    // Killed while it ran: the pooled body has nowhere to turn to.
+    Creature::Creature* runner = life.Get();
     if (runner == nullptr) {
         co_return;
     }

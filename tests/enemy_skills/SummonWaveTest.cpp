@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "creatures/enemy/boss/SummonerMonsterController.h"
 #include "enemy_skills/processes/SummonEnemySkillProcess.h"
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         WaveCase{"all", &Make<Skill::SummonAllEnemySkillProcess>, 4u, 0.25f, false},
         WaveCase{"forward", &Make<Skill::SummonMoveForwardEnemySkillProcess>, 1u, 0.25f, false},
         WaveCase{"attack", &Make<Skill::SummonAttackEnemySkillProcess>, 2u, 0.25f, true},
-        WaveCase{"defense", &Make<Skill::SummonDefenseEnemySkillProcess>, 1u, 0.8f, false}));
+        WaveCase{"defense", &Make<Skill::SummonDefenseEnemySkillProcess>, 1u, 0.8f, false}),
+    [](const ::testing::TestParamInfo<WaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SummonWaveTest, AWaveWithoutItsEffectSaysSoAndSummonsNothing) {
     withoutEffect = true;

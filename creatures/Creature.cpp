@@ -22,6 +22,7 @@ Engine::SceneObject* CastObjNode() {
 
 void Creature::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float, float) {
     baseConfig_ = std::move(creatureConfig);
+    ++lifeNumber_;
     const CreatureConfig& config = *baseConfig_;
     SetID(config.ID);
     // A reused creature keeps no listener of an earlier life on its health events.

@@ -69,6 +69,9 @@ public:
 
     void RecordCastObj(Engine::SceneObject* castObj);
     void CheckAlive();
+    /// Counts the creature's lives (each Init starts one): work begun in one life of a pooled
+    /// creature compares it to know the creature was not taken out again meanwhile.
+    std::uint64_t LifeNumber() const { return lifeNumber_; }
     /// round-half-to-even(current health x percent): the change a share of health makes.
     static std::int64_t PercentChange(std::int64_t health, float percent);
 
@@ -109,6 +112,7 @@ private:
     float attack_ = 0.0f;
     float defense_ = 0.0f;
     std::int64_t currentHealth_ = 0;
+    std::uint64_t lifeNumber_ = 0;
     std::vector<Engine::Ref<Engine::SceneObject>> castObjs_;
     std::vector<Engine::EventToken> skillTargetTokens_;
 };

@@ -49,6 +49,21 @@ bool SameLife(const Engine::Ref<SummonerMonsterController>& summoner, std::uint6
     return alive != nullptr && alive->InPlay() && alive->LifeNumber() == life;
 }
 
+// A summon made for the summoner's life joins it; one that lands after that life ended (its
+// pool was still being built) goes the way the summoner's summons went: it dies.
+void TakeUnderControl(const Engine::Ref<SummonerMonsterController>& summoner, std::uint64_t life,
+                      SimpleMonsterController* summon) {
+    if (summon == nullptr || summon->IsDead()) {
+        return;
+    }
+    SummonerMonsterController* owner = summoner.Get();
+    if (owner != nullptr && (static_cast<SimpleMonsterController*>(owner) == summon ||
+                             owner->AddControlledSummon(summon, life))) {
+        return;
+    }
+    summon->CommitSuicide();
+}
+
 }  // namespace
 
 Engine::Task<void> SummonWaveSkillProcess::SkillStart(Creature::Creature* creature) {
@@ -97,11 +112,13 @@ Engine::Task<void> SummonWaveSkillProcess::SkillStart(Creature::Creature* creatu
     const float hpCoef = setting.difficulty * rule.hpPerDifficulty;
     const float atkCoef = rule.atkPerHpCoef > 0.0f ? hpCoef * rule.atkPerHpCoef : 1.0f;
     for (const Creature::Enemy::SummonEntry& entry : entries) {
-        if (summonFX.IsValid()) {
-            Engine::SceneObject* root = setting.root.Get();
-            if (Engine::SceneObject* fx = summonFX.Instantiate(found->GetWorld(), root)) {
-                fx->GetTransform().SetPosition(entry.position + glm::vec3(0.0f, kFxLift, 0.0f));
-            }
+        if (!summonFX.IsValid()) {
+            Engine::Log::Error("The summon wave of '{}' has no summon effect; nothing is summoned",
+                               found->GetSceneObject().Name());
+            co_return;
+        }
+        if (Engine::SceneObject* fx = summonFX.Instantiate(found->GetWorld(), setting.root.Get())) {
+            fx->GetTransform().SetPosition(entry.position + glm::vec3(0.0f, kFxLift, 0.0f));
         }
         co_await Engine::Delay(fxDelaySummon);
         if (!SameLife(summoner, life)) {
@@ -118,9 +135,7 @@ Engine::Task<void> SummonWaveSkillProcess::SkillStart(Creature::Creature* creatu
                                 auto* summon = spawned != nullptr
                                                    ? dynamic_cast<SimpleMonsterController*>(spawned)
                                                    : nullptr;
-                                if (summon != nullptr && summoner.Get() != nullptr) {
-                                    summoner->AddControlledSummon(summon, life);
-                                }
+                                TakeUnderControl(summoner, life, summon);
                             })
             .Detach();
         co_await Engine::Delay(summonIntervalTime);
@@ -154,6 +169,7 @@ Engine::Task<void> SummonedEnemyCrazySkillProcess::SkillStart(Creature::Creature
         co_return;
     }
     if (auto* summoner = creature->GetSceneObject().GetComponent<SummonerMonsterController>()) {
+        Game::EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
         summoner->Crazy();
     }
     co_return;

@@ -18,8 +18,10 @@ namespace Quarn::Skill {
 /// what comes before the first entry and how the summons are scaled.
 ///
 /// Everything a cast computes lives in its task: one asset serves any number of summoners. A
-/// wave ends at its next step once its summoner has died or left play, and a summon that lands
-/// after that is not taken under control.
+/// wave ends at its next step once its summoner has died or left play; a summon still being
+/// made then is never taken under control by the dead summoner and dies with it, as the
+/// summons it controlled did. A wave without its summon effect is a content fault: it says so
+/// and summons nothing.
 class SummonWaveSkillProcess : public BaseSkillProcess {
 public:
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;
@@ -90,6 +92,8 @@ protected:
 class SummonedEnemyCrazySkillProcess : public BaseSkillProcess {
 public:
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;
+
+    std::shared_ptr<Engine::AudioClip> shootSFX;
 };
 
 }  // namespace Quarn::Skill

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/text/QuarnLocalization.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Game {
@@ -69,6 +71,8 @@ void BrotherSpawnManager::CreateBro() {
                         [self](BaseEnemy* bro) {
                             if (self.Get() != nullptr && bro != nullptr) {
                                 self->broList.emplace_back(&bro->GetSceneObject());
+                                Dialog::DialogManager::SendToast(
+                                    Localization::QuarnLocalization::Get(kArrivalKey));
                             }
                         })
         .Detach();

@@ -47,6 +47,8 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> broList;
     int curCheckIdx = 0;
 
+    /// The text that tells the player a companion has come.
+    static constexpr const char* kArrivalKey = "EnemyMove_RivalArrives";
     /// The area id every companion is spawned with.
     static constexpr const char* kAreaID = "Bro";
 

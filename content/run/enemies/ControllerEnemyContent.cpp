@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/run/enemy_moves/MoveEnemyContent.h"
 #include "content/run/world/EnemyContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/boss/BlackKnightController.h"
@@ -87,9 +88,11 @@ std::shared_ptr<const Skill::SkillConfig> ProcessSkill(
 }
 
 // A knight's state: no process, the state change does the work.
-std::shared_ptr<const Skill::SkillConfig> StateSkill(const char* name, float coolDown, float range,
-                                                     float pause) {
+std::shared_ptr<const Skill::SkillConfig> StateSkill(
+    const char* name, float coolDown, float range, float pause,
+    std::shared_ptr<Skill::BaseSkillProcess> telegraph = nullptr) {
     auto skill = std::make_shared<Skill::SkillConfig>();
+    skill->skillProcess = std::move(telegraph);
     skill->skillName = name;
     skill->atkRange = range;
     skill->animPlayOtherCoolDown = pause;
@@ -207,8 +210,10 @@ ControllerEnemyConfigs MakeAll() {
                 knight.shieldCollider = volume("Shield", {0.0f, 1.0f, -0.7f}, {1.2f, 1.6f, 0.2f});
                 knight.axeCollider = volume("Axe", {0.0f, 1.0f, -1.4f}, {0.4f, 0.4f, 1.2f});
             }),
-        {StateSkill(BlackKnight::BlackKnightController::State_ShieldAttack, 4.0f, 3.0f, 1.0f),
-         StateSkill(BlackKnight::BlackKnightController::State_StraightAttack, 5.0f, 4.0f, 1.3f),
+        {StateSkill(BlackKnight::BlackKnightController::State_ShieldAttack, 4.0f, 3.0f, 1.0f,
+                    KnightShieldTelegraph()),
+         StateSkill(BlackKnight::BlackKnightController::State_StraightAttack, 5.0f, 4.0f, 1.3f,
+                    KnightChopTelegraph()),
          StateSkill(BlackKnight::BlackKnightController::State_Walk, 3.0f, 12.0f, 0.5f)});
     made.blackKnight->Exp = 60;
     made.naga = AuthoredEnemy(

@@ -1,6 +1,7 @@
 #include "content/run/world/WorldContent.h"
 
 #include "content/run/enemies/ControllerEnemyContent.h"
+#include "content/run/enemy_moves/MoveEnemyContent.h"
 #include "content/run/enemy_shots/EnemyShotContent.h"
 #include "content/run/npc/TrainingEvents.h"
 #include "content/run/world/EnemyContent.h"
@@ -147,6 +148,7 @@ void AuthorBase(AreaInteractItem& area) {
     }
     AuthorEnemyShots(area);
     AuthorControllerEnemies(area);
+    AuthorMoveEnemies(area);
 }
 
 void AuthorEvent(EventInteractItem& area) {
@@ -287,6 +289,7 @@ Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& s
     world.portalGroupTemplate = PortalGroupTemplate();
     world.gameEndObject = GameEndObjectTemplate();
     world.zoneTemplates.emplace(kBossStageZoneKey, BossStageZoneTemplate());
+    BuildMoveHazards(scene, setup.run, world);
     world.bossZoneSetting = std::make_shared<const Game::BossStageZoneSetting>();
     if (setup.strengthTables) {
         world.UseStrengthTables(*setup.strengthTables);

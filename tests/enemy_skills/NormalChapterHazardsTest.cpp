@@ -1,0 +1,191 @@
+// "Normal" in the run scene the game builds, on the shipped data: a strong hero runs the chapter
+// and meets the rock trap, the rival companion and enemies of every movement, flight, summon,
+// support and melee kind on its way.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+
+#include "app/MainManager.h"
+#include "content/run/enemy_moves/MoveEnemyContent.h"
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/skills/SkillConfig.h"
+#include "enemy_skills/spawners/BrotherSpawnManager.h"
+#include "enemy_skills/traps/RockTrap.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/widgets/Button.h"
+#include "framework/config/ResourcesManager.h"
+#include "framework/events/SubscriptionList.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "run/GameManager.h"
+#include "run/RunRandom.h"
+#include "run/world/AreaInteractItem.h"
+#include "run/world/WorldGenerator.h"
+#include "run_ui/SelectScrollItem.h"
+#include "run_ui/UIBlackSmithPanel.h"
+#include "run_ui/UIManager.h"
+#include "run_ui/UINPCLevelPanel.h"
+#include "run_ui/UISelectEventPanel.h"
+#include "tests/app/AppFixture.h"
+#include "tests/enemy/PortalSteering.h"
+#include "tests/enemy/ShippedRunWorld.h"
+
+namespace Quarn::EnemySkillsTest {
+namespace {
+
+struct Heard {
+    int count = 0;
+    void On(Event::EventArgs&) { ++count; }
+};
+
+void AnswerOpenOffers(Game::GameManager& run) {
+    auto* panels = static_cast<UI::UIManager*>(run.m_UIManager.Get());
+    if (panels == nullptr) {
+        return;
+    }
+    UI::UISelectEventPanel* open[] = {panels->m_uiSelectWeaponPanel.Get(),
+                                      panels->m_uiSelectEventPanel.Get()};
+    for (UI::UISelectEventPanel* panel : open) {
+        if (panel != nullptr && panel->IsOpen() && !panel->Cards().empty()) {
+            panel->Cards().front()->selectBtn->Click();
+            panel->confirmBtn->Click();
+        }
+    }
+}
+
+template <class Panel>
+void LeaveOpenPanels(Engine::Scene& scene) {
+    std::vector<Panel*> panels;
+    scene.CollectActive(panels);
+    for (Panel* panel : panels) {
+        if (panel->IsOpen()) {
+            panel->OnLeave();
+        }
+    }
+}
+
+class NormalChapterHazardsTest : public Testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        dataFolder = Testing::ShippedRunWorld::DataRoot();
+    }
+    void TearDown() override {
+        subscriptions_.Clear();
+        AppFixture::TearDown();
+    }
+    void StartNormalRun(std::uint32_t seed) {
+        Build();
+        app->Start();
+        World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
+        ASSERT_TRUE(RunUntilScene("Login"));
+        Main::MainManager& root = *Main::MainManager::Instance();
+        root.GameSaveManager()->InitSave();
+        Engine::Task<void> resources = Res::ResourcesManager::Instance()->LoadAllAsync();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!resources.IsDone() && std::chrono::steady_clock::now() < deadline) {
+            driver->RunFrames(1);
+        }
+        ASSERT_TRUE(resources.IsDone());
+        subscriptions_.Add(
+            Event::Dispatcher::Instance()->Subscribe("GameStart", &started, &Heard::On));
+        subscriptions_.Add(
+            Event::Dispatcher::Instance()->Subscribe("Victory", &victory, &Heard::On));
+        Game::RunRandom::Seed(seed);
+        root.PlayGame(Main::GameMode::Normal, 1);
+        ASSERT_TRUE(RunUntilScene("PrototypeScene"));
+        ASSERT_TRUE(driver->RunUntil([this] { return started.count > 0; }, 120));
+    }
+
+    Heard started;
+    Heard victory;
+    Event::SubscriptionList subscriptions_;
+};
+
+TEST_F(NormalChapterHazardsTest, TheChapterMeetsTheRockTrapTheRivalAndEveryKindOfMover) {
+    Engine::LogCapture log;
+    StartNormalRun(1);
+    Game::GameManager& run = *Game::GameManager::Instance();
+    ASSERT_TRUE(Game::RockManager::IsExist()) << "the run scene makes rocks";
+    ASSERT_TRUE(Game::BrotherSpawnManager::IsExist());
+    Game::WorldGenerator* world = run.GetWorldGenerator();
+    ASSERT_NE(world, nullptr);
+    Engine::SceneObject* heroNode = run.GetHeros();
+    ASSERT_NE(heroNode, nullptr);
+    Game::PlayerData& sheet = run.m_PlayerData();
+    sheet.Health.SetValue(1'000'000'000);
+    sheet.SpeedForwardMulti.SetValue(6.0f);
+    sheet.NormalAtk_FinalAtkMultiplier.SetValue(1000.0f);
+
+    int trapEntries = 0;
+    run.OnEnterRockTrap.Add([&trapEntries](float, float) { ++trapEntries; });
+    std::set<std::string> met;
+    Game::MonsterSpawnManager::Instance()->OnGenerateEnemy.Add(
+        [&met](Game::BaseEnemy* enemy) { met.insert(enemy->ID()); });
+
+    constexpr int kFrameLimit = 20000;
+    int frame = 0;
+    for (; frame < kFrameLimit && victory.count == 0; ++frame) {
+        glm::vec3 position = heroNode->GetTransform().Position();
+        position.x = Testing::SteerFor(*world, position.z, 3.0f);
+        heroNode->GetTransform().SetPosition(position);
+        AnswerOpenOffers(run);
+        LeaveOpenPanels<UI::UINPCLevelPanel>(run.GetSceneObject().GetScene());
+        LeaveOpenPanels<UI::UIBlackSmithPanel>(run.GetSceneObject().GetScene());
+        driver->RunFrames(1);
+    }
+    ASSERT_LT(frame, kFrameLimit) << "the chapter did not end";
+    EXPECT_EQ(victory.count, 1);
+    EXPECT_GT(trapEntries, 0) << "the hero crossed a rock trap";
+    EXPECT_TRUE(log.Contains("hero trigger rock zone"));
+    EXPECT_GT(Game::BrotherSpawnManager::Instance()->broList.size(), 0u)
+        << "the companion trigger brought the rival";
+    EXPECT_TRUE(met.count("Brother"));
+    for (const char* kind : {"Watcher", "Thief"}) {
+        EXPECT_TRUE(met.count(kind)) << kind << " stands on the chapter's first kind of path";
+    }
+    int kinds = 0;
+    for (const char* kind : {"Drifter", "Stalker", "Puller", "Hopper", "Healer", "Shielder",
+                             "Roarer", "Conjurer", "Lunger", "Charger", "Wyrm"}) {
+        kinds += static_cast<int>(met.count(kind));
+    }
+    EXPECT_GT(kinds, 0) << "the other paths of the chapter bring the other kinds";
+    for (const char* fault : {"no zone template", "has no summon effect", "never given",
+                              "has no physics body", "needs a box body", "is malformed"}) {
+        EXPECT_FALSE(log.Contains(fault)) << fault;
+    }
+}
+
+TEST(MoveEnemyContentTest, EveryProcessOfTheKindsIsUsedByAnAuthoredEnemyOfAPath) {
+    const Content::MoveEnemyConfigs& e = Content::MoveEnemyAssets();
+    std::set<std::string> placed;
+    for (const char* name :
+         {"Area_Forest_Normal", "Area_Forest_Wide", "Area_Forest_Mix", "Area_Forest_Elite"}) {
+        Game::AreaInteractItem area;
+        area.name = name;
+        Content::AuthorMoveEnemies(area);
+        for (const auto& setting : area.enemyList.enemySettingData) {
+            placed.insert(setting.Config->ID);
+        }
+        if (area.name == "Area_Forest_Normal") {
+            ASSERT_EQ(area.areaZoneItems.size(), 2u) << "a rock trap and the companion trigger";
+        }
+    }
+    for (const auto& config :
+         {e.drifter, e.stalker, e.watcher, e.lunger, e.charger, e.puller, e.thief, e.healer,
+          e.shielder, e.roarer, e.hopper, e.wyrm, e.conjurer}) {
+        EXPECT_TRUE(placed.count(config->ID)) << config->ID << " is on some path";
+        EXPECT_FALSE(config->Skills.empty());
+        for (const auto& skill : config->Skills) {
+            EXPECT_NE(skill->skillProcess, nullptr) << config->ID << " " << skill->skillName;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Quarn::EnemySkillsTest

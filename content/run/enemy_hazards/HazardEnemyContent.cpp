@@ -2,6 +2,7 @@
 // hazard and homing orb, and where the chapters put them.
 #include "content/run/enemy_hazards/HazardEnemyContent.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -308,9 +309,10 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
                     6.0f, 0.5f));
 
     auto rows = std::make_shared<Game::RowArrowSkillProcess>();
-    rows->rowNum = 2;
-    rows->eachArrowWaitTime = 0.05f;
-    rows->eachRowWaitTime = 1.0f;
+    // Every arrow takes a quarter of the hero's health: one short sweep, seldom.
+    rows->rowNum = 1;
+    rows->shootNum = 3;
+    rows->eachArrowWaitTime = 0.1f;
     m.rowArcher = Enemy("RowArcher", 70, 2,
                         Body("Enemy_RowArcher", {0.5f, 1.2f, 0.5f}, {0.4f, 0.5f, 0.1f, 1}),
                         Skill("Enemy_RowArrows", rows, Shot("Shot_RowArrow", 0.07f, kArrow), 10.0f,

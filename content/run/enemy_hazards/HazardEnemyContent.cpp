@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/run/enemy_shots/HealthLabelContent.h"
@@ -27,6 +28,7 @@
 #include "enemy_skills/processes/VolleyProcesses.h"
 #include "enemy_skills/processes/WormUltSkillProcess.h"
 #include "enemy_skills/projectiles/EnemyNormalProjectile.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -224,6 +226,30 @@ std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, s
     return config;
 }
 
+// Idle and the held casting pose of the fire caller, switched by "isCasting".
+std::shared_ptr<const Engine::AnimatorControllerAsset> CastingController() {
+    static const auto asset = [] {
+        std::string error;
+        auto made = Engine::AnimatorControllerAsset::FromJson(nlohmann::ordered_json::parse(R"({
+          "parameters": [{"name": "isCasting", "type": "bool"}],
+          "defaultState": "Idle",
+          "states": [{"name": "Idle", "length": 1.0, "loop": true},
+                     {"name": "Casting", "length": 1.0, "loop": true}],
+          "transitions": [
+            {"from": "Idle", "to": "Casting",
+             "conditions": [{"parameter": "isCasting", "mode": "if"}], "duration": 0},
+            {"from": "Casting", "to": "Idle",
+             "conditions": [{"parameter": "isCasting", "mode": "ifNot"}], "duration": 0}]
+        })"),
+                                                              error);
+        if (made == nullptr) {
+            Engine::Log::Error("[Content] the fire caller's animator does not parse: {}", error);
+        }
+        return made;
+    }();
+    return asset;
+}
+
 const Color kBolt{0.85f, 0.85f, 1.0f, 1.0f};
 const Color kFire{1.0f, 0.4f, 0.1f, 1.0f};
 const Color kArrow{0.9f, 0.8f, 0.5f, 1.0f};
@@ -294,13 +320,14 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
     auto rain = std::make_shared<Game::FireRainSkillProcess>();
     rain->castObj = FireRainVolley();
     rain->hintObj = Mark("Mark_FireRain", 0.9f, {1.0f, 0.4f, 0.1f, 0.5f}, 1.2f);
-    m.firecaller = Enemy("Firecaller", 60, 6,
-                         Body("Enemy_Firecaller", {0.5f, 1.2f, 0.5f}, {0.9f, 0.2f, 0.2f, 1},
-                              std::function<void(Engine::SceneObject&, Game::BaseEnemy&)>(
-                                  [](Engine::SceneObject& root, Game::BaseEnemy&) {
-                                      root.AddComponent<Engine::Animator>();
-                                  })),
-                         Skill("Enemy_FireRain", rain, {}, 6.0f, 8.0f, 1.5f, 1.0f));
+    m.firecaller =
+        Enemy("Firecaller", 60, 6,
+              Body("Enemy_Firecaller", {0.5f, 1.2f, 0.5f}, {0.9f, 0.2f, 0.2f, 1},
+                   std::function<void(Engine::SceneObject&, Game::BaseEnemy&)>(
+                       [](Engine::SceneObject& root, Game::BaseEnemy&) {
+                           root.AddComponent<Engine::Animator>().SetController(CastingController());
+                       })),
+              Skill("Enemy_FireRain", rain, {}, 6.0f, 8.0f, 1.5f, 1.0f));
 
     auto four = std::make_shared<Game::FourArrowSkillProcess>();
     m.volleyer =
@@ -345,7 +372,7 @@ void MakeGround(HazardEnemyConfigs& m) {
     beam->attackObj = Beam();
     m.beamer =
         Enemy("Beamer", 70, 4, Body("Enemy_Beamer", {0.5f, 1.2f, 0.5f}, {0.9f, 0.8f, 0.2f, 1}),
-              Skill("Enemy_Beam", beam, {}, 8.0f, 4.0f, 1.0f, 0.5f));
+              Skill("Enemy_Beam", beam, {}, 8.0f, 4.5f, 1.0f, 0.5f));
 
     auto hole = std::make_shared<Game::CastOnHeroSkillProcess>();
     hole->holeExistTime = 3.0f;

@@ -19,8 +19,9 @@ namespace {
 
 constexpr float kTurnWait = 0.25f;
 
+// Also on a creature already back in its pool (inactive) at its death's end step.
 Engine::Animator* AnimatorOf(Creature::Creature& creature) {
-    return creature.GetSceneObject().GetComponentInChildren<Engine::Animator>();
+    return creature.GetSceneObject().GetComponentInChildren<Engine::Animator>(true);
 }
 
 }  // namespace

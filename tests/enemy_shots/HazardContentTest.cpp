@@ -9,7 +9,11 @@
 #include "content/run/enemies/ControllerEnemyContent.h"
 #include "content/run/enemy_hazards/HazardEnemyContent.h"
 #include "content/run/world/WorldContent.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/skills/SkillConfig.h"
+#include "enemy_skills/hazards/DOTController.h"
+#include "enemy_skills/hazards/Obstacles.h"
+#include "engine/render/anim/Animator.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/world/AreaInteractItem.h"
@@ -75,6 +79,79 @@ TEST_F(HazardEnemyCastTest, EachHazardEnemyBuiltFromItsTemplateCastsAndKeepsWhat
         node.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 1.0f));
         Frames(1);
     }
+}
+
+}  // namespace
+}  // namespace Quarn::EnemyShotsTest
+
+namespace Quarn::EnemyShotsTest {
+namespace {
+
+// Enemies from the run's spawner, back to their pool at death and out again for a new life.
+class PooledHazardEnemyTest : public ShotFixture {
+protected:
+    void SetUp() override {
+        ShotFixture::SetUp();
+        spawner =
+            &world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+        spawner->gameManager = run;
+        Engine::SceneObject& node = world.CreateObject("HeroNode");
+        node.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 1.0f));
+        run->m_HeroNode = &node;
+        Hero(glm::vec3(0.0f, 0.0f, 1.0f)).GetSceneObject().SetParent(&node, true);
+        Frames(1);
+    }
+
+    Game::BaseEnemy* Spawn(const std::shared_ptr<EnemyConfig>& config) {
+        Game::BaseEnemy* made = nullptr;
+        tasks.push_back(spawner->CreateMonster(config, nullptr, glm::vec3(0.4f, 0.0f, 4.0f), "1_0",
+                                               Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
+                                               [&made](Game::BaseEnemy* e) { made = e; }));
+        for (int i = 0; i < 5 && made == nullptr; ++i) {
+            Frames(1);
+        }
+        return made;
+    }
+
+    Game::MonsterSpawnManager* spawner = nullptr;
+    std::vector<Engine::Task<void>> tasks;
+};
+
+TEST_F(PooledHazardEnemyTest, ADeadEnemyComesBackWithoutItsCastingPoseBeamOrRunningCast) {
+    const Content::HazardEnemyConfigs& e = Content::HazardEnemyAssets();
+
+    // The fire caller dies while it holds its casting pose.
+    Game::BaseEnemy* caller = Spawn(e.firecaller);
+    ASSERT_NE(caller, nullptr);
+    auto* animator = caller->GetSceneObject().GetComponentInChildren<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    Frames(30);
+    ASSERT_TRUE(animator->GetBool("isCasting"));
+    Kill(*caller);
+    Frames(1);
+    EXPECT_FALSE(animator->GetBool("isCasting"));
+
+    // The beamer dies holding its beam.
+    Game::BaseEnemy* beamer = Spawn(e.beamer);
+    ASSERT_NE(beamer, nullptr);
+    Frames(80);
+    ASSERT_EQ(beamer->GetSceneObject().GetComponentsInChildren<Game::DOTController>().size(), 1u);
+    Kill(*beamer);
+    Frames(1);
+    Game::BaseEnemy* again = Spawn(e.beamer);
+    ASSERT_EQ(again, beamer) << "the pool hands the same body out";
+    EXPECT_TRUE(again->GetSceneObject().GetComponentsInChildren<Game::DOTController>().empty());
+
+    // The digger dies during its wind-up: that cast raises nothing in its next life.
+    Game::BaseEnemy* digger = Spawn(e.digger);
+    ASSERT_NE(digger, nullptr);
+    Frames(30);
+    Kill(*digger);
+    Frames(1);
+    Frames(1);
+    ASSERT_EQ(Spawn(e.digger), digger);
+    Frames(35);  // past the old cast's wind-up, short of the new one's
+    EXPECT_EQ(world.FindFirstActive<Game::ObstacleController>(), nullptr);
 }
 
 }  // namespace

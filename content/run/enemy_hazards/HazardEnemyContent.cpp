@@ -12,6 +12,7 @@
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/controllers/ShamanMonsterController.h"
+#include "creatures/enemy/controllers/SimpleMonsterController.h"
 #include "creatures/skills/SkillConfig.h"
 #include "enemy_skills/hazards/BlackHoleController.h"
 #include "enemy_skills/hazards/DOTController.h"
@@ -190,7 +191,9 @@ Engine::ObjectTemplate Orb() {
 }
 
 // An enemy body: a block of that size and colour with its health label; extra adds parts.
-template <class E = Game::BaseEnemy>
+// A controller enemy: its casts run only its process (a plain creature's cast would also drop
+// a bare copy of the skill's template where it stands).
+template <class E = Creature::Enemy::SimpleMonsterController>
 Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color color,
                             std::function<void(Engine::SceneObject&, E&)> extra = {}) {
     return Engine::ObjectTemplate(key, [size, color, extra](Engine::SceneObject& root) {
@@ -320,14 +323,14 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
     auto rain = std::make_shared<Game::FireRainSkillProcess>();
     rain->castObj = FireRainVolley();
     rain->hintObj = Mark("Mark_FireRain", 0.9f, {1.0f, 0.4f, 0.1f, 0.5f}, 1.2f);
-    m.firecaller =
-        Enemy("Firecaller", 60, 6,
-              Body("Enemy_Firecaller", {0.5f, 1.2f, 0.5f}, {0.9f, 0.2f, 0.2f, 1},
-                   std::function<void(Engine::SceneObject&, Game::BaseEnemy&)>(
-                       [](Engine::SceneObject& root, Game::BaseEnemy&) {
-                           root.AddComponent<Engine::Animator>().SetController(CastingController());
-                       })),
-              Skill("Enemy_FireRain", rain, {}, 6.0f, 8.0f, 1.5f, 1.0f));
+    m.firecaller = Enemy(
+        "Firecaller", 60, 6,
+        Body("Enemy_Firecaller", {0.5f, 1.2f, 0.5f}, {0.9f, 0.2f, 0.2f, 1},
+             std::function<void(Engine::SceneObject&, Creature::Enemy::SimpleMonsterController&)>(
+                 [](Engine::SceneObject& root, Creature::Enemy::SimpleMonsterController&) {
+                     root.AddComponent<Engine::Animator>().SetController(CastingController());
+                 })),
+        Skill("Enemy_FireRain", rain, {}, 6.0f, 8.0f, 1.5f, 1.0f));
 
     auto four = std::make_shared<Game::FourArrowSkillProcess>();
     m.volleyer =

@@ -41,11 +41,16 @@ void DOTController::OnStart() {
         SetTrigger(false);
     }
     if (UseDoScale) {
+        // A template sets its fields after the component is added: the growth starts here.
+        GetTransform().SetLocalScale(glm::vec3(0.0f));
         Engine::Tweens::Scale(GetTransform(), targetScale, enlargeTime);
     }
 }
 
 void DOTController::Setup(std::int64_t damage, float delayTime, float existTime) {
+    if (col.Get() == nullptr) {
+        col = GetComponent<Engine::Collider>();
+    }
     SetTrigger(false);
     dmg = damage;
     life_ = Life(delayTime, existTime);

@@ -69,6 +69,23 @@ TEST_F(HazardTest, AZoneWaitsItsDelayThenHurtsOncePerIntervalAndStopsWhilePaused
     EXPECT_FALSE(zone.IsDestroyed()) << "no end time: it stays until its owner removes it";
 }
 
+TEST_F(HazardTest, AGrowingZoneFromATemplateStartsFromNothing) {
+    const Engine::ObjectTemplate grows("Zone", [](Engine::SceneObject& root) {
+        root.AddComponent<Engine::BoxCollider>().SetTrigger(true);
+        auto& zone = root.AddComponent<DOTController>();
+        zone.UseDoScale = true;
+        zone.targetScale = glm::vec3(2.0f);
+        zone.enlargeTime = 1.0f;
+    });
+    auto* zone = grows.Instantiate(world, nullptr)->GetComponent<DOTController>();
+    zone->Setup(5, 0.2f, -1.0f);
+    Frames(2);
+    EXPECT_LT(zone->GetTransform().LocalScale().x, 0.2f);
+    Frames(70);
+    EXPECT_NEAR(zone->GetTransform().LocalScale().x, 2.0f, 1e-4f);
+    EXPECT_TRUE(zone->IsHarmful()) << "its own collider, taken at Setup";
+}
+
 TEST_F(HazardTest, ATimedZoneShrinksAndGoesAfterDelayLifeAndShrink) {
     DOTController& zone = MakeZone(glm::vec3(3.0f, 0.0f, 1.0f), 1.0f, false);
     const Engine::Ref<DOTController> kept(&zone);
@@ -253,6 +270,13 @@ TEST_F(HomingOrbTest, AnOrbShotDownOrTakenWithItsEnemyLeavesExactlyOneZone) {
     shot.OnArrowHit(nullptr);  // a second arrow in the same frame
     Frames(2);
     EXPECT_EQ(zones.size(), 1u);
+
+    // A hero arrow flying into an orb shoots it down.
+    zones.clear();
+    Orb(glm::vec3(0.0f, 0.0f, 3.0f));
+    Shoot<Game::BasicArrow>(glm::vec3(0.0f, 0.0f, 1.5f), 20.0f, 10.0f, 0);
+    Frames(6);
+    EXPECT_EQ(zones.size(), 1u) << "the arrow shot it down";
 
     zones.clear();
     Game::TrackPlayerProjectile& taken = Orb(glm::vec3(0.0f, 0.0f, 6.0f));

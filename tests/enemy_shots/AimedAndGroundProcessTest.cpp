@@ -132,12 +132,10 @@ TEST_F(ProcessTest, FourArrowsAimBesideTheHeroHalfAUnitUpInOneOfTheTwoPatterns) 
     ASSERT_EQ(shots.size(), 4u);
     std::vector<float> offsets;
     for (const auto& shot : shots) {
-        const glm::vec3 from = shot->GetTransform().Position() - shot->Direction() * 0.0f;
-        (void)from;
         // The aim line from the caster reaches the hero's z at the aimed x, 0.5 up.
         const glm::vec3 d = shot->Direction();
         const float t = (1.0f - 6.0f) / d.z;
-        offsets.push_back(0.0f + d.x * t - 0.2f);
+        offsets.push_back(d.x * t - 0.2f);
         EXPECT_NEAR(d.y * t, 0.5f, 1e-3f);
     }
     const bool a = std::abs(offsets[0] + 0.2f) < 1e-3f && std::abs(offsets[3] + 0.4f) < 1e-3f;

@@ -1,9 +1,11 @@
-// CastOnHeroSkillProcess: a delayed blast laid where the hero stands.
+// CastOnHeroSkillProcess: a delayed blast or a black hole laid where the hero stands.
 #include "enemy_skills/processes/CastOnHeroSkillProcess.h"
 
 #include "creatures/Creature.h"
 #include "creatures/skills/SkillConfig.h"
+#include "enemy_skills/hazards/BlackHoleController.h"
 #include "enemy_skills/processes/EnemyProcessSteps.h"
+#include "enemy_skills/processes/ShotSteps.h"
 #include "enemy_skills/projectiles/DelayExplosionProjectile.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -11,7 +13,7 @@
 namespace Quarn::Game {
 
 Engine::Task<void> CastOnHeroSkillProcess::SkillStart(Creature::Creature* creature) {
-    if (creature == nullptr) {
+    if (creature == nullptr || ShotSteps::BoundConfig(*this, "CastOnHero") == nullptr) {
         co_return;
     }
     const Engine::Ref<Creature::Creature> caster(creature);
@@ -33,6 +35,10 @@ Engine::Task<void> CastOnHeroSkillProcess::SkillStart(Creature::Creature* creatu
     const float atk = layer->Attack() * config->atkMultiplier;
     if (auto* fuse = blast->GetComponent<DelayExplosionProjectile>()) {
         fuse->Setup(atk, explosionDelay, nullptr, shootSFX);
+    } else if (auto* hole = blast->GetComponent<BlackHoleController>()) {
+        EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
+        hole->Setup(atk * holeDragInterval, holeExistTime, holeDragInterval, holeDragForce,
+                    explosionDelay);
     }
     layer->RecordCastObj(blast);
 }

@@ -1,4 +1,4 @@
-// CastOnHeroSkillProcess: a delayed blast laid where the hero stands.
+// CastOnHeroSkillProcess: a delayed blast or a black hole laid where the hero stands.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,9 @@ namespace Quarn::Game {
 
 /// The cast: the hero's spot is taken (its x moved to the lane's middle with castOnCenter), the
 /// enemy turns to it, and the bound configuration's blast is laid there with the enemy's attack
-/// and the fuse explosionDelay. The blast is the enemy's cast object: it goes with the enemy.
+/// and the fuse explosionDelay, or, when the template is a black hole, the hole that grows for
+/// explosionDelay and pulls every holeDragInterval with that share of the attack. Either is the
+/// enemy's cast object: it goes with the enemy.
 class CastOnHeroSkillProcess : public Skill::BaseSkillProcess {
 public:
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/run/enemy_hazards/HazardEnemyContent.h"
 #include "content/run/enemy_moves/MoveEnemyContent.h"
 #include "content/run/world/EnemyContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
@@ -132,7 +133,7 @@ ControllerEnemyConfigs MakeAll() {
                                             Children(root, "StaffHead",
                                                      {{-0.35f, 1.4f, 0.0f}, {0.35f, 1.4f, 0.0f}});
                                     }),
-                                {shamanFan});
+                                {shamanFan, HomingOrbSkill()});
     made.imp->Exp = 6;
     made.shaman->Exp = 6;
     made.bossWall = AuthoredEnemy(

@@ -7,6 +7,7 @@
 #include "content/run/enemy_shots/HealthLabelContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/controllers/SimpleMonsterController.h"
 #include "creatures/skills/DangerHint.h"
 #include "creatures/skills/SkillConfig.h"
 #include "enemy_skills/processes/AimPlayerFireSkillProcess.h"
@@ -121,13 +122,15 @@ Engine::ObjectTemplate LaneStripTemplate() {
     });
 }
 
-// An enemy body: a block of that size and colour, its health label above it.
+// An enemy body: a block of that size and colour, its health label above it. A controller
+// enemy, whose casts run only their process (a plain creature's cast would also drop a bare
+// copy of the skill's template where it stands).
 Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color color,
                             ShapeRenderer::Shape shape = ShapeRenderer::Shape::Box) {
     return Engine::ObjectTemplate(key, [size, color, shape](Engine::SceneObject& root) {
         root.AddComponent<Engine::BoxCollider>().SetSize(size);
         Shape(root, shape, size, color, glm::vec3(0.0f, size.y * 0.5f, 0.0f));
-        auto& enemy = root.AddComponent<Game::BaseEnemy>();
+        auto& enemy = root.AddComponent<Creature::Enemy::SimpleMonsterController>();
         AddHealthLabel(root, enemy, size.y + 0.35f);
         AddEnemyNumbers(root, enemy);
     });

@@ -1,6 +1,7 @@
 #include "content/run/world/WorldContent.h"
 
 #include "content/run/enemies/ControllerEnemyContent.h"
+#include "content/run/enemy_hazards/HazardEnemyContent.h"
 #include "content/run/enemy_moves/MoveEnemyContent.h"
 #include "content/run/enemy_shots/EnemyShotContent.h"
 #include "content/run/npc/TrainingEvents.h"
@@ -147,6 +148,7 @@ void AuthorBase(AreaInteractItem& area) {
         area.enemyList = PathEnemies({15, 30}, {e.slime});
     }
     AuthorEnemyShots(area);
+    AuthorHazardEnemies(area);
     AuthorControllerEnemies(area);
     AuthorMoveEnemies(area);
 }

@@ -1,0 +1,35 @@
+// FireRainSkillProcess: a telegraphed volley falling from above onto the hero's spot.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <memory>
+
+#include "creatures/skills/BaseSkillProcess.h"
+#include "engine/assets/ObjectTemplate.h"
+
+namespace Engine {
+class AudioClip;
+}  // namespace Engine
+
+namespace Quarn::Game {
+
+/// Holds the enemy's casting animation ("isCasting") while a ground hint marks the hero's spot
+/// and the volley falls onto it; the volley is the enemy's cast object. The enemy's death lets
+/// go of the casting animation, so a pooled enemy starts its next life standing.
+class FireRainSkillProcess : public Skill::BaseSkillProcess {
+public:
+    Engine::Task<void> SkillStart(Creature::Creature* creature) override;
+    void EndProcess(Creature::Creature* creature) override;
+
+    Engine::ObjectTemplate castObj;
+    Engine::ObjectTemplate hintObj;
+    float aimObjShowTime_fire = 0.9f;
+    float fireRainDuration = 2.0f;
+    glm::vec3 rainSpawnOffset{0.0f, 2.27f, 2.83f};
+    std::shared_ptr<Engine::AudioClip> shootSFX;
+
+    static constexpr const char* kCastingFlag = "isCasting";
+    static constexpr float kRainShare = 0.333f;
+};
+
+}  // namespace Quarn::Game

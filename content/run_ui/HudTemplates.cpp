@@ -134,7 +134,7 @@ Engine::Button& TextButton(SceneObject& parent, std::string name, glm::vec2 size
     auto& button = object.AddComponent<Engine::Button>();
     SceneObject& label = Child(object, "Label");
     Rect(label).StretchToParent();
-    Label(label, text, 36.0f, TextAnchor::MiddleCenter, true);
+    Label(label, text, size.y >= 100.0f ? 36.0f : 30.0f, TextAnchor::MiddleCenter, true);
     button.onClick.Add(std::function<void()>(std::move(call)));
     return button;
 }
@@ -171,7 +171,7 @@ void BuildLevelAndExp(SceneObject& safe, UI::UIManager& manager) {
     SceneObject& level = AtTop(safe, "DungeonLevelUI", {-270.0f, 60.0f}, {480.0f, 96.0f});
     auto& levelUI = level.AddComponent<UI::DungeonLevelUI>();
     levelUI.label = &Plate(level, levelUI.normalModeColor, false);
-    levelUI.levelText = &TextIn(level, "Text", {0.0f, 0.0f}, {460.0f, 90.0f}, 40.0f, true);
+    levelUI.levelText = &TextIn(level, "Text", {0.0f, 0.0f}, {460.0f, 90.0f}, 34.0f, true);
     manager.controllers.emplace_back(&levelUI);
 
     SceneObject& exp = AtTop(safe, "ExpUIController", {0.0f, 150.0f}, {1000.0f, 44.0f});
@@ -236,7 +236,7 @@ void BuildDamageStatistics(SceneObject& safe, UI::UIManager& manager) {
     manager.controllers.emplace_back(&stats);
     // The switch of the statistics: the colours by source of the numbers and this ranking.
     Engine::Ref<SceneObject> shown(&panel);
-    Engine::Button& toggle = TextButton(safe, "DamageStatisticBtn", {120.0f, 80.0f},
+    Engine::Button& toggle = TextButton(safe, "DamageStatisticBtn", {180.0f, 80.0f},
                                         Text("Hud_Damage"), kButton, [shown] {
                                             auto* statistic = Utility::DamageStatistic::Instance();
                                             if (statistic == nullptr || !shown) {
@@ -246,38 +246,53 @@ void BuildDamageStatistics(SceneObject& safe, UI::UIManager& manager) {
                                             shown->SetActive(statistic->IsOpen());
                                         });
     Rect(toggle.GetSceneObject()).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    Rect(toggle.GetSceneObject()).SetAnchoredPosition({460.0f, -360.0f});
+    Rect(toggle.GetSceneObject()).SetAnchoredPosition({430.0f, -360.0f});
 }
 
 void BuildSideButtons(SceneObject& safe, UI::UIManager& manager) {
-    Engine::Button& status = TextButton(safe, "StatusBtn", {120.0f, 80.0f}, Text("Hud_Status"),
+    Engine::Button& status = TextButton(safe, "StatusBtn", {180.0f, 80.0f}, Text("Hud_Status"),
                                         kButton, [] { Bus::Send<Bus::OpenStatus>(); });
     Rect(status.GetSceneObject()).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    Rect(status.GetSceneObject()).SetAnchoredPosition({460.0f, -260.0f});
+    Rect(status.GetSceneObject()).SetAnchoredPosition({430.0f, -260.0f});
     Engine::Ref<UI::UIManager> panels(&manager);
     Engine::Button& pack =
-        TextButton(safe, "PackBtn", {120.0f, 80.0f}, Text("Hud_Pack"), kButton, [panels] {
+        TextButton(safe, "PackBtn", {180.0f, 80.0f}, Text("Hud_Pack"), kButton, [panels] {
             if (panels) {
                 panels->OpenPackPanel();
             }
         });
     Rect(pack.GetSceneObject()).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    Rect(pack.GetSceneObject()).SetAnchoredPosition({460.0f, -460.0f});
+    Rect(pack.GetSceneObject()).SetAnchoredPosition({430.0f, -460.0f});
 }
 
 void BuildTempBuffIcon(SceneObject& root) {
     root.AddComponent<Engine::RectTransform>().SetSizeDelta({96.0f, 96.0f});
     auto& item = root.AddComponent<UI::TempBuffUIItem>();
+    // A dark tile under the icon, so that a placeholder reads on any ground.
+    SceneObject& tile = Child(root, "Tile");
+    Rect(tile).StretchToParent();
+    Plate(tile, Color{0.1f, 0.12f, 0.18f, 0.85f}, false);
     SceneObject& bottom = Child(root, "Bottom");
     Rect(bottom).StretchToParent();
     item.bottomIcon = &bottom.AddComponent<Engine::Image>();
     item.bottomIcon->SetColor(Color{0.45f, 0.45f, 0.45f, 1.0f});
+    item.bottomIcon->raycastTarget = false;
     SceneObject& top = Child(root, "Top");
     Rect(top).StretchToParent();
     item.topIcon = &top.AddComponent<Engine::Image>();
     item.topIcon->type = Engine::Image::Type::Filled;
     item.topIcon->fillMethod = Engine::Image::FillMethod::Radial360;
     item.topIcon->fillOrigin = Engine::Image::FillOrigin::Top;
+    SceneObject& sweep = Child(root, "Sweep");
+    Rect(sweep).StretchToParent();
+    Rect(sweep).SetSizeDelta({-16.0f, -16.0f});
+    item.sweep = &sweep.AddComponent<Engine::Image>();
+    item.sweep->SetColor(Color{kAccent.r, kAccent.g, kAccent.b, 0.45f});
+    item.sweep->type = Engine::Image::Type::Filled;
+    item.sweep->fillMethod = Engine::Image::FillMethod::Radial360;
+    item.sweep->fillOrigin = Engine::Image::FillOrigin::Top;
+    item.sweep->raycastTarget = false;
+    item.nameLabel = &TextIn(root, "Name", {0.0f, 0.0f}, {96.0f, 40.0f}, 18.0f, true);
     SceneObject& frame = Child(root, "Frame");
     Rect(frame).StretchToParent();
     item.frame = &frame.AddComponent<Engine::Image>();
@@ -316,11 +331,11 @@ void BuildHealth(SceneObject& safe, UI::UIManager& manager) {
     SceneObject& holder = Child(safe, "PlayerHealthUIController");
     Rect(holder).StretchToParent();
     auto& health = holder.AddComponent<UI::PlayerHealthUIController>();
-    SceneObject& label = AtBottom(holder, "Health", {0.0f, health.normalViewYPos}, {420.0f, 80.0f});
+    SceneObject& label = AtBottom(holder, "Health", {0.0f, health.normalViewYPos}, {260.0f, 80.0f});
     // The label's own rect is the one that moves; the heart moves with it.
     health.healthLabel = &Label(label, "", 52.0f, TextAnchor::MiddleCenter, true);
     health.healthLabel->SetColor(kHealth);
-    SceneObject& heart = Placed(label, "Icon", {-170.0f, 0.0f}, {60.0f, 60.0f});
+    SceneObject& heart = Placed(label, "Icon", {-150.0f, 0.0f}, {60.0f, 60.0f});
     heart.AddComponent<Engine::Image>().SetSprite("icons/game_health");
     manager.controllers.emplace_back(&health);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiGeneration.h"
 #include "framework/config/IItemData.h"
 #include "framework/config/ItemRarity.h"
 #include "framework/config/ItemSpriteConfig.h"
@@ -76,12 +77,15 @@ void TempBuffUIController::OnDestroy() {
 void TempBuffUIController::EnableCanvasOrder(Event::EventArgs& /*args*/) {
     if (m_Canvas) {
         m_Canvas->overrideSorting = true;
+        // The draw order is gathered again only when the interface changes.
+        Engine::UiGeneration::Bump();
     }
 }
 
 void TempBuffUIController::DisableCanvasOrder(Event::EventArgs& /*args*/) {
     if (m_Canvas) {
         m_Canvas->overrideSorting = false;
+        Engine::UiGeneration::Bump();
     }
 }
 

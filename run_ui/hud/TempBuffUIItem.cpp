@@ -43,8 +43,12 @@ void TempBuffUIItem::Setup(const std::string& sourceName, const std::string& buf
             frame->SetSprite(frameSprite);
         }
     }
+    if (nameLabel) {
+        nameLabel->SetText(ShortName(sourceName));
+    }
     remainTime = time;
     fullExistTime = time;
+    UpdateIconCD();
     OnTimeUpAction = std::move(onTimeUp);
     SetValueText(buffKey, value);
 }
@@ -84,9 +88,23 @@ void TempBuffUIItem::OnBuffTimeUpdate(float remaining) {
 }
 
 void TempBuffUIItem::UpdateIconCD() {
+    const float left = fullExistTime > 0.0f ? remainTime / fullExistTime : 0.0f;
     if (topIcon) {
-        topIcon->SetFillAmount(fullExistTime > 0.0f ? remainTime / fullExistTime : 0.0f);
+        topIcon->SetFillAmount(left);
     }
+    if (sweep) {
+        sweep->SetFillAmount(left);
+    }
+}
+
+std::string TempBuffUIItem::ShortName(const std::string& sourceName) {
+    const auto underscore = sourceName.find('_');
+    std::string name =
+        underscore == std::string::npos ? sourceName : sourceName.substr(underscore + 1);
+    if (name.size() > 8) {
+        name.resize(8);
+    }
+    return name;
 }
 
 void TempBuffUIItem::OnClickBuff() {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -39,6 +42,7 @@
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
+#include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/buffs/TempBuffEffectController.h"
 #include "run/buffs/TempBuffEffectTextDisplayer.h"
@@ -60,6 +64,7 @@
 #include "run_ui/hud/PlayerHealthUIController.h"
 #include "run_ui/hud/TempBuffUIController.h"
 #include "run_ui/hud/TempBuffUIItem.h"
+#include "run_ui/pause/UIPackPanel.h"
 #include "run_ui/pause/UIPauseMenuPanel.h"
 #include "run_ui/pause/WeaponPower.h"
 #include "run_ui/stats/DamageStatisticUIController.h"
@@ -478,23 +483,61 @@ TEST_F(HudSceneLookTest, EscapeOpensAndClosesThePauseMenuAndTheRunShowsItsReadou
         ui->GetInput().Queue(Engine::InputEvent::KeyRelease(Engine::Key::Escape));
         Settle();
     };
-    // The run screen as the player sees it, kept by eye when asked for.
-    const std::filesystem::path shot = root / "home" / "screenshots" / "run_hud.png";
-    display_->RequestScreenshot(shot);
-    Frame();
-    if (const char* keep = std::getenv("QUARN_RUN_UI_SHOTS");
-        keep != nullptr && std::filesystem::exists(shot)) {
-        std::filesystem::create_directories(keep);
-        std::filesystem::copy_file(shot, std::filesystem::path(keep) / "run_hud.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    // The run screen as the player sees it in a boss fight, kept by eye when asked for.
+    Sheet().PassiveSkill_MultiSword = 1;
+    Sheet().PassiveSkill_BigArrow = 1;
+    Run().OnBigBossMeet.Invoke(&Boss("2_0", 4200));
+    Game::TempBuffManager::Instance()->AddBuff("TempBuffTrigger", "DefMultiplier", 0.75f, 10.0f);
+    driver->RunFrames(70);
+    auto shoot = [&](const std::string& name) {
+        const std::filesystem::path shot = root / "home" / "screenshots" / (name + ".png");
+        display_->RequestScreenshot(shot);
+        Frame();
+        if (const char* keep = std::getenv("QUARN_RUN_UI_SHOTS");
+            keep != nullptr && std::filesystem::exists(shot)) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    };
+    shoot("run_hud");
     press();
+    shoot("run_pause_menu");
     ASSERT_TRUE(Panels().m_uiPauseMenuPanel) << "Escape loads the menu the first time";
     EXPECT_TRUE(Panels().m_uiPauseMenuPanel->IsOpen());
     EXPECT_EQ(TimeScale(), 0.0f);
     press();
     EXPECT_FALSE(Panels().m_uiPauseMenuPanel->IsOpen());
     EXPECT_EQ(TimeScale(), 1.0f);
+}
+
+TEST_F(HudSceneTest, ThePackControlOpensTheScrollCodexWhichPausesTheRun) {
+    Panels().OpenPackPanel();
+    Settle();
+    ASSERT_TRUE(Panels().m_uiPackPanel);
+    EXPECT_TRUE(Panels().m_uiPackPanel->IsOpen());
+    EXPECT_EQ(TimeScale(), 0.0f);
+    Panels().m_uiPackPanel->CloseScrollDetailPanel();
+    Settle();
+    EXPECT_EQ(TimeScale(), 1.0f);
+}
+
+TEST(ActiveSkillBtnTest, AFullCooldownOfZeroLeavesNothingToCover) {
+    Engine::World world;
+    Framework::SingletonWorld::Scope scope{world};
+    auto& button = world.CreateObject("Button").AddComponent<UI::ActiveSkillBtn>();
+    auto& mask = world.CreateObject("Mask").AddComponent<Engine::Image>();
+    auto& label = world.CreateObject("CD").AddComponent<Engine::Text>();
+    button.mask = &mask;
+    button.cdLabel = &label;
+    button.InitBtn("", "BigArrow", true, false, 0.0f, 0.0f, false);
+    button.SetCDTime(0.0f);
+    button.UpdateCurCoolDown(0.0f);
+    EXPECT_FLOAT_EQ(mask.FillAmount(), 0.0f);
+    EXPECT_EQ(label.GetText(), "");
+    EXPECT_EQ(UI::ActiveSkillBtn::ToKillCount(std::numeric_limits<float>::infinity()),
+              std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(UI::ActiveSkillBtn::ToKillCount(std::nanf("")), 0);
 }
 
 TEST_F(HudSceneTest, MapBuffTriggersAreLaidOnPathsAndLabelled) {

@@ -5,6 +5,8 @@
 
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/input/Input.h"
 #include "framework/events/BusEvents.h"
 #include "run/GameManager.h"
 #include "run_ui/BaseUIController.h"
@@ -17,6 +19,8 @@
 #include "run_ui/UIRevivePanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "run_ui/UIYouAreDeadPanel.h"
+#include "run_ui/pause/UIPackPanel.h"
+#include "run_ui/pause/UIPauseMenuPanel.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollEvents.h"
 
@@ -51,6 +55,8 @@ bool HasScroll(const Bus::ScrollList& offer) {
 
 void UIManager::OnCreate() {
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
+    subscriptions_.Add(Bus::Subscribe<Bus::PauseMenu>(*bus, this, &UIManager::OpenPauseMenu));
+    subscriptions_.Add(Bus::Subscribe<Bus::OpenStatus>(*bus, this, &UIManager::OpenStatus));
     subscriptions_.Add(
         Bus::Subscribe<Bus::YouAreDead>(*bus, this, &UIManager::OpenYouAreDeadPanel));
     subscriptions_.Add(Bus::Subscribe<Bus::GameOver>(*bus, this, &UIManager::OpenGameOverPanel));
@@ -73,6 +79,44 @@ void UIManager::OnCreate() {
 
 void UIManager::OnDestroy() {
     subscriptions_.Clear();
+}
+
+void UIManager::OnUpdate() {
+    Engine::UiSystem* ui = Engine::UiSystem::For(GetWorld());
+    if (ui == nullptr || !ui->GetInput().GetKeyDown(Engine::Key::Escape)) {
+        return;
+    }
+    if (m_uiPauseMenuPanel && m_uiPauseMenuPanel->IsOpen()) {
+        m_uiPauseMenuPanel->ClosePanel();
+        return;
+    }
+    ShowPauseMenu(true);
+}
+
+void UIManager::OpenPauseMenu(Event::EventArgs& /*args*/) {
+    ShowPauseMenu(true);
+}
+
+void UIManager::OpenStatus(Event::EventArgs& /*args*/) {
+    ShowPauseMenu(false);
+}
+
+void UIManager::OpenPackPanel() {
+    ShowPack();
+}
+
+Engine::Task<void> UIManager::ShowPauseMenu(bool full) {
+    auto load = LoadRunPanel(&m_uiPauseMenuPanel, m_AssetRefuiPauseMenuPanel);
+    if (UIPauseMenuPanel* panel = co_await load) {
+        full ? panel->OpenMenuPanel() : panel->OpenStatusPanel();
+    }
+}
+
+Engine::Task<void> UIManager::ShowPack() {
+    auto load = LoadRunPanel(&m_uiPackPanel, m_AssetRefuiPackPanel);
+    if (UIPackPanel* panel = co_await load) {
+        panel->OpenPanel();
+    }
 }
 
 template <class Call>
@@ -104,6 +148,8 @@ void UIManager::OnReset() {
 
 void UIManager::ReleaseAllPanels(Event::EventArgs& args) {
     PanelControllerBase::ReleaseAllPanels(args);
+    m_uiPauseMenuPanel = nullptr;
+    m_uiPackPanel = nullptr;
     m_uiGameOverPanel = nullptr;
     m_uiYouAreDeadPanel = nullptr;
     m_uiSelectEventPanel = nullptr;

@@ -21,6 +21,8 @@ class UIRevivePanel;
 class UISelectEventPanel;
 class UISelectWeaponPanel;
 class UIYouAreDeadPanel;
+class UIPauseMenuPanel;
+class UIPackPanel;
 
 /// Holds at most one instance of each run panel, loads each the first time a bus event asks
 /// for it, brings it to the front and opens it with the event's payload. Loading pauses the
@@ -38,6 +40,10 @@ class UIYouAreDeadPanel;
 class UIManager : public Game::RunPanels {
 public:
     // --- set by the scene -------------------------------------------------------------------
+    /// "PauseMenu" and "OpenStatus" share the pause menu's instance.
+    std::string m_AssetRefuiPauseMenuPanel = "UIPauseMenuPanel";
+    /// The pack panel, opened by the run screen's pack control.
+    std::string m_AssetRefuiPackPanel = "UIPackPanel";
     std::string m_AssetRefuiGameOverPanel = "UIGameOverPanel";
     std::string m_AssetRefuiYouAreDeadPanel = "UIYouAreDeadPanel";
     std::string m_AssetRefuiSelectEventPanel = "UISelectEventPanel";
@@ -53,6 +59,8 @@ public:
     void SetPanelParent(Engine::SceneObject* parent) { panelParent = parent; }
 
     // --- loaded panels (none until first loaded) -----------------------------------------
+    Engine::Ref<UIPauseMenuPanel> m_uiPauseMenuPanel;
+    Engine::Ref<UIPackPanel> m_uiPackPanel;
     Engine::Ref<UIGameOverPanel> m_uiGameOverPanel;
     Engine::Ref<UIYouAreDeadPanel> m_uiYouAreDeadPanel;
     Engine::Ref<UISelectEventPanel> m_uiSelectEventPanel;
@@ -74,8 +82,16 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
+    /// Escape: closes the pause menu when it is open, else opens it (in front of any other run
+    /// panel).
+    void OnUpdate() override;
+
+    /// Loads (once) and opens the pack panel; bound to the run screen's pack control.
+    void OpenPackPanel();
 
     // --- bus handlers -----------------------------------------------------------------------
+    void OpenPauseMenu(Event::EventArgs& args);
+    void OpenStatus(Event::EventArgs& args);
     void OpenYouAreDeadPanel(Event::EventArgs& args);
     void OpenGameOverPanel(Event::EventArgs& args);
     void CreateSelectEventPanel(Event::EventArgs& args);
@@ -95,6 +111,8 @@ private:
     template <class T>
     Engine::Task<T*> LoadRunPanel(Engine::Ref<T>* field, std::string assetRef);
 
+    Engine::Task<void> ShowPauseMenu(bool full);
+    Engine::Task<void> ShowPack();
     Engine::Task<void> ShowGameOver(bool isVictory);
     Engine::Task<void> ShowYouAreDead();
     Engine::Task<void> ShowRevive();

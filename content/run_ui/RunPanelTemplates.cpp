@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/run/npc/NPCPanelTemplates.h"
+#include "content/run_ui/HudTemplates.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
 #include "content/ui/UiParts.h"
@@ -431,21 +432,6 @@ void BuildFloatingNumber(SceneObject& root, bool hyperCrit, bool onInterface) {
     back.ignoreTimeScale = false;
 }
 
-// The colours of the damage sources while the damage statistics are on show.
-const UI::DamageColorManager& DamageColors() {
-    static const UI::DamageColorManager colors = [] {
-        UI::DamageColorManager made;
-        made.damageColors = {{Game::DamageOrigin::Arrow, Color::FromBytes(255, 255, 255)},
-                             {Game::DamageOrigin::Sword, Color::FromBytes(120, 200, 255)},
-                             {Game::DamageOrigin::Skill_Thunder, Color::FromBytes(255, 230, 90)},
-                             {Game::DamageOrigin::Dog, Color::FromBytes(230, 160, 90)},
-                             {Game::DamageOrigin::Dragon, Color::FromBytes(255, 110, 60)},
-                             {Game::DamageOrigin::StageItem, Color::FromBytes(150, 230, 120)}};
-        return made;
-    }();
-    return colors;
-}
-
 // The hero's life-steal numbers: on the run's canvas, over the place where the camera keeps
 // the hero, drifting up and to the right in interface units.
 void BuildHeroNumbers(SceneObject& canvas, UI::UIManager& manager) {
@@ -467,6 +453,35 @@ void BuildHeroNumbers(SceneObject& canvas, UI::UIManager& manager) {
 
 }  // namespace
 
+const UI::DamageColorManager& RunDamageColors() {
+    static const UI::DamageColorManager colors = [] {
+        using Game::DamageOrigin;
+        UI::DamageColorManager made;
+        // The bow's family white and gold, the swords' blue, companions warm, scrolls green to
+        // violet: a source reads the same in the numbers and in the ranking.
+        made.damageColors = {{DamageOrigin::Arrow, Color::FromBytes(255, 255, 255)},
+                             {DamageOrigin::ThunderArrow, Color::FromBytes(255, 240, 150)},
+                             {DamageOrigin::Sword, Color::FromBytes(120, 200, 255)},
+                             {DamageOrigin::ThunderSword, Color::FromBytes(150, 170, 255)},
+                             {DamageOrigin::Skill_ShadowSword, Color::FromBytes(90, 110, 220)},
+                             {DamageOrigin::Axe, Color::FromBytes(200, 200, 210)},
+                             {DamageOrigin::Skill_Thunder, Color::FromBytes(255, 230, 90)},
+                             {DamageOrigin::Dog, Color::FromBytes(230, 160, 90)},
+                             {DamageOrigin::Dragon, Color::FromBytes(255, 110, 60)},
+                             {DamageOrigin::Pet, Color::FromBytes(240, 140, 180)},
+                             {DamageOrigin::StageItem, Color::FromBytes(150, 230, 120)},
+                             {DamageOrigin::Scroll_HolyArrow, Color::FromBytes(255, 250, 200)},
+                             {DamageOrigin::Scroll_Light, Color::FromBytes(250, 250, 160)},
+                             {DamageOrigin::Scroll_FatalArrow, Color::FromBytes(230, 80, 80)},
+                             {DamageOrigin::Scroll_GiantKiller, Color::FromBytes(200, 120, 60)},
+                             {DamageOrigin::Scroll_SwordStrike, Color::FromBytes(100, 220, 220)},
+                             {DamageOrigin::Scroll_HurtRebound, Color::FromBytes(200, 90, 200)},
+                             {DamageOrigin::Scroll_Other, Color::FromBytes(170, 230, 170)}};
+        return made;
+    }();
+    return colors;
+}
+
 Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit, bool onInterface) {
     // The run's number pool keeps one pool per key: the world's and the interface's differ.
     std::string key = hyperCrit ? "HyperCritText" : "PlayerText";
@@ -481,7 +496,7 @@ Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit, bool onInterface) 
 UI::LifeChangeUIController& AddEnemyNumbers(SceneObject& root, Game::BaseEnemy& enemy) {
     SceneObject& object = root.GetWorld().CreateObject("LifeChange", &root);
     auto& numbers = object.AddComponent<UI::LifeChangeUIController>();
-    numbers.colorManager = &DamageColors();
+    numbers.colorManager = &RunDamageColors();
     numbers.playerTextTemplate = FloatingNumberTemplate(false);
     numbers.hyperCritTemplate = FloatingNumberTemplate(true);
     numbers.originColor = Color::FromBytes(255, 255, 255);
@@ -490,14 +505,16 @@ UI::LifeChangeUIController& AddEnemyNumbers(SceneObject& root, Game::BaseEnemy& 
     return numbers;
 }
 
-UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates) {
+UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates,
+                              SceneObject* heroNode) {
     if (!templates.Contains("UIGameOverPanel")) {
         RegisterRunPanelTemplates(templates);
     }
     SceneObject& canvasObject = scene.CreateObject("RunPanelCanvas");
     canvasObject.AddComponent<Engine::Canvas>().sortingOrder = kRunPanelCanvasSortingOrder;
     auto& manager = scene.CreateObject("UIManager").AddComponent<UI::UIManager>();
-    // Before the panels' parent, so that an open panel covers the numbers.
+    // Before the panels' parent, so that an open panel covers the readouts and the numbers.
+    BuildRunHud(canvasObject, manager, heroNode);
     BuildHeroNumbers(canvasObject, manager);
     SceneObject& panels = scene.CreateObject("Panels", &canvasObject);
     panels.AddComponent<Engine::RectTransform>().StretchToParent();
@@ -517,6 +534,7 @@ void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates) {
     templates.Register("UIYouAreDeadPanel", &BuildYouAreDeadPanel);
     templates.Register("UIRevivePanel", &BuildRevivePanel);
     RegisterNPCPanelTemplates(templates);
+    RegisterHudTemplates(templates);
 }
 
 }  // namespace Quarn::Content

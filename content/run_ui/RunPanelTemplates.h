@@ -12,6 +12,7 @@ class SceneObject;
 class TemplateRegistry;
 }  // namespace Engine
 namespace Quarn::UI {
+class DamageColorManager;
 class LifeChangeUIController;
 class UIGameOverPanel;
 class UIManager;
@@ -32,7 +33,13 @@ inline constexpr int kRunPanelCanvasSortingOrder = 500;
 /// (a display controller of the panel controller) and the panels' parent, and the run panel
 /// controller loading from templates (the run panel templates are registered there when they
 /// are not yet).
-UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates);
+/// With heroNode, the gain texts float over the hero.
+UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates,
+                              Engine::SceneObject* heroNode = nullptr);
+
+/// The colours of the damage sources while the damage statistics are on show, shared by the
+/// floating numbers and the damage ranking.
+const UI::DamageColorManager& RunDamageColors();
 
 /// Builds the end-of-run panel's tree around a panel component already on root (the
 /// registered template adds a UIGameOverPanel); reward cards come from itemView.

@@ -12,6 +12,7 @@
 #include "content/run/stage/StageContent.h"
 #include "content/run/world/WorldContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
+#include "content/run_ui/TimedBuffContent.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
@@ -138,7 +139,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     spawner.gameManager = &run;
     run.m_MonsterSpawnManager = &spawner;
     run.m_UIManager = setup.services.templates != nullptr
-                          ? &BuildRunPanels(scene, *setup.services.templates)
+                          ? &BuildRunPanels(scene, *setup.services.templates, run.m_HeroNode.Get())
                           : &AddManager<UI::UIManager>(scene, managers, "UIManager");
     run.m_FlagManager = &BuildTrainingEvents(scene, run, /*placeContent=*/false);
     run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
@@ -150,11 +151,13 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
         &run;
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager").gameManager = &run;
+    AddTimedBuffEffects(*run.m_HeroNode, run, setup.services.templates);
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager").gameManager = &run;
-    AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic");
+    AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic").gameManager = &run;
     Game::ItemManager* items = BuildItemDrops(scene, &run);
 
     RunWorldSetup worldSetup = GameRunWorldSetup(setup.dataFolder);
+    AuthorMapBuffTriggers(worldSetup.areas);
     worldSetup.spawner = &spawner;
     worldSetup.run = &run;
     Game::WorldGenerator& world = BuildRunWorld(scene, worldSetup);
@@ -164,6 +167,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     world.enemyRoot = run.m_EnemyRoot;
     world.heroNode = run.m_HeroNode;
     run.m_WorldGenerator = &world;
+    AddMapBuffTriggerTemplates(world);
 }
 
 }  // namespace Quarn::Content

@@ -100,7 +100,11 @@ namespace Quarn::Bus {
     X(TriggerNextChallenge) /* a tower boss died: its next level follows */                     \
     X(MeetAngel, int)       /* the character's level */                                         \
     X(MeetDevil, int)                                                                           \
-    X(MeetMerchant, int)
+    X(MeetMerchant, int)                                                                        \
+    X(PauseMenu)         /* the run's pause button, Escape: the full pause menu */              \
+    X(OpenStatus)        /* the run screen's status button: the menu's status part alone */     \
+    X(OnOpenInGameMenu)  /* the pause menu opened: the buff icons draw above it */              \
+    X(OnCloseInGameMenu) /* the pause menu closed */
 
 // Events whose payload holds a type of a layer above the foundation: named here, declared with
 // their payload beside that type (QUARN_BUS_EVENT), so that the foundation names no feature.

@@ -1,0 +1,123 @@
+// TempBuffUIItem: the icon of one timed modifier, with its radial countdown and value.
+#include "run_ui/hud/TempBuffUIItem.h"
+
+#include <optional>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/config/IItemData.h"
+#include "framework/config/ItemSpriteConfig.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/save/QuarnItem.h"
+#include "run/BuffHelper.h"
+
+namespace Quarn::UI {
+
+namespace {
+
+std::string WithoutScrollPrefix(std::string name) {
+    constexpr std::string_view kPrefix = "Scroll_";
+    for (auto at = name.find(kPrefix); at != std::string::npos; at = name.find(kPrefix)) {
+        name.erase(at, kPrefix.size());
+    }
+    return name;
+}
+
+}  // namespace
+
+void TempBuffUIItem::Setup(const std::string& sourceName, const std::string& buffKey,
+                           const std::string& sprite, const std::string& frameSprite, float time,
+                           std::function<void(TempBuffUIItem*)> onTimeUp, float value) {
+    curSourceName = sourceName;
+    if (bottomIcon) {
+        bottomIcon->SetSprite(sprite);
+    }
+    if (topIcon) {
+        topIcon->SetSprite(sprite);
+        topIcon->SetFillAmount(1.0f);
+    }
+    if (frame) {
+        frame->GetSceneObject().SetActive(!frameSprite.empty());
+        if (!frameSprite.empty()) {
+            frame->SetSprite(frameSprite);
+        }
+    }
+    if (nameLabel) {
+        nameLabel->SetText(ShortName(sourceName));
+    }
+    remainTime = time;
+    fullExistTime = time;
+    UpdateIconCD();
+    OnTimeUpAction = std::move(onTimeUp);
+    SetValueText(buffKey, value);
+}
+
+bool TempBuffUIItem::CheckCanShowValue(const std::string& key, float value) {
+    if (value == -99999.0f) {
+        return false;
+    }
+    for (const char* hidden : {"CoolDownMultiplier", "BigArrowNeedShoot", "ThunderArrowThunderRate",
+                               "ThunderSwordThunderRate"}) {
+        if (key.find(hidden) != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TempBuffUIItem::SetValueText(const std::string& key, float value) {
+    if (!valueLabel) {
+        return;
+    }
+    const bool show = CheckCanShowValue(key, value);
+    if (show) {
+        valueLabel->SetText(Game::BuffHelper::GetBuffStringWithoutName(key, value));
+    }
+    valueLabel->GetSceneObject().SetActive(show);
+}
+
+void TempBuffUIItem::OnBuffTimeUpdate(float remaining) {
+    remainTime = remaining;
+    UpdateIconCD();
+    if (remainTime <= 0.0f && OnTimeUpAction) {
+        // The callback may return this item to its pool, which clears the callback.
+        auto callback = OnTimeUpAction;
+        callback(this);
+    }
+}
+
+void TempBuffUIItem::UpdateIconCD() {
+    const float left = fullExistTime > 0.0f ? remainTime / fullExistTime : 0.0f;
+    if (topIcon) {
+        topIcon->SetFillAmount(left);
+    }
+    if (sweep) {
+        sweep->SetFillAmount(left);
+    }
+}
+
+std::string TempBuffUIItem::ShortName(const std::string& sourceName) {
+    const auto underscore = sourceName.find('_');
+    std::string name =
+        underscore == std::string::npos ? sourceName : sourceName.substr(underscore + 1);
+    if (name.size() > 8) {
+        name.resize(8);
+    }
+    return name;
+}
+
+void TempBuffUIItem::OnClickBuff() {
+    Dialog::DialogManager* dialogs = Dialog::DialogManager::Instance();
+    if (dialogs == nullptr || itemConfig == nullptr || curSourceName.rfind("Pet_", 0) == 0) {
+        return;
+    }
+    const Common::IItemData& item = itemConfig->GetItemSetting(WithoutScrollPrefix(curSourceName));
+    if (&item == &itemConfig->unknownItemSetting) {
+        return;
+    }
+    dialogs->ShowTip(GetSceneObject(), item.GetLocalizationName(true), item.GetDescription(),
+                     std::nullopt);
+}
+
+}  // namespace Quarn::UI

@@ -1,0 +1,58 @@
+// TempBuffUIItem: the icon of one timed modifier, with its radial countdown and value.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+class Image;
+class Text;
+}  // namespace Engine
+namespace Quarn::Item {
+class ItemSpriteConfig;
+}
+
+namespace Quarn::UI {
+
+/// Shows the source's icon twice, the upper one swept away as its time runs out; its rarity
+/// frame; and its value when the value is showable. When the countdown reaches 0 it calls its
+/// time-up callback. A full time of 0 reads as run out, never as a division by zero.
+class TempBuffUIItem : public Engine::Component {
+public:
+    Engine::Ref<Engine::Image> bottomIcon;
+    Engine::Ref<Engine::Image> topIcon;
+    Engine::Ref<Engine::Image> frame;
+    Engine::Ref<Engine::Text> valueLabel;
+    /// Optional: a flat sweep that follows the top icon's countdown and a short name of the
+    /// source, which keep the icon legible while its art is a placeholder.
+    Engine::Ref<Engine::Image> sweep;
+    Engine::Ref<Engine::Text> nameLabel;
+    float remainTime = 0.0f;
+    std::function<void(TempBuffUIItem*)> OnTimeUpAction;
+    float fullExistTime = 0.0f;
+    /// Where a pressed scroll's name and description come from (none: no tooltip).
+    const Item::ItemSpriteConfig* itemConfig = nullptr;
+
+    const std::string& CurSourceName() const { return curSourceName; }
+
+    void Setup(const std::string& sourceName, const std::string& buffKey, const std::string& sprite,
+               const std::string& frameSprite, float time,
+               std::function<void(TempBuffUIItem*)> onTimeUp, float value);
+    void SetValueText(const std::string& key, float value);
+    static bool CheckCanShowValue(const std::string& key, float value);
+    /// The source's short name: its part after the first underscore, at most 8 characters.
+    static std::string ShortName(const std::string& sourceName);
+    void OnBuffTimeUpdate(float remaining);
+    void UpdateIconCD();
+    /// Bound to the icon's press: a tooltip about the scroll behind the modifier.
+    void OnClickBuff();
+    void ClearCB() { OnTimeUpAction = nullptr; }
+
+private:
+    std::string curSourceName;
+};
+
+}  // namespace Quarn::UI

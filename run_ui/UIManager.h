@@ -7,7 +7,9 @@
 
 #include "engine/core/Ref.h"
 #include "framework/events/SubscriptionList.h"
+#include "framework/save/QuarnItem.h"
 #include "run/RunPanels.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::UI {
 
@@ -15,6 +17,10 @@ class BaseUIController;
 class UIAngelPanel;
 class UIBlackSmithPanel;
 class UIGameOverPanel;
+class UIGetEventPanel;
+class UIGetItemPanel;
+class UIMapPanel;
+class UIWeaponPanel;
 class UIMerchantPanel;
 class UINPCDevilPanel;
 class UIRevivePanel;
@@ -47,6 +53,10 @@ public:
     std::string m_AssetRefuiDevilPanel = "UINPCDevilPanel";
     std::string m_AssetRefuiBlackSmithPanel = "UIBlackSmithPanel";
     std::string m_AssetRefuiMerchantPanel = "UIMerchantPanel";
+    std::string m_AssetRefuiGetEventPanel = "UIGetEventPanel";
+    std::string m_AssetRefuiGetItemPanel = "UIGetItemPanel";
+    std::string m_AssetRefuiMapPanel = "UIMapPanel";
+    std::string m_AssetRefuiWeaponPanel = "UIWeaponPanel";
     /// The heads-up display controllers of the run screen.
     std::vector<Engine::Ref<BaseUIController>> controllers;
 
@@ -62,6 +72,11 @@ public:
     Engine::Ref<UINPCDevilPanel> m_uiDevilPanel;
     Engine::Ref<UIBlackSmithPanel> m_uiBlackSmithPanel;
     Engine::Ref<UIMerchantPanel> m_uiMerchantPanel;
+    Engine::Ref<UIGetEventPanel> m_uiGetEventPanel;
+    Engine::Ref<UIGetItemPanel> m_uiGetItemPanel;
+    Engine::Ref<UIMapPanel> m_uiMapPanel;
+    /// The weapon codex, opened by the run screen's control (OpenWeaponPanel), not by an event.
+    Engine::Ref<UIWeaponPanel> m_uiWeaponPanel;
 
     /// Init on every listed controller, then on every controller under the run's hero node
     /// (inactive ones included), in hierarchy order.
@@ -85,6 +100,20 @@ public:
     void OpenDevilPanel(Event::EventArgs& args);
     void OpenBlackSmithPanel(Event::EventArgs& args);
     void OpenMerchantPanel(Event::EventArgs& args);
+    /// "GetAndShowScroll": the scrolls won, granted when their panel closes.
+    void CreateGetEventPanel(Event::EventArgs& args);
+    /// "PreviewScroll": the scrolls shown only.
+    void CreatePreviewEventPanel(Event::EventArgs& args);
+    /// "GetInGameItem": an item already granted, shown.
+    void CreateGetItemPanel(Event::EventArgs& args);
+    void OpenMapPanel(Event::EventArgs& args);
+
+    /// Opens the scroll reward panel (granting on close unless isPreview).
+    Engine::Task<void> CreateGetEventPanel(Bus::ScrollList scrolls, bool isPreview);
+    /// Opens the item reward panel.
+    Engine::Task<void> CreateGetItemPanel(Common::QuarnItem item);
+    /// Opens the weapon codex (for the control that shows it).
+    void OpenWeaponPanel();
 
 protected:
     Engine::Task<Engine::SceneObject*> LoadPanelObject(Engine::Ref<Engine::SceneObject> existing,
@@ -103,6 +132,8 @@ private:
     template <class T>
     Engine::Task<void> ShowLevelPanel(Engine::Ref<T>* field, std::string assetRef, int level);
     Engine::Task<void> ShowBlackSmith(Event::EventArgs args);
+    template <class T>
+    Engine::Task<void> ShowPanel(Engine::Ref<T>* field, std::string assetRef);
 
     template <class Call>
     void ForEachController(Call call);

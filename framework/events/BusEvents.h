@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/events/BusEvent.h"
+#include "framework/save/QuarnItem.h"
 #include "framework/vocab/GameMode.h"
 
 namespace Quarn::Bus {
@@ -98,7 +99,9 @@ namespace Quarn::Bus {
     X(TriggerNextChallenge) /* a tower boss died: its next level follows */                     \
     X(MeetAngel, int)       /* the character's level */                                         \
     X(MeetDevil, int)                                                                           \
-    X(MeetMerchant, int)
+    X(MeetMerchant, int)                                                                        \
+    X(GetInGameItem, Common::QuarnItem) /* a run reward already granted, to show */             \
+    X(OpenMapPanel)                     /* the run screen's map button */
 
 // Events whose payload holds a type of a layer above the foundation: named here, declared with
 // their payload beside that type (QUARN_BUS_EVENT), so that the foundation names no feature.
@@ -109,6 +112,7 @@ namespace Quarn::Bus {
     X(StartSelectScroll)                         \
     X(StartSelectWeapon)                         \
     X(GetAndShowScroll)                          \
+    X(PreviewScroll)                             \
     X(GetScroll)                                 \
     X(LoadRecoverScroll)                         \
     X(MeetBlackSmith)                            \

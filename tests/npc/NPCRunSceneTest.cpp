@@ -27,12 +27,12 @@ TEST_F(NPCRunSceneTest, AMeetingOpensOnePanelFromTheRunPanelController) {
         [manager] { return manager->m_uiMerchantPanel && manager->m_uiMerchantPanel->IsOpen(); },
         120));
     driver->RunFrames(30);
-    EXPECT_EQ(manager->m_uiMerchantPanel->level, 2);
+    EXPECT_EQ(manager->m_uiMerchantPanel->m_MerchantLV, 2);
     EXPECT_EQ(UI::UIInGamePanel::OpenedPanels().size(), 1U) << "no second panel for one meeting";
     EXPECT_EQ(manager->LoadedPanelInstances().size(), 1U);
     EXPECT_EQ(World().GetTime().timeScale, 0.0f);
 
-    manager->m_uiMerchantPanel->OnLeave();
+    manager->m_uiMerchantPanel->OnClickExit();
     driver->RunFrames(60);
     EXPECT_TRUE(UI::UIInGamePanel::OpenedPanels().empty());
     EXPECT_EQ(World().GetTime().timeScale, 1.0f);

@@ -36,7 +36,10 @@ class UIYouAreDeadPanel;
 ///
 /// The characters met on the map open their panels the same way: "MeetAngel", "MeetDevil" and
 /// "MeetMerchant" with the character's level, "MeetBlackSmith" with the offer and its types. A
-/// blacksmith offer with no scroll in it opens nothing, pauses nothing and takes nothing.
+/// blacksmith offer with no scroll in it opens nothing, pauses nothing and takes nothing. The
+/// reward panels open for "GetAndShowScroll" (granted when closed), "PreviewScroll" (shown
+/// only) and "GetInGameItem" (already granted); "OpenMapPanel" opens the map, and the run
+/// screen's codex control calls OpenWeaponPanel.
 ///
 /// Two events for one panel that arrive while its first load is pending share that load: one
 /// instance is made and opened twice. A panel that cannot be loaded logs an error and, when no

@@ -1,81 +1,101 @@
-// UIBlackSmithPanel: the blacksmith's trade: take one of the offered weapon scrolls, or leave.
+// UIBlackSmithPanel: the blacksmith's trade: take one of the offered weapon scrolls.
 #include "run_ui/UIBlackSmithPanel.h"
-
-#include <algorithm>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Text.h"
-#include "framework/keeper/GameSaveManager.h"
-#include "framework/text/QuarnLocalization.h"
-#include "run_ui/ScrollTexts.h"
+#include "engine/ui/widgets/Button.h"
+#include "framework/buybuttons/UIBuyButton.h"
+#include "framework/vocab/ScrollType.h"
+#include "run_ui/SelectScrollItem.h"
+#include "run_ui/npc/NpcPanelSupport.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollManager.h"
 
 namespace Quarn::UI {
 
-using Localization::QuarnLocalization;
-
-bool UIBlackSmithPanel::OpenPanel(const Bus::ScrollList& offer, const Bus::ScrollTypeList& types,
-                                  int /*activeTimes*/, int /*selectTimes*/) {
-    Bus::ScrollList shown;
-    std::copy_if(offer.begin(), offer.end(), std::back_inserter(shown),
-                 [](const Game::ScrollData* scroll) { return scroll != nullptr; });
-    if (shown.empty()) {
-        Engine::Log::Warning("UIBlackSmithPanel: the offer holds no scroll; no trade opens");
-        return false;
-    }
-    if (shown.size() > offerSlots.size()) {
-        Engine::Log::Error("UIBlackSmithPanel: {} offered scrolls have no button",
-                           shown.size() - offerSlots.size());
-        shown.resize(offerSlots.size());
-    }
-    currentOffer = std::move(shown);
-    offerTypes = types;
-    taken_ = false;
-    UIPanel::OpenPanel();
-    return true;
-}
-
-void UIBlackSmithPanel::AfterOpenPanel() {
-    UIInGamePanel::AfterOpenPanel();
-    // Like the run's other offer panels, an opened trade writes the save.
-    if (Common::GameSaveManager* keeper = Common::GameSaveManager::Current()) {
-        keeper->SaveGame();
-    }
-}
-
 void UIBlackSmithPanel::OnOpenPanel() {
     UIInGamePanel::OnOpenPanel();
-    if (titleLabel) {
-        titleLabel->SetText(QuarnLocalization::Get("Game_Blacksmith"));
-    }
-    if (leaveLabel) {
-        leaveLabel->SetText(QuarnLocalization::Get("UINPCPanel_Leave"));
-    }
-    for (size_t i = 0; i < offerSlots.size(); ++i) {
-        const bool used = i < currentOffer.size();
-        if (Engine::SceneObject* slot = offerSlots[i].Get()) {
-            slot->SetActive(used);
-        }
-        Engine::Text* label = i < offerLabels.size() ? offerLabels[i].Get() : nullptr;
-        if (used && label != nullptr) {
-            label->SetText(ScrollDisplayName(*currentOffer[i]));
-        }
-    }
+    limitRefreshTimes = 1;
+    RefreshUI();
 }
 
-void UIBlackSmithPanel::OnTake(int slot) {
-    if (taken_ || slot < 0 || static_cast<size_t>(slot) >= currentOffer.size()) {
+void UIBlackSmithPanel::RefreshUI() {
+    UpdateScrollItem(currentEvents);
+    if (!ADRefreshBtn) {
         return;
     }
-    taken_ = true;
-    Bus::Send<Bus::GetScroll>(Bus::ScrollList{currentOffer[static_cast<size_t>(slot)]});
-    ClosePanel();
+    // A trial draw: the advertisement is offered only for a re-draw that can find something.
+    const bool canRedraw = limitRefreshTimes > 0 && !currentEvents.empty() &&
+                           !Draw(static_cast<int>(currentEvents.size())).empty();
+    ADRefreshBtn->GetSceneObject().SetActive(canRedraw);
+    if (canRedraw) {
+        SetAdButton(*ADRefreshBtn, WhileAlive(*this, &UIBlackSmithPanel::OnClickADRefresh),
+                    "AD_Refresh");
+    }
 }
 
-void UIBlackSmithPanel::OnLeave() {
-    ClosePanel();
+void UIBlackSmithPanel::UpdateScrollItem(const Bus::ScrollList& buffs) {
+    currChooseIdx = -1;
+    if (ADRefreshBtn) {
+        ADRefreshBtn->GetSceneObject().SetActive(false);
+    }
+    currentEvents = buffs;
+    std::erase(currentEvents, nullptr);
+    for (SelectScrollItem* card : Cards()) {
+        card->GetSceneObject().SetActive(false);
+    }
+    EnsureCards(currentEvents.size());
+    const std::vector<SelectScrollItem*> cards = Cards();
+    for (size_t i = 0; i < currentEvents.size() && i < cards.size(); ++i) {
+        cards[i]->Setup(*currentEvents[i]);
+        cards[i]->GetSceneObject().SetActive(true);
+    }
+    UpdateSelectItem();
+    UpdateConfirmBtn();
+    UpdateBtns();
+}
+
+void UIBlackSmithPanel::UpdateBtns() {
+    const bool empty = currentEvents.empty();
+    if (backBtn) {
+        backBtn->SetActive(empty);
+    }
+    if (confirmBtn) {
+        confirmBtn->GetSceneObject().SetActive(!empty);
+    }
+}
+
+Bus::ScrollList UIBlackSmithPanel::Draw(int amount) {
+    Bus::ScrollList draw;
+    const Bus::ScrollTypeList weapons{Game::ScrollType::Weapon};
+    if (drawOffers) {
+        draw = drawOffers(amount, weapons);
+    } else if (Game::ScrollManager* scrolls = Game::ScrollManager::Instance()) {
+        draw = scrolls->GetScrolls(amount, weapons);
+    }
+    std::erase(draw, nullptr);
+    return draw;
+}
+
+void UIBlackSmithPanel::OnClickADRefresh() {
+    if (limitRefreshTimes <= 0) {
+        return;
+    }
+    if (RefreshBlackSmithScroll()) {
+        --limitRefreshTimes;
+    }
+    RefreshUI();
+}
+
+bool UIBlackSmithPanel::RefreshBlackSmithScroll() {
+    Bus::ScrollList draw = Draw(static_cast<int>(currentEvents.size()));
+    if (draw.empty()) {
+        Engine::Log::Warning(
+            "UIBlackSmithPanel: the re-draw found no weapon scroll; the offer stays");
+        return false;
+    }
+    SetupParam(draw, {Game::ScrollType::Weapon}, 1, 1);
+    return true;
 }
 
 }  // namespace Quarn::UI

@@ -1,54 +1,44 @@
-// UIBlackSmithPanel: the blacksmith's trade: take one of the offered weapon scrolls, or leave.
+// UIBlackSmithPanel: the blacksmith's trade: take one of the offered weapon scrolls.
 #pragma once
 
-#include <vector>
+#include <functional>
 
 #include "engine/core/Ref.h"
-#include "framework/events/BusEvents.h"
-#include "run_ui/UIInGamePanel.h"
-#include "scrolls/ScrollEvents.h"
-
-namespace Engine {
-class Text;
-}
+#include "run_ui/UISelectEventPanel.h"
 
 namespace Quarn::UI {
 
-/// First version: one button per offered scroll, by name; taking one grants it through
-/// "GetScroll" and closes the panel, leaving closes it and takes nothing. An offer with nothing
-/// in it is no trade: the panel does not open. Offers beyond the buttons the template made are
-/// not shown (a console error names how many).
-class UIBlackSmithPanel : public UIInGamePanel {
+/// A scroll choice of weapon scrolls: the same cards, selection, confirmation and grant as the
+/// scroll choice, without the take-all button, plus one re-draw of the whole offer for an
+/// advertisement per visit. The leave button shows only while the offer is empty. Opening
+/// writes the save.
+///
+/// The re-draw is offered only when a draw finds weapon scrolls, and a re-draw that finds none
+/// keeps the offer and the allowance: no advertisement is asked for nothing.
+class UIBlackSmithPanel : public UISelectEventPanel {
 public:
-    Engine::Ref<Engine::Text> titleLabel;
-    Engine::Ref<Engine::Text> leaveLabel;
-    /// The offer buttons' objects and their labels, one pair per slot, set by the template.
-    std::vector<Engine::Ref<Engine::SceneObject>> offerSlots;
-    std::vector<Engine::Ref<Engine::Text>> offerLabels;
+    Engine::Ref<BuyButton::UIBuyButton> ADRefreshBtn;
+    /// Re-draws left in this visit.
+    int limitRefreshTimes = 1;
+    Engine::Ref<Engine::SceneObject> backBtn;
+    /// Where re-draws come from (empty: the run's scroll manager).
+    std::function<Bus::ScrollList(int, const Bus::ScrollTypeList&)> drawOffers;
 
-    /// The scrolls on offer now (no null entries).
-    Bus::ScrollList currentOffer;
-    Bus::ScrollTypeList offerTypes;
-
-    using UIPanel::OpenPanel;
-    /// Shows the offer and opens the panel; false (and nothing opens) when the offer holds no
-    /// scroll. activeTimes and selectTimes are one each for the blacksmith.
-    bool OpenPanel(const Bus::ScrollList& offer, const Bus::ScrollTypeList& types, int activeTimes,
-                   int selectTimes);
-    /// Grants the scroll of that slot once and closes; a slot without a scroll does nothing.
-    void OnTake(int slot);
-    void OnLeave();
-
-    /// Whether a scroll has been taken since the panel last opened.
-    bool HasTaken() const { return taken_; }
+    void UpdateScrollItem(const Bus::ScrollList& buffs);
+    void UpdateBtns();
+    /// The re-draw advertisement's reward.
+    void OnClickADRefresh();
+    void OnClickBack() { ClosePanel(); }
 
 protected:
     void OnOpenPanel() override;
-    /// Writes the save once the trade shows.
-    void AfterOpenPanel() override;
+    void AfterClosePanel() override { UIInGamePanel::AfterClosePanel(); }
+    void RefreshUI() override;
 
 private:
-    bool taken_ = false;
+    /// Draws a new offer of the current offer's length; whether one was found and shown.
+    bool RefreshBlackSmithScroll();
+    Bus::ScrollList Draw(int amount);
 };
 
 }  // namespace Quarn::UI

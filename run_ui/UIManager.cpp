@@ -13,12 +13,16 @@
 #include "run_ui/UIAngelPanel.h"
 #include "run_ui/UIBlackSmithPanel.h"
 #include "run_ui/UIGameOverPanel.h"
+#include "run_ui/UIGetEventPanel.h"
+#include "run_ui/UIGetItemPanel.h"
 #include "run_ui/UIInGamePanel.h"
 #include "run_ui/UIMerchantPanel.h"
 #include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UIRevivePanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "run_ui/UIYouAreDeadPanel.h"
+#include "run_ui/codex/UIWeaponPanel.h"
+#include "run_ui/map/UIMapPanel.h"
 #include "run_ui/pause/UIPackPanel.h"
 #include "run_ui/pause/UIPauseMenuPanel.h"
 #include "scrolls/ScrollData.h"
@@ -73,6 +77,13 @@ void UIManager::OnCreate() {
         Bus::Subscribe<Bus::MeetBlackSmith>(*bus, this, &UIManager::OpenBlackSmithPanel));
     subscriptions_.Add(
         Bus::Subscribe<Bus::MeetMerchant>(*bus, this, &UIManager::OpenMerchantPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::GetAndShowScroll>(*bus, this, &UIManager::CreateGetEventPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::GetInGameItem>(*bus, this, &UIManager::CreateGetItemPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::PreviewScroll>(*bus, this, &UIManager::CreatePreviewEventPanel));
+    subscriptions_.Add(Bus::Subscribe<Bus::OpenMapPanel>(*bus, this, &UIManager::OpenMapPanel));
     subscriptions_.Add(
         Bus::Subscribe<Bus::OnLeaveInGame>(*bus, this, &UIManager::ReleaseAllPanels));
 }
@@ -159,6 +170,10 @@ void UIManager::ReleaseAllPanels(Event::EventArgs& args) {
     m_uiDevilPanel = nullptr;
     m_uiBlackSmithPanel = nullptr;
     m_uiMerchantPanel = nullptr;
+    m_uiGetEventPanel = nullptr;
+    m_uiGetItemPanel = nullptr;
+    m_uiMapPanel = nullptr;
+    m_uiWeaponPanel = nullptr;
 }
 
 Engine::Task<Engine::SceneObject*> UIManager::LoadPanelObject(
@@ -276,6 +291,41 @@ void UIManager::OpenBlackSmithPanel(Event::EventArgs& args) {
     ShowBlackSmith(args);
 }
 
+void UIManager::CreateGetEventPanel(Event::EventArgs& args) {
+    const Bus::ScrollList* scrolls = Bus::Payload<Bus::GetAndShowScroll, 0>(args);
+    if (scrolls == nullptr) {
+        InvalidArguments("CreateGetEventPanel");
+        return;
+    }
+    CreateGetEventPanel(*scrolls, false);
+}
+
+void UIManager::CreatePreviewEventPanel(Event::EventArgs& args) {
+    const Bus::ScrollList* scrolls = Bus::Payload<Bus::PreviewScroll, 0>(args);
+    if (scrolls == nullptr) {
+        InvalidArguments("CreatePreviewEventPanel");
+        return;
+    }
+    CreateGetEventPanel(*scrolls, true);
+}
+
+void UIManager::CreateGetItemPanel(Event::EventArgs& args) {
+    const Common::QuarnItem* item = Bus::Payload<Bus::GetInGameItem, 0>(args);
+    if (item == nullptr) {
+        InvalidArguments("CreateGetItemPanel");
+        return;
+    }
+    CreateGetItemPanel(*item);
+}
+
+void UIManager::OpenMapPanel(Event::EventArgs& /*args*/) {
+    ShowPanel(&m_uiMapPanel, m_AssetRefuiMapPanel);
+}
+
+void UIManager::OpenWeaponPanel() {
+    ShowPanel(&m_uiWeaponPanel, m_AssetRefuiWeaponPanel);
+}
+
 // --- openings -------------------------------------------------------------------------------
 
 Engine::Task<void> UIManager::ShowGameOver(bool isVictory) {
@@ -330,6 +380,28 @@ Engine::Task<void> UIManager::ShowLevelPanel(Engine::Ref<T>* field, std::string 
     }
 }
 
+Engine::Task<void> UIManager::CreateGetEventPanel(Bus::ScrollList scrolls, bool isPreview) {
+    auto load = LoadRunPanel(&m_uiGetEventPanel, m_AssetRefuiGetEventPanel);
+    if (UIGetEventPanel* panel = co_await load) {
+        panel->OpenPanel(scrolls, isPreview);
+    }
+}
+
+Engine::Task<void> UIManager::CreateGetItemPanel(Common::QuarnItem item) {
+    auto load = LoadRunPanel(&m_uiGetItemPanel, m_AssetRefuiGetItemPanel);
+    if (UIGetItemPanel* panel = co_await load) {
+        panel->OpenPanel(item);
+    }
+}
+
+template <class T>
+Engine::Task<void> UIManager::ShowPanel(Engine::Ref<T>* field, std::string assetRef) {
+    auto load = LoadRunPanel(field, std::move(assetRef));
+    if (T* panel = co_await load) {
+        panel->OpenPanel();
+    }
+}
+
 Engine::Task<void> UIManager::ShowBlackSmith(Event::EventArgs args) {
     auto load = LoadRunPanel(&m_uiBlackSmithPanel, m_AssetRefuiBlackSmithPanel);
     UIBlackSmithPanel* panel = co_await load;
@@ -337,11 +409,8 @@ Engine::Task<void> UIManager::ShowBlackSmith(Event::EventArgs args) {
         co_return;
     }
     const Bus::ScrollTypeList* types = Bus::Payload<Bus::MeetBlackSmith, 1>(args);
-    if (!panel->OpenPanel(*Bus::Payload<Bus::MeetBlackSmith, 0>(args),
-                          types != nullptr ? *types : Bus::ScrollTypeList{}, 1, 1)) {
-        panel->GetSceneObject().SetActive(false);
-        UIInGamePanel::ResumeIfNoneOpen();
-    }
+    panel->OpenPanel(*Bus::Payload<Bus::MeetBlackSmith, 0>(args),
+                     types != nullptr ? *types : Bus::ScrollTypeList{}, 1, 1);
 }
 
 }  // namespace Quarn::UI

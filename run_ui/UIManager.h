@@ -7,7 +7,9 @@
 
 #include "engine/core/Ref.h"
 #include "framework/events/SubscriptionList.h"
+#include "framework/save/QuarnItem.h"
 #include "run/RunPanels.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::UI {
 
@@ -15,6 +17,10 @@ class BaseUIController;
 class UIAngelPanel;
 class UIBlackSmithPanel;
 class UIGameOverPanel;
+class UIGetEventPanel;
+class UIGetItemPanel;
+class UIMapPanel;
+class UIWeaponPanel;
 class UIMerchantPanel;
 class UINPCDevilPanel;
 class UIRevivePanel;
@@ -32,7 +38,10 @@ class UIPackPanel;
 ///
 /// The characters met on the map open their panels the same way: "MeetAngel", "MeetDevil" and
 /// "MeetMerchant" with the character's level, "MeetBlackSmith" with the offer and its types. A
-/// blacksmith offer with no scroll in it opens nothing, pauses nothing and takes nothing.
+/// blacksmith offer with no scroll in it opens nothing, pauses nothing and takes nothing. The
+/// reward panels open for "GetAndShowScroll" (granted when closed), "PreviewScroll" (shown
+/// only) and "GetInGameItem" (already granted); "OpenMapPanel" opens the map, and the run
+/// screen's codex control calls OpenWeaponPanel.
 ///
 /// Two events for one panel that arrive while its first load is pending share that load: one
 /// instance is made and opened twice. A panel that cannot be loaded logs an error and, when no
@@ -53,6 +62,10 @@ public:
     std::string m_AssetRefuiDevilPanel = "UINPCDevilPanel";
     std::string m_AssetRefuiBlackSmithPanel = "UIBlackSmithPanel";
     std::string m_AssetRefuiMerchantPanel = "UIMerchantPanel";
+    std::string m_AssetRefuiGetEventPanel = "UIGetEventPanel";
+    std::string m_AssetRefuiGetItemPanel = "UIGetItemPanel";
+    std::string m_AssetRefuiMapPanel = "UIMapPanel";
+    std::string m_AssetRefuiWeaponPanel = "UIWeaponPanel";
     /// The heads-up display controllers of the run screen.
     std::vector<Engine::Ref<BaseUIController>> controllers;
 
@@ -70,6 +83,11 @@ public:
     Engine::Ref<UINPCDevilPanel> m_uiDevilPanel;
     Engine::Ref<UIBlackSmithPanel> m_uiBlackSmithPanel;
     Engine::Ref<UIMerchantPanel> m_uiMerchantPanel;
+    Engine::Ref<UIGetEventPanel> m_uiGetEventPanel;
+    Engine::Ref<UIGetItemPanel> m_uiGetItemPanel;
+    Engine::Ref<UIMapPanel> m_uiMapPanel;
+    /// The weapon codex, opened by the run screen's control (OpenWeaponPanel), not by an event.
+    Engine::Ref<UIWeaponPanel> m_uiWeaponPanel;
 
     /// Init on every listed controller, then on every controller under the run's hero node
     /// (inactive ones included), in hierarchy order.
@@ -101,6 +119,20 @@ public:
     void OpenDevilPanel(Event::EventArgs& args);
     void OpenBlackSmithPanel(Event::EventArgs& args);
     void OpenMerchantPanel(Event::EventArgs& args);
+    /// "GetAndShowScroll": the scrolls won, granted when their panel closes.
+    void CreateGetEventPanel(Event::EventArgs& args);
+    /// "PreviewScroll": the scrolls shown only.
+    void CreatePreviewEventPanel(Event::EventArgs& args);
+    /// "GetInGameItem": an item already granted, shown.
+    void CreateGetItemPanel(Event::EventArgs& args);
+    void OpenMapPanel(Event::EventArgs& args);
+
+    /// Opens the scroll reward panel (granting on close unless isPreview).
+    Engine::Task<void> CreateGetEventPanel(Bus::ScrollList scrolls, bool isPreview);
+    /// Opens the item reward panel.
+    Engine::Task<void> CreateGetItemPanel(Common::QuarnItem item);
+    /// Opens the weapon codex (for the control that shows it).
+    void OpenWeaponPanel();
 
 protected:
     Engine::Task<Engine::SceneObject*> LoadPanelObject(Engine::Ref<Engine::SceneObject> existing,
@@ -121,6 +153,8 @@ private:
     template <class T>
     Engine::Task<void> ShowLevelPanel(Engine::Ref<T>* field, std::string assetRef, int level);
     Engine::Task<void> ShowBlackSmith(Event::EventArgs args);
+    template <class T>
+    Engine::Task<void> ShowPanel(Engine::Ref<T>* field, std::string assetRef);
 
     template <class Call>
     void ForEachController(Call call);

@@ -24,6 +24,8 @@ QUARN_BUS_EVENT(StartSelectScroll, ScrollList, ScrollTypeList)
 /// level-up sends three weapon scrolls with 1 and 1; a weapon pick-up sends its own counts).
 QUARN_BUS_EVENT(StartSelectWeapon, ScrollList, ScrollTypeList, int, int)
 QUARN_BUS_EVENT(GetAndShowScroll, ScrollList)
+/// Scrolls to show only (nothing is granted).
+QUARN_BUS_EVENT(PreviewScroll, ScrollList)
 /// The scroll manager grants each listed scroll.
 QUARN_BUS_EVENT(GetScroll, ScrollList)
 /// A scroll of a resumed run, its level and what it had stored.

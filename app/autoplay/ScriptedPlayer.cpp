@@ -52,7 +52,7 @@ constexpr float kBossInView = 6.0f;
 // The titles that mark an offer of scrolls or weapons, and how far below the highest card a
 // card's centre may sit and still count as one of the row.
 constexpr const char* kChoiceTitles[] = {"UISelectEventPanel_Title", "UISelectWeaponPanel_LevelUp",
-                                         "UISelectWeaponPanel_InitBuff"};
+                                         "UISelectWeaponPanel_InitBuff", "UIBlackSmithPanel_Title"};
 constexpr float kCardRowSlack = 40.0f;
 
 // Where and when an enemy shot in flight will cross the hero's line, for the shots that will
@@ -448,7 +448,10 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
         Tap(*giveUp, kAfterTapFrames);
         return true;
     }
-    for (const char* key : {"UIRevivePanel_Continue", "UINPCPanel_Leave"}) {
+    // The characters' and reward panels: take what is shown, spin the angel's wheel once, turn
+    // the devil down and leave.
+    for (const char* key : {"UIRevivePanel_Continue", "UIGetEventPanel_Confirm", "UINPCPanel_Leave",
+                            "NPC_Devil_Refuse", "UIAngelPanel_Spin"}) {
         if (auto button = FindByLabel(buttons, Shown(key))) {
             Tap(*button, kAfterTapFrames);
             return true;

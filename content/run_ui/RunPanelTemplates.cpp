@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "content/run/npc/NPCPanelTemplates.h"
 #include "content/run_ui/HudTemplates.h"
+#include "content/run_ui/NpcPanelTemplates.h"
+#include "content/run_ui/RunMapTemplates.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
 #include "content/ui/UiParts.h"
@@ -226,38 +227,17 @@ void BuildWeaponCard(SceneObject& root) {
     }
 }
 
-// --- choice panels --------------------------------------------------------------------------
+// --- choice panels ---------------------------------------------------------------------------
 
 template <class Panel>
 Panel& BuildChoice(SceneObject& root, Engine::ObjectTemplate card) {
-    SceneObject& body = PanelFrame(root, {1020.0f, 1100.0f});
     auto& panel = root.AddComponent<Panel>();
-    panel.scaleOpen = true;
-    panel.scaleRoot = &Rect(body);
-
-    SceneObject& cards = Placed(body, "Cards", {0.0f, 20.0f}, {980.0f, 620.0f});
-    CentredRow(cards, 20.0f);
-    panel.buffItemRoot = &cards;
-    panel.buffItemTemplate = std::move(card);
-
-    // A glow round the confirm button while no card is chosen: the choice comes first.
-    SceneObject& glow = Placed(body, "ConfirmEffect", {0.0f, -440.0f}, {450.0f, 150.0f});
-    panel.confirmBtnEffect = &Plate(glow, Color{kAccent.r, kAccent.g, kAccent.b, 0.45f}, false);
-    Engine::Text* label = nullptr;
-    Engine::Button& confirm =
-        TextButton(body, "Confirm", {0.0f, -440.0f}, {420.0f, 120.0f}, kConfirm, &label);
-    panel.confirmBtn = &confirm;
-    panel.confirmBtnLabel = label;
-    Bind(confirm, panel, &UI::UISelectEventPanel::OnClickConfirmBtn);
-    root.SetActive(false);
+    BuildChoicePanel(root, panel, std::move(card));
     return panel;
 }
 
 void BuildSelectEventPanel(SceneObject& root) {
-    auto& panel = BuildChoice<UI::UISelectEventPanel>(
-        root, Engine::ObjectTemplate("SelectScrollItem", [](SceneObject& card) {
-            BuildCard<UI::SelectScrollItem>(card);
-        }));
+    auto& panel = BuildChoice<UI::UISelectEventPanel>(root, ScrollCardTemplate());
     SceneObject& body = *root.GetChild(1);
     SceneObject& all = BuildBuyButton(body, "AllSelectBtn");
     Rect(all).SetAnchoredPosition({0.0f, -330.0f});
@@ -294,6 +274,34 @@ void BuildSelectWeaponPanel(SceneObject& root) {
 // --- end of run -----------------------------------------------------------------------------
 
 }  // namespace
+
+Engine::ObjectTemplate ScrollCardTemplate() {
+    return Engine::ObjectTemplate("SelectScrollItem",
+                                  [](SceneObject& card) { BuildCard<UI::SelectScrollItem>(card); });
+}
+
+void BuildChoicePanel(SceneObject& root, UI::UISelectEventPanel& panel,
+                      Engine::ObjectTemplate card) {
+    SceneObject& body = PanelFrame(root, {1020.0f, 1100.0f});
+    panel.scaleOpen = true;
+    panel.scaleRoot = &Rect(body);
+
+    SceneObject& cards = Placed(body, "Cards", {0.0f, 20.0f}, {980.0f, 620.0f});
+    CentredRow(cards, 20.0f);
+    panel.buffItemRoot = &cards;
+    panel.buffItemTemplate = std::move(card);
+
+    // A glow round the confirm button while no card is chosen: the choice comes first.
+    SceneObject& glow = Placed(body, "ConfirmEffect", {0.0f, -440.0f}, {450.0f, 150.0f});
+    panel.confirmBtnEffect = &Plate(glow, Color{kAccent.r, kAccent.g, kAccent.b, 0.45f}, false);
+    Engine::Text* label = nullptr;
+    Engine::Button& confirm =
+        TextButton(body, "Confirm", {0.0f, -440.0f}, {420.0f, 120.0f}, kConfirm, &label);
+    panel.confirmBtn = &confirm;
+    panel.confirmBtnLabel = label;
+    Bind(confirm, panel, &UI::UISelectEventPanel::OnClickConfirmBtn);
+    root.SetActive(false);
+}
 
 void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
                         std::optional<Engine::ObjectTemplate> itemView) {
@@ -516,6 +524,7 @@ UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& te
     // Before the panels' parent, so that an open panel covers the readouts and the numbers.
     BuildRunHud(canvasObject, manager, heroNode);
     BuildHeroNumbers(canvasObject, manager);
+    BuildMapAndCodexButtons(canvasObject, manager);
     SceneObject& panels = scene.CreateObject("Panels", &canvasObject);
     panels.AddComponent<Engine::RectTransform>().StretchToParent();
     manager.templates = &templates;
@@ -535,6 +544,7 @@ void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates) {
     templates.Register("UIRevivePanel", &BuildRevivePanel);
     RegisterNPCPanelTemplates(templates);
     RegisterHudTemplates(templates);
+    RegisterMapAndCodexTemplates(templates);
 }
 
 }  // namespace Quarn::Content

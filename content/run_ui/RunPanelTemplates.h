@@ -16,6 +16,7 @@ class DamageColorManager;
 class LifeChangeUIController;
 class UIGameOverPanel;
 class UIManager;
+class UISelectEventPanel;
 }  // namespace Quarn::UI
 
 namespace Quarn::Content {
@@ -45,6 +46,15 @@ const UI::DamageColorManager& RunDamageColors();
 /// registered template adds a UIGameOverPanel); reward cards come from itemView.
 void BuildGameOverPanel(Engine::SceneObject& root, UI::UIGameOverPanel& panel,
                         std::optional<Engine::ObjectTemplate> itemView);
+
+/// The card of one offered scroll (a SelectScrollItem), as the scroll choice shows it.
+Engine::ObjectTemplate ScrollCardTemplate();
+
+/// Builds a scroll choice's tree (the shaded frame, the cards' row and the confirm button with
+/// its glow) around a choice panel already on root; its cards come from card. Leaves root
+/// inactive.
+void BuildChoicePanel(Engine::SceneObject& root, UI::UISelectEventPanel& panel,
+                      Engine::ObjectTemplate card);
 
 /// The floating number: a label carrying a HealthChangeUI and the self-return timer of the
 /// run's number pool; in the world on a canvas of its own, or (onInterface) one that moves by

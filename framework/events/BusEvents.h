@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/events/BusEvent.h"
+#include "framework/save/QuarnItem.h"
 #include "framework/vocab/GameMode.h"
 
 namespace Quarn::Bus {
@@ -104,7 +105,9 @@ namespace Quarn::Bus {
     X(PauseMenu)         /* the run's pause button, Escape: the full pause menu */              \
     X(OpenStatus)        /* the run screen's status button: the menu's status part alone */     \
     X(OnOpenInGameMenu)  /* the pause menu opened: the buff icons draw above it */              \
-    X(OnCloseInGameMenu) /* the pause menu closed */
+    X(OnCloseInGameMenu) /* the pause menu closed */                                            \
+    X(GetInGameItem, Common::QuarnItem) /* a run reward already granted, to show */             \
+    X(OpenMapPanel)                     /* the run screen's map button */
 
 // Events whose payload holds a type of a layer above the foundation: named here, declared with
 // their payload beside that type (QUARN_BUS_EVENT), so that the foundation names no feature.
@@ -115,6 +118,7 @@ namespace Quarn::Bus {
     X(StartSelectScroll)                         \
     X(StartSelectWeapon)                         \
     X(GetAndShowScroll)                          \
+    X(PreviewScroll)                             \
     X(GetScroll)                                 \
     X(LoadRecoverScroll)                         \
     X(MeetBlackSmith)                            \

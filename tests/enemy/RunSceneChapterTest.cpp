@@ -29,9 +29,13 @@
 #include "run/world/AreaPortal.h"
 #include "run/world/WorldGenerator.h"
 #include "run_ui/SelectScrollItem.h"
+#include "run_ui/UIAngelPanel.h"
 #include "run_ui/UIBlackSmithPanel.h"
+#include "run_ui/UIGetEventPanel.h"
+#include "run_ui/UIGetItemPanel.h"
 #include "run_ui/UIManager.h"
-#include "run_ui/UINPCLevelPanel.h"
+#include "run_ui/UIMerchantPanel.h"
+#include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "tests/app/AppFixture.h"
 #include "tests/enemy/PortalSteering.h"
@@ -120,7 +124,7 @@ void LeaveOpenPanels(Engine::Scene& scene) {
     scene.CollectActive(panels);
     for (Panel* panel : panels) {
         if (panel->IsOpen()) {
-            panel->OnLeave();
+            panel->ClosePanel();
         }
     }
 }
@@ -167,8 +171,13 @@ TEST_P(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBoss
         position.x = Testing::SteerFor(*world, position.z, 3.0f);
         heroNode->GetTransform().SetPosition(position);
         AnswerOpenOffers(run);
-        LeaveOpenPanels<UI::UINPCLevelPanel>(run.GetSceneObject().GetScene());
-        LeaveOpenPanels<UI::UIBlackSmithPanel>(run.GetSceneObject().GetScene());
+        Engine::Scene& scene = run.GetSceneObject().GetScene();
+        LeaveOpenPanels<UI::UIGetEventPanel>(scene);
+        LeaveOpenPanels<UI::UIGetItemPanel>(scene);
+        LeaveOpenPanels<UI::UIAngelPanel>(scene);
+        LeaveOpenPanels<UI::UINPCDevilPanel>(scene);
+        LeaveOpenPanels<UI::UIMerchantPanel>(scene);
+        LeaveOpenPanels<UI::UIBlackSmithPanel>(scene);
         driver->RunFrames(1);
     }
     driver->RunFrames(120);

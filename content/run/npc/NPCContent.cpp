@@ -16,6 +16,11 @@
 namespace Quarn::Content {
 namespace {
 
+// The characters of the story chapters meet the hero at the first level of their tables; the
+// blacksmith offers three weapon scrolls.
+constexpr int kCharacterLevel = 1;
+constexpr int kBlackSmithOffer = 3;
+
 // A standing figure with a volume a little wider than the lane's half, so the hero cannot
 // slip past it.
 template <class Trigger>
@@ -37,19 +42,23 @@ Trigger& BuildCharacter(Engine::SceneObject& root, const Engine::Color& color, c
 void RegisterNPCTemplates(Engine::TemplateRegistry& templates,
                           Game::NPCBlackSmithTrigger::ScrollDraw drawWeapons) {
     templates.Register(kAngelTemplate, [](Engine::SceneObject& root) {
-        BuildCharacter<Game::NPCAngelTrigger>(root, {0.95f, 0.92f, 0.7f, 1.0f}, "Game_Angel");
+        BuildCharacter<Game::NPCAngelTrigger>(root, {0.95f, 0.92f, 0.7f, 1.0f}, "Game_Angel")
+            .level = kCharacterLevel;
     });
     templates.Register(kDevilTemplate, [](Engine::SceneObject& root) {
-        BuildCharacter<Game::NPCDevilTrigger>(root, {0.7f, 0.1f, 0.15f, 1.0f}, "Game_Devil");
+        BuildCharacter<Game::NPCDevilTrigger>(root, {0.7f, 0.1f, 0.15f, 1.0f}, "Game_Devil").level =
+            kCharacterLevel;
     });
     templates.Register(kMerchantTemplate, [](Engine::SceneObject& root) {
-        BuildCharacter<Game::NPCMerchantTrigger>(root, {0.85f, 0.65f, 0.2f, 1.0f}, "Game_Merchant");
+        BuildCharacter<Game::NPCMerchantTrigger>(root, {0.85f, 0.65f, 0.2f, 1.0f}, "Game_Merchant")
+            .level = kCharacterLevel;
     });
     templates.Register(kBlackSmithTemplate,
                        [draw = std::move(drawWeapons)](Engine::SceneObject& root) {
-                           BuildCharacter<Game::NPCBlackSmithTrigger>(
-                               root, {0.35f, 0.35f, 0.4f, 1.0f}, "Game_Blacksmith")
-                               .GetScrolls = draw;
+                           auto& trigger = BuildCharacter<Game::NPCBlackSmithTrigger>(
+                               root, {0.35f, 0.35f, 0.4f, 1.0f}, "Game_Blacksmith");
+                           trigger.GetScrolls = draw;
+                           trigger.accquireAmount = kBlackSmithOffer;
                        });
 }
 

@@ -1,0 +1,248 @@
+// RunMapTemplates: the run's map and weapon codex, and the run screen's buttons that open them.
+#include "content/run_ui/RunMapTemplates.h"
+
+#include <string>
+
+#include "content/ui/UiParts.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
+#include "framework/events/BusEvents.h"
+#include "framework/text/QuarnLocalization.h"
+#include "run_ui/UIManager.h"
+#include "run_ui/codex/UIWeaponDescEntry.h"
+#include "run_ui/codex/UIWeaponPanel.h"
+#include "run_ui/codex/WeaponScrollItem.h"
+#include "run_ui/map/AreaNodeTypeIconSelector.h"
+#include "run_ui/map/AreaNodeUI.h"
+#include "run_ui/map/UIMapPanel.h"
+
+namespace Quarn::Content {
+
+namespace {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Engine::TextAnchor;
+using Game::EventType;
+using Localization::QuarnLocalization;
+using Ui::Child;
+using Ui::Label;
+using Ui::Placed;
+using Ui::Plate;
+using Ui::Rect;
+
+const Color kBody = Color::FromBytes(36, 42, 58);
+const Color kLeave = Color::FromBytes(120, 120, 130);
+const Color kButton = Color::FromBytes(70, 150, 230);
+
+SceneObject& Frame(SceneObject& root, glm::vec2 size) {
+    root.AddComponent<Engine::RectTransform>().StretchToParent();
+    SceneObject& shade = Child(root, "Shade");
+    Rect(shade).StretchToParent();
+    Plate(shade, Color{0.0f, 0.0f, 0.0f, 0.7f});
+    SceneObject& body = Child(root, "Body");
+    Rect(body).SetSizeDelta(size);
+    Plate(body, kBody);
+    return body;
+}
+
+Engine::Button& Button(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size,
+                       const Color& color, const char* textKey) {
+    SceneObject& object = Placed(parent, std::move(name), position, size);
+    Plate(object, color);
+    SceneObject& text = Child(object, "Label");
+    Rect(text).StretchToParent();
+    Label(text, QuarnLocalization::Get(textKey), 38.0f, TextAnchor::MiddleCenter, true);
+    return object.AddComponent<Engine::Button>();
+}
+
+template <class Layout>
+Layout& Lined(SceneObject& object, float spacing, TextAnchor alignment) {
+    auto& layout = object.AddComponent<Layout>();
+    layout.spacing = spacing;
+    layout.childAlignment = alignment;
+    layout.childControlWidth = false;
+    layout.childControlHeight = false;
+    layout.childForceExpandWidth = false;
+    layout.childForceExpandHeight = false;
+    return layout;
+}
+
+// --- map ------------------------------------------------------------------------------------
+
+void BuildAreaNode(SceneObject& root) {
+    Rect(root).SetSizeDelta({150.0f, 130.0f});
+    auto& node = root.AddComponent<UI::AreaNodeUI>();
+    node.nodeBG = &Plate(root, node.unvisitedColor);
+    SceneObject& icon = Placed(root, "Icon", {0.0f, 25.0f}, {64.0f, 64.0f});
+    node.typeIcon = &Plate(icon, Color::White(), false);
+    SceneObject& desc = Placed(root, "Desc", {0.0f, -35.0f}, {150.0f, 60.0f});
+    node.areaDesc = &Label(desc, "", 22.0f, TextAnchor::MiddleCenter, true);
+    Engine::Ref<UI::AreaNodeUI> self(&node);
+    root.AddComponent<Engine::Button>().onClick.Add([self] {
+        if (self) {
+            self->OnClickAreaNodeUI();
+        }
+    });
+}
+
+void BuildMapPanel(SceneObject& root) {
+    SceneObject& body = Frame(root, {1000.0f, 1600.0f});
+    auto& panel = root.AddComponent<UI::UIMapPanel>();
+    panel.typeIconSelector = &AreaNodeIcons();
+    SceneObject& title = Placed(body, "Title", {0.0f, 720.0f}, {900.0f, 100.0f});
+    Label(title, QuarnLocalization::Get("UIMapPanel_Title"), 64.0f, TextAnchor::MiddleCenter, true);
+    SceneObject& view = Placed(body, "View", {0.0f, 20.0f}, {960.0f, 1260.0f});
+    // Rows from the first layer at the bottom upwards; moving the root down by a row's height
+    // per layer still to come keeps the current layer in sight.
+    SceneObject& layers = Child(view, "Layers");
+    Rect(layers).SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    Rect(layers).SetPivot({0.5f, 0.0f});
+    Rect(layers).SetSizeDelta({960.0f, 0.0f});
+    auto& column = Lined<Engine::VerticalLayoutGroup>(layers, 20.0f, TextAnchor::LowerCenter);
+    column.reverseArrangement = true;
+    panel.layerRoot = &Rect(layers);
+    panel.layerTemplate = Engine::ObjectTemplate("MapLayer", [](SceneObject& row) {
+        row.AddComponent<Engine::RectTransform>().SetSizeDelta({960.0f, 130.0f});
+        Lined<Engine::HorizontalLayoutGroup>(row, 24.0f, TextAnchor::MiddleCenter);
+    });
+    panel.nodeTemplate = Engine::ObjectTemplate("MapNode", [](SceneObject& node) {
+        node.AddComponent<Engine::RectTransform>();
+        BuildAreaNode(node);
+    });
+    Engine::Button& close =
+        Button(body, "Close", {0.0f, -720.0f}, {420.0f, 110.0f}, kLeave, "UINPCPanel_Leave");
+    Engine::Ref<UI::UIMapPanel> self(&panel);
+    close.onClick.Add([self] {
+        if (self) {
+            self->ClosePanel();
+        }
+    });
+    root.SetActive(false);
+}
+
+// --- codex ----------------------------------------------------------------------------------
+
+void BuildCodexEntry(SceneObject& root) {
+    root.AddComponent<Engine::RectTransform>().SetSizeDelta({440.0f, 110.0f});
+    Plate(root, Color::FromBytes(58, 66, 88));
+    auto& entry = root.AddComponent<UI::WeaponScrollItem>();
+    entry.btn = &root.AddComponent<Engine::Button>();
+    SceneObject& outline = Child(root, "Outline");
+    Rect(outline).StretchToParent();
+    Plate(outline, Color{1.0f, 0.82f, 0.29f, 0.35f}, false);
+    outline.SetActive(false);
+    entry.outline = &outline;
+    SceneObject& icon = Placed(root, "Icon", {-170.0f, 0.0f}, {80.0f, 80.0f});
+    entry.scrollImg = &Plate(icon, Color::White(), false);
+    SceneObject& name = Placed(root, "Name", {50.0f, 22.0f}, {320.0f, 50.0f});
+    entry.nameLabel = &Label(name, "", 30.0f, TextAnchor::MiddleLeft, true);
+    SceneObject& stars = Placed(root, "Stars", {50.0f, -28.0f}, {320.0f, 36.0f});
+    Lined<Engine::HorizontalLayoutGroup>(stars, 8.0f, TextAnchor::MiddleLeft);
+    entry.starRoot = &stars;
+    entry.starTemplate = Engine::ObjectTemplate("CodexStar", [](SceneObject& star) {
+        star.AddComponent<Engine::RectTransform>().SetSizeDelta({30.0f, 30.0f});
+        Plate(star, Color::FromBytes(255, 210, 74), false);
+    });
+}
+
+void BuildDescEntry(SceneObject& root) {
+    root.AddComponent<Engine::RectTransform>().SetSizeDelta({900.0f, 56.0f});
+    auto& entry = root.AddComponent<UI::UIWeaponDescEntry>();
+    SceneObject& level = Placed(root, "Level", {-370.0f, 0.0f}, {150.0f, 56.0f});
+    entry.levelLabel = &Label(level, "", 28.0f, TextAnchor::MiddleLeft, true);
+    SceneObject& desc = Placed(root, "Desc", {80.0f, 0.0f}, {740.0f, 56.0f});
+    entry.descLabel = &Label(desc, "", 26.0f, TextAnchor::MiddleLeft);
+}
+
+void BuildWeaponPanel(SceneObject& root) {
+    SceneObject& body = Frame(root, {1000.0f, 1700.0f});
+    auto& panel = root.AddComponent<UI::UIWeaponPanel>();
+    panel.behindLevelDescColor = Color::FromBytes(150, 150, 160);
+    panel.curLevelDescColor = Color::FromBytes(255, 210, 74);
+    panel.beyondLevelDescColor = Color::White();
+    SceneObject& title = Placed(body, "Title", {0.0f, 770.0f}, {900.0f, 100.0f});
+    Label(title, QuarnLocalization::Get("UIWeaponPanel_Title"), 64.0f, TextAnchor::MiddleCenter,
+          true);
+    panel.weaponItemTemplate = Engine::ObjectTemplate("WeaponScrollItem", &BuildCodexEntry);
+    for (auto [name, x, field] : {std::tuple{"Arrows", -240.0f, &panel.arrowRoot},
+                                  std::tuple{"Swords", 240.0f, &panel.swordRoot}}) {
+        SceneObject& column = Placed(body, name, {x, 300.0f}, {460.0f, 800.0f});
+        Lined<Engine::VerticalLayoutGroup>(column, 10.0f, TextAnchor::UpperCenter);
+        *field = &column;
+    }
+    SceneObject& name = Placed(body, "ScrollName", {0.0f, -150.0f}, {900.0f, 70.0f});
+    panel.scrollNameText = &Label(name, "", 44.0f, TextAnchor::MiddleCenter, true);
+    SceneObject& entries = Placed(body, "Levels", {0.0f, -420.0f}, {900.0f, 440.0f});
+    Lined<Engine::VerticalLayoutGroup>(entries, 6.0f, TextAnchor::UpperCenter);
+    panel.entryRoot = &entries;
+    panel.descEntryTemplate = Engine::ObjectTemplate("UIWeaponDescEntry", &BuildDescEntry);
+    Engine::Button& close =
+        Button(body, "Close", {0.0f, -770.0f}, {420.0f, 110.0f}, kLeave, "UINPCPanel_Leave");
+    Engine::Ref<UI::UIWeaponPanel> self(&panel);
+    close.onClick.Add([self] {
+        if (self) {
+            self->CloseScrollDetailPanel();
+        }
+    });
+    root.SetActive(false);
+}
+
+}  // namespace
+
+const UI::AreaNodeTypeIconSelector& AreaNodeIcons() {
+    static const UI::AreaNodeTypeIconSelector icons = [] {
+        UI::AreaNodeTypeIconSelector made;
+        made.iconDatas = {{EventType::BossNormal, "enemy/boss_small"},
+                          {EventType::BossElite, "enemy/boss_big"},
+                          {EventType::BossLegend, "enemy/boss_big"},
+                          {EventType::BossLevel, "enemy/boss_big"},
+                          {EventType::MassiveEnemy, "enemy/enemy_normal"},
+                          {EventType::ChestEnemy, "icons/currency_gold"},
+                          {EventType::Merchant, "icons/gold"},
+                          {EventType::Devil, "scrolls/blood_pact"},
+                          {EventType::Angel, "icons/game_health"},
+                          {EventType::BlackSmith, "frames/weapon"},
+                          {EventType::Challenge_Sub1, "icons/currency_challengeticket_sub1"},
+                          {EventType::Challenge_Sub2, "icons/currency_challengeticket_sub2"},
+                          {EventType::Challenge_Sub3, "icons/currency_challengeticket_sub3"},
+                          {EventType::Challenge_Sub4, "icons/currency_challengeticket_sub4"},
+                          {EventType::Challenge_Main, "modes/hell_large"}};
+        return made;
+    }();
+    return icons;
+}
+
+void RegisterMapAndCodexTemplates(Engine::TemplateRegistry& templates) {
+    templates.Register("UIMapPanel", &BuildMapPanel);
+    templates.Register("UIWeaponPanel", &BuildWeaponPanel);
+}
+
+void BuildMapAndCodexButtons(SceneObject& canvas, UI::UIManager& manager) {
+    SceneObject& corner = Child(canvas, "MapAndCodex");
+    Rect(corner).SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    Rect(corner).SetPivot({1.0f, 1.0f});
+    Rect(corner).SetSizeDelta({200.0f, 250.0f});
+    Rect(corner).SetAnchoredPosition({-20.0f, -260.0f});
+    Engine::Button& map =
+        Button(corner, "Map", {0.0f, 60.0f}, {190.0f, 100.0f}, kButton, "UIMapPanel_Open");
+    map.onClick.Add([] { Bus::Send<Bus::OpenMapPanel>(); });
+    Engine::Button& codex =
+        Button(corner, "Codex", {0.0f, -60.0f}, {190.0f, 100.0f}, kButton, "UIWeaponPanel_Open");
+    Engine::Ref<UI::UIManager> owner(&manager);
+    codex.onClick.Add([owner] {
+        if (owner) {
+            owner->OpenWeaponPanel();
+        }
+    });
+}
+
+}  // namespace Quarn::Content

@@ -30,6 +30,7 @@
 #include "run/RunRandom.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/feedback/FrameManager.h"
+#include "run/status/AbnormalStatusManager.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
@@ -132,7 +133,10 @@ protected:
         Engine::SceneObject& object = world.CreateObject("Enemy");
         object.GetTransform().SetPosition(HeroAt() + offset);
         object.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f));
+        auto& statuses = object.AddComponent<AbnormalStatusManager>();
+        statuses.Init(run);
         auto& enemy = object.AddComponent<BaseEnemy>();
+        enemy.castedStatusManager = &statuses;
         enemy.gameManager = run;
         enemy.Init(config, 1.0f, 1.0f);
         run->GameData().AddEnemy(&enemy);

@@ -99,6 +99,9 @@ void WeaponHealScroll::ReadOwnFields(RowReader& row) {
 
 std::int64_t WeaponHealScroll::HealAmount(float raw, float cap) {
     const std::int64_t heal = GameFormula::Round(raw);
+    if (std::isnan(cap)) {
+        return std::min<std::int64_t>(heal, 0);  // a cap that is no number lets nothing through
+    }
     constexpr float kLargest = 9.0e18f;
     const auto limit = static_cast<std::int64_t>(std::clamp(std::trunc(cap), -kLargest, kLargest));
     return std::min(heal, limit);

@@ -83,6 +83,21 @@ TEST_F(ThunderArrowTest, WavesRedThunderAndThePerEnemyBonusShapeEachWave) {
     EXPECT_EQ(Thunder().RunningStrikes(), 1) << "only the long block still waits";
 }
 
+TEST_F(ThunderArrowTest, CriticalArrowHitsCallRedThunderOnlyOnceItIsSwitchedOn) {
+    BaseEnemy& enemy = SpawnEnemy({0.0f, 0.0f, 5.0f});
+    GrantSureThunder();
+    Sheet().CritRate.SetValue(1.0f);  // every arrow hit is critical
+    Sheet().NormalAtk_ThunderAtkCD.SetValue(0.5f);
+    ASSERT_TRUE(RunUntilHit(DamageOrigin::ThunderArrow));
+    const std::int64_t ordinary = HitsOf(DamageOrigin::ThunderArrow, &enemy).front().change;
+    Grant("ThunderArrowRedThunder");
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return HitsOf(DamageOrigin::ThunderArrow, &enemy).size() >= 2; }, 120));
+    const Hit red = HitsOf(DamageOrigin::ThunderArrow, &enemy)[1];
+    EXPECT_NEAR(static_cast<double>(red.change) / static_cast<double>(ordinary), 3.0, 0.01);
+    EXPECT_FALSE(red.crit) << "red thunder is still no critical hit";
+}
+
 TEST_F(ThunderArrowTest, TheLastLevelsSwitchTheChanceAndCutTheCooldownOnThunderHits) {
     SpawnEnemy({0.0f, 0.0f, 5.0f});
     Grant("Weapon_ThunderArrow", 7);
@@ -95,6 +110,13 @@ TEST_F(ThunderArrowTest, TheLastLevelsSwitchTheChanceAndCutTheCooldownOnThunderH
     EXPECT_FLOAT_EQ(Sheet().NormalAtk_ThunderAtkCD.Value(), 0.25f);
     EXPECT_FLOAT_EQ(Sheet().NormalAtk_ThunderArrowMoreEnemyDmg.Value(), 0.5f);
 
+    // The next cast's start puts level 1's chance and interval back for the cast's buffs.
+    skill->SetCoolDownFinish();
+    Bus::Send<Bus::UseActiveSkill>(std::string("ThunderArrow"));
+    EXPECT_FLOAT_EQ(Sheet().NormalAtk_ThunderArrowThunderRate.Value(), 0.25f);
+    EXPECT_FLOAT_EQ(Sheet().NormalAtk_ThunderAtkCD.Value(), 1.0f);
+    EXPECT_FLOAT_EQ(Sheet().NormalAtk_ThunderArrowMoreEnemyDmg.Value(), 0.0f);
+    Sheet().NormalAtk_ThunderArrowThunderRate.SetValue(1.0f);
     skill->SetCDTime(30.0f, 30.0f);
     const std::size_t before = HitsOf(DamageOrigin::ThunderArrow).size();
     const float cd = skill->GetCurCDTime();
@@ -267,7 +289,8 @@ TEST_F(ThunderSwordTest, TheFirstStrikeHealsAndTheSkillKeepsCritsWhileItsBuffsLa
     Hero().OnSwordThunderHitEnemy.Add([&](BaseEnemy*, float, bool spread) { firsts += !spread; });
     heals = 0;
     driver.RunFrames(120);
-    EXPECT_EQ(heals >= firsts, true) << "one heal per first strike at least";
+    EXPECT_GT(firsts, 0);
+    EXPECT_EQ(heals, firsts) << "one heal per first strike, none per leap";
 
     Skill::BaseSkill* skill = Hero().GetActiveSkill("ThunderSword");
     ASSERT_NE(skill, nullptr);

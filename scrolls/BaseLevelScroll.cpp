@@ -31,6 +31,7 @@ void BaseLevelScroll::ResetValue() {
     appliedLevel_ = 0;
     for (const std::shared_ptr<BaseGameScroll>& level : levelScrolls) {
         if (level) {
+            level->gameManager = gameManager;
             level->ResetValue();
         }
     }

@@ -134,6 +134,9 @@ void ScrollManager::ResetScroll() {
     }
     for (const ScrollData& entry : catalogue->AllEvents) {
         if (entry.Config) {
+            // A reset also clears what the scroll left on the run's shared assets (an upgrade
+            // skill's process): it must reach this run, not the one it last played in.
+            entry.Config->gameManager = gameManager;
             entry.Config->ResetValue();
         }
     }

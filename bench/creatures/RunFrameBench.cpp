@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <glm/geometric.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/DisplayStack.h"
 #include "app/GameApp.h"
@@ -24,9 +27,16 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "framework/config/ConfigAssetReaders.h"
 #include "framework/singletons/SingletonWorld.h"
+#include "framework/tables/TableSource.h"
 #include "run/GameManager.h"
+#include "run/RunRandom.h"
+#include "run/buffs/TempBuffManager.h"
 #include "run/feedback/FrameManager.h"
+#include "run/world/WorldGenerator.h"
+#include "scrolls/ScrollContainer.h"
+#include "scrolls/ScrollManager.h"
 
 namespace {
 
@@ -48,21 +58,52 @@ std::unique_ptr<Quarn::Main::DisplayStack> HeadlessDisplay(Engine::World& world,
         world, true, Quarn::GameAppOptions::FromEnvironment().dataFolder);
 }
 
+// The scrolls a run with every weapon chain at its last level owns besides the chains.
+constexpr const char* kChains[] = {"Weapon_BigArrow",     "Weapon_BigFlySword",
+                                   "Weapon_MultiArrow",   "Weapon_MultiSword",
+                                   "Weapon_ThunderArrow", "Weapon_ThunderSword"};
+constexpr const char* kChainExtras[] = {"BigArrowHeal",           "BigSwordHeal",
+                                        "MultiSwordHeal",         "ThunderArrowHeal",
+                                        "ThunderSwordHeal",       "MultiArrowHeal",
+                                        "BigArrowPenetrate",      "BigArrowSkillBonus",
+                                        "BigSwordKillBonus",      "PassiveSkillBonus",
+                                        "MultiArrowDoubleAttack", "MultiArrowHitBonus",
+                                        "MultiSwordHitBonus",     "ThunderArrowDecreaseDef",
+                                        "ThunderArrowRedThunder", "ThunderSwordHitBonus",
+                                        "ThunderSwordSkillBonus", "WeaponGeneralBonus"};
+
 class RunFrame {
 public:
-    explicit RunFrame(bool display) : display_(HeadlessDisplay(world_, display)) {
+    RunFrame(bool display, bool chains) : display_(HeadlessDisplay(world_, display)) {
         Quarn::Framework::SingletonWorld::Set(&world_);
+        Quarn::Game::RunRandom::Seed(20260102u);
         run_ = &world_.CreateObject("GameManager").AddComponent<Quarn::Game::GameManager>();
         world_.CreateObject("FrameManager").AddComponent<Quarn::Game::FrameManager>();
+        // The run's start-up stops without a world generator (an empty one builds no world).
+        run_->m_WorldGenerator =
+            &world_.CreateObject("WorldGenerator").AddComponent<Quarn::Game::WorldGenerator>();
+        run_->m_WorldGenerator->gameManager = run_;
+        if (chains) {
+            MakeScrollManager();
+        }
         // The run's start-up makes a new record and sheet; the scenario is built on those.
         driver_.RunFrames(1);
-        MakeHero();
+        MakeHero(chains);
         MakeEnemies();
+        if (chains) {
+            GrantChains();
+        }
         for (int i = 0; i < kSettleFrames; ++i) {
             Frame();  // targeting has begun and the stream of arrows has settled
         }
     }
-    ~RunFrame() { Quarn::Framework::SingletonWorld::Set(nullptr); }
+    ~RunFrame() {
+        // The catalogue's assets let go of the hero before the world goes.
+        if (scrolls_ != nullptr) {
+            scrolls_->ResetScroll();
+        }
+        Quarn::Framework::SingletonWorld::Set(nullptr);
+    }
     RunFrame(const RunFrame&) = delete;
     RunFrame& operator=(const RunFrame&) = delete;
 
@@ -93,8 +134,38 @@ public:
         return count;
     }
 
+    /// Damage changes thunder strikes made in the last frame.
+    std::size_t thunderHits = 0;
+
 private:
-    void MakeHero() {
+    void MakeScrollManager() {
+        std::ifstream in(Quarn::GameAppOptions::FromEnvironment().dataFolder /
+                         "config/scroll_container.json");
+        Quarn::Game::TableSource source{"scroll_container.json"};
+        catalogue_ = Quarn::Res::ConfigAssetReaders::ReadScrollContainer(
+            nlohmann::ordered_json::parse(in), source);
+        catalogue_.InitDict();
+        world_.CreateObject("TempBuffManager")
+            .AddComponent<Quarn::Game::TempBuffManager>()
+            .gameManager = run_;
+        scrolls_ = &world_.CreateObject("ScrollManager").AddComponent<Quarn::Game::ScrollManager>();
+        scrolls_->SetCatalogue(&catalogue_);
+        scrolls_->gameManager = run_;
+        run_->m_ScrollManager = scrolls_;
+    }
+
+    void GrantChains() {
+        for (const char* name : kChains) {
+            for (int level = 0; level < 7; ++level) {
+                scrolls_->TriggerScroll(catalogue_.GetByName(name)->Config.get());
+            }
+        }
+        for (const char* name : kChainExtras) {
+            scrolls_->TriggerScroll(catalogue_.GetByName(name)->Config.get());
+        }
+    }
+
+    void MakeHero(bool swords) {
         auto attack = std::make_shared<Quarn::Skill::SkillConfig>();
         attack->skillName = "NormalAttack";
         attack->castObj = Quarn::Content::ArrowTemplate();
@@ -102,9 +173,17 @@ private:
         attack->atkRange = kAttackRange;
         auto config = std::make_shared<Quarn::Game::HeroConfig>();
         config->Skills = {attack};
+        if (swords) {
+            // The game's flying and big swords, which the sword chains change.
+            const auto game = Quarn::Content::HeroConfigAsset();
+            config->Skills.push_back(game->Skills[1]);
+            config->Skills.push_back(game->Skills[2]);
+        }
         Quarn::Game::BaseHero* hero = Quarn::Content::HeroTemplate()
                                           .Instantiate(world_, nullptr)
                                           ->GetComponent<Quarn::Game::BaseHero>();
+        // A hero shoots only in the run it is handed.
+        hero->gameManager = run_;
         run_->GameData().SetHero(hero);
         hero->Init(config, 1.0f, 1.0f);
         hero_ = hero;
@@ -131,7 +210,16 @@ private:
                           blocking ? random.Range(18.0f, 24.0f) : random.Range(4.0f, 24.0f)));
             object.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f));
             auto& enemy = object.AddComponent<Quarn::Game::BaseEnemy>();
+            enemy.gameManager = run_;
             enemy.Init(config, 1.0f, 1.0f);
+            enemy.OnHealthValueChange.Add([this](Quarn::Game::IWeapon*,
+                                                 Quarn::Game::DamageOrigin origin, std::int64_t,
+                                                 bool, bool) {
+                thunderHits += origin == Quarn::Game::DamageOrigin::ThunderArrow ||
+                                       origin == Quarn::Game::DamageOrigin::ThunderSword
+                                   ? 1
+                                   : 0;
+            });
             run_->GameData().AddEnemy(&enemy);
         }
     }
@@ -139,7 +227,9 @@ private:
     Engine::World world_;
     std::unique_ptr<Quarn::Main::DisplayStack> display_;
     Engine::HeadlessDriver driver_{world_};
+    Quarn::Game::ScrollContainer catalogue_;
     Quarn::Game::GameManager* run_ = nullptr;
+    Quarn::Game::ScrollManager* scrolls_ = nullptr;
     Quarn::Game::BaseHero* hero_ = nullptr;
     int outBefore_ = 0;
     int volley_ = 0;
@@ -147,8 +237,9 @@ private:
 };
 
 void BM_RunFrameHeroEnemiesArrows(benchmark::State& state) {
-    RunFrame frame(state.range(0) != 0);
-    double inFlight = 0.0, inRange = 0.0;
+    RunFrame frame(state.range(0) != 0, state.range(1) != 0);
+    double inFlight = 0.0, inRange = 0.0, thunder = 0.0;
+    frame.thunderHits = 0;
     for (auto _ : state) {
         frame.Frame();
         state.PauseTiming();
@@ -157,14 +248,18 @@ void BM_RunFrameHeroEnemiesArrows(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double frames = static_cast<double>(state.iterations());
+    thunder = static_cast<double>(frame.thunderHits);
     state.counters["arrows_in_flight"] = inFlight / frames;
     state.counters["enemies_in_range"] = inRange / frames;
+    state.counters["thunder_hits_per_frame"] = thunder / frames;
     state.counters["trigger_contacts"] = static_cast<double>(frame.Contacts());
 }
 BENCHMARK(BM_RunFrameHeroEnemiesArrows)
-    ->ArgName("display")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"display", "chains"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "framework/tables/RowReader.h"
 #include "run/GameManager.h"
 #include "run/PlayerData.h"
+#include "scrolls/chains/ChainBehaviourLevels.h"
 
 namespace Quarn::Game {
 
@@ -52,7 +53,9 @@ float Combine(LevelStep::Op op, float current, float value) {
     return current;
 }
 
-void ApplyStep(PlayerData& sheet, const LevelStep& step) {
+}  // namespace
+
+void ApplyLevelStep(PlayerData& sheet, const LevelStep& step) {
     PlayerData::FieldRef ref = PlayerData::Fields().RefByName(sheet, step.key);
     if (auto** f = std::get_if<Framework::PlayerAttribute<float>*>(&ref)) {
         (*f)->SetValue(Combine(step.op, (*f)->Value(), step.value));
@@ -68,8 +71,6 @@ void ApplyStep(PlayerData& sheet, const LevelStep& step) {
     }
 }
 
-}  // namespace
-
 LevelStepScroll::LevelStepScroll(std::string assetName, std::string className,
                                  std::vector<LevelStep> ownSteps)
     : BaseGameScroll(std::move(assetName)),
@@ -82,10 +83,10 @@ void LevelStepScroll::OnTrigger() {
         return;
     }
     for (const LevelStep& step : classSteps_) {
-        ApplyStep(*sheet, step);
+        ApplyLevelStep(*sheet, step);
     }
     for (const LevelStep& step : steps) {
-        ApplyStep(*sheet, step);
+        ApplyLevelStep(*sheet, step);
     }
 }
 
@@ -117,6 +118,9 @@ std::shared_ptr<BaseGameScroll> MakeLevelStepScroll(const std::string& className
         std::vector<LevelStep> own;
         if (level[2] == '4') {
             own.push_back({std::string(skillAttribute), LevelStep::Op::Set, 1.0f});
+        }
+        if (auto special = MakeChainBehaviourLevel(className, assetName, own)) {
+            return special;
         }
         return std::make_shared<LevelStepScroll>(assetName, className, std::move(own));
     }

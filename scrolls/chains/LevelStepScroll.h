@@ -9,6 +9,8 @@
 
 namespace Quarn::Game {
 
+class PlayerData;
+
 /// One change a chain level makes to the run's hero sheet when it is reached.
 struct LevelStep {
     enum class Op { Add, Multiply, Set };
@@ -42,8 +44,13 @@ private:
     std::vector<LevelStep> classSteps_;
 };
 
-/// The level of that class name ("MultiArrowLv1" .. "ThunderSwordLv7"), or null for a name of
-/// no chain level.
+/// Applies one change to a sheet; a key naming no float or int attribute is logged.
+void ApplyLevelStep(PlayerData& sheet, const LevelStep& step);
+
+/// The level of that class name ("MultiArrowLv1" .. "ThunderSwordLv6"), or null for a name of
+/// no chain level. The levels that do more than change attributes (the big-arrow volley
+/// counter, the multi-sword doubling, the thunder strikes and the thunder chance switch) are
+/// made as their own classes, which apply their authored steps too.
 std::shared_ptr<BaseGameScroll> MakeLevelStepScroll(const std::string& className,
                                                     const std::string& assetName);
 

@@ -9,6 +9,7 @@
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/chains/LevelStepScroll.h"
+#include "scrolls/chains/WeaponChainScrolls.h"
 #include "scrolls/families/FlatStatScroll.h"
 #include "scrolls/families/WeaponStatScroll.h"
 #include "scrolls/upgrade/ActiveSkillBonusScroll.h"
@@ -52,6 +53,9 @@ std::shared_ptr<BaseGameScroll> ScrollAssetReader::Make(const std::string& class
     }
     if (auto booster = MakeUpgradeSkillBooster(className, assetName)) {
         return booster;
+    }
+    if (auto weapon = MakeWeaponChainScroll(className, assetName)) {
+        return weapon;
     }
     return MakeLevelStepScroll(className, assetName);
 }

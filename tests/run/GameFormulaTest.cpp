@@ -18,8 +18,8 @@
 #include "run/formula/GameFormula.h"
 #include "run/weapons/BasicArrow.h"
 #include "run/weapons/BigFlySword.h"
-#include "scrolls/ThunderArrowLv1.h"
-#include "scrolls/ThunderSwordLv1.h"
+#include "scrolls/chains/ThunderArrowLv1.h"
+#include "scrolls/chains/ThunderSwordLv1.h"
 
 namespace Quarn::Game {
 namespace {

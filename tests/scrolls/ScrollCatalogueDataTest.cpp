@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 #include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/ScrollChanceConfig.h"
@@ -32,10 +33,13 @@ protected:
         catalogue = Res::ConfigAssetReaders::ReadScrollContainer(
             ReadJson(kData / "config/scroll_container.json"), source);
         catalogue.InitDict();
-        for (const char* file :
-             {"localization/en.json", "localization/en/scrolls.json",
-              "localization/en/scrolls_weapon.json", "localization/en/ir.json"}) {
-            const nlohmann::ordered_json table = ReadJson(kData / file);
+        // The main file and every area's file beside it, as the game merges them.
+        std::vector<std::filesystem::path> files{kData / "localization/en.json"};
+        for (const auto& entry : std::filesystem::directory_iterator(kData / "localization/en")) {
+            files.push_back(entry.path());
+        }
+        for (const std::filesystem::path& file : files) {
+            const nlohmann::ordered_json table = ReadJson(file);
             for (const auto& [key, text] : table["Default"].items()) {
                 texts.insert(key);
             }
@@ -52,12 +56,18 @@ TEST_F(ScrollCatalogueDataTest, ReadsWholeWithEveryKindAndTheFixedOffer) {
         EXPECT_TRUE(catalogue.IsScroll(name)) << name;
     }
     for (int kind = 0; kind <= static_cast<int>(ScrollType::Immortal); ++kind) {
+        // The weapon chains are arrow and sword cards, which the level-up offers.
+        if (kind == static_cast<int>(ScrollType::Weapon_MultiArrow) ||
+            kind == static_cast<int>(ScrollType::Weapon_ThunderArrow)) {
+            continue;
+        }
         EXPECT_GT(catalogue.GetScrollCount(static_cast<ScrollType>(kind)), 0) << kind;
     }
     for (const ScrollData& entry : catalogue.AllEvents) {
         EXPECT_EQ(entry.Config->BookKey(), entry.Name) << "the key of the book and the texts";
     }
-    EXPECT_EQ(catalogue.unlockContainer.unlockedDatas.size(), 7u);
+    // Seven of the other scrolls, and the weapon heal and bonus scrolls but the general one.
+    EXPECT_EQ(catalogue.unlockContainer.unlockedDatas.size(), 24u);
     for (const UnlockData& rule : catalogue.unlockContainer.unlockedDatas) {
         EXPECT_TRUE(rule.UnlockScroll);
     }

@@ -1,0 +1,173 @@
+// A run for the weapon chains: the game's own hero made by the run from its configuration, the
+// scroll manager over the shipped catalogue, enemies with bodies the hero's arrows and swords
+// hit, and a fixed 1/60 s frame step.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/run/HeroContent.h"
+#include "creatures/CreatureConfig.h"
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/hero/BaseHero.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "framework/config/ConfigAssetReaders.h"
+#include "framework/singletons/SingletonWorld.h"
+#include "framework/tables/TableSource.h"
+#include "run/GameManager.h"
+#include "run/PlayData.h"
+#include "run/PlayerData.h"
+#include "run/RunRandom.h"
+#include "run/buffs/TempBuffManager.h"
+#include "run/feedback/FrameManager.h"
+#include "run/status/AbnormalStatusManager.h"
+#include "run/world/WorldGenerator.h"
+#include "scrolls/BaseLevelScroll.h"
+#include "scrolls/ScrollContainer.h"
+#include "scrolls/ScrollManager.h"
+
+namespace Quarn::Game::ChainTest {
+
+/// One health change an enemy took, as its health channel saw it.
+struct Hit {
+    BaseEnemy* enemy = nullptr;
+    DamageOrigin origin = DamageOrigin::Arrow;
+    std::int64_t change = 0;
+    bool crit = false;
+};
+
+class ChainRunFixture : public ::testing::Test {
+protected:
+    static constexpr int kStartFrames = 62;  // the hero arms its swords after 1 s
+
+    void SetUp() override {
+        Framework::SingletonWorld::Set(&world);
+        RunRandom::Seed(20261228u);
+        std::ifstream in(std::filesystem::path(QUARN_SOURCE_DIR) /
+                         "data/config/scroll_container.json");
+        TableSource source{"scroll_container.json"};
+        catalogue =
+            Res::ConfigAssetReaders::ReadScrollContainer(nlohmann::ordered_json::parse(in), source);
+        catalogue.InitDict();
+
+        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        run->m_heroConfig = Content::HeroConfigAsset();
+        run->m_HeroNode = &world.CreateObject("HeroNode");
+        run->m_CastObjNode = &world.CreateObject("CastObjNode");
+        run->m_WorldGenerator =
+            &world.CreateObject("WorldGenerator").AddComponent<WorldGenerator>();
+        run->m_WorldGenerator->gameManager = run;
+        world.CreateObject("FrameManager").AddComponent<FrameManager>();
+        world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>().gameManager = run;
+        scrolls = &world.CreateObject("ScrollManager").AddComponent<ScrollManager>();
+        scrolls->SetCatalogue(&catalogue);
+        scrolls->gameManager = run;
+        run->m_ScrollManager = scrolls;
+        driver.RunFrames(1);
+    }
+    void TearDown() override {
+        // The catalogue's assets outlive the world in the game; here they go first, so they
+        // let go of the run's hero before it is destroyed.
+        if (scrolls != nullptr) {
+            scrolls->ResetScroll();
+        }
+        Framework::SingletonWorld::Set(nullptr);
+    }
+
+    BaseHero& Hero() const { return *run->GameData().Hero(); }
+    PlayerData& Sheet() const { return run->m_PlayerData(); }
+    glm::vec3 HeroAt() const { return Hero().GetTransform().Position(); }
+
+    /// The chain of that catalogue name ("Weapon_ThunderArrow").
+    BaseLevelScroll& Chain(const std::string& name) {
+        const ScrollData* entry = catalogue.GetByName(name);
+        EXPECT_NE(entry, nullptr) << name;
+        auto* chain =
+            entry != nullptr ? dynamic_cast<BaseLevelScroll*>(entry->Config.get()) : nullptr;
+        EXPECT_NE(chain, nullptr) << name;
+        return *chain;
+    }
+    /// The scroll of that catalogue name as its class.
+    template <class T>
+    T& Scroll(const std::string& name) {
+        const ScrollData* entry = catalogue.GetByName(name);
+        EXPECT_NE(entry, nullptr) << name;
+        auto* scroll = entry != nullptr ? dynamic_cast<T*>(entry->Config.get()) : nullptr;
+        EXPECT_NE(scroll, nullptr) << name;
+        return *scroll;
+    }
+    /// The chain's level asset (1 .. 7) as its class.
+    template <class T>
+    T& Level(const std::string& chain, int level) {
+        auto* asset =
+            dynamic_cast<T*>(Chain(chain).levelScrolls[static_cast<std::size_t>(level - 1)].get());
+        EXPECT_NE(asset, nullptr) << chain << " level " << level;
+        return *asset;
+    }
+    /// Grants the scroll of that name times times, as picking its card does.
+    void Grant(const std::string& name, int times = 1) {
+        const ScrollData* entry = catalogue.GetByName(name);
+        ASSERT_NE(entry, nullptr) << name;
+        for (int i = 0; i < times; ++i) {
+            scrolls->TriggerScroll(entry->Config.get());
+        }
+    }
+
+    /// A ready enemy of that health at an offset from the hero, with a body the hero's
+    /// projectiles hit; every health change it takes is recorded in hits.
+    BaseEnemy& SpawnEnemy(const glm::vec3& offset, std::int32_t health = 1000000000) {
+        auto config = std::make_shared<Creature::CreatureConfig>();
+        config->ID = "dummy";
+        config->MaxHealth = health;
+        config->Attack = 0;
+        Engine::SceneObject& object = world.CreateObject("Enemy");
+        object.GetTransform().SetPosition(HeroAt() + offset);
+        object.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f));
+        auto& statuses = object.AddComponent<AbnormalStatusManager>();
+        statuses.Init(run);
+        auto& enemy = object.AddComponent<BaseEnemy>();
+        enemy.castedStatusManager = &statuses;
+        enemy.gameManager = run;
+        enemy.Init(config, 1.0f, 1.0f);
+        run->GameData().AddEnemy(&enemy);
+        BaseEnemy* self = &enemy;
+        enemy.OnHealthValueChange.Add(
+            [this, self](IWeapon*, DamageOrigin origin, std::int64_t change, bool crit, bool) {
+                hits.push_back({self, origin, change, crit});
+            });
+        return enemy;
+    }
+    /// The recorded changes of that origin (and enemy, when given).
+    std::vector<Hit> HitsOf(DamageOrigin origin, const BaseEnemy* enemy = nullptr) const {
+        std::vector<Hit> found;
+        for (const Hit& hit : hits) {
+            if (hit.origin == origin && (enemy == nullptr || hit.enemy == enemy)) {
+                found.push_back(hit);
+            }
+        }
+        return found;
+    }
+    /// Steps until some change of that origin is recorded (at most frames frames).
+    bool RunUntilHit(DamageOrigin origin, int frames = 600) {
+        return driver.RunUntil([&] { return !HitsOf(origin).empty(); }, frames);
+    }
+
+    ScrollContainer catalogue;  // outlives the world, as the loaded catalogue outlives runs
+    Engine::World world;
+    Engine::HeadlessDriver driver{world};
+    GameManager* run = nullptr;
+    ScrollManager* scrolls = nullptr;
+    std::vector<Hit> hits;
+};
+
+}  // namespace Quarn::Game::ChainTest

@@ -8,6 +8,7 @@
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
+#include "content/lobby/PetPanelTemplates.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/ui/UiParts.h"
 #include "economy/enhance/EnhanceGoldItem.h"
@@ -277,6 +278,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
         Main::MainManager::IsExist() ? Main::MainManager::Instance()->services.templates : nullptr;
     if (templates != nullptr) {
         RegisterLobbyPanelTemplates(*templates);
+        RegisterPetPanelTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
     canvasObject.AddComponent<Engine::RectTransform>();
@@ -295,9 +297,14 @@ void BuildLobbyScene(Engine::Scene& scene) {
     pagesRect.SetSizeDelta({0.0f, -(kDownBarHeight + kTopBarHeight)});
     pagesRect.SetAnchoredPosition({0.0f, (kDownBarHeight - kTopBarHeight) / 2.0f});
     auto& control = canvasObject.AddComponent<Lobby::UIMainControl>();
-    BuildPlainPage(Page(pages, "StorePage"), "Lobby_Page_Store", "Lobby_ComingSoon");
+    SceneObject& store = Page(pages, "StorePage");
+    Caption(Box(store, "Title", {0.5f, 0.92f}, {900.0f, 110.0f}),
+            QuarnLocalization::Get("Lobby_Page_Store"), 62, true);
+    AddScrollChests(store);
     BuildSettingsPage(Page(pages, "SettingsPage"));
-    BuildBattlePage(Page(pages, "BattlePage"));
+    SceneObject& battle = Page(pages, "BattlePage");
+    BuildBattlePage(battle);
+    AddPetButton(battle);
     BuildEnhancePage(Page(pages, "EnhancePage"));
     BuildPlainPage(Page(pages, "ChallengePage"), "Lobby_Page_Challenge", "Lobby_ComingSoon");
     for (SceneObject* page : pages.Children()) {

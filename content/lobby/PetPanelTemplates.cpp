@@ -114,7 +114,8 @@ Lobby::PetCard& MakePetCard(SceneObject& parent, bool pressable) {
     SceneObject& dot = Box(root, "RedDot", {1.0f, 1.0f}, {36.0f, 36.0f}, {-22.0f, -22.0f});
     Ui::Plate(dot, Color::FromBytes(230, 40, 40), false);
     dot.SetActive(false);
-    card.m_reddot = &root.AddComponent<RedDot::RedDotUI>();
+    // The badge shows and hides its own object, the dot.
+    card.m_reddot = &dot.AddComponent<RedDot::RedDotUI>();
     card.m_reddot->redDotIndicator = &dot;
     card.m_reddot->m_redDotKey.m_predefinedKey = "Enhance.Pet";
     if (pressable) {
@@ -263,7 +264,7 @@ void BuildDetailPanel(SceneObject& root) {
     SceneObject& dot = Box(upgrade, "RedDot", {1.0f, 1.0f}, {36.0f, 36.0f}, {-20.0f, -20.0f});
     Ui::Plate(dot, Color::FromBytes(230, 40, 40), false);
     dot.SetActive(false);
-    panel.m_btnUpgradeRedDot = &upgrade.AddComponent<RedDot::RedDotUI>();
+    panel.m_btnUpgradeRedDot = &dot.AddComponent<RedDot::RedDotUI>();
     panel.m_btnUpgradeRedDot->redDotIndicator = &dot;
     panel.m_btnUpgradeRedDot->m_redDotKey.m_predefinedKey = "Enhance.Pet";
     Engine::Button& toMax = TextButton(frame, "UpgradeToMax", "", {0.5f, 0.38f}, {520.0f, 90.0f},

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <any>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "economy/questpanel/QuestPanel.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
 #include "framework/buybuttons/BuyButtonEvents.h"
+#include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/dialogs/DialogButtonSetting.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
@@ -21,10 +23,16 @@
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/GameMode.h"
+#include "lobby/UIEnhancePet.h"
 #include "lobby/account/LangPanel.h"
 #include "lobby/account/ReportPanel.h"
 #include "lobby/account/TransferPanel.h"
 #include "lobby/challenge/ChallengePanel.h"
+#include "lobby/draw/DrawCardPanel.h"
+#include "lobby/pets/GachaInfoPanel.h"
+#include "lobby/pets/PetDeployPanel.h"
+#include "lobby/pets/PetDetailPanel.h"
+#include "lobby/pets/PetSelectDeployPanel.h"
 #include "lobby/play/UIChooseModePanel.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
@@ -222,7 +230,7 @@ void MainPanelController::OnDrawCard(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OnDrawCard");
         return;
     }
-    ReportNotThereYet("draw result");
+    ShowDrawResult(args, true);
 }
 
 void MainPanelController::OnDrawPet(Event::EventArgs& args) {
@@ -230,7 +238,7 @@ void MainPanelController::OnDrawPet(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OnDrawPet");
         return;
     }
-    ReportNotThereYet("draw result");
+    ShowDrawResult(args, false);
 }
 
 void MainPanelController::OnOpenQuestPanel(Event::EventArgs&) {
@@ -259,8 +267,50 @@ void MainPanelController::OnOpenChapterQuestPanel(Event::EventArgs&) {
     ReportNotThereYet("chapter quest");
 }
 
+void MainPanelController::ShowDrawResult(Event::EventArgs& args, bool scroll) {
+    // The settings live only during the dispatch; the panel's buttons copy them.
+    auto setting = [](const std::any& element) {
+        const auto* held = std::any_cast<Setting>(&element);
+        return held != nullptr ? *held : nullptr;
+    };
+    const Setting again = setting(args[0]);
+    const Setting more = args.size() == 3 ? setting(args[1]) : nullptr;
+    const Bus::ItemList items = *std::any_cast<Bus::ItemList>(&args.back());
+    std::optional<BuyButton::BuyButtonSetting> againCopy;
+    std::optional<BuyButton::BuyButtonSetting> moreCopy;
+    if (again != nullptr) {
+        againCopy = *again;
+    }
+    if (more != nullptr) {
+        moreCopy = *more;
+    }
+    ShowDrawResultAsync(this, scroll, std::move(againCopy), std::move(moreCopy), items);
+}
+
+Engine::Task<void> MainPanelController::ShowDrawResultAsync(
+    MainPanelController* self, bool scroll, std::optional<BuyButton::BuyButtonSetting> again,
+    std::optional<BuyButton::BuyButtonSetting> more, Bus::ItemList items) {
+    std::function<void(Lobby::DrawCardPanel*)> store = [self](Lobby::DrawCardPanel* panel) {
+        self->m_DrawCardPanel = panel;
+    };
+    auto load = self->LoadPanel<Lobby::DrawCardPanel>(self->m_DrawCardPanel, store,
+                                                      self->m_AssetRefDrawCardPanel, true);
+    Lobby::DrawCardPanel* panel = co_await load;
+    if (panel == nullptr) {
+        co_return;
+    }
+    const BuyButton::BuyButtonSetting* a = again ? &*again : nullptr;
+    const BuyButton::BuyButtonSetting* m = more ? &*more : nullptr;
+    if (scroll) {
+        panel->ShowScroll(a, m, items);
+    } else {
+        panel->ShowPet(a, m, items);
+    }
+    panel->GetSceneObject().SetAsLastSibling();
+}
+
 void MainPanelController::OpenPetPanel(Event::EventArgs&) {
-    ReportNotThereYet("pet");
+    Open<Lobby::UIEnhancePet>(this, &MainPanelController::m_PetPanel, m_AssetRefPetPanel, {});
 }
 
 void MainPanelController::OpenPetDetailPanel(Event::EventArgs& args) {
@@ -268,7 +318,10 @@ void MainPanelController::OpenPetDetailPanel(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OpenPetDetailPanel");
         return;
     }
-    ReportNotThereYet("pet detail");
+    const std::string id = *FirstText(args);
+    Open<Lobby::PetDetailPanel>(this, &MainPanelController::m_PetDetailPanel,
+                                m_AssetRefPetDetailPanel,
+                                [id](Lobby::PetDetailPanel& panel) { panel.Setup(id); });
 }
 
 void MainPanelController::OpenPetDeployPanel(Event::EventArgs& args) {
@@ -276,7 +329,10 @@ void MainPanelController::OpenPetDeployPanel(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OpenPetDeployPanel");
         return;
     }
-    ReportNotThereYet("pet deploy");
+    const std::string id = *FirstText(args);
+    Open<Lobby::PetDeployPanel>(this, &MainPanelController::m_PetDeployPanel,
+                                m_AssetRefPetDeployPanel,
+                                [id](Lobby::PetDeployPanel& panel) { panel.Setup(id); });
 }
 
 void MainPanelController::OpenPetSelectDeployPanel(Event::EventArgs& args) {
@@ -284,11 +340,18 @@ void MainPanelController::OpenPetSelectDeployPanel(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OpenPetSelectDeployPanel");
         return;
     }
-    ReportNotThereYet("pet slot choice");
+    const int slot = *std::any_cast<int>(&args[0]);
+    Open<Lobby::PetSelectDeployPanel>(this, &MainPanelController::m_PetSelectDeployPanel,
+                                      m_AssetRefPetSelectDeployPanel,
+                                      [slot](Lobby::PetSelectDeployPanel& panel) {
+                                          panel.m_slotIdx = slot;
+                                          panel.Setup();
+                                      });
 }
 
 void MainPanelController::OpenGachaInfo(Event::EventArgs&) {
-    ReportNotThereYet("pet draw information");
+    Open<Lobby::GachaInfoPanel>(this, &MainPanelController::m_GachaInfoPanel,
+                                m_AssetRefGachaInfoPanel, {});
 }
 
 void MainPanelController::OpenMasteryPanel(Event::EventArgs& args) {
@@ -308,6 +371,12 @@ void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     m_LangPanel = nullptr;
     m_ReportPanel = nullptr;
     m_TransferPanel = nullptr;
+    m_DrawCardPanel = nullptr;
+    m_PetPanel = nullptr;
+    m_PetDetailPanel = nullptr;
+    m_PetDeployPanel = nullptr;
+    m_PetSelectDeployPanel = nullptr;
+    m_GachaInfoPanel = nullptr;
 }
 
 void MainPanelController::OpenChooseModePanel(Event::EventArgs& args) {

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
+#include "framework/buybuttons/BuyButtonEvents.h"
+#include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/events/EventArgs.h"
 #include "framework/events/SubscriptionList.h"
 #include "framework/panels/PanelControllerBase.h"
@@ -20,6 +23,12 @@ class UnlockPanel;
 class LangPanel;
 class ReportPanel;
 class TransferPanel;
+class DrawCardPanel;
+class UIEnhancePet;
+class PetDetailPanel;
+class PetDeployPanel;
+class PetSelectDeployPanel;
+class GachaInfoPanel;
 }  // namespace Quarn::Lobby
 
 namespace Quarn::Main {
@@ -40,6 +49,12 @@ public:
     Engine::Ref<Lobby::TransferPanel> m_TransferPanel;
     Engine::Ref<UI::ChallengePanel> m_ChallengePanel;
     Engine::Ref<UI::QuestPanel> m_QuestPanel;
+    Engine::Ref<Lobby::DrawCardPanel> m_DrawCardPanel;
+    Engine::Ref<Lobby::UIEnhancePet> m_PetPanel;
+    Engine::Ref<Lobby::PetDetailPanel> m_PetDetailPanel;
+    Engine::Ref<Lobby::PetDeployPanel> m_PetDeployPanel;
+    Engine::Ref<Lobby::PetSelectDeployPanel> m_PetSelectDeployPanel;
+    Engine::Ref<Lobby::GachaInfoPanel> m_GachaInfoPanel;
 
     std::string m_AssetRefChooseModePanel = "UIChooseModePanel";
     std::string m_AssetRefUnlockPanel = "UnlockPanel";
@@ -48,6 +63,12 @@ public:
     std::string m_AssetRefTransferPanel = "TransferPanel";
     std::string m_AssetRefChallengePanel = "ChallengePanel";
     std::string m_AssetRefQuestPanel = "QuestPanel";
+    std::string m_AssetRefDrawCardPanel = "DrawCardPanel";
+    std::string m_AssetRefPetPanel = "UIEnhancePet";
+    std::string m_AssetRefPetDetailPanel = "PetDetailPanel";
+    std::string m_AssetRefPetDeployPanel = "PetDeployPanel";
+    std::string m_AssetRefPetSelectDeployPanel = "PetSelectDeployPanel";
+    std::string m_AssetRefGachaInfoPanel = "GachaInfoPanel";
 
     /// Where the panels are made (set by the scene).
     void SetPanelParent(Engine::SceneObject* parent) { panelParent = parent; }
@@ -95,6 +116,13 @@ private:
     void OnOpenLangPanel(Event::EventArgs& args);
     void OnOpenTransferPanel(Event::EventArgs& args);
     void OpenDiscord(Event::EventArgs& args);
+
+    /// Shows a draw result: the panel opens itself and is brought in front of what opened since.
+    void ShowDrawResult(Event::EventArgs& args, bool scroll);
+    static Engine::Task<void> ShowDrawResultAsync(MainPanelController* self, bool scroll,
+                                                  std::optional<BuyButton::BuyButtonSetting> again,
+                                                  std::optional<BuyButton::BuyButtonSetting> more,
+                                                  Bus::ItemList items);
 
     /// The opener every handler shares: load (or reuse) the panel, set it up, open it.
     template <class T>

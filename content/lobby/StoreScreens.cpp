@@ -10,7 +10,7 @@
 #include "economy/store/UIProductList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/text/QuarnLocalization.h"
 
@@ -24,19 +24,21 @@ using namespace LobbyUi;
 void BuildStorePage(SceneObject& page) {
     Caption(Box(page, "Title", {0.5f, 0.95f}, {900.0f, 100.0f}),
             QuarnLocalization::Get("Lobby_Page_Store"), 62, true);
-    SceneObject& list = Box(page, "Products", {0.5f, 0.47f}, {980.0f, 1400.0f});
-    auto& layout = list.AddComponent<Engine::VerticalLayoutGroup>();
-    layout.spacing = 8.0f;
+    // Two columns below the scroll chests, which take the page's upper half.
+    SceneObject& list = Box(page, "Products", {0.5f, 0.3f}, {980.0f, 664.0f});
+    auto& layout = list.AddComponent<Engine::GridLayoutGroup>();
+    layout.cellSize = {486.0f, 104.0f};
+    layout.spacing = {8.0f, 8.0f};
     auto& products = list.AddComponent<Store::UIProductList>();
     for (const Store::IAPProductConfig* product : Store::StoreManager::Instance()->ShopProducts()) {
         SceneObject& row = Ui::Child(list, "Product_" + product->quarn_product_key);
-        Ui::Rect(row).SetSizeDelta({980.0f, 104.0f});
+        Ui::Rect(row).SetSizeDelta({486.0f, 104.0f});
         Ui::Plate(row, Color::FromBytes(40, 52, 74), false);
         Store::UIProductList::Row entry;
         entry.product = product;
-        entry.name = &Caption(Box(row, "Name", {0.3f, 0.5f}, {560.0f, 90.0f}), "", 38, true);
+        entry.name = &Caption(Box(row, "Name", {0.3f, 0.5f}, {270.0f, 90.0f}), "", 28, true);
         SceneObject& button = BuildBuyButton(row, "BuyButton");
-        Ui::Rect(button).SetAnchors({0.8f, 0.5f}, {0.8f, 0.5f});
+        Ui::Rect(button).SetAnchors({0.78f, 0.5f}, {0.78f, 0.5f});
         entry.button = button.GetComponent<BuyButton::UIBuyButton>();
         products.rows.push_back(std::move(entry));
     }

@@ -9,6 +9,7 @@
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
+#include "content/lobby/PetPanelTemplates.h"
 #include "content/lobby/QuestScreens.h"
 #include "content/lobby/StoreScreens.h"
 #include "content/templates/BuyButtonTemplate.h"
@@ -280,6 +281,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
         RegisterLobbyPanelTemplates(*templates);
         RegisterChallengeTemplates(*templates);
         RegisterQuestTemplates(*templates);
+        RegisterPetPanelTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
     canvasObject.AddComponent<Engine::RectTransform>();
@@ -298,9 +300,13 @@ void BuildLobbyScene(Engine::Scene& scene) {
     pagesRect.SetSizeDelta({0.0f, -(kDownBarHeight + kTopBarHeight)});
     pagesRect.SetAnchoredPosition({0.0f, (kDownBarHeight - kTopBarHeight) / 2.0f});
     auto& control = canvasObject.AddComponent<Lobby::UIMainControl>();
-    BuildStorePage(Page(pages, "StorePage"));
+    SceneObject& store = Page(pages, "StorePage");
+    BuildStorePage(store);
+    AddScrollChests(store);
     BuildSettingsPage(Page(pages, "SettingsPage"));
-    BuildBattlePage(Page(pages, "BattlePage"));
+    SceneObject& battle = Page(pages, "BattlePage");
+    BuildBattlePage(battle);
+    AddPetButton(battle);
     BuildEnhancePage(Page(pages, "EnhancePage"));
     BuildChallengePage(Page(pages, "ChallengePage"));
     for (SceneObject* page : pages.Children()) {

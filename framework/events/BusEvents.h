@@ -78,7 +78,11 @@ namespace Quarn::Bus {
     /* economy and challenges */                                                                \
     X(OnGetProduct, std::string) /* the product key */                                          \
     X(EnhanceGold)                                                                              \
-    X(OnPetUpgraded, std::string)       /* the pet id */                                        \
+    X(OnPetUpgraded, std::string) /* the pet id */                                              \
+    X(OnPetEquip)                 /* a pet was deployed or taken out of its slot */             \
+    X(OpenEquipPet, std::string)  /* the pet id picked for the slot being filled */             \
+    X(OpenPetTrainPanel)                                                                        \
+    X(ScrollBook_RefreshList)                                                                   \
     X(StartChallenge, std::string, int) /* challenge id, level */                               \
     X(SweepChallenge, std::string, int) /* challenge id, level */                               \
     X(UpdateChallengeInfo)              /* a challenge's tickets or rewards changed */          \

@@ -27,9 +27,13 @@
 #include "run/world/AreaInteractItem.h"
 #include "run/world/WorldGenerator.h"
 #include "run_ui/SelectScrollItem.h"
+#include "run_ui/UIAngelPanel.h"
 #include "run_ui/UIBlackSmithPanel.h"
+#include "run_ui/UIGetEventPanel.h"
+#include "run_ui/UIGetItemPanel.h"
 #include "run_ui/UIManager.h"
-#include "run_ui/UINPCLevelPanel.h"
+#include "run_ui/UIMerchantPanel.h"
+#include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "tests/app/AppFixture.h"
 #include "tests/enemy/PortalSteering.h"
@@ -135,7 +139,12 @@ TEST_F(NormalChapterHazardsTest, TheChapterMeetsTheRockTrapTheRivalAndEveryKindO
         position.x = Testing::SteerFor(*world, position.z, 3.0f);
         heroNode->GetTransform().SetPosition(position);
         AnswerOpenOffers(run);
-        LeaveOpenPanels<UI::UINPCLevelPanel>(run.GetSceneObject().GetScene());
+        Engine::Scene& scene = run.GetSceneObject().GetScene();
+        LeaveOpenPanels<UI::UIGetEventPanel>(scene);
+        LeaveOpenPanels<UI::UIGetItemPanel>(scene);
+        LeaveOpenPanels<UI::UIAngelPanel>(scene);
+        LeaveOpenPanels<UI::UINPCDevilPanel>(scene);
+        LeaveOpenPanels<UI::UIMerchantPanel>(scene);
         LeaveOpenPanels<UI::UIBlackSmithPanel>(run.GetSceneObject().GetScene());
         driver->RunFrames(1);
     }

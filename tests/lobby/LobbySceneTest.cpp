@@ -113,12 +113,10 @@ TEST_F(LobbySceneTest, TheHubHearsEveryLobbyPanelEventAndNamesThePanelsStillToCo
         {"OpenPetSelectDeployPanel",
          {std::string("0")},
          "Invalid arguments for OpenPetSelectDeployPanel"},
-        {"OpenPetSelectDeployPanel", {1}, "the pet slot choice panel is not there yet"},
+        {"OpenVipCard", {}, "the VIP card panel is not there yet"},
         {"OpenMasteryPanel", {}, "Invalid arguments for OpenMasteryPanel"},
         {"DrawCard", {std::any(), std::any(), Bus::ItemList{}}, "Invalid arguments for OnDrawCard"},
-        {"DrawPet",
-         {std::any(), std::any(), Bus::ItemList{}},
-         "the draw result panel is not there yet"},
+        {"DrawPet", {std::string("pet")}, "Invalid arguments for OnDrawPet"},
         {"OpenSalePack", {std::string("pack")}, "Invalid arguments for OnOpenSalePackPanel"},
     };
     for (const Case& c : cases) {

@@ -110,6 +110,12 @@ void RegisterPetTemplates(Engine::TemplateRegistry& templates) {
                        PetModel(Kind::Sphere, Engine::Color{0.9f, 0.95f, 1.0f, 1.0f}));
     templates.Register("Pet_StormCat_Model",
                        PetModel(Kind::Box, Engine::Color{0.5f, 0.4f, 0.9f, 1.0f}));
+    templates.Register("Pet_Pup_Model",
+                       PetModel(Kind::Box, Engine::Color{0.8f, 0.6f, 0.35f, 1.0f}));
+    templates.Register("Pet_Hedgehog_Model",
+                       PetModel(Kind::Sphere, Engine::Color{0.45f, 0.35f, 0.3f, 1.0f}));
+    templates.Register("Pet_Fox_Model",
+                       PetModel(Kind::Box, Engine::Color{0.95f, 0.5f, 0.15f, 1.0f}));
 }
 
 }  // namespace Quarn::Content

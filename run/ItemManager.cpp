@@ -26,6 +26,7 @@
 #include "run/items/BaseDropItem.h"
 #include "run/items/BuffItem.h"
 #include "run/items/FlagBuffWeights.h"
+#include "scrolls/core/GameEventTrigger.h"
 
 namespace Quarn::Game {
 
@@ -424,6 +425,16 @@ int ItemManager::GetExpStoneCount(int exp) {
     return count;
 }
 
+void ItemManager::ArmScrollOffer(Engine::SceneObject* item, Enemy::EnemyType type) {
+    if (item == nullptr) {
+        return;
+    }
+    if (GameEventTrigger* offer = item->GetComponent<GameEventTrigger>()) {
+        GameManager* run = GameManager::Instance();
+        offer->SetupCondition(type, run != nullptr ? run->GetCurrentLevel() : 1);
+    }
+}
+
 void ItemManager::DropKillItems(const BaseEnemy& enemy) {
     const glm::vec3 position = enemy.GetSceneObject().GetTransform().Position();
     const Enemy::EnemyType type = enemy.EnemyType();
@@ -443,8 +454,10 @@ void ItemManager::DropKillItems(const BaseEnemy& enemy) {
             }
         }
         Engine::SceneObject* first = CreateItem(dropItem, position);
+        ArmScrollOffer(first, type);
         if (first != nullptr && doubleDrop) {
             if (Engine::SceneObject* second = CreateItem(dropItem, position)) {
+                ArmScrollOffer(second, type);
                 first->GetTransform().SetPosition(position + glm::vec3(-0.2f, 0.0f, 0.2f));
                 second->GetTransform().SetPosition(position + glm::vec3(0.2f, 0.0f, 0.0f));
             }

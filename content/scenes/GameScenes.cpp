@@ -8,6 +8,8 @@
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
 #include "content/run/HeroContent.h"
+#include "content/run/SpeedButtonContent.h"
+#include "content/run/buffs/BuffContent.h"
 #include "content/run/items/ItemContent.h"
 #include "content/run/npc/TrainingEvents.h"
 #include "content/run/pets/PetContent.h"
@@ -34,7 +36,7 @@
 #include "run/feedback/FrameManager.h"
 #include "run/flags/FlagGroupCreator.h"
 #include "run/pets/PetManager.h"
-#include "run/speed/SpeedUpBtnController.h"
+#include "run/stats/DamageStatistic.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/TerrainManager.h"
 #include "run/world/WorldGenerator.h"
@@ -119,6 +121,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
         BuildStage(scene, setup.services.templates, setup.services.preferences);
     run.m_TerrainManager = stage.terrain;
     AttachHeroToStage(stage, *run.m_HeroNode);
+    BuildTempBuffEffects(*run.m_HeroNode, setup.services.templates);
 
     Engine::SceneObject& managers = scene.CreateObject("RunManagers");
     run.m_AreaPathRecorder =
@@ -129,11 +132,14 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
                           ? &BuildRunPanels(scene, *setup.services.templates)
                           : &AddManager<UI::UIManager>(scene, managers, "UIManager");
     run.m_FlagManager = &BuildTrainingEvents(scene, /*placeContent=*/false);
-    run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
+    auto& feedback = AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
+    feedback.cameraRoot = stage.cameraRoot;
+    run.m_FeedBackManager = &feedback;
     auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
     run.m_ScrollManager = &scrolls;
     run.m_PetManager = &AddManager<Game::PetManager>(scene, managers, "PetManager");
-    AddManager<Game::SpeedUpBtnController>(scene, managers, "SpeedUpBtnController");
+    BuildSpeedButton(scene);
+    AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic");
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager");
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager");

@@ -90,9 +90,9 @@ public:
     virtual float GetStatusValue(EnemyCondition condition) const;
     /// The status of that kind, or null.
     std::shared_ptr<Game::AbnormalStatusData> GetCastedStatus(EnemyCondition condition) const;
-    /// How many statuses the enemy carries.
-    int GetStatusCount() const;
-    /// Lowers Defense by a share.
+    /// How many statuses the enemy carries; no value for an enemy without a status set.
+    std::optional<int> GetStatusCount() const;
+    /// Lowers Defense by a share and carries the lowered defence as its Defense_Value status.
     void SubDefPercent(float subPercent);
     /// The configured drop; false when there is none.
     bool TryGetEnemyDrop(std::string& item) const;
@@ -126,6 +126,10 @@ public:
     std::string AreaID;
     /// The enemy's health label (set in its template), or null; bound anew every life.
     Engine::Ref<HealthUIController> hpUIController;
+    /// Where the enemy's health changes show as floating numbers (set in its template; body
+    /// collisions show none), or empty.
+    std::function<void(DamageOrigin origin, float change, bool isCrit, bool isHyperCrit)>
+        showLifeChange;
     /// The enemy's status set (set in its template), or null.
     Engine::Ref<Game::AbnormalStatusManager> castedStatusManager;
     float hurtPunchScale = 0.05f;

@@ -56,7 +56,6 @@ private:
     void Offer();
 
     std::optional<ScrollChance> m_currentScrollChance;
-    int armedLevel_ = 0;
     bool isActivate = false;
 };
 

@@ -1,5 +1,7 @@
 #include "content/run/world/EnemyContent.h"
 
+#include "content/run/items/ItemContent.h"
+#include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyProjectile.h"
 #include "creatures/enemy/EnemyShotProcess.h"
@@ -8,6 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ShapeRenderer.h"
+#include "run/status/AbnormalStatusManager.h"
+#include "run_ui/LifeChangeUIController.h"
 
 namespace Quarn::Content {
 
@@ -18,6 +22,20 @@ void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Colo
     shape.size = size;
     shape.color = color;
     shape.offset = glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+}
+
+void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy) {
+    enemy.castedStatusManager = &root.AddComponent<Game::AbnormalStatusManager>();
+    auto& numbers = root.AddComponent<UI::LifeChangeUIController>();
+    numbers.playerTextTemplate = FloatingNumberTemplate(false);
+    numbers.hyperCritTemplate = FloatingNumberTemplate(true);
+    Engine::Ref<UI::LifeChangeUIController> view(&numbers);
+    enemy.showLifeChange = [view](Game::DamageOrigin origin, float change, bool isCrit,
+                                  bool isHyperCrit) {
+        if (UI::LifeChangeUIController* shown = view.Get()) {
+            shown->ShowLifeChange(origin, change, isCrit, isHyperCrit);
+        }
+    };
 }
 
 namespace {
@@ -44,7 +62,7 @@ Engine::ObjectTemplate BodyTemplate(const std::string& key, const glm::vec3& siz
                                     Engine::Color color) {
     return Engine::ObjectTemplate(key, [size, color](Engine::SceneObject& root) {
         AddSolidBody(root, size, color);
-        root.AddComponent<Game::BaseEnemy>();
+        AddEnemyParts(root, root.AddComponent<Game::BaseEnemy>());
     });
 }
 
@@ -116,6 +134,9 @@ const EnemyConfigs& EnemyConfigAssets() {
         made.slime->Exp = 10;
         made.archer->Exp = 10;
         made.chest->Exp = 12;
+        made.chest->DropItem = kScrollDrop;
+        // The armoured ones carry their defence as a status badge.
+        made.brute->Defense = 4.0f;
         made.brute->Exp = 15;
         made.warlord = Enemy("Warlord", 550, 15,
                              BodyTemplate("Enemy_Warlord", glm::vec3(1.2f, 2.0f, 1.2f),
@@ -123,6 +144,7 @@ const EnemyConfigs& EnemyConfigAssets() {
                              {fan, heavy});
         made.warlord->Exp = 60;
         made.warlord->UltimateSkill = fan;
+        made.warlord->Defense = 10.0f;
         return made;
     }();
     return configs;

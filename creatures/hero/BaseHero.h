@@ -13,6 +13,7 @@
 #include "framework/events/EventArgs.h"
 
 namespace Engine {
+class Animator;
 class NamedObjectPool;
 }  // namespace Engine
 
@@ -88,6 +89,9 @@ public:
     std::size_t CastObjectsOut() const;
     /// Whether the hero runs forward now (its movement stops it at bosses and in panels).
     bool IsMoving() const { return isMoving; }
+    /// The walk of the hero's animation stops at a big boss and goes on at its death.
+    void PauseWalkAnim(BaseEnemy* boss);
+    void ResumeWalkAnim(BaseEnemy* boss);
 
     const std::vector<std::unique_ptr<Skill::BaseSkill>>& ActiveSkills() const {
         return activeSkills;
@@ -126,7 +130,7 @@ public:
     bool nextShootBigArrow = false;
     bool startFindTarget = false;
     bool isMoving = true;
-    /// The animator trigger of the last cast that named one.
+    /// The animator trigger of the last cast that named one (fired on the hero's animator).
     std::string lastAnimatorTrigger;
 
     Engine::Event<std::int64_t> OnLifeSteal;
@@ -159,6 +163,7 @@ public:
     Engine::Event<> OnArrowShoot;
 
 private:
+    Engine::Animator* HeroAnimator();
     Engine::Task<void> BeginTargetingLater();
     void ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& config);
     bool OwnsSkill(const Skill::BaseSkill* skill) const;
@@ -176,6 +181,7 @@ private:
     Engine::Ref<BaseEnemy> watchedTarget_;
     bool deathHandled_ = false;
     bool busHooked_ = false;
+    Engine::Ref<Engine::Animator> animator_;
 };
 
 }  // namespace Quarn::Creature::Hero

@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "run/GameManager.h"
+#include "run/RunRandom.h"
 #include "run/formula/GameFormula.h"
 
 namespace Quarn::Skill {
@@ -128,6 +129,10 @@ Engine::Task<void> BaseSkillProcess::RotateToPosition(Engine::Transform* rotated
     Engine::Tween turn = Engine::Tweens::Rotate(*rotatedObj, target, rotateTime);
     turn.OnComplete([rotatedObj, target] { rotatedObj->SetRotation(target); });
     co_await turn.AwaitCompletion();
+}
+
+Engine::Random& BaseSkillProcess::ShuffleSource() {
+    return Game::RunRandom::Source();
 }
 
 glm::vec3 BaseSkillProcess::PredictHeroPos(float arrivedTime) const {

@@ -59,11 +59,14 @@ public:
     /// Where the hero will be after arrivedTime seconds of running.
     glm::vec3 PredictHeroPos(float arrivedTime) const;
 
+    /// Shuffles in place with the run's seeded source, so a wave's order differs from cast to
+    /// cast and a seeded run repeats.
     template <class T>
     void Shuffle(std::vector<T>& list) {
+        Engine::Random& random = ShuffleSource();
         int n = static_cast<int>(list.size());
         while (n > 1) {
-            const int k = random_.Range(0, n);
+            const int k = random.Range(0, n);
             --n;
             std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
         }
@@ -74,7 +77,7 @@ public:
     Engine::Ref<Creature::Creature> creature;
 
 private:
-    Engine::Random random_{0x51a7u};
+    static Engine::Random& ShuffleSource();
 };
 
 }  // namespace Quarn::Skill

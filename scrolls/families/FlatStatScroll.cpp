@@ -162,18 +162,30 @@ void FateStrikeScroll::OnTrigger() {
     if (sheet == nullptr) {
         return;
     }
-    float changed = sheet->CritRate.Value() + Field("AddCritRate");
+    const float before = sheet->CritRate.Value();
+    const float changed = before + Field("AddCritRate");
     sheet->CritRate.SetValue(changed < 0.0f ? 0.0f : changed);
-    AddFloat(*sheet, "CritDmgMulti", CurrentLevelValue());
+    const float gain = CurrentLevelValue();
+    AddFloat(*sheet, "CritDmgMulti", gain);
+    grants_.push_back({sheet->CritRate.Value() - before, gain});
 }
 
-void FateStrikeScroll::Remove(int /*activeTimes*/) {
+void FateStrikeScroll::Remove(int activeTimes) {
     PlayerData* sheet = GameManager::RunningSheet();
     if (sheet == nullptr) {
         return;
     }
-    AddFloat(*sheet, "CritRate", -Field("AddCritRate"));
-    AddFloat(*sheet, "CritDmgMulti", -CurrentLevelValue());
+    for (int i = 0; i < activeTimes && !grants_.empty(); ++i) {
+        const Grant grant = grants_.back();
+        grants_.pop_back();
+        AddFloat(*sheet, "CritRate", -grant.critRate);
+        AddFloat(*sheet, "CritDmgMulti", -grant.critDmgMulti);
+    }
+}
+
+void FateStrikeScroll::ResetValue() {
+    FlatStatScroll::ResetValue();
+    grants_.clear();
 }
 
 std::shared_ptr<BaseGameScroll> MakeFlatStatScroll(const std::string& className,

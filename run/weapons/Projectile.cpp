@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "run/pools/HeroCastObjPoolManager.h"
 
 namespace Quarn::Game {
 
@@ -112,6 +113,15 @@ void Projectile::ShowHitFX(const glm::vec3& pos) {
         thisFrameTime = now;
         thisFrameFxCount = 0;
     } else if (thisFrameFxCount >= thisFrameFxMaxCount) {
+        return;
+    }
+    // The run's pool reuses the effect, which gives itself back when it ends; only a scene
+    // without the pool makes one to throw away.
+    if (HeroCastObjPoolManager* pool = HeroCastObjPoolManager::Instance()) {
+        if (Engine::SceneObject* fx = pool->GetCastObj(hitFX, CastObjNode())) {
+            fx->GetTransform().SetPosition(pos);
+            ++thisFrameFxCount;
+        }
         return;
     }
     Engine::SceneObject* fx = hitFX.Instantiate(GetWorld(), CastObjNode());

@@ -359,7 +359,9 @@ TEST_F(RunSceneWiringTest, TheOfferedWeaponCardsDoWhatTheySayAndTheChainsReachTh
     ASSERT_NE(scrolls, nullptr);
     Game::PlayerData& sheet = Run().m_PlayerData();
     const auto unitCount = [&] { return static_cast<float>(sheet.NormalAtk_UnitCount.Value()); };
-    const auto pierceCount = [&] { return static_cast<float>(sheet.NormalAtk_PierceCount.Value()); };
+    const auto pierceCount = [&] {
+        return static_cast<float>(sheet.NormalAtk_PierceCount.Value());
+    };
     const auto pierceRate = [&] { return sheet.NormalAtk_PierceRate.Value(); };
     const auto swordCount = [&] { return static_cast<float>(sheet.Skill_UnitCount.Value()); };
     struct Case {

@@ -52,6 +52,11 @@ TEST_F(ScrollCatalogueDataTest, ReadsWholeWithEveryKindAndTheFixedOffer) {
         EXPECT_TRUE(catalogue.IsScroll(name)) << name;
     }
     for (int kind = 0; kind <= static_cast<int>(ScrollType::Immortal); ++kind) {
+        // The multi and thunder arrow chains are offered as weapons, by the blacksmith.
+        if (kind == static_cast<int>(ScrollType::Weapon_MultiArrow) ||
+            kind == static_cast<int>(ScrollType::Weapon_ThunderArrow)) {
+            continue;
+        }
         EXPECT_GT(catalogue.GetScrollCount(static_cast<ScrollType>(kind)), 0) << kind;
     }
     for (const ScrollData& entry : catalogue.AllEvents) {

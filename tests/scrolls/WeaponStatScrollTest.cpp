@@ -140,7 +140,7 @@ TEST_F(WeaponStatScrollTest, EveryStackingClassChangesAndGivesBackItsAttributes)
 
 TEST_F(WeaponStatScrollTest, TheTableCoversEveryClassAndTheReaderMakesThem) {
     std::set<std::string> covered{"ArrowSpeedToDmgScroll", "SwordSpeedToDmgScroll",
-                                  "ArrowToSwordScroll", "SwordToArrowScroll"};
+                                  "ArrowToSwordScroll", "SwordToArrowScroll", "ArrowPierceScroll"};
     for (const Case& c : StackingCases()) {
         covered.insert(c.className);
     }

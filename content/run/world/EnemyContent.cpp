@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ShapeRenderer.h"
+#include "run/pools/HealthChangeManager.h"
 #include "run/status/AbnormalStatusManager.h"
 #include "run_ui/LifeChangeUIController.h"
 
@@ -33,6 +34,11 @@ void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy)
     enemy.showLifeChange = [view](Game::DamageOrigin origin, float change, bool isCrit,
                                   bool isHyperCrit) {
         if (UI::LifeChangeUIController* shown = view.Get()) {
+            // The numbers float in the run's number layer: a killing blow's number stays on
+            // show after its enemy has gone back to its pool.
+            if (!shown->textRoot && Game::HealthChangeManager::Instance() != nullptr) {
+                shown->textRoot = Game::HealthChangeManager::Instance()->Text3DRoot;
+            }
             shown->ShowLifeChange(origin, change, isCrit, isHyperCrit);
         }
     };

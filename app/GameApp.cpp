@@ -12,6 +12,8 @@
 #include "engine/assets/ContentCatalogs.h"
 #include "engine/assets/DataAssetStore.h"
 #include "engine/assets/TemplateRegistry.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClockDriver.h"
@@ -85,6 +87,11 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
     world_->MakeCurrent();
     world_->Systems().Install(dataFolder_);
     Framework::SingletonWorld::Set(world_.get());
+    if (options_.headless) {
+        // Nobody hears a headless game: its sounds keep their clocks on the silent back end,
+        // with no device to open and no clip to convert for it.
+        Engine::AudioSystem::Install(*world_, std::make_unique<Engine::NullAudioBackend>());
+    }
 
     templates_ = std::make_unique<Engine::TemplateRegistry>(*world_);
     assets_ =

@@ -1,13 +1,12 @@
 // The quarn executable: parses the command line and runs the game, or the engine demo scene.
 #include <CLI/CLI.hpp>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/DisplayStack.h"
@@ -16,11 +15,13 @@
 #include "app/online/OnlineSettings.h"
 #include "content/demo/DemoScene.h"
 #include "content/scenes/GameScenes.h"
+#include "engine/async/AwaitedWork.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClockDriver.h"
 #include "engine/core/World.h"
+#include "engine/services/FolderLock.h"
 #include "engine/services/PlayerDataFolder.h"
 #include "framework/vocab/GameMode.h"
 
@@ -55,27 +56,6 @@ constexpr std::int64_t kRoadFrames = 200000;
 // after the login's toasts have gone.
 constexpr std::int64_t kFramesInLobby = 150;
 
-// While a headless game works towards its goal (the lobby), a frame lasts at least this long.
-// The login waits for the local server on the wall clock, and an undrawn headless frame takes
-// a fraction of a millisecond: unpaced, the frame budget would run out while one answer is on
-// its way. Simulated time is unaffected: every frame still steps the fixed delta.
-constexpr std::chrono::milliseconds kGoalFrameFloor{2};
-
-// Runs frames until done() holds (checked before each frame) or budget frames ran; true when
-// it held. Frames are paced by kGoalFrameFloor.
-bool RunPacedUntil(Engine::HeadlessDriver& driver, const std::function<bool()>& done,
-                   std::int64_t budget) {
-    for (std::int64_t frame = 0; frame < budget; ++frame) {
-        if (done()) {
-            return true;
-        }
-        const auto frameEnd = std::chrono::steady_clock::now() + kGoalFrameFloor;
-        driver.RunFrames(1);
-        std::this_thread::sleep_until(frameEnd);
-    }
-    return done();
-}
-
 // Headless runs take one screenshot of their last frame into the player's folder. With a goal
 // they stop once it is met (plus kFramesInLobby), or after options.frames at the latest.
 void Drive(Engine::World& world, Quarn::Main::DisplayStack& display, const CommandLine& options,
@@ -84,11 +64,13 @@ void Drive(Engine::World& world, Quarn::Main::DisplayStack& display, const Comma
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
     if (options.headless) {
+        // Each frame waits for the replies and loads the one before it asked for, so the login
+        // goes as fast as the server answers and lands on the same frames every time.
+        Engine::AwaitedWork::SetHeadlessPatience(Engine::AwaitedWork::kGamePatience);
         Engine::HeadlessDriver driver(world, 1.0f / 60.0f);
         const std::int64_t budget = options.frames > 1 ? options.frames - 1 : 0;
         if (goal) {
-            if (RunPacedUntil(
-                    driver, [&] { return goal() || world.QuitRequested(); }, budget)) {
+            if (driver.RunUntil(goal, budget)) {
                 driver.RunFrames(kFramesInLobby);
             }
         } else {
@@ -137,7 +119,22 @@ int RunRoad(const CommandLine& options) {
     return Quarn::Autoplay::PlayRoad(road).failure.empty() ? 0 : 1;
 }
 
+// Exit status of a game turned away because another one plays on its player folder.
+constexpr int kFolderInUse = 3;
+
 int RunGame(const CommandLine& options) {
+    // Two games on one player folder would each write the save and the last would silently undo
+    // the other's progress: the first one holds the folder until it ends.
+    const std::filesystem::path home = Engine::PlayerDataFolder::FromEnvironment().Path();
+    std::string why;
+    const std::optional<Engine::FolderLock> folderLock = Engine::FolderLock::TryAcquire(home, &why);
+    if (!folderLock) {
+        std::fprintf(stderr,
+                     "quarn: the player folder %s is in use by another game (%s); close that game "
+                     "or set QUARN_HOME to another folder\n",
+                     home.string().c_str(), why.c_str());
+        return kFolderInUse;
+    }
     Quarn::GameAppOptions appOptions = Quarn::GameAppOptions::FromEnvironment();
     std::optional<Quarn::Network::OnlineSettings> online =
         Quarn::Network::OnlineSettings::LoadForStartup(appOptions.dataFolder, options.online);

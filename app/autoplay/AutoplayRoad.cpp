@@ -1,13 +1,15 @@
 #include "app/autoplay/AutoplayRoad.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/DisplayStack.h"
 #include "app/GameApp.h"
 #include "content/scenes/GameScenes.h"
+#include "engine/async/AwaitedWork.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -22,11 +24,6 @@ namespace Quarn::Autoplay {
 namespace {
 
 constexpr float kFrameStep = 1.0f / 60.0f;
-
-// Outside the run a frame lasts at least this long: the login and the lobby wait for the local
-// server on the wall clock, and an undrawn frame is far quicker than an answer. Simulated time
-// is unaffected (every frame steps the same delta).
-constexpr std::chrono::milliseconds kWaitingFrameFloor{2};
 
 SavedResults ReadSave(Main::GameMode chapter) {
     SavedResults results;
@@ -48,15 +45,10 @@ void PrintSave(const char* when, const SavedResults& results) {
     std::fflush(stdout);
 }
 
-// One frame, paced when it waits on the network.
-void StepFrame(Engine::HeadlessDriver& driver, bool paced) {
-    if (!paced) {
-        driver.RunFrames(1);
-        return;
-    }
-    const auto frameEnd = std::chrono::steady_clock::now() + kWaitingFrameFloor;
-    driver.RunFrames(1);
-    std::this_thread::sleep_until(frameEnd);
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 GameAppOptions HeadlessOptions() {
@@ -66,7 +58,8 @@ GameAppOptions HeadlessOptions() {
 }
 
 // One headless app on the environment's folders, started, with its display and frame driver;
-// it is told of the quit when it goes.
+// it is told of the quit when it goes. Its frames wait for the replies and loads the frame
+// before asked for, so they land on the same frames on any machine.
 struct HeadlessApp {
     GameAppOptions options = HeadlessOptions();
     GameApp app{options};
@@ -74,6 +67,7 @@ struct HeadlessApp {
     Engine::HeadlessDriver driver{app.World(), kFrameStep};
 
     HeadlessApp() {
+        Engine::AwaitedWork::SetHeadlessPatience(Engine::AwaitedWork::kGamePatience);
         app.UseInput(&display.GetInput());
         app.Start();
     }
@@ -101,19 +95,30 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
     };
     ScriptedPlayer player(app.World(), game.display, std::move(playerOptions));
     std::int64_t runFrames = 0;
+    double runCpuStart = 0.0;
+    double lastRunCpu = 0.0;
     for (std::int64_t frame = 0; frame < options.frameBudget && !player.Finished(); ++frame) {
-        player.BeforeFrame();
+        // The player's look at the screen is part of the frame it plays, and is timed with it.
         const bool inRun = player.InRun();
         const std::uint64_t drawn = game.display.FramesDrawn();
         const std::uint64_t commits = Engine::Preferences::CommitCount();
         const auto start = std::chrono::steady_clock::now();
-        StepFrame(driver, !inRun);
-        // The frame that leaves the run builds the lobby: it belongs to the lobby.
+        if (inRun && runFrames == 0) {
+            runCpuStart = ThreadCpuSeconds();
+        }
+        player.BeforeFrame();
+        driver.RunFrames(1);
+        // The frame that leaves the run builds the lobby: it belongs to the lobby. The run's
+        // frames follow each other, so its processor time is read at its two ends.
+        if (inRun && !player.InRun() && result.runCpuSeconds == 0.0) {
+            result.runCpuSeconds = lastRunCpu - runCpuStart;
+        }
         if (inRun && player.InRun()) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             result.runSimulatedSeconds += kFrameStep;
             result.runWallSeconds += wall;
+
             if (++runFrames <= RoadResult::kRunStartupFrames) {
                 result.runStartupWallSeconds += wall;
             } else if (game.display.FramesDrawn() == drawn) {
@@ -123,6 +128,7 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
                         std::max(result.runWorstSimulationFrameSeconds, wall);
                 }
             }
+            lastRunCpu = ThreadCpuSeconds();
         }
         if (app.World().QuitRequested()) {
             break;
@@ -174,7 +180,7 @@ std::optional<std::int64_t> RunUntilLobby(std::int64_t frameBudget,
             }
             return frame;
         }
-        StepFrame(game.driver, true);
+        game.driver.RunFrames(1);
     }
     return std::nullopt;
 }

@@ -35,9 +35,13 @@ struct RoadResult {
     std::optional<SavedResults> afterRestart;
     /// Empty when the road passed; else the reason, already printed.
     std::string failure;
-    /// Simulated seconds spent in the run scene and the wall seconds they took.
+    /// Simulated seconds spent in the run scene and the wall seconds they took (the scripted
+    /// player's step included).
     double runSimulatedSeconds = 0.0;
     double runWallSeconds = 0.0;
+    /// The main thread's processor seconds in those frames: the wall seconds without the time
+    /// other processes held the processor (on a loaded machine).
+    double runCpuSeconds = 0.0;
     /// The wall seconds of the run's first kRunStartupFrames frames (the run's start-up loads
     /// its tables, panels and templates there).
     double runStartupWallSeconds = 0.0;
@@ -56,8 +60,8 @@ struct RoadResult {
 /// online settings installed (the local server running). Prints one line per milestone.
 RoadResult PlayRoad(const RoadOptions& options);
 
-/// Starts a headless app on the environment's folders and runs it, its frames paced as the
-/// road paces them while it waits on the network, until it is in the lobby; then calls inLobby
+/// Starts a headless app on the environment's folders and runs it, its frames waiting for the
+/// network as the road's do, until it is in the lobby; then calls inLobby
 /// (when given) while the app still lives. The frames it took, or nullopt when frameBudget ran
 /// out first.
 std::optional<std::int64_t> RunUntilLobby(std::int64_t frameBudget,

@@ -32,5 +32,21 @@ std::optional<SeenButton> FindByLabel(const std::vector<SeenButton>& buttons,
 
 /// Whether any active text on screen shows exactly this (tags removed).
 bool ShowsText(Engine::World& world, std::string_view text);
+/// Whether any active text on screen shows exactly one of these, in one look.
+bool ShowsAnyText(Engine::World& world, const std::vector<std::string>& texts);
+
+/// A dialog as it shows on screen: its title, its text and the labels of its visible buttons.
+struct SeenDialog {
+    std::string title;
+    std::string content;
+    std::vector<std::string> buttons;
+
+    /// "title": "content" [buttons "A", "B"], for a console line.
+    std::string Describe() const;
+};
+
+/// The dialogs open on screen (the game's modal dialogs, under the dialog manager's canvas), in
+/// the order they opened; empty without a dialog manager.
+std::vector<SeenDialog> OpenDialogs(Engine::World& world);
 
 }  // namespace Quarn::Autoplay

@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/play/UIGameModeItem.h"
+#include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
 #include "run/PlayData.h"
 #include "run/flags/FlagBuffItem.h"
@@ -61,11 +62,28 @@ struct ShotCrossing {
     float seconds;
 };
 
-std::vector<ShotCrossing> IncomingShots(Engine::World& world, const glm::vec3& hero) {
+// The run's enemy shots in flight: each enemy keeps what it cast until it dies or is recycled,
+// which takes its shots with it, so the run's enemy list reaches them all without a scene walk.
+std::vector<const Creature::Enemy::EnemyProjectile*> ShotsInFlight(const Game::PlayData& run) {
+    std::vector<const Creature::Enemy::EnemyProjectile*> shots;
+    for (const auto& enemy : run.Enemy()) {
+        for (const auto& cast : enemy->castObjList()) {
+            const Engine::SceneObject* object = cast.Get();
+            if (object == nullptr || !object->ActiveInHierarchy()) {
+                continue;
+            }
+            if (const auto* shot = object->GetComponent<Creature::Enemy::EnemyProjectile>()) {
+                shots.push_back(shot);
+            }
+        }
+    }
+    return shots;
+}
+
+std::vector<ShotCrossing> IncomingShots(const Game::PlayData& run, const glm::vec3& hero) {
     std::vector<ShotCrossing> crossings;
     const float heroSpeed = Game::GameFormula::GetPlayerSpeedForward();
-    for (const Creature::Enemy::EnemyProjectile* shot :
-         world.GetSceneManager().FindAllActive<Creature::Enemy::EnemyProjectile>()) {
+    for (const Creature::Enemy::EnemyProjectile* shot : ShotsInFlight(run)) {
         const glm::vec3 position = shot->GetTransform().Position();
         const float closing = heroSpeed - shot->velocity.z;
         if (closing <= 0.0f) {
@@ -136,10 +154,19 @@ int FlagWorth(const std::string& buffKey) {
 
 // The flag of the gate ahead to go through: out to win, the one of the most lasting help; out
 // to die, the one of the least. None when no gate is near.
-const Flag::FlagBuffItem* FlagToTake(Engine::World& world, const glm::vec3& hero, bool toDie) {
+const Flag::FlagBuffItem* FlagToTake(const Game::PlayData& run, const glm::vec3& hero, bool toDie) {
     const Flag::FlagBuffItem* chosen = nullptr;
-    for (const Flag::FlagBuffItem* flag :
-         world.GetSceneManager().FindAllActive<Flag::FlagBuffItem>()) {
+    // The run's live gates hold their flags: no scene walk.
+    std::vector<const Flag::FlagBuffItem*> shown;
+    for (const auto& group : run.Flag()) {
+        for (const auto& entry : group->flags) {
+            const Flag::FlagBuffItem* flag = entry.Get();
+            if (flag != nullptr && flag->GetSceneObject().ActiveInHierarchy()) {
+                shown.push_back(flag);
+            }
+        }
+    }
+    for (const Flag::FlagBuffItem* flag : shown) {
         const float until = flag->GetTransform().Position().z - hero.z;
         if (until <= 0.0f || until > kFlagLookAhead) {
             continue;
@@ -185,6 +212,14 @@ ScriptedPlayer::ScriptedPlayer(Engine::World& world, Main::DisplayStack& display
 
 ScriptedPlayer::~ScriptedPlayer() = default;
 
+const std::string& ScriptedPlayer::Shown(const char* key) {
+    auto found = shown_.find(key);
+    if (found == shown_.end()) {
+        found = shown_.emplace(key, Text(key)).first;
+    }
+    return found->second;
+}
+
 bool ScriptedPlayer::InRun() const {
     return world_.GetSceneManager().ActiveSceneName() == Content::GameScenes::Run;
 }
@@ -220,11 +255,34 @@ void ScriptedPlayer::EnterPhase(Phase phase) {
     phaseFrames_ = 0;
 }
 
+bool ScriptedPlayer::HeldByDialog() {
+    // Back in the lobby the road only waits for its last photograph, whatever shows.
+    if (phase_ == Phase::Returning || phase_ == Phase::Done) {
+        return false;
+    }
+    // The lobby's notices are answered with OK; nothing else is (a retry or ban dialog would
+    // hold the road until it is killed).
+    const bool inLobby =
+        phase_ == Phase::Lobby || phase_ == Phase::ChooseChapter || phase_ == Phase::Starting;
+    for (const SeenDialog& dialog : OpenDialogs(world_)) {
+        const bool answered = inLobby && std::find(dialog.buttons.begin(), dialog.buttons.end(),
+                                                   Shown("Common_OK")) != dialog.buttons.end();
+        if (!answered) {
+            Fail("the game shows a dialog the player has no answer for: " + dialog.Describe());
+            return true;
+        }
+    }
+    return false;
+}
+
 void ScriptedPlayer::BeforeFrame() {
     if (Finished()) {
         return;
     }
     ++phaseFrames_;
+    if (HeldByDialog()) {
+        return;
+    }
     if (settle_ > 0) {
         --settle_;
         return;
@@ -274,7 +332,7 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         return;
     }
     // Notices (a feature unlocked, a reward) cover the page until dismissed.
-    if (auto ok = FindByLabel(buttons, Text("Common_OK"))) {
+    if (auto ok = FindByLabel(buttons, Shown("Common_OK"))) {
         Tap(*ok, kAfterTapFrames);
         return;
     }
@@ -283,7 +341,7 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         if (auto chapter = FindByLabel(buttons, title)) {
             Tap(*chapter, kAfterTapFrames);
             EnterPhase(Phase::Starting);
-        } else if (auto chooser = FindByLabel(buttons, Text("Lobby_ChooseChapter"))) {
+        } else if (auto chooser = FindByLabel(buttons, Shown("Lobby_ChooseChapter"))) {
             Tap(*chooser, kAfterTapFrames);
         } else if (phaseFrames_ > kPlayRetryFrames) {
             // Shown but not pressable: a chapter opens once the one before it is finished.
@@ -301,7 +359,7 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         Fail("PLAY was pressed but no run started");
         return;
     }
-    if (auto play = FindByLabel(buttons, Text("Lobby_Play"))) {
+    if (auto play = FindByLabel(buttons, Shown("Lobby_Play"))) {
         std::printf("quarn: autoplay: playing \"%s\"\n", Main::ToString(options_.chapter).c_str());
         Tap(*play, kAfterTapFrames);
         ++playPresses_;
@@ -348,7 +406,7 @@ void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
 }
 
 bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
-    if (auto home = FindByLabel(buttons, Text("UIGameOverPanel_Home"))) {
+    if (auto home = FindByLabel(buttons, Shown("UIGameOverPanel_Home"))) {
         if (std::find(report_.milestones.begin(), report_.milestones.end(), "end panel") ==
             report_.milestones.end()) {
             pointer_->Release();
@@ -360,9 +418,9 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
                 "quarn: autoplay: the run ended in %s; the end panel shows \"%s\" and "
                 "score %d\n",
                 report_.victory ? "victory" : "defeat",
-                ShowsText(world_, Text("UIGameOverPanel_Win"))
-                    ? Text("UIGameOverPanel_Win").c_str()
-                    : Text("UIGameOverPanel_Lose").c_str(),
+                ShowsText(world_, Shown("UIGameOverPanel_Win"))
+                    ? Shown("UIGameOverPanel_Win").c_str()
+                    : Shown("UIGameOverPanel_Lose").c_str(),
                 report_.shownScore);
             Milestone("end panel", "end-panel.png");
             settle_ = kAfterTapFrames;
@@ -371,11 +429,11 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
         Tap(*home, kAfterTapFrames);
         return true;
     }
-    if (auto giveUp = FindByLabel(buttons, Text("UIYouAreDeadPanel_GiveUp"))) {
+    if (auto giveUp = FindByLabel(buttons, Shown("UIYouAreDeadPanel_GiveUp"))) {
         pointer_->Release();
         // Out to win, the player takes the free revive (an advertisement) while one is offered.
         if (options_.outcome == Outcome::Win) {
-            if (auto revive = FindByLabel(buttons, Text("Common_Free"))) {
+            if (auto revive = FindByLabel(buttons, Shown("Common_Free"))) {
                 std::printf("quarn: autoplay: the hero fell; taking the free revive\n");
                 Tap(*revive, kAfterTapFrames);
                 return true;
@@ -389,7 +447,7 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
         return true;
     }
     for (const char* key : {"UIRevivePanel_Continue", "UINPCPanel_Leave"}) {
-        if (auto button = FindByLabel(buttons, Text(key))) {
+        if (auto button = FindByLabel(buttons, Shown(key))) {
             Tap(*button, kAfterTapFrames);
             return true;
         }
@@ -398,10 +456,14 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
 }
 
 bool ScriptedPlayer::HandleChoice(const std::vector<SeenButton>& buttons) {
-    const bool offered =
-        std::any_of(std::begin(kChoiceTitles), std::end(kChoiceTitles),
-                    [this](const char* key) { return ShowsText(world_, Text(key)); });
-    if (!offered || buttons.empty()) {
+    // Looked up in the run, once the login has loaded the texts.
+    if (choiceTitles_.empty()) {
+        for (const char* key : kChoiceTitles) {
+            choiceTitles_.push_back(Shown(key));
+        }
+    }
+    // An offer shows its cards as buttons: without any, no title needs looking for.
+    if (buttons.empty() || !ShowsAnyText(world_, choiceTitles_)) {
         pickedCard_ = false;
         return false;
     }
@@ -413,7 +475,7 @@ bool ScriptedPlayer::HandleChoice(const std::vector<SeenButton>& buttons) {
         return true;
     }
     if (pickedCard_) {
-        if (auto confirm = FindByLabel(buttons, Text("SelectWeapon_Confirm"))) {
+        if (auto confirm = FindByLabel(buttons, Shown("SelectWeapon_Confirm"))) {
             Tap(*confirm, kAfterTapFrames);
             pickedCard_ = false;
             return true;
@@ -472,10 +534,10 @@ void ScriptedPlayer::Steer() {
             ahead.push_back(position.x);
         }
     }
-    const std::vector<ShotCrossing> shots = IncomingShots(world_, at);
+    const std::vector<ShotCrossing> shots = IncomingShots(run->GameData(), at);
     float target = aimingToDie_ ? IntoHarm(at.x, ahead, shots) : ClearOfHarm(at.x, ahead, shots);
     // A flag gate ahead outweighs the rest.
-    if (const Flag::FlagBuffItem* flag = FlagToTake(world_, at, aimingToDie_)) {
+    if (const Flag::FlagBuffItem* flag = FlagToTake(run->GameData(), at, aimingToDie_)) {
         target = flag->GetTransform().Position().x;
     }
     const glm::vec2 screen(ui->ScreenSize());

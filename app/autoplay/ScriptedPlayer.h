@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/autoplay/ScreenReader.h"
@@ -51,7 +52,9 @@ struct PlayerReport {
 /// hero's place, and acts only through the mouse events the window would deliver. Its road:
 /// the login, the lobby, PLAY on the chosen chapter, the run (steering by drags, taking the
 /// first card of each offer, leaving characters), the end panel, home, and the lobby again.
-/// Each milestone prints one line and writes a screenshot.
+/// Each milestone prints one line and writes a screenshot. A dialog it has no answer for (a
+/// retry or ban dialog, anything but the lobby's OK notices) stops it at once with what the
+/// dialog shows.
 class ScriptedPlayer {
 public:
     ScriptedPlayer(Engine::World& world, Main::DisplayStack& display, PlayerOptions options);
@@ -71,6 +74,10 @@ private:
 
     void Milestone(const std::string& name, const std::string& shot);
     void Fail(const std::string& why);
+    /// Fails when a dialog shows that the player has no answer for in its phase.
+    bool HeldByDialog();
+    /// The text a key shows, looked up once (the road keeps its language).
+    const std::string& Shown(const char* key);
     void Tap(const SeenButton& button, int settleFrames);
     void InLobby(const std::vector<SeenButton>& buttons);
     void InRunScene(const std::vector<SeenButton>& buttons);
@@ -94,6 +101,10 @@ private:
     bool sawBoss_ = false;
     bool sawDeath_ = false;
     int playPresses_ = 0;
+    /// The titles of the offers of scrolls and weapons, as shown.
+    std::vector<std::string> choiceTitles_;
+    // By the address of the key: the keys are the literals of the road.
+    std::unordered_map<const char*, std::string> shown_;
     std::int64_t loginFrames_ = 0;
 };
 

@@ -40,12 +40,14 @@ QuarnServer& Server() {
     return *server;
 }
 
-// A fresh player folder for each game, removed when done.
+// A fresh player folder for each game, removed when done; under $TMPDIR (a memory file system
+// there leaves the disk's flushes out of the figures).
 class FreshHome {
 public:
     FreshHome() {
-        char pattern[] = "/tmp/quarn_bench_autoplay_XXXXXX";
-        const char* made = mkdtemp(pattern);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quarn_bench_autoplay_XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
         path_ = made != nullptr ? made : "";
         setenv("QUARN_HOME", path_.c_str(), 1);
     }
@@ -68,15 +70,16 @@ double PeakResidentMegabytes() {
 }
 
 // The whole road with a fixed seed, the player out to win (the chapter to its last boss); reported
-// as the run scene's simulated time over its wall time (with and without the run's start-up frames,
-// where it loads its tables, panels and templates), the start-up's wall time, the worst undrawn
-// frame after it and the program's peak resident memory. The worst frame is given twice: of all
-// frames, and of those that committed nothing to the save file (the run saves as an offer opens,
-// and the commit waits for the disk's flush).
+// as the run scene's simulated time over its wall time, the scripted player's step included (with
+// and without the run's start-up frames, where it loads its tables, panels and templates), the
+// start-up's wall time, the worst undrawn frame after it and the program's peak resident memory.
+// The worst frame is given twice: of all frames, and of those that committed nothing to the save
+// file (the run saves as an offer opens, and the commit waits for the disk's flush).
 void BM_ScriptedChapter(benchmark::State& state) {
     Server();
     double simulated = 0.0;
     double wall = 0.0;
+    double cpu = 0.0;
     double worst = 0.0;
     double worstSimulation = 0.0;
     double startup = 0.0;
@@ -93,6 +96,7 @@ void BM_ScriptedChapter(benchmark::State& state) {
         }
         simulated += result.runSimulatedSeconds;
         wall += result.runWallSeconds;
+        cpu += result.runCpuSeconds;
         worst = std::max(worst, result.runWorstFrameSeconds);
         worstSimulation = std::max(worstSimulation, result.runWorstSimulationFrameSeconds);
         startup += result.runStartupWallSeconds;
@@ -101,6 +105,8 @@ void BM_ScriptedChapter(benchmark::State& state) {
     const double startupSimulated =
         static_cast<double>(Quarn::Autoplay::RoadResult::kRunStartupFrames) / 60.0 * iterations;
     state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
+    // The same over the main thread's processor time: what the figure is on a machine of its own.
+    state.counters["times_cpu_time"] = cpu > 0.0 ? simulated / cpu : 0.0;
     state.counters["times_real_time_after_startup"] =
         wall > startup ? (simulated - startupSimulated) / (wall - startup) : 0.0;
     state.counters["run_startup_ms"] = startup / iterations * 1000.0;
@@ -111,7 +117,8 @@ void BM_ScriptedChapter(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptedChapter)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// A new player's start: the login's nine steps against the local server until the lobby.
+// A new player's start: the login's nine steps against the local server until the lobby, each
+// repetition in a fresh player folder; the median of the repetitions is the figure to read.
 void BM_LoginToLobby(benchmark::State& state) {
     Server();
     for (auto _ : state) {
@@ -122,6 +129,11 @@ void BM_LoginToLobby(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LoginToLobby)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginToLobby)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -45,8 +45,11 @@ Engine::SceneObject& BuildAudioManager(Engine::Scene& scene, const Main::AppServ
         &AddSource(scene, root, "PitchShot", manager.pitchShotAudioMixer);
     manager.oneShotAudioSource = &AddSource(scene, root, "OneShot", manager.oneShotAudioMixer);
 
+    // Eleven long tracks, of which a session plays one or two: each is decoded when it first
+    // plays, so the app's start does not wait for them.
     auto music = [&audio](const char* field) {
-        return audio.GetClip(std::string("music/") + field);
+        return audio.GetClip(std::string("music/") + field,
+                             Engine::AudioSystem::Decode::OnFirstPlay);
     };
     auto sfx = [&audio](const char* field) { return audio.GetClip(std::string("sfx/") + field); };
     manager.ingameBGM_Normal = music("ingameBGM_Normal");

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/assets/AssetKey.h"
+#include "engine/async/AwaitedWork.h"
 #include "engine/async/MainThreadQueue.h"
 #include "engine/core/Log.h"
 #include "engine/services/Crypto.h"
@@ -116,6 +117,7 @@ ContentOperation<T> ContentCatalogs::Run(std::string name,
                                          std::function<void(T&)> apply) {
     auto state = std::make_shared<detail::ContentOperationState<T>>(std::move(name));
     MainThreadQueue* queue = &queue_;
+    auto awaited = std::make_shared<AwaitedWork::Ticket>();
     std::weak_ptr<bool> alive = alive_;
     auto finish = [state, alive, apply](std::optional<T> result, std::string error) {
         if (result) {
@@ -131,8 +133,8 @@ ContentOperation<T> ContentCatalogs::Run(std::string name,
         }
         state->done.SetResult();
     };
-    const bool posted =
-        workers_->Post([queue, work = std::move(work), finish](const std::atomic<bool>& stopping) {
+    const bool posted = workers_->Post(
+        [queue, awaited, work = std::move(work), finish](const std::atomic<bool>& stopping) {
             std::string error;
             std::optional<T> result;
             if (stopping.load()) {
@@ -147,9 +149,10 @@ ContentOperation<T> ContentCatalogs::Run(std::string name,
                     error = exception.what();
                 }
             }
-            queue->Post([finish, result = std::move(result), error = std::move(error)]() mutable {
-                finish(std::move(result), std::move(error));
-            });
+            awaited->Post(*queue,
+                          [finish, result = std::move(result), error = std::move(error)]() mutable {
+                              finish(std::move(result), std::move(error));
+                          });
         });
     if (!posted) {
         finish(std::nullopt, "the content service shut down");

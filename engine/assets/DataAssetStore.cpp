@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/assets/AssetKey.h"
+#include "engine/async/AwaitedWork.h"
 #include "engine/async/MainThreadQueue.h"
 #include "engine/core/Log.h"
 #include "engine/services/Json.h"
@@ -74,13 +75,14 @@ std::shared_ptr<detail::DataAssetEntry> DataAssetStore::Start(const std::string&
 
     std::weak_ptr<detail::DataAssetEntry> weak = entry;
     MainThreadQueue* queue = &queue_;
+    auto awaited = std::make_shared<AwaitedWork::Ticket>();
     const std::string name = "data asset \"" + key + "\" (" + file->string() + ")";
-    workers_->Post([queue, weak, name, path = *file,
+    workers_->Post([queue, awaited, weak, name, path = *file,
                     convert = std::move(convert)](const std::atomic<bool>&) {
         std::string error;
         auto document = Json::LoadObjectFile(path, &error);
         auto parsed = document ? std::make_shared<Json::Document>(std::move(*document)) : nullptr;
-        queue->Post([weak, name, parsed, error = std::move(error), convert] {
+        awaited->Post(*queue, [weak, name, parsed, error = std::move(error), convert] {
             auto entry = weak.lock();
             if (!entry) {
                 return;  // every handle was released meanwhile

@@ -64,9 +64,10 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     clips_.clear();
     missing_.clear();
     backend_ = std::move(backend);
+    ++backendGeneration_;
 }
 
-std::shared_ptr<AudioClip> AudioSystem::GetClip(std::string_view key) {
+std::shared_ptr<AudioClip> AudioSystem::GetClip(std::string_view key, Decode decode) {
     if (auto it = clips_.find(key); it != clips_.end()) {
         return it->second;
     }
@@ -98,6 +99,26 @@ std::shared_ptr<AudioClip> AudioSystem::GetClip(std::string_view key) {
     }
     if (file.empty()) {
         return miss("has no .wav or .ogg file");
+    }
+    if (decode == Decode::OnFirstPlay) {
+        // The system may be gone (or its back end replaced, which drops its clips) by the time
+        // the clip first plays: then it plays nothing.
+        const Ref<AudioSystem> self(this);
+        const std::uint64_t generation = backendGeneration_;
+        auto clip = std::make_shared<AudioClip>(
+            std::string(key), [self, generation, file, key = std::string(key)](float& length) {
+                AudioSystem* system = self.Get();
+                if (system == nullptr || system->backendGeneration_ != generation) {
+                    return AudioClipHandle{0};
+                }
+                const AudioClipHandle handle = system->backend_->LoadClip(file, length);
+                if (handle == 0) {
+                    Log::Error("[Audio] clip \"{}\" could not be decoded; it will not play", key);
+                }
+                return handle;
+            });
+        clips_.emplace(std::string(key), clip);
+        return clip;
     }
     float length = 0.0f;
     const AudioClipHandle handle = backend_->LoadClip(file, length);

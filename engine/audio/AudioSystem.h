@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -41,9 +42,15 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
+    /// When a clip's sound is decoded: as it is asked for, or when it first plays (its file is
+    /// found at once all the same, and a clip without one is nullptr either way).
+    enum class Decode { Now, OnFirstPlay };
+
     AudioBackend& Backend() { return *backend_; }
-    /// The clip of a key, loaded on first use; nullptr (logged once) when it cannot be.
-    std::shared_ptr<AudioClip> GetClip(std::string_view key);
+    /// The clip of a key, loaded on first use; nullptr (logged once) when it cannot be. With
+    /// Decode::OnFirstPlay a clip not yet loaded is decoded only when it first plays; a file
+    /// that does not decode then is logged and plays nothing.
+    std::shared_ptr<AudioClip> GetClip(std::string_view key, Decode decode = Decode::Now);
     /// The mixer of that name, made empty on first use.
     AudioMixer& Mixer(std::string_view name);
     /// The mixer of that name, or nullptr.
@@ -64,6 +71,8 @@ private:
     void SetBackend(std::unique_ptr<AudioBackend> backend);
 
     std::unique_ptr<AudioBackend> backend_;
+    // Bumped with each back end, whose clips a clip decoded later must not mix with.
+    std::uint64_t backendGeneration_ = 0;
     std::filesystem::path folder_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> missing_;

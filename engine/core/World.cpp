@@ -5,6 +5,7 @@
 #include <iterator>
 #include <typeinfo>
 
+#include "engine/async/AwaitedWork.h"
 #include "engine/async/TweenRunner.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -58,6 +59,8 @@ World::~World() {
     scenes_->DestroyAll();
     scheduler_.Shutdown();
     tweens_->KillAll(false);
+    // Results a headless frame loop held back for this world are its last drain's too.
+    AwaitedWork::ReleaseHeld(mainThreadQueue_);
     mainThreadQueue_.Drain();
     scheduler_.Shutdown();
     CurrentWorld() = outer == this ? nullptr : outer;

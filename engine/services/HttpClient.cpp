@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "engine/async/AwaitedWork.h"
 #include "engine/async/MainThreadQueue.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/services/HttpTransfer.h"
@@ -25,13 +26,15 @@ Task<HttpResponse> HttpClient::Send(HttpRequest request) {
     Task<HttpResponse> task = completion->GetTask();
     MainThreadQueue* queue = &queue_;
     const HttpSettings settings = settings_;
-    const bool posted = workers_->Post([queue, settings, completion, request = std::move(request)](
-                                           const std::atomic<bool>& stopping) mutable {
-        HttpResponse response = HttpTransfer::Perform(request, settings, stopping);
-        queue->Post([completion, response = std::move(response)]() mutable {
-            completion->SetResult(std::move(response));
+    auto awaited = std::make_shared<AwaitedWork::Ticket>();
+    const bool posted =
+        workers_->Post([queue, settings, completion, awaited,
+                        request = std::move(request)](const std::atomic<bool>& stopping) mutable {
+            HttpResponse response = HttpTransfer::Perform(request, settings, stopping);
+            awaited->Post(*queue, [completion, response = std::move(response)]() mutable {
+                completion->SetResult(std::move(response));
+            });
         });
-    });
     if (!posted) {
         HttpResponse response;
         response.errorKind = HttpResponse::ErrorKind::Aborted;

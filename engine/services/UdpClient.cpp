@@ -14,6 +14,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/async/AwaitedWork.h"
 #include "engine/async/MainThreadQueue.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/services/WorkerPool.h"
@@ -180,11 +181,12 @@ Task<UdpExchangeResult> UdpClient::Exchange(std::string host, std::uint16_t port
     auto completion = std::make_shared<TaskCompletionSource<UdpExchangeResult>>();
     Task<UdpExchangeResult> task = completion->GetTask();
     MainThreadQueue* queue = &queue_;
+    auto awaited = std::make_shared<AwaitedWork::Ticket>();
     const bool posted =
-        workers_->Post([queue, completion, host = std::move(host), port,
+        workers_->Post([queue, awaited, completion, host = std::move(host), port,
                         request = std::move(request), options](const std::atomic<bool>& stopping) {
             UdpExchangeResult result = Run(host, port, request, options, stopping);
-            queue->Post([completion, result = std::move(result)]() mutable {
+            awaited->Post(*queue, [completion, result = std::move(result)]() mutable {
                 completion->SetResult(std::move(result));
             });
         });

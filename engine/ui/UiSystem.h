@@ -86,6 +86,9 @@ public:
     /// Gives (or with nullptr removes) keyboard focus.
     void Focus(InputField* field);
 
+    /// The enabled canvases, in the order they were enabled: everything drawn or hit lies under
+    /// one of them.
+    const std::vector<Canvas*>& Canvases() const { return canvases_; }
     /// Called by canvases.
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);

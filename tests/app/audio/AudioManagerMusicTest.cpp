@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/vocab/GameMode.h"
 #include "engine/core/LogCapture.h"
+#include "framework/vocab/GameMode.h"
 #include "run/GameManager.h"
 #include "tests/app/audio/AudioFixture.h"
 
@@ -84,6 +84,28 @@ TEST_F(AudioMusicTest, TheLobbyAndTheRunStartTheirMusicAfterTheFadeWait) {
     EXPECT_EQ(MusicKey(), "music/ingameBGM_Normal");
     Seconds(1.6);
     EXPECT_FLOAT_EQ(Music().Volume(), 0.6f);
+}
+
+TEST_F(AudioMusicTest, AMusicTrackIsDecodedOnlyWhenItFirstPlays) {
+    const std::vector<Audio::AudioManager::Clip> tracks = {
+        manager->lobbyBGM,       manager->ingameBGM_Normal, manager->ingameBGM_Hard,
+        manager->ingameBGM_Hell, manager->ingameBGM_C4,     manager->ingameBGM_C5,
+        manager->ingameBGM_C6,   manager->ingameBGM_C7,     manager->ingameBGM_C8,
+        manager->ingameBGM_C9,   manager->ingameBGM_C10};
+    for (const auto& track : tracks) {
+        ASSERT_NE(track, nullptr);
+        EXPECT_FALSE(track->Loaded()) << track->Key() << " was decoded at the start";
+    }
+    EXPECT_TRUE(manager->btnClickSound->Loaded()) << "short sounds stay ready at once";
+
+    Bus().Dispatch("EnterLobby");
+    Seconds(1.6);
+    ASSERT_TRUE(Music().IsPlaying());
+    EXPECT_TRUE(manager->lobbyBGM->Loaded());
+    for (std::size_t i = 1; i < tracks.size(); ++i) {
+        EXPECT_FALSE(tracks[i]->Loaded()) << tracks[i]->Key() << " was decoded unplayed";
+    }
+    EXPECT_EQ(MusicKey(), "music/lobbyBGM");
 }
 
 TEST_F(AudioMusicTest, OnlyTheLastOfQuickMusicChangesStarts) {

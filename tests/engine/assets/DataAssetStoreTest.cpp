@@ -7,6 +7,7 @@
 #include "AssetTestFolder.h"
 #include "FrameLoop.h"
 #include "engine/assets/DataAssetStore.h"
+#include "engine/async/AwaitedWork.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
@@ -126,6 +127,27 @@ TEST_F(DataAssetStoreTest, CompletionCanBeAwaited) {
     ASSERT_TRUE(Testing::StepUntil(driver_, [&] { return first.IsDone() && second.IsDone(); }));
     EXPECT_EQ(loaded, "A");
     EXPECT_EQ(missing, "failed");
+}
+
+TEST(DataAssetStoreFramesTest, ADriverThatAwaitsWorkersFinishesEachLoadOnTheNextFrame) {
+    // However long the worker takes, the frame after the request sees the record: a headless
+    // game's loads land on the same frames on any machine.
+    Testing::AssetTestFolder folder;
+    folder.Write("tables/area.json", R"({"name": "Forest", "weights": [1]})");
+    World world;
+    HeadlessDriver driver(world);
+    AwaitedWork::SetHeadlessPatience(AwaitedWork::kGamePatience);
+    struct Restore {
+        ~Restore() { AwaitedWork::SetHeadlessPatience(std::nullopt); }
+    } restore;
+    DataAssetStore store(folder.Path(), world.GetMainThreadQueue());
+    for (int round = 0; round < 20; ++round) {
+        auto handle = store.LoadAsync<AreaTable>("tables/area");
+        ASSERT_FALSE(handle.IsDone());
+        driver.RunFrames(1);
+        ASSERT_TRUE(handle.IsDone()) << "round " << round;
+        EXPECT_EQ(handle.Status(), AssetStatus::Succeeded);
+    }
 }
 
 }  // namespace

@@ -131,6 +131,66 @@ TEST_F(AudioSourceTest, DisablingOrDestroyingTheSourceStopsIt) {
     EXPECT_EQ(backend->ActiveVoiceCount(), 0u);
 }
 
+// Counts the clips it decodes.
+class CountingBackend : public NullAudioBackend {
+public:
+    AudioClipHandle LoadClip(const std::filesystem::path& file, float& lengthSeconds) override {
+        ++decoded;
+        return NullAudioBackend::LoadClip(file, lengthSeconds);
+    }
+    int decoded = 0;
+};
+
+TEST(AudioSystemTest, AClipDecodedOnFirstPlayCostsNothingUntilItPlays) {
+    DataFolder data(std::filesystem::path(QUARN_SOURCE_DIR) / "data");
+    World world;
+    world.Systems().Install(data);
+    auto owned = std::make_unique<CountingBackend>();
+    CountingBackend& backend = *owned;
+    AudioSystem& audio = AudioSystem::Install(world, std::move(owned));
+    auto& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+
+    const std::shared_ptr<AudioClip> track =
+        audio.GetClip("blip", AudioSystem::Decode::OnFirstPlay);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(audio.GetClip("blip", AudioSystem::Decode::OnFirstPlay), track);
+    source.SetClip(track);
+    EXPECT_EQ(backend.decoded, 0) << "asked for, set on a source, not yet played";
+    EXPECT_FALSE(track->Loaded());
+
+    source.Play();
+    EXPECT_EQ(backend.decoded, 1);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(track->Length(), 0.25f, 0.001f);
+    source.Play();
+    EXPECT_EQ(audio.GetClip("blip"), track);
+    EXPECT_EQ(backend.decoded, 1) << "decoded once";
+
+    LogCapture log;
+    EXPECT_EQ(audio.GetClip("no/such/track", AudioSystem::Decode::OnFirstPlay), nullptr)
+        << "a missing file is known at once";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no .wav or .ogg file"));
+}
+
+TEST(AudioSystemTest, AClipNotYetDecodedPlaysNothingOnceItsBackEndIsReplaced) {
+    DataFolder data(std::filesystem::path(QUARN_SOURCE_DIR) / "data");
+    World world;
+    world.Systems().Install(data);
+    AudioSystem& audio = AudioSystem::Install(world, std::make_unique<NullAudioBackend>());
+    const std::shared_ptr<AudioClip> track =
+        audio.GetClip("blip", AudioSystem::Decode::OnFirstPlay);
+    ASSERT_NE(track, nullptr);
+    auto replacement = std::make_unique<CountingBackend>();
+    CountingBackend& backend = *replacement;
+    AudioSystem::Install(world, std::move(replacement));
+    auto& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+    source.SetClip(track);
+    source.Play();
+    EXPECT_EQ(track->Handle(), 0u);
+    EXPECT_EQ(backend.decoded, 0);
+    EXPECT_EQ(backend.VoicesStarted(), 0);
+}
+
 TEST(AudioSystemTest, AnUnopenableDeviceIsNotFatal) {
     // With no usable driver the default back end falls back to silence.
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -1,0 +1,162 @@
+#include "engine/async/AwaitedWork.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/async/MainThreadQueue.h"
+
+namespace Engine {
+
+namespace {
+
+struct Held {
+    MainThreadQueue* queue;
+    std::function<void()> callback;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::condition_variable settled;
+    std::unordered_map<std::uint64_t, AwaitedWork::Clock::time_point> started;
+    // Results held back for the frame loop, by the order their work was asked for.
+    std::map<std::uint64_t, Held> held;
+    std::uint64_t nextId = 1;
+    std::optional<AwaitedWork::Clock::duration> headlessPatience;
+};
+
+// Hands the held results that pass the filter to their queues, in order, outside the lock.
+template <class Filter>
+void Release(Registry& registry, Filter pass) {
+    std::vector<Held> ready;
+    {
+        std::lock_guard lock(registry.mutex);
+        for (auto it = registry.held.begin(); it != registry.held.end();) {
+            if (pass(it->second)) {
+                ready.push_back(std::move(it->second));
+                it = registry.held.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (Held& result : ready) {
+        result.queue->Post(std::move(result.callback));
+    }
+}
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+}  // namespace
+
+AwaitedWork::Ticket::Ticket() {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    id_ = registry.nextId++;
+    registry.started.emplace(id_, Clock::now());
+}
+
+AwaitedWork::Ticket::Ticket(Ticket&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+
+AwaitedWork::Ticket& AwaitedWork::Ticket::operator=(Ticket&& other) noexcept {
+    if (this != &other) {
+        Settle();
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+AwaitedWork::Ticket::~Ticket() {
+    Settle();
+}
+
+void AwaitedWork::Ticket::Post(MainThreadQueue& queue, std::function<void()> callback) {
+    if (id_ == 0) {
+        return;
+    }
+    Registry& registry = TheRegistry();
+    bool direct = false;
+    {
+        std::lock_guard lock(registry.mutex);
+        direct = !registry.headlessPatience.has_value();
+        if (!direct) {
+            registry.held.emplace(id_, Held{&queue, std::move(callback)});
+        }
+    }
+    if (direct) {
+        queue.Post(std::move(callback));
+    }
+    Settle();
+}
+
+void AwaitedWork::Ticket::Settle() {
+    if (id_ == 0) {
+        return;
+    }
+    Registry& registry = TheRegistry();
+    {
+        std::lock_guard lock(registry.mutex);
+        registry.started.erase(std::exchange(id_, 0));
+    }
+    registry.settled.notify_all();
+}
+
+std::size_t AwaitedWork::Outstanding() {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    return registry.started.size();
+}
+
+bool AwaitedWork::WaitForAll(Clock::duration patience) {
+    Registry& registry = TheRegistry();
+    std::unique_lock lock(registry.mutex);
+    for (;;) {
+        if (registry.started.empty()) {
+            return true;
+        }
+        // Until the youngest result still worth waiting for runs out of patience.
+        const Clock::time_point now = Clock::now();
+        Clock::time_point until = now;
+        for (const auto& entry : registry.started) {
+            until = std::max(until, entry.second + patience);
+        }
+        if (until <= now) {
+            return false;
+        }
+        registry.settled.wait_until(lock, until);
+    }
+}
+
+void AwaitedWork::ReleaseHeld() {
+    Release(TheRegistry(), [](const Held&) { return true; });
+}
+
+void AwaitedWork::ReleaseHeld(MainThreadQueue& queue) {
+    Release(TheRegistry(), [&queue](const Held& held) { return held.queue == &queue; });
+}
+
+void AwaitedWork::SetHeadlessPatience(std::optional<Clock::duration> patience) {
+    Registry& registry = TheRegistry();
+    {
+        std::lock_guard lock(registry.mutex);
+        registry.headlessPatience = patience;
+    }
+    if (!patience) {
+        ReleaseHeld();
+    }
+}
+
+std::optional<AwaitedWork::Clock::duration> AwaitedWork::HeadlessPatience() {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    return registry.headlessPatience;
+}
+
+}  // namespace Engine

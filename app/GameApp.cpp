@@ -3,12 +3,8 @@
 
 #include <cstdlib>
 
-#include "app/ads/AdServices.h"
-#include "app/analytics/LogDispatcher.h"
-#include "content/loading/LoadingTemplates.h"
-#include "content/scenes/GameScenes.h"
-#include "content/templates/BuyButtonTemplate.h"
-#include "content/templates/DialogTemplates.h"
+#include "app/GameContent.h"
+#include "app/SceneNames.h"
 #include "engine/assets/ContentCatalogs.h"
 #include "engine/assets/DataAssetStore.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -27,6 +23,8 @@
 #include "engine/services/PlayerDataFolder.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/RecordingAnalyticsSink.h"
+#include "framework/ads/AdServices.h"
+#include "framework/analytics/LogDispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
@@ -127,13 +125,17 @@ void GameApp::Start() {
     adServices_ = std::make_unique<Main::AdServices>(
         *world_, options_.headless,
         Main::AdSettings::LoadFile(Main::AdSettings::FilePath(options_.dataFolder)));
-    Content::RegisterDialogTemplates(*templates_);
-    Content::RegisterBuyButtonTemplates(*templates_);
-    Content::RegisterLoadingTemplates(*templates_);
-    Content::GameScenes::Register(world_->GetSceneManager(),
-                                  {services_, options_.attributionDevKey, options_.dataFolder});
+    const Main::GameContent* content = Main::GameContent::Provided();
+    if (content == nullptr) {
+        Engine::Log::Error("GameApp: no game content is linked into this program");
+        localization_->Initialize();
+        return;
+    }
+    content->registerTemplates(*templates_);
+    content->registerScenes(world_->GetSceneManager(),
+                            {services_, options_.attributionDevKey, options_.dataFolder});
     localization_->Initialize();
-    world_->GetSceneManager().LoadScene(Content::GameScenes::Init);
+    world_->GetSceneManager().LoadScene(Main::SceneNames::Init);
 }
 
 int RunGame(bool headless, std::int64_t frames) {

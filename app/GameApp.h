@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/AppServices.h"
 #include "engine/assets/DataFolder.h"
+#include "framework/playstate/AppServices.h"
 
 namespace Engine {
 class AnalyticsSink;

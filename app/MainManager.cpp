@@ -1,22 +1,22 @@
 // MainManager: start-up order, mode changes and the road into a run.
 #include "app/MainManager.h"
 
-#include <charconv>
 #include <chrono>
 
-#include "app/GameModeHelper.h"
 #include "app/PlayerCultureHelper.h"
-#include "app/analytics/LogManager.h"
-#include "app/online/OnlineSettings.h"
 #include "economy/ChapterQuestConfigs.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/Application.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/events/EventArgText.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/OnlineSettings.h"
+#include "framework/playstate/GameModeHelper.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/GameDataTables.h"
 #include "run/BaseAreaType.h"
@@ -39,6 +39,15 @@ std::optional<GameMode> ModeOfArgument(const std::any& argument) {
 }
 
 // The table held, or one empty table of its type: a table that failed to load reads as empty.
+// The features reach this root's state through the play-state service, bound as soon as the
+// root's code is part of the program.
+[[maybe_unused]] const bool kPlayStateBound =
+    (PlayState::Bind({
+         &MainManager::IsExist,
+         []() -> PlayState* { return MainManager::Instance(); },
+     }),
+     true);
+
 template <class T>
 const T& OrEmpty(const std::shared_ptr<const T>& table) {
     static const T empty;
@@ -147,6 +156,7 @@ void MainManager::OnStart() {
 
     // 4. and 5. Screen and frame rate.
     keepScreenAwake_ = true;
+    Engine::Application::KeepScreenAwake(true);
     const int frameRate = services.preferences != nullptr
                               ? services.preferences->GetInt("FPS", kDefaultFrameRate)
                               : kDefaultFrameRate;
@@ -164,13 +174,11 @@ void MainManager::OnStart() {
     });
 
     // 7. The lobby's chapter choice.
-    Bus::Subscribe<Bus::ChangeMode>(this, &MainManager::OnChangeMode);
+    subscriptions_.Add(Bus::Subscribe<Bus::ChangeMode>(this, &MainManager::OnChangeMode));
 }
 
 void MainManager::OnDestroy() {
-    if (Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::ChangeMode>(this, &MainManager::OnChangeMode);
-    }
+    subscriptions_.Clear();
 }
 
 Engine::Task<void> MainManager::ApplySelectedLocaleWhenReady(Engine::Localization* localization,
@@ -227,36 +235,6 @@ void MainManager::PlayGame(GameMode mode, int startLevel) {
     });
 
     OnEnterGame.Invoke(mode);
-}
-
-int MainManager::ModeToChapterIdx(GameMode mode) {
-    switch (mode) {
-        case GameMode::Normal:
-            return 1;
-        case GameMode::Hard:
-            return 2;
-        case GameMode::Hell:
-            return 3;
-        case GameMode::Sub1:
-        case GameMode::Sub2:
-        case GameMode::Sub3:
-        case GameMode::Sub4:
-        case GameMode::Main:
-            Engine::Log::Error("Not Valid Mode");
-            return -1;
-        default:
-            break;
-    }
-    // The number in the name: "C12" gives 12 (a value without a name is its own number).
-    std::string digits;
-    for (char c : ToString(mode)) {
-        if (c != 'C') {
-            digits += c;
-        }
-    }
-    int chapter = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), chapter);
-    return chapter;
 }
 
 }  // namespace Quarn::Main

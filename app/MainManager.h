@@ -9,45 +9,31 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppServices.h"
-#include "app/GameInitPack.h"
 #include "app/StageRewardHelper.h"
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/tables/GameDataTableList.h"
 #include "framework/values/Decimal.h"
 #include "framework/vocab/GameMode.h"
 
+// The rest of what it names is declared beside the play state it implements.
 namespace Quarn::QuarnQuest {
 class ChapterQuestConfigs;
 }  // namespace Quarn::QuarnQuest
 namespace Quarn::Game {
 struct ChapterQuestData;
 struct GameDataTables;
-struct GameEventSetting;
 struct GachaLevelData;
-struct BaseAreaSetting;
 struct AngelItemData;
 struct DevilItemData;
 struct MerchantItemData;
-struct ScrollChanceData;
-struct ChallengeData;
 enum class BaseAreaType;
 }  // namespace Quarn::Game
-namespace Quarn::QuarnQuest {
-struct Quest;
-struct QuestReward;
-}  // namespace Quarn::QuarnQuest
-namespace Quarn::Save {
-class FileSavedData;
-}  // namespace Quarn::Save
-namespace Quarn::Common {
-class GameSaveManager;
-class QuarnItem;
-}  // namespace Quarn::Common
 
 namespace Quarn::Main {
 
@@ -59,11 +45,13 @@ namespace Quarn::Main {
 ///
 /// Scene flow: start scene -> "Login" -> "Lobby" -> "PrototypeScene" (PlayGame) -> "Lobby" ...;
 /// every load replaces all loaded scenes.
-class MainManager : public Framework::GlobalSingleton<MainManager> {
+class MainManager : public Framework::GlobalSingleton<MainManager>, public PlayState {
 public:
+    // The root is found as a singleton; the play state's accessors are for the features.
+    using Framework::GlobalSingleton<MainManager>::Instance;
+    using Framework::GlobalSingleton<MainManager>::IsExist;
+
     // --- authored by the start scene ------------------------------------------------------
-    /// The platform services of this app run.
-    AppServices services;
     /// The keeper of the player's save, on this object.
     Engine::Ref<Common::GameSaveManager> m_gameDataManager;
     /// The game-data tables (none: read as an empty table). Shared, since the tables outlive
@@ -79,33 +67,12 @@ public:
     Engine::Ref<Engine::SceneObject> initBG;
 
     // --- state ----------------------------------------------------------------------------
-    /// Raised with the mode when a run is started, before its scene has loaded.
-    Engine::Event<GameMode> OnEnterGame;
-    /// The story mode currently chosen in the lobby.
-    GameMode CurMode = GameMode::Normal;
     /// The mode shown by the lobby's chapter quest panel (the lobby's own).
     GameMode CurChapterQuestMode = GameMode::Normal;
 
     /// The keeper whose record is the player's save every subsystem reads and changes.
-    Common::GameSaveManager* GameSaveManager() const {
+    Common::GameSaveManager* GameSaveManager() const override {
         return m_gameDataManager.Get();
-    }
-    /// The unfinished run chosen in the lobby for resuming, or none.
-    const std::shared_ptr<Save::FileSavedData>& SelectSavedData() const {
-        return m_SelectSavedData;
-    }
-    /// Sets (or, with none, clears) the unfinished run chosen for resuming.
-    void SetFileSavedData(std::shared_ptr<Save::FileSavedData> data) {
-        m_SelectSavedData = std::move(data);
-    }
-    /// Gives the chosen unfinished run in data; whether one is set.
-    bool TryGetSavedFile(std::shared_ptr<Save::FileSavedData>& data) const {
-        data = m_SelectSavedData;
-        return data != nullptr;
-    }
-    /// The pack of the run being started or played; none before the first PlayGame.
-    const std::optional<GameInitPack>& GameStartPack() const {
-        return m_gameStartPack;
     }
     // --- table getters: members of the authored tables, never copied; an empty one without
     // a table ------------------------------------------------------------------------------
@@ -113,12 +80,12 @@ public:
     const std::vector<Game::GachaLevelData>& GachaLevelData() const;
     /// The event rows by EventType + "_" + mode text.
     const std::map<std::string, std::vector<Game::GameEventSetting>, std::less<>>&
-    GameEventsSettings() const;
+    GameEventsSettings() const override;
     /// The base-area rows by "{mode}_{kind}".
     const std::map<std::string, std::vector<Game::BaseAreaSetting>, std::less<>>& BaseAreaSettings()
-        const;
+        const override;
     /// The difficulty factors of each mode (level n at position n - 1).
-    const std::map<GameMode, std::vector<float>>& AreaDifficulty() const;
+    const std::map<GameMode, std::vector<float>>& AreaDifficulty() const override;
     /// The angel's roulette prizes.
     const std::vector<Game::AngelItemData>& AngelRouletteData() const;
     /// The devil's trades.
@@ -126,16 +93,17 @@ public:
     /// The merchant's goods.
     const std::vector<Game::MerchantItemData>& MerchantData() const;
     /// The scroll-chance rows, by level.
-    const std::vector<Game::ScrollChanceData>& ScrollChanceData() const;
+    const std::vector<Game::ScrollChanceData>& ScrollChanceData() const override;
     /// The experience each in-run level needs.
-    const std::vector<std::int32_t>& IngameLevelRequireExp() const;
+    const std::vector<std::int32_t>& IngameLevelRequireExp() const override;
     /// The quests by id.
-    const std::map<std::string, QuarnQuest::Quest, std::less<>>& QuestList() const;
+    const std::map<std::string, QuarnQuest::Quest, std::less<>>& QuestList() const override;
     /// The quest rewards by quest id.
-    const std::map<std::string, QuarnQuest::QuestReward, std::less<>>& QuestRewardList() const;
+    const std::map<std::string, QuarnQuest::QuestReward, std::less<>>& QuestRewardList()
+        const override;
     /// The challenge levels of "Sub1".."Sub4".
     const std::map<std::string, std::vector<Game::ChallengeData>, std::less<>>&
-    SubChallengeSetting() const;
+    SubChallengeSetting() const override;
     /// The rows of the chapter quest table (empty without a table).
     const std::vector<Game::ChapterQuestData>& ChapterQuestDatas() const;
     /// The mastery grid table itself.
@@ -147,9 +115,9 @@ public:
     /// The remote configuration file's address (on the configuration host of the online
     /// settings), with a cache-busting "?t=" of the current UTC Unix seconds; computed anew at
     /// each read.
-    std::string ServerConfigUrl() const;
-    /// Whether start-up asked the screen to stay awake, and the vertical sync it asked for (0:
-    /// off); the windowed driver applies them.
+    std::string ServerConfigUrl() const override;
+    /// Whether start-up asked the screen to stay awake (it asks the platform as it starts), and
+    /// the vertical sync it asked for (0: off).
     bool KeepScreenAwake() const {
         return keepScreenAwake_;
     }
@@ -161,32 +129,26 @@ public:
     /// Starts a run: stores the pack, logs the progression start, sends "ShowLoadingIcon" and
     /// "OnLeaveLobby", begins loading "PrototypeScene" (replacing every scene, priority 100;
     /// "HideLoadingIcon" when loaded) and raises OnEnterGame at once.
-    void PlayGame(GameMode mode, int startLevel);
+    void PlayGame(GameMode mode, int startLevel) override;
     // --- rewards of a finished run (granted by the caller, never here) -------------------
-    using RewardList = std::vector<std::shared_ptr<Common::QuarnItem>>;
     /// A story chapter's rewards at its last level reached, times ratio (1 for a run, the
     /// chosen multiplier for fast play): gold (and the lifetime and monthly cards' halves of it),
     /// epic tickets, scroll dust, flag leaves, flag stones, pet food and pet-draw coins, each
     /// rounded half to even and listed only when it is due. Empty for the challenge modes.
-    RewardList GetGameOverRewards(GameMode mode, int lastLevel, Framework::Decimal ratio) const;
+    RewardList GetGameOverRewards(GameMode mode, int lastLevel,
+                                  Framework::Decimal ratio) const override;
     /// The same with the given mode table and random source.
     RewardList GetGameOverRewards(const StageRewardHelper::Source& source, GameMode mode,
                                   int lastLevel, Framework::Decimal ratio) const;
-    /// The rewards of one tower level.
-    static RewardList GetMainChallengeReward(int level);
     /// The rewards of one difficulty of a daily challenge, from the challenge table; empty,
     /// with a console error, when the table has no such row.
-    RewardList GetDailyChallengeReward(GameMode mode, int level) const;
+    RewardList GetDailyChallengeReward(GameMode mode, int level) const override;
     /// By challenge id: "Main" is the tower, "Sub1".."Sub4" the daily challenges (exact
     /// spelling); none, with a console error, for any other id.
     std::optional<RewardList> GetDailyChallengeReward(std::string_view challengeId,
                                                       int level) const;
     /// The daily challenge of the run being started or played; empty without a start pack.
     RewardList GetDailyChallengeReward(int level) const;
-
-    /// The chapter number of a story mode (Normal 1, Hard 2, Hell 3, Cn n); -1 with a console
-    /// error for a challenge mode.
-    static int ModeToChapterIdx(GameMode mode);
 
     /// Start-up, in order: culture, locale, analytics, screen, frame rate, "Login", "ChangeMode".
     void OnStart() override;
@@ -198,10 +160,11 @@ private:
     static Engine::Task<void> ApplySelectedLocaleWhenReady(Engine::Localization* localization,
                                                            Engine::Preferences* preferences);
 
-    std::shared_ptr<Save::FileSavedData> m_SelectSavedData;
-    std::optional<GameInitPack> m_gameStartPack;
     bool keepScreenAwake_ = false;
     int vSyncCount_ = 1;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Main

@@ -17,10 +17,6 @@ namespace {
 
 using Framework::Decimal;
 
-void Add(MainManager::RewardList& list, const char* name, Decimal amount) {
-    list.push_back(std::make_shared<Common::QuarnItem>(name, Decimal::RoundHalfEven(amount)));
-}
-
 // The game clock when it runs, else the device's UTC time.
 std::int64_t NowSeconds() {
     if (Framework::TimeManager::IsExist()) {
@@ -70,70 +66,31 @@ MainManager::RewardList MainManager::GetGameOverRewards(const StageRewardHelper:
     RewardList list;
     const Decimal zero;
     if (gold > zero) {
-        Add(list, "Currency_Gold", gold * ratio);
+        AddReward(list, "Currency_Gold", gold * ratio);
     }
     if (lifetimeGold > zero) {
-        Add(list, "Currency_Gold", lifetimeGold);
+        AddReward(list, "Currency_Gold", lifetimeGold);
     }
     if (monthGold > zero) {
-        Add(list, "Currency_Gold", monthGold);
+        AddReward(list, "Currency_Gold", monthGold);
     }
     if (tickets >= 1) {
-        Add(list, "Currency_ScrollTicket_Epic", Decimal(tickets) * ratio);
+        AddReward(list, "Currency_ScrollTicket_Epic", Decimal(tickets) * ratio);
     }
     if (dust * k >= 1) {
-        Add(list, "Currency_ScrollDust", Decimal(dust * k) * ratio);
+        AddReward(list, "Currency_ScrollDust", Decimal(dust * k) * ratio);
     }
     if (leaves * k >= 1) {
-        Add(list, "Currency_FlagLeaf", Decimal(leaves * k) * ratio);
+        AddReward(list, "Currency_FlagLeaf", Decimal(leaves * k) * ratio);
     }
     if (stones >= 1) {
-        Add(list, "Currency_FlagStone", Decimal(stones) * ratio);
+        AddReward(list, "Currency_FlagStone", Decimal(stones) * ratio);
     }
     if (food * k >= 1) {
-        Add(list, "Currency_PetFood", Decimal(food * k) * ratio);
+        AddReward(list, "Currency_PetFood", Decimal(food * k) * ratio);
     }
     if (coins * k >= 1) {
-        Add(list, "Currency_PetGachaCoin", Decimal(coins * k) * ratio);
-    }
-    return list;
-}
-
-MainManager::RewardList MainManager::GetMainChallengeReward(int level) {
-    RewardList list;
-    Add(list, "Currency_Gold", Decimal(level / 2 * 100 + 100));
-    const auto clamp = [](int value, int low, int high) {
-        return std::max(std::min(value, high), low);
-    };
-    // A 32-bit square that wraps, as the reward rule's integer arithmetic does.
-    const auto square = static_cast<std::int32_t>(static_cast<std::uint32_t>(level) *
-                                                  static_cast<std::uint32_t>(level));
-    switch (level % 10) {
-        case 0:
-            Add(list, "Currency_ScrollTicket_Epic", Decimal(clamp(level / 10, 5, 10)));
-            Add(list, "Currency_FlagStone", Decimal(1));
-            break;
-        case 1:
-        case 3:
-        case 6:
-        case 8:
-            Add(list, "Currency_ScrollDust", Decimal(level / 5 * 10 + 100));
-            break;
-        case 2:
-            Add(list, "Currency_ScrollTicket_Normal", Decimal(level > 100 ? 5 : 2));
-            break;
-        case 4:
-        case 9:
-            Add(list, "Currency_ScrollStone", Decimal(clamp(level / 10 + square / 1000, 10, 300)));
-            break;
-        case 5:
-            Add(list, "Currency_ScrollTicket_Normal", Decimal(clamp(level / 10, 2, 5)));
-            break;
-        case 7:
-            Add(list, "Currency_ScrollTicket_Normal", Decimal(level > 100 ? 5 : 3));
-            break;
-        default:
-            break;  // a negative level has no second item
+        AddReward(list, "Currency_PetGachaCoin", Decimal(coins * k) * ratio);
     }
     return list;
 }

@@ -3,10 +3,10 @@
 
 #include <initializer_list>
 
-#include "app/GameModeSetting.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "framework/config/ResourcesManager.h"
+#include "framework/playstate/GameModeSetting.h"
 #include "run/RunRandom.h"
 
 namespace Quarn::Main {

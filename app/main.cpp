@@ -11,10 +11,9 @@
 
 #include "app/DisplayStack.h"
 #include "app/GameApp.h"
+#include "app/GameContent.h"
+#include "app/SceneNames.h"
 #include "app/autoplay/AutoplayRoad.h"
-#include "app/online/OnlineSettings.h"
-#include "content/demo/DemoScene.h"
-#include "content/scenes/GameScenes.h"
 #include "engine/async/AwaitedWork.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -23,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/services/FolderLock.h"
 #include "engine/services/PlayerDataFolder.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/vocab/GameMode.h"
 
 namespace {
@@ -91,13 +91,18 @@ int RunDemo(const CommandLine& options) {
     Engine::World world;
     Quarn::Main::DisplayStack display(world, options.headless,
                                       Quarn::GameAppOptions::FromEnvironment().dataFolder);
-    Quarn::Demo::DemoScene::Register(world);
-    if (!world.GetSceneManager().LoadScene(Quarn::Demo::DemoScene::kName)) {
+    const Quarn::Main::GameContent* content = Quarn::Main::GameContent::Provided();
+    if (content == nullptr) {
+        std::fprintf(stderr, "quarn: no game content is linked in\n");
+        return 1;
+    }
+    content->registerDemo(world);
+    if (!world.GetSceneManager().LoadScene(content->demoSceneName)) {
         return 1;
     }
     Drive(world, display, options, "demo.png");
     std::printf("quarn: %s demo: %s\n", options.headless ? "headless" : "windowed",
-                Quarn::Demo::DemoScene::Summary(world).c_str());
+                content->demoSummary(world).c_str());
     return 0;
 }
 
@@ -155,7 +160,7 @@ int RunGame(const CommandLine& options) {
     Engine::SceneManager& scenes = app.World().GetSceneManager();
     bool enteredLobby = false;
     scenes.sceneLoaded.Add([&enteredLobby](Engine::Scene& scene, Engine::LoadMode) {
-        if (scene.Name() == Quarn::Content::GameScenes::Lobby && !enteredLobby) {
+        if (scene.Name() == Quarn::Main::SceneNames::Lobby && !enteredLobby) {
             enteredLobby = true;
             std::printf("quarn: entered the lobby\n");
             std::fflush(stdout);

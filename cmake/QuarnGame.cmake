@@ -1,15 +1,14 @@
-# The game in two layers of libraries over the engine:
-# - quarn_foundation: the foundation folders of framework/ (values, text, events and the bus
-#   catalogue, singletons, attributes, table reading, the save record and the small vocabulary
-#   headers). It links only the engine.
-# - quarn_game: the features (the rest of framework/, app/ and the subsystem folders) and the
-#   content that wires them into scenes. The subsystems meet at run time through the bus, the
-#   singletons and the vocabulary headers, so they stay one library.
-# The executable is a thin main. The layer check below refuses an upward include at build time.
-set(QUARN_FOUNDATION_FOLDERS
-  framework/values framework/text framework/events framework/singletons framework/attributes
-  framework/tables framework/save framework/vocab)
-set(QUARN_GAME_FOLDERS framework app run creatures enemy_skills scrolls run_ui lobby economy content)
+# The game as one static library per layer over the engine (cmake/QuarnLayers.cmake names the
+# layers and their folders): quarn_foundation, quarn_shell, quarn_run, quarn_screens, quarn_app
+# and quarn_content. Each links only the layer right below it (and through it every lower one).
+# quarn_game is the whole game, for the executable and the tests of the whole game. The
+# executable is a thin main. The layer check below refuses an upward include at build time, at
+# configure time and as a test.
+include(${PROJECT_SOURCE_DIR}/cmake/QuarnLayers.cmake)
+
+# The check refuses every upward include (fail) but those still listed for their fix.
+set(QUARN_LAYER_CHECK_MODE fail)
+set(QUARN_LAYER_EXCEPTIONS ${PROJECT_SOURCE_DIR}/cmake/LayerExceptions.txt)
 
 function(quarn_sources_of out)
   set(found_all "")
@@ -20,32 +19,68 @@ function(quarn_sources_of out)
   set(${out} ${found_all} PARENT_SCOPE)
 endfunction()
 
-quarn_sources_of(foundation_sources ${QUARN_FOUNDATION_FOLDERS})
-add_library(quarn_foundation STATIC ${foundation_sources})
-target_link_libraries(quarn_foundation PUBLIC quarn_options quarn_engine)
+set(below quarn_engine)
+foreach(layer IN LISTS QUARN_LAYERS)
+  if(layer STREQUAL "engine")
+    continue()
+  endif()
+  quarn_sources_of(sources ${QUARN_LAYER_${layer}})
+  list(FILTER sources EXCLUDE REGEX "/(app/main|content/GameContentEntry|run/RunEntry)\\.cpp$")
+  set(target quarn_${layer})
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PUBLIC quarn_options ${below})
+  set(below ${target})
+endforeach()
 
-quarn_sources_of(game_sources ${QUARN_GAME_FOLDERS})
-list(REMOVE_ITEM game_sources ${foundation_sources})
-list(FILTER game_sources EXCLUDE REGEX "/app/main\\.cpp$")
-add_library(quarn_game STATIC ${game_sources})
-target_link_libraries(quarn_game PUBLIC quarn_options quarn_foundation quarn_engine)
+# HACK: the shell still calls into the run (the upward includes of cmake/LayerExceptions.txt);
+# this edge closes the cycle for the linker (static libraries only) and goes with their fix.
+target_link_libraries(quarn_shell PUBLIC quarn_run)
+set_property(TARGET quarn_shell quarn_run PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+
+# quarn_layer_entry(<layer> <file>): the object by which a layer fills, at start-up, the slots a
+# lower layer offers for it (content/GameContentEntry.cpp: the scenes for the app;
+# run/RunEntry.cpp: the run's currencies for the buy buttons). Nothing calls into it, so a
+# library would drop it: it goes as an object into every program that links the layer.
+function(quarn_layer_entry layer file)
+  add_library(quarn_${layer}_entry OBJECT ${PROJECT_SOURCE_DIR}/${file})
+  target_link_libraries(quarn_${layer}_entry PRIVATE quarn_${layer})
+  target_sources(quarn_${layer} INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:quarn_${layer}_entry>>)
+endfunction()
+quarn_layer_entry(run run/RunEntry.cpp)
+quarn_layer_entry(content content/GameContentEntry.cpp)
+
+add_library(quarn_game INTERFACE)
+target_link_libraries(quarn_game INTERFACE quarn_content)
 
 add_executable(quarn ${PROJECT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(quarn PRIVATE quarn_game CLI11::CLI11)
 
-# Layer check: the engine includes nothing of the game, and the foundation nothing above it.
+# Layer check, at configure time (here), at build time (a stamp every library waits for, redone
+# when a file of a layer changes) and as a test (tests/CMakeLists.txt).
+set(layer_check_args -DROOT=${PROJECT_SOURCE_DIR} -DMODE=${QUARN_LAYER_CHECK_MODE}
+    -DEXCEPTIONS=${QUARN_LAYER_EXCEPTIONS})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} ${layer_check_args} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+  RESULT_VARIABLE layer_check_result)
+if(NOT layer_check_result EQUAL 0)
+  message(FATAL_ERROR "The layer check failed (above)")
+endif()
 set(layer_stamp ${CMAKE_CURRENT_BINARY_DIR}/layers.checked)
 set(layer_inputs "")
-foreach(folder IN ITEMS engine ${QUARN_FOUNDATION_FOLDERS})
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h
-       ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  list(APPEND layer_inputs ${found})
+foreach(layer IN LISTS QUARN_LAYERS)
+  foreach(folder IN LISTS QUARN_LAYER_${layer})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*)
+    list(APPEND layer_inputs ${found})
+  endforeach()
 endforeach()
+list(REMOVE_DUPLICATES layer_inputs)
 add_custom_command(
   OUTPUT ${layer_stamp}
-  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} "-DFOUNDATION=${QUARN_FOUNDATION_FOLDERS}"
-          -DSTAMP=${layer_stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+  COMMAND ${CMAKE_COMMAND} ${layer_check_args} -DSTAMP=${layer_stamp}
+          -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
   DEPENDS ${layer_inputs} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/QuarnLayers.cmake ${QUARN_LAYER_EXCEPTIONS}
   COMMENT "Checking that includes point down the layers"
   VERBATIM)
 add_custom_target(quarn_layer_check DEPENDS ${layer_stamp})

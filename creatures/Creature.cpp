@@ -7,6 +7,7 @@
 #include "creatures/skills/BaseSkill.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "run/GameManager.h"
 #include "run/formula/GameFormula.h"
 #include "run/weapons/Projectile.h"
 
@@ -84,9 +85,13 @@ Engine::Task<void> Creature::CastSkill(Skill::BaseSkill* skill) {
         if (copy != nullptr) {
             copy->GetTransform().SetPosition(GetTransform().Position());
             if (auto* projectile = copy->GetComponent<Game::Projectile>()) {
+                Game::GameManager* run = Run();
+                const float forward =
+                    run != nullptr ? run->Formula().GetPlayerSpeedForward() : 0.0f;
+                projectile->gameManager = gameManager;
                 projectile->Setup(skill, Attack() * skill->atkMultiplier(),
-                                  Game::GameFormula::GetPlayerSpeedForward() + skill->flySpeed(),
-                                  skill->atkRange(), 0, 0.0f, false, false);
+                                  forward + skill->flySpeed(), skill->atkRange(), 0, 0.0f, false,
+                                  false);
             }
         }
     }

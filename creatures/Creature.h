@@ -79,6 +79,12 @@ public:
 
     std::int32_t Exp = 3;
     float otherSkillCD = 0.5f;
+    /// The run this creature fights in, handed in by its maker before Init (the run's start-up
+    /// for the hero, the spawn manager for enemies); null outside a run. Its skills, their
+    /// processes and the weapons it fires reach the run through it.
+    Engine::Ref<Game::GameManager> gameManager;
+    /// The run this creature fights in, or null.
+    Game::GameManager* Run() const { return gameManager.Get(); }
 
     Engine::Event<IWeapon*, DamageOrigin, std::int64_t, bool, bool> OnHealthValueChange;
     Engine::Event<IWeapon*, DamageOrigin, float> OnHealthPercentageChange;

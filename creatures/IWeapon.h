@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "creatures/WeaponKind.h"
 #include "run/RunForward.h"
 
 namespace Quarn::Game {
@@ -19,6 +20,8 @@ public:
     virtual void OnKillEnemy(BaseEnemy* enemy) = 0;
     /// The life-steal factor the life-steal formula reads.
     virtual float GetHealMulti() = 0;
+    /// The family the damage formula reads; Other unless the weapon class says otherwise.
+    virtual WeaponKind Kind() const { return WeaponKind::Other; }
 };
 
 }  // namespace Quarn::Game

@@ -8,21 +8,22 @@
 #include <cstdint>
 #include <exception>
 
-#include "app/MainManager.h"
-#include "app/ads/AdManager.h"
-#include "framework/vocab/LogEnums.h"
-#include "app/config/ResourcesManager.h"
-#include "framework/vocab/Quest.h"
 #include "economy/QuestName.h"
 #include "engine/core/Log.h"
+#include "framework/ads/AdManager.h"
+#include "framework/buybuttons/BuyButtonEvents.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/LogEnums.h"
+#include "framework/vocab/Quest.h"
 #include "lobby/ChallengeName.h"
 #include "lobby/DailyChallengeManager.h"
 
@@ -58,14 +59,15 @@ void QuestManager::RefreshRedDot() {
 
 void QuestManager::Init() {
     Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-    Bus::Subscribe<Bus::NewDay>(bus, this, &QuestManager::OnFirstLoginOfDay);
-    Bus::Subscribe<Bus::NewWeek>(bus, this, &QuestManager::OnFirstLoginOfWeek);
-    Main::MainManager::Instance()->OnEnterGame.Add(this, &QuestManager::OnEnterGame);
-    Bus::Subscribe<Bus::EnhanceGold>(bus, this, &QuestManager::OnEnhanceGold);
-    Bus::Subscribe<Bus::DrawCard>(bus, this, &QuestManager::OnDrawCard);
-    Bus::Subscribe<Bus::DrawPet>(bus, this, &QuestManager::OnDrawPet);
-    Bus::Subscribe<Bus::OnPetUpgraded>(bus, this, &QuestManager::OnUpgradePet);
-    Bus::Subscribe<Bus::SweepChallenge>(bus, this, &QuestManager::OnSweepChallenge);
+    subscriptions_.Add(Bus::Subscribe<Bus::NewDay>(bus, this, &QuestManager::OnFirstLoginOfDay));
+    subscriptions_.Add(Bus::Subscribe<Bus::NewWeek>(bus, this, &QuestManager::OnFirstLoginOfWeek));
+    Main::PlayState::Instance()->OnEnterGame.Add(this, &QuestManager::OnEnterGame);
+    subscriptions_.Add(Bus::Subscribe<Bus::EnhanceGold>(bus, this, &QuestManager::OnEnhanceGold));
+    subscriptions_.Add(Bus::Subscribe<Bus::DrawCard>(bus, this, &QuestManager::OnDrawCard));
+    subscriptions_.Add(Bus::Subscribe<Bus::DrawPet>(bus, this, &QuestManager::OnDrawPet));
+    subscriptions_.Add(Bus::Subscribe<Bus::OnPetUpgraded>(bus, this, &QuestManager::OnUpgradePet));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::SweepChallenge>(bus, this, &QuestManager::OnSweepChallenge));
     Main::AdManager::Instance()->OnADFinished.Add(this, &QuestManager::OnADFinished);
     if (Common::GameSave* save = Save("Init")) {
         save->CurrentStamina.OnValueDiff.Add(this, &QuestManager::OnStaminaChange);
@@ -107,7 +109,7 @@ int QuestManager::GetQuestCurrentGoal(std::string_view questID) const {
 }
 
 int QuestManager::GetNormalQuestTargetGoal(std::string_view questID) const {
-    const auto& quests = Main::MainManager::Instance()->QuestList();
+    const auto& quests = Main::PlayState::Instance()->QuestList();
     const auto found = quests.find(questID);
     if (found == quests.end() || found->second.Milestones.empty()) {
         return 0;
@@ -116,7 +118,7 @@ int QuestManager::GetNormalQuestTargetGoal(std::string_view questID) const {
 }
 
 std::vector<int> QuestManager::GetAllMileStoneTargetGoal(std::string_view milestoneID) const {
-    const auto& quests = Main::MainManager::Instance()->QuestList();
+    const auto& quests = Main::PlayState::Instance()->QuestList();
     const auto found = quests.find(milestoneID);
     return found == quests.end() ? std::vector<int>{} : found->second.Milestones;
 }
@@ -133,7 +135,7 @@ std::string QuestManager::GetQuestState(std::string_view questID, int targetGoal
 }
 
 QuestReward QuestManager::GetQuestReward(std::string_view questID) const {
-    const auto& rewards = Main::MainManager::Instance()->QuestRewardList();
+    const auto& rewards = Main::PlayState::Instance()->QuestRewardList();
     const auto found = rewards.find(questID);
     if (found == rewards.end()) {
         Engine::Log::Error("reward list no quest ID {}", questID);
@@ -144,14 +146,14 @@ QuestReward QuestManager::GetQuestReward(std::string_view questID) const {
 
 QuestManager::RewardPairs QuestManager::GetCurrentQuestReward(std::string_view questID,
                                                               int targetGoal) const {
-    const auto& rewards = Main::MainManager::Instance()->QuestRewardList();
+    const auto& rewards = Main::PlayState::Instance()->QuestRewardList();
     const auto found = rewards.find(questID);
     return found == rewards.end() ? RewardPairs{} : found->second.GetTargetGoalReward(targetGoal);
 }
 
 std::vector<std::string> QuestManager::GetAllQuestID() const {
     std::vector<std::string> ids;
-    for (const auto& [id, quest] : Main::MainManager::Instance()->QuestList()) {
+    for (const auto& [id, quest] : Main::PlayState::Instance()->QuestList()) {
         ids.push_back(id);
     }
     return ids;
@@ -160,7 +162,7 @@ std::vector<std::string> QuestManager::GetAllQuestID() const {
 std::vector<std::string> QuestManager::GetAllQuestID(
     const std::vector<std::string>& typeNames) const {
     std::vector<std::string> ids;
-    for (const auto& [id, quest] : Main::MainManager::Instance()->QuestList()) {
+    for (const auto& [id, quest] : Main::PlayState::Instance()->QuestList()) {
         if (std::find(typeNames.begin(), typeNames.end(), quest.typeName) != typeNames.end()) {
             ids.push_back(id);
         }
@@ -169,7 +171,7 @@ std::vector<std::string> QuestManager::GetAllQuestID(
 }
 
 bool QuestManager::IsFullyCompleted(std::string_view questID) const {
-    const auto& quests = Main::MainManager::Instance()->QuestList();
+    const auto& quests = Main::PlayState::Instance()->QuestList();
     const auto found = quests.find(questID);
     if (found == quests.end()) {
         Engine::Log::Error("no quest {}", questID);

@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "framework/vocab/GameMode.h"
-#include "framework/vocab/QuestReward.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/singletons/GlobalSingleton.h"
+#include "framework/vocab/GameMode.h"
+#include "framework/vocab/QuestReward.h"
 
 namespace Quarn::Common {
 class GameSave;
@@ -117,6 +118,9 @@ private:
     // Replaced records stay alive in their keeper, so the pointer never dangles.
     Common::GameSave* m_staminaSave = nullptr;
     std::uint64_t m_staminaGeneration = 0;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::QuarnQuest

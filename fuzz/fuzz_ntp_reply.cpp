@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/online/ServerTimeManager.h"
+#include "framework/online/ServerTimeManager.h"
 #include "fuzz/FuzzInput.h"
 
 using Quarn::Framework::DateTime;

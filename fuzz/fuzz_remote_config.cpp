@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <exception>
 
-#include "app/online/GiftConfig.h"
-#include "app/online/MainConfig.h"
+#include "framework/online/GiftConfig.h"
+#include "framework/online/MainConfig.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/online/NetworkRecords.h"
-#include "app/online/ServerTimeManager.h"
+#include "framework/online/NetworkRecords.h"
+#include "framework/online/ServerTimeManager.h"
 #include "fuzz/FuzzInput.h"
 
 using namespace Quarn::Network;

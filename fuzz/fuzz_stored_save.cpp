@@ -12,14 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "app/online/AppPreferences.h"
-#include "app/online/NetworkCryptography.h"
-#include "app/online/OnlineSettings.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/World.h"
 #include "engine/services/Preferences.h"
 #include "framework/attributes/GameSaveDeserializationContext.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
+#include "framework/online/NetworkCryptography.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "fuzz/FuzzInput.h"
 

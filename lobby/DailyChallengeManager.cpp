@@ -8,13 +8,13 @@
 #include <exception>
 #include <vector>
 
-#include "app/MainManager.h"
 #include "engine/core/Log.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/text/QuarnLocalization.h"
@@ -90,27 +90,20 @@ void DailyChallengeManager::Init() {
     isInited = true;
     InitSave();
     Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-    Bus::Subscribe<Bus::NewDay>(bus, this, &DailyChallengeManager::OnFirstLoginOfDay);
-    Bus::Subscribe<Bus::StartChallenge>(
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::NewDay>(bus, this, &DailyChallengeManager::OnFirstLoginOfDay));
+    subscriptions_.Add(Bus::Subscribe<Bus::StartChallenge>(
         bus, this,
         static_cast<void (DailyChallengeManager::*)(Event::EventArgs&)>(
-            &DailyChallengeManager::PlayDailyChallenge));
-    Bus::Subscribe<Bus::SweepChallenge>(bus, this, &DailyChallengeManager::SweepDailyChallenge);
-    Bus::Subscribe<Bus::OnGetProduct>(bus, this, &DailyChallengeManager::OnGetProduct);
+            &DailyChallengeManager::PlayDailyChallenge)));
+    subscriptions_.Add(Bus::Subscribe<Bus::SweepChallenge>(
+        bus, this, &DailyChallengeManager::SweepDailyChallenge));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OnGetProduct>(bus, this, &DailyChallengeManager::OnGetProduct));
 }
 
 void DailyChallengeManager::OnDestroy() {
-    if (isInited && Event::Dispatcher::IsExist()) {
-        Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-        Bus::Unsubscribe<Bus::NewDay>(bus, this, &DailyChallengeManager::OnFirstLoginOfDay);
-        Bus::Unsubscribe<Bus::StartChallenge>(
-            bus, this,
-            static_cast<void (DailyChallengeManager::*)(Event::EventArgs&)>(
-                &DailyChallengeManager::PlayDailyChallenge));
-        Bus::Unsubscribe<Bus::SweepChallenge>(bus, this,
-                                              &DailyChallengeManager::SweepDailyChallenge);
-        Bus::Unsubscribe<Bus::OnGetProduct>(bus, this, &DailyChallengeManager::OnGetProduct);
-    }
+    subscriptions_.Clear();
 }
 
 void DailyChallengeManager::InitSave() {
@@ -149,7 +142,7 @@ int DailyChallengeManager::GetMaxLevel(std::string_view challengeID) const {
     if (challengeID == ChallengeName::Main) {
         return kMainMaxLevel;
     }
-    const auto& table = Main::MainManager::Instance()->SubChallengeSetting();
+    const auto& table = Main::PlayState::Instance()->SubChallengeSetting();
     const auto found = table.find(challengeID);
     if (found == table.end()) {
         Engine::Log::Error("Invalid challenge ID: {}", challengeID);
@@ -176,7 +169,7 @@ void DailyChallengeManager::PlayDailyChallenge(Main::GameMode mode, int level) {
         ToastOutOfTimes();
         return;
     }
-    Main::MainManager::Instance()->PlayGame(mode, level);
+    Main::PlayState::Instance()->PlayGame(mode, level);
 }
 
 void DailyChallengeManager::AddTicketTimes(std::string_view challengeID, std::int64_t num,

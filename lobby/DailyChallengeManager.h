@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/vocab/GameMode.h"
 
@@ -84,6 +85,9 @@ private:
     static void ToastOutOfTimes();
 
     bool isInited = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

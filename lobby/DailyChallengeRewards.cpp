@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "app/MainManager.h"
 #include "engine/core/Log.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/tables/SubChallengeConfigs.h"
 
 namespace Quarn::Game {
 
 std::optional<DailyChallengeRewards::ItemList> DailyChallengeRewards::Get(
     std::string_view challengeId, int level) {
-    const auto& table = Main::MainManager::Instance()->SubChallengeSetting();
+    const auto& table = Main::PlayState::Instance()->SubChallengeSetting();
     const auto found = table.find(challengeId);
     if (found == table.end()) {
         Engine::Log::Error("ChallengePanel.SetupUI: Invalid challengeId {}", challengeId);

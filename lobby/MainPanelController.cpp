@@ -1,24 +1,30 @@
 // MainPanelController: the lobby's panel hub, turning bus events into lazily loaded panels.
 #include "lobby/MainPanelController.h"
 
+#include <algorithm>
 #include <any>
 #include <exception>
+#include <string>
 
-#include "app/MainManager.h"
-#include "app/online/S3ConfigManager.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
+#include "framework/buybuttons/BuyButtonEvents.h"
 #include "framework/dialogs/DialogButtonSetting.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/online/S3ConfigManager.h"
+#include "framework/playstate/PlayState.h"
+#include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/GameMode.h"
 #include "lobby/account/LangPanel.h"
 #include "lobby/account/ReportPanel.h"
 #include "lobby/account/TransferPanel.h"
 #include "lobby/play/UIChooseModePanel.h"
+#include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
 
@@ -48,26 +54,245 @@ Engine::Task<void> MainPanelController::Open(MainPanelController* self,
 }
 
 void MainPanelController::OnCreate() {
-    Bus::Subscribe<Bus::OpenChoosePanel>(this, &MainPanelController::OpenChooseModePanel);
-    Bus::Subscribe<Bus::OpenReportPanel>(this, &MainPanelController::OpenReportPanel);
-    Bus::Subscribe<Bus::OpenLang>(this, &MainPanelController::OnOpenLangPanel);
-    Bus::Subscribe<Bus::UnlockSys>(this, &MainPanelController::OnOpenUnlockPanel);
-    Bus::Subscribe<Bus::OpenTransferData>(this, &MainPanelController::OnOpenTransferPanel);
-    Bus::Subscribe<Bus::OnLeaveLobby>(this, &MainPanelController::ReleaseAllPanels);
-    Bus::Subscribe<Bus::OpenDiscord>(this, &MainPanelController::OpenDiscord);
+    Hear();
 }
 
 void MainPanelController::OnDestroy() {
-    if (!Event::Dispatcher::IsExist()) {
+    subscriptions_.Clear();
+}
+
+void MainPanelController::Hear() {
+    using Self = MainPanelController;
+    auto hear = [this]<class E>(E*, void (Self::*handler)(Event::EventArgs&)) {
+        subscriptions_.Add(Bus::Subscribe<E>(this, handler));
+    };
+    hear(static_cast<Bus::NoStamina*>(nullptr), &Self::OpenStaminaPanel);
+    hear(static_cast<Bus::OnClickAddStamina*>(nullptr), &Self::OpenStaminaPanel);
+    hear(static_cast<Bus::IdleIncome*>(nullptr), &Self::OpenIdleIncomePanel);
+    hear(static_cast<Bus::FastPlay*>(nullptr), &Self::OpenFastPlayPanel);
+    hear(static_cast<Bus::OpenChoosePanel*>(nullptr), &Self::OpenChooseModePanel);
+    hear(static_cast<Bus::OnClickChallenge*>(nullptr), &Self::OpenChallengePanel);
+    hear(static_cast<Bus::OpenTalentPanel*>(nullptr), &Self::OpenUIEnhanceTalent);
+    hear(static_cast<Bus::OpenFlagPanel*>(nullptr), &Self::OpenUIEnhanceFlag);
+    hear(static_cast<Bus::OpenBlackMarket*>(nullptr), &Self::OpenBlackMarket);
+    hear(static_cast<Bus::OpenScrollStore*>(nullptr), &Self::OpenScrollStore);
+    hear(static_cast<Bus::OpenTutorialPanel*>(nullptr), &Self::OpenTutorial);
+    hear(static_cast<Bus::OpenStoryRank*>(nullptr), &Self::OpenStoryRank);
+    hear(static_cast<Bus::OpenTowerRank*>(nullptr), &Self::OpenTowerRank);
+    hear(static_cast<Bus::OpenRenamePanel*>(nullptr), &Self::OpenRenamePanel);
+    hear(static_cast<Bus::OpenReportPanel*>(nullptr), &Self::OpenReportPanel);
+    hear(static_cast<Bus::DrawCard*>(nullptr), &Self::OnDrawCard);
+    hear(static_cast<Bus::DrawPet*>(nullptr), &Self::OnDrawPet);
+    hear(static_cast<Bus::OpenQuest*>(nullptr), &Self::OnOpenQuestPanel);
+    hear(static_cast<Bus::OpenSetting*>(nullptr), &Self::OnOpenSettingPanel);
+    hear(static_cast<Bus::OpenLang*>(nullptr), &Self::OnOpenLangPanel);
+    hear(static_cast<Bus::OpenVipCard*>(nullptr), &Self::OnOpenVIPCardPanel);
+    hear(static_cast<Bus::UnlockSys*>(nullptr), &Self::OnOpenUnlockPanel);
+    hear(static_cast<Bus::OpenSalePack*>(nullptr), &Self::OnOpenSalePackPanel);
+    hear(static_cast<Bus::OpenChapterQuest*>(nullptr), &Self::OnOpenChapterQuestPanel);
+    hear(static_cast<Bus::OpenTransferData*>(nullptr), &Self::OnOpenTransferPanel);
+    hear(static_cast<Bus::OnLeaveLobby*>(nullptr), &Self::ReleaseAllPanels);
+    hear(static_cast<Bus::OpenPetPanel*>(nullptr), &Self::OpenPetPanel);
+    hear(static_cast<Bus::GoPet*>(nullptr), &Self::OpenPetPanel);
+    hear(static_cast<Bus::OpenPetDetailPanel*>(nullptr), &Self::OpenPetDetailPanel);
+    hear(static_cast<Bus::OpenPetDeployPanel*>(nullptr), &Self::OpenPetDeployPanel);
+    hear(static_cast<Bus::OpenPetSelectDeployPanel*>(nullptr), &Self::OpenPetSelectDeployPanel);
+    hear(static_cast<Bus::OpenGachaInfo*>(nullptr), &Self::OpenGachaInfo);
+    hear(static_cast<Bus::OpenMasteryPanel*>(nullptr), &Self::OpenMasteryPanel);
+    hear(static_cast<Bus::OpenDiscord*>(nullptr), &Self::OpenDiscord);
+}
+
+void MainPanelController::ReportNotThereYet(const char* panel) {
+    Engine::Log::Warning("MainPanelController: the {} panel is not there yet", panel);
+}
+
+namespace {
+
+/// The first argument as text, or null.
+const std::string* FirstText(const Event::EventArgs& args) {
+    return args.empty() ? nullptr : std::any_cast<std::string>(&args[0]);
+}
+
+using Setting = const BuyButton::BuyButtonSetting*;
+
+/// Whether the element holds a buy-button setting (null allowed) or nothing at all.
+bool IsSettingOrNull(const std::any& element) {
+    return !element.has_value() || element.type() == typeid(Setting) ||
+           element.type() == typeid(std::nullptr_t);
+}
+
+bool IsSetting(const std::any& element) {
+    const auto* setting = std::any_cast<Setting>(&element);
+    return setting != nullptr && *setting != nullptr;
+}
+
+/// Whether the arguments have one of the shapes of a draw result: [buy again, items],
+/// [buy again, null, items] or [buy again, buy more, items]; a null buy-again is accepted
+/// in the three-argument shapes only when nullFirst is set.
+bool IsDrawResult(const Event::EventArgs& args, bool nullFirst) {
+    if (args.size() == 2) {
+        return IsSetting(args[0]) && std::any_cast<Bus::ItemList>(&args[1]) != nullptr;
+    }
+    if (args.size() == 3) {
+        const bool first = IsSetting(args[0]) || (nullFirst && IsSettingOrNull(args[0]));
+        return first && IsSettingOrNull(args[1]) &&
+               std::any_cast<Bus::ItemList>(&args[2]) != nullptr;
+    }
+    return false;
+}
+
+}  // namespace
+
+void MainPanelController::OpenStaminaPanel(Event::EventArgs&) {
+    // The stamina offers come later; the press must not end in nothing meanwhile.
+    ReportNotThereYet("stamina offers");
+    Dialog::DialogManager::SendToast(QuarnLocalization::Get("Lobby_NoStamina"));
+}
+
+void MainPanelController::OpenIdleIncomePanel(Event::EventArgs&) {
+    ReportNotThereYet("idle income");
+}
+
+void MainPanelController::OpenFastPlayPanel(Event::EventArgs&) {
+    ReportNotThereYet("fast play");
+}
+
+void MainPanelController::OpenChallengePanel(Event::EventArgs& args) {
+    if (FirstText(args) == nullptr) {
+        Engine::Log::Error("Invalid arguments for OpenChallengePanel");
         return;
     }
-    Bus::Unsubscribe<Bus::OpenChoosePanel>(this, &MainPanelController::OpenChooseModePanel);
-    Bus::Unsubscribe<Bus::OpenReportPanel>(this, &MainPanelController::OpenReportPanel);
-    Bus::Unsubscribe<Bus::OpenLang>(this, &MainPanelController::OnOpenLangPanel);
-    Bus::Unsubscribe<Bus::UnlockSys>(this, &MainPanelController::OnOpenUnlockPanel);
-    Bus::Unsubscribe<Bus::OpenTransferData>(this, &MainPanelController::OnOpenTransferPanel);
-    Bus::Unsubscribe<Bus::OnLeaveLobby>(this, &MainPanelController::ReleaseAllPanels);
-    Bus::Unsubscribe<Bus::OpenDiscord>(this, &MainPanelController::OpenDiscord);
+    ReportNotThereYet("challenge");
+}
+
+void MainPanelController::OpenUIEnhanceTalent(Event::EventArgs&) {
+    ReportNotThereYet("talent");
+}
+
+void MainPanelController::OpenUIEnhanceFlag(Event::EventArgs&) {
+    ReportNotThereYet("flag");
+}
+
+void MainPanelController::OpenBlackMarket(Event::EventArgs&) {
+    ReportNotThereYet("black market");
+}
+
+void MainPanelController::OpenScrollStore(Event::EventArgs&) {
+    ReportNotThereYet("black market");
+}
+
+void MainPanelController::OpenTutorial(Event::EventArgs& args) {
+    if (FirstText(args) == nullptr) {
+        Engine::Log::Error("Invalid arguments for OpenTutorial");
+        return;
+    }
+    ReportNotThereYet("tutorial");
+}
+
+void MainPanelController::OpenStoryRank(Event::EventArgs&) {
+    ReportNotThereYet("leaderboard");
+}
+
+void MainPanelController::OpenTowerRank(Event::EventArgs&) {
+    ReportNotThereYet("leaderboard");
+}
+
+void MainPanelController::OpenRenamePanel(Event::EventArgs&) {
+    const Network::MainConfig* config = Network::S3ConfigManager::IsExist()
+                                            ? Network::S3ConfigManager::Instance()->GetMainConfig()
+                                            : nullptr;
+    const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+    if (config != nullptr && save != nullptr) {
+        const auto& banned = config->banned_nickname_id();
+        const std::string id = save->UserID.Value().value_or(std::string());
+        if (std::find(banned.begin(), banned.end(), id) != banned.end()) {
+            Dialog::DialogManager::SendToast(QuarnLocalization::Get("Rename_Banned"));
+            return;
+        }
+    }
+    ReportNotThereYet("rename");
+}
+
+void MainPanelController::OnDrawCard(Event::EventArgs& args) {
+    if (!IsDrawResult(args, false)) {
+        Engine::Log::Error("Invalid arguments for OnDrawCard");
+        return;
+    }
+    ReportNotThereYet("draw result");
+}
+
+void MainPanelController::OnDrawPet(Event::EventArgs& args) {
+    if (!IsDrawResult(args, true)) {
+        Engine::Log::Error("Invalid arguments for OnDrawPet");
+        return;
+    }
+    ReportNotThereYet("draw result");
+}
+
+void MainPanelController::OnOpenQuestPanel(Event::EventArgs&) {
+    ReportNotThereYet("quest");
+}
+
+void MainPanelController::OnOpenSettingPanel(Event::EventArgs&) {
+    ReportNotThereYet("settings");
+}
+
+void MainPanelController::OnOpenVIPCardPanel(Event::EventArgs&) {
+    ReportNotThereYet("VIP card");
+}
+
+void MainPanelController::OnOpenSalePackPanel(Event::EventArgs& args) {
+    const auto* product =
+        args.empty() ? nullptr : std::any_cast<const Store::IAPProductConfig*>(&args[0]);
+    if (product == nullptr || *product == nullptr) {
+        Engine::Log::Error("Invalid arguments for OnOpenSalePackPanel");
+        return;
+    }
+    ReportNotThereYet("sale pack");
+}
+
+void MainPanelController::OnOpenChapterQuestPanel(Event::EventArgs&) {
+    ReportNotThereYet("chapter quest");
+}
+
+void MainPanelController::OpenPetPanel(Event::EventArgs&) {
+    ReportNotThereYet("pet");
+}
+
+void MainPanelController::OpenPetDetailPanel(Event::EventArgs& args) {
+    if (FirstText(args) == nullptr) {
+        Engine::Log::Error("Invalid arguments for OpenPetDetailPanel");
+        return;
+    }
+    ReportNotThereYet("pet detail");
+}
+
+void MainPanelController::OpenPetDeployPanel(Event::EventArgs& args) {
+    if (FirstText(args) == nullptr) {
+        Engine::Log::Error("Invalid arguments for OpenPetDeployPanel");
+        return;
+    }
+    ReportNotThereYet("pet deploy");
+}
+
+void MainPanelController::OpenPetSelectDeployPanel(Event::EventArgs& args) {
+    if (args.empty() || std::any_cast<int>(&args[0]) == nullptr) {
+        Engine::Log::Error("Invalid arguments for OpenPetSelectDeployPanel");
+        return;
+    }
+    ReportNotThereYet("pet slot choice");
+}
+
+void MainPanelController::OpenGachaInfo(Event::EventArgs&) {
+    ReportNotThereYet("pet draw information");
+}
+
+void MainPanelController::OpenMasteryPanel(Event::EventArgs& args) {
+    if (FirstText(args) == nullptr) {
+        Engine::Log::Error("Invalid arguments for OpenMasteryPanel");
+        return;
+    }
+    ReportNotThereYet("mastery");
 }
 
 void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
@@ -143,7 +368,7 @@ void MainPanelController::OpenDiscord(Event::EventArgs&) {
             const Network::MainConfig* config =
                 Network::S3ConfigManager::Instance()->GetMainConfig();
             Engine::Browser* browser =
-                MainManager::IsExist() ? MainManager::Instance()->services.browser : nullptr;
+                PlayState::IsExist() ? PlayState::Instance()->services.browser : nullptr;
             if (config != nullptr && config->discord_url() && browser != nullptr) {
                 browser->OpenUrl(*config->discord_url());
             }

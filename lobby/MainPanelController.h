@@ -7,6 +7,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/panels/PanelControllerBase.h"
 
 namespace Quarn::UI {
@@ -25,7 +26,9 @@ namespace Quarn::Main {
 /// panel's arguments; the hub checks them (a wrong shape is a console error and loads
 /// nothing), loads the panel from its template on first use, sets it up and opens it. A run
 /// start ("OnLeaveLobby") releases every panel it loaded and forgets them, so the next visit
-/// loads afresh. The panels of the systems not built yet have no events here.
+/// loads afresh. The hub hears every lobby panel's event; for a panel whose screen the game
+/// does not have yet it checks the arguments and says so on the console. Until the stamina
+/// offers exist, "NoStamina" and "OnClickAddStamina" answer with a toast that stamina is short.
 class MainPanelController : public Framework::PanelControllerBase {
 public:
     Engine::Ref<UI::UIChooseModePanel> m_ChooseModePanel;
@@ -48,7 +51,38 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
 
+    /// The console line of a panel whose screen is not there yet.
+    static void ReportNotThereYet(const char* panel);
+
 private:
+    /// Registers every handler, in the hub's order; they are removed with the hub.
+    void Hear();
+
+    void OpenStaminaPanel(Event::EventArgs& args);
+    void OpenIdleIncomePanel(Event::EventArgs& args);
+    void OpenFastPlayPanel(Event::EventArgs& args);
+    void OpenChallengePanel(Event::EventArgs& args);
+    void OpenUIEnhanceTalent(Event::EventArgs& args);
+    void OpenUIEnhanceFlag(Event::EventArgs& args);
+    void OpenBlackMarket(Event::EventArgs& args);
+    void OpenScrollStore(Event::EventArgs& args);
+    void OpenTutorial(Event::EventArgs& args);
+    void OpenStoryRank(Event::EventArgs& args);
+    void OpenTowerRank(Event::EventArgs& args);
+    void OpenRenamePanel(Event::EventArgs& args);
+    void OnDrawCard(Event::EventArgs& args);
+    void OnDrawPet(Event::EventArgs& args);
+    void OnOpenQuestPanel(Event::EventArgs& args);
+    void OnOpenSettingPanel(Event::EventArgs& args);
+    void OnOpenVIPCardPanel(Event::EventArgs& args);
+    void OnOpenSalePackPanel(Event::EventArgs& args);
+    void OnOpenChapterQuestPanel(Event::EventArgs& args);
+    void OpenPetPanel(Event::EventArgs& args);
+    void OpenPetDetailPanel(Event::EventArgs& args);
+    void OpenPetDeployPanel(Event::EventArgs& args);
+    void OpenPetSelectDeployPanel(Event::EventArgs& args);
+    void OpenGachaInfo(Event::EventArgs& args);
+    void OpenMasteryPanel(Event::EventArgs& args);
     void OpenChooseModePanel(Event::EventArgs& args);
     void OnOpenUnlockPanel(Event::EventArgs& args);
     void OpenReportPanel(Event::EventArgs& args);
@@ -61,6 +95,9 @@ private:
     static Engine::Task<void> Open(MainPanelController* self,
                                    Engine::Ref<T> MainPanelController::*field, std::string assetRef,
                                    std::function<void(T&)> setup);
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Main

@@ -13,7 +13,7 @@
 namespace Quarn::Game {
 
 Common::GameSave* StaminaManager::Save() const {
-    return save_ != nullptr ? save_ : Common::GameSaveManager::CurrentSave();
+    return Common::GameSaveManager::CurrentSave();
 }
 
 Framework::DateTime StaminaManager::Now() const {
@@ -65,17 +65,19 @@ void StaminaManager::UpdateStamina() {
         Engine::Log::Error("StaminaManager: StaminaRecoveryRate {} is not positive", rate);
         return;
     }
+    // In ticks: the part of the period already elapsed is kept to the tick, so the clock does
+    // not fall behind by the fraction of a second each recovery would otherwise drop.
     const Framework::DateTime now = Now();
-    const std::int64_t elapsed = ElapsedSeconds(now, save->GetLastStaminaUpdate());
-    const std::int64_t points = elapsed / rate;
+    const std::int64_t elapsed = now.Ticks() - save->GetLastStaminaUpdate().Ticks();
+    const std::int64_t period = rate * Framework::TimeSpan::kTicksPerSecond;
+    const std::int64_t points = elapsed / period;
     if (points <= 0) {
         return;
     }
     // The cap first, so that points from centuries of elapsed time cannot overflow the sum.
     const std::int64_t gained = std::min(points, maximum - current);
     save->CurrentStamina.Set(current + gained, Log::ResourceReason::TimeRecover);
-    save->SetLastStaminaUpdate(
-        now.AddTicks(-(elapsed % rate) * Framework::TimeSpan::kTicksPerSecond));
+    save->SetLastStaminaUpdate(now.AddTicks(-(elapsed % period)));
 }
 
 std::int32_t StaminaManager::GetSecondsUntilNextRecovery() const {

@@ -17,9 +17,10 @@ namespace Quarn::Game {
 
 /// Keeps no state of its own: the amount and the start of the running recovery period live in
 /// the save (`CurrentStamina`, `LastStaminaUpdate`), the maximum is the save's
-/// `CurrentMaxStamina`. Elapsed time is counted in 64-bit whole seconds, so a recovery clock
-/// that was never set (year 1) or a long absence cannot overflow the arithmetic. A global
-/// manager; main thread only.
+/// `CurrentMaxStamina`. Recovery counts elapsed time in 64-bit ticks and keeps the partial
+/// period to the tick; the countdown shows whole seconds. A recovery clock that was never set
+/// (year 1) or a long absence cannot overflow the arithmetic. A global manager; main thread
+/// only.
 class StaminaManager : public Framework::GlobalSingleton<StaminaManager> {
 public:
     using Clock = std::function<Framework::DateTime()>;
@@ -41,8 +42,6 @@ public:
     /// Adds stamina, beyond the maximum too; the recovery clock is left alone.
     void RecoverStamina(std::int64_t addAmount, std::string_view reason);
 
-    /// The save it works on (default: the save keeper's current one); null: nothing to do.
-    void SetSave(Common::GameSave* save) { save_ = save; }
     /// The time it reads (default: the game clock's trusted UTC time).
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
@@ -52,7 +51,6 @@ private:
     static std::int64_t ElapsedSeconds(const Framework::DateTime& now,
                                        const Framework::DateTime& since);
 
-    Common::GameSave* save_ = nullptr;
     Clock clock_;
 };
 

@@ -38,8 +38,4 @@ Engine::Random& UIEnhancePet::DrawRandom() {
     return random;
 }
 
-void UIEnhancePet::SeedDrawRandom(std::uint64_t seed) {
-    DrawRandom().Seed(seed);
-}
-
 }  // namespace Quarn::Lobby

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/config/ItemRarity.h"
+#include "framework/config/ItemRarity.h"
 #include "framework/panels/UIPanel.h"
 
 namespace Engine {
@@ -33,10 +33,9 @@ public:
                                          Engine::Random& random);
     /// The same with the draw's own random source.
     static Common::ItemRarity RollRarity(const Game::GachaLevelData& gachaLevelData);
-    /// The draw's random source: seeded once per app run from the device, unless a test seeds it.
+    /// The draw's random source: seeded once per app run from the device (reseed it for
+    /// repeatable draws).
     static Engine::Random& DrawRandom();
-    /// Reseeds the draw's random source, for repeatable draws.
-    static void SeedDrawRandom(std::uint64_t seed);
 };
 
 }  // namespace Quarn::Lobby

@@ -7,13 +7,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "app/MainManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "run/GameManager.h"
 #include "run/buffs/TempBuffManager.h"
@@ -22,25 +22,12 @@
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollContainer.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
 
 namespace {
-
-GameManager* Run() {
-    return GameManager::IsExist() ? GameManager::Instance() : nullptr;
-}
-
-Common::GameSave* RunSave() {
-    GameManager* run = Run();
-    return run != nullptr ? run->SaveData() : nullptr;
-}
-
-BaseHero* RunHero() {
-    GameManager* run = Run();
-    return run != nullptr ? run->GameData().Hero() : nullptr;
-}
 
 // The hero's flying swords, big ones included, in the order of its summons.
 std::vector<FlySword*> HeroSwords(const BaseHero& hero) {
@@ -170,6 +157,16 @@ T OrEmpty(const std::optional<T>& member) {
 
 // --- life --------------------------------------------------------------------------------
 
+Common::GameSave* FileSaveManager::RunSave() const {
+    GameManager* run = Run();
+    return run != nullptr ? run->SaveData() : nullptr;
+}
+
+BaseHero* FileSaveManager::RunHero() const {
+    GameManager* run = Run();
+    return run != nullptr ? run->GameData().Hero() : nullptr;
+}
+
 void FileSaveManager::OnCreate() {
     InSceneSingleton<FileSaveManager>::OnCreate();
     flagRecord = {};
@@ -184,8 +181,8 @@ void FileSaveManager::OnStart() {
     if (WorldGenerator* generator = Generator()) {
         generator->OnEndCreateAreaNode.Add(this, &FileSaveManager::TrySaveFile);
     }
-    Bus::Subscribe<Bus::GameOver>(this, &FileSaveManager::DeleteLastRecord);
-    Bus::Subscribe<Bus::Victory>(this, &FileSaveManager::DeleteLastRecord);
+    subscriptions_.Add(Bus::Subscribe<Bus::GameOver>(this, &FileSaveManager::DeleteLastRecord));
+    subscriptions_.Add(Bus::Subscribe<Bus::Victory>(this, &FileSaveManager::DeleteLastRecord));
     wired_ = true;
 }
 
@@ -200,10 +197,7 @@ void FileSaveManager::OnDestroy() {
     if (WorldGenerator* generator = Generator()) {
         generator->OnEndCreateAreaNode.Remove(this, &FileSaveManager::TrySaveFile);
     }
-    if (Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::GameOver>(this, &FileSaveManager::DeleteLastRecord);
-        Bus::Unsubscribe<Bus::Victory>(this, &FileSaveManager::DeleteLastRecord);
-    }
+    subscriptions_.Clear();
 }
 
 WorldGenerator* FileSaveManager::Generator() const {
@@ -420,8 +414,8 @@ void FileSaveManager::DeleteLastRecord(Event::EventArgs& /*args*/) {
     if (Common::GameSave* save = RunSave()) {
         save->IngameRecord.reset();
     }
-    if (Main::MainManager::IsExist()) {
-        Main::MainManager::Instance()->SetFileSavedData(nullptr);
+    if (Main::PlayState::IsExist()) {
+        Main::PlayState::Instance()->SetFileSavedData(nullptr);
     }
 }
 

@@ -9,8 +9,14 @@
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/save/FileSavedData.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "run/RunForward.h"
+
+namespace Quarn::Common {
+class GameSave;
+}  // namespace Quarn::Common
 
 namespace Quarn::Game {
 
@@ -38,6 +44,8 @@ public:
     Engine::Ref<WorldGenerator> worldGenerator;
     /// Ability keys whose counted buffs a resume neither applies nor counts again.
     std::vector<std::string> excludeFlagBuffList;
+    /// The run whose record it writes and reads back, handed in by the run scene.
+    Engine::Ref<GameManager> gameManager;
 
     /// Handler of the world's OnEndCreateAreaNode: starts the write without awaiting it.
     void TrySaveFile(AreaNode* node, bool isInit);
@@ -88,12 +96,18 @@ private:
     void FillRecord(const std::string& nodeId);
     void OnRunRestart();
     WorldGenerator* Generator() const;
+    GameManager* Run() const { return gameManager.Get(); }
+    Common::GameSave* RunSave() const;
+    BaseHero* RunHero() const;
 
     Save::FlagCounts flagRecord;
     std::shared_ptr<Save::FileSavedData> saveData;
     // Writes begun before a restart belong to the run that was left.
     unsigned runGeneration_ = 0;
     bool wired_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

@@ -12,9 +12,8 @@ namespace Quarn::Flag {
 
 namespace {
 
-// Without a dealer of its own the group draws from the running game's flag-bonus table.
-std::vector<Game::BuffData> DealFromRun(int count) {
-    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+// Without a dealer of its own the group draws from its run's flag-bonus table.
+std::vector<Game::BuffData> DealFromRun(Game::GameManager* run, int count) {
     Game::ItemManager* items = run != nullptr ? run->GetItemManager() : nullptr;
     if (items == nullptr) {
         Engine::Log::Error(
@@ -31,7 +30,7 @@ void FlagGroupManager::Init() {
     settled_ = false;
     std::vector<Game::BuffData> bonuses;
     const int count = static_cast<int>(flags.size());
-    bonuses = dealFlagBuffs ? dealFlagBuffs(count) : DealFromRun(count);
+    bonuses = dealFlagBuffs ? dealFlagBuffs(count) : DealFromRun(gameManager.Get(), count);
     for (std::size_t i = 0; i < flags.size() && i < bonuses.size(); ++i) {
         FlagBuffItem* flag = flags[i].Get();
         if (flag == nullptr) {

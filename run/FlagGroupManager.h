@@ -27,9 +27,12 @@ class FlagGroupManager : public Engine::Component {
 public:
     /// The group's flags, set by its template; a flag's groupIdx is its index here.
     std::vector<Engine::Ref<FlagBuffItem>> flags;
-    /// Where the bonuses come from (set by the creator that made the group); unset, the running
-    /// game's item manager deals them.
+    /// Where the bonuses come from (set by the creator that made the group); unset, the item
+    /// manager of gameManager deals them.
     FlagBuffDealer dealFlagBuffs;
+    /// The run the group stands in, handed in by its creator; its item manager deals the
+    /// bonuses when dealFlagBuffs is unset.
+    Engine::Ref<Game::GameManager> gameManager;
 
     /// The settled group's time is up; the creator returns it to the pool.
     Engine::Event<> OnHeroFarAway;

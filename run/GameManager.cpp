@@ -3,8 +3,6 @@
 
 #include <exception>
 
-#include "app/MainManager.h"
-#include "app/analytics/LogManager.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/hero/HeroConfig.h"
@@ -16,13 +14,16 @@
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/FileSavedData.h"
 #include "framework/save/GameSave.h"
 #include "run/FileSaveManager.h"
 #include "run/ItemManager.h"
+#include "run/RunPanels.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/feedback/FeedbackManager.h"
 #include "run/flags/FlagGroupCreator.h"
@@ -33,7 +34,6 @@
 #include "run/world/AreaTreeRecord.h"
 #include "run/world/TerrainManager.h"
 #include "run/world/WorldGenerator.h"
-#include "run_ui/UIManager.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -60,20 +60,19 @@ void RaiseRestartOnEach(std::vector<Engine::Ref<T>> members) {
 
 // --- creation and destruction --------------------------------------------------------------
 
-GameManager::GameManager() = default;
+GameManager::GameManager() : formula_(std::make_unique<GameFormula>(*this)) {}
 GameManager::~GameManager() = default;
 
 void GameManager::OnCreate() {
     InSceneSingleton<GameManager>::OnCreate();
     int frameRate = kDefaultFrameRate;
-    if (Main::MainManager::IsExist()) {
-        if (Engine::Preferences* preferences =
-                Main::MainManager::Instance()->services.preferences) {
+    if (Main::PlayState::IsExist()) {
+        if (Engine::Preferences* preferences = Main::PlayState::Instance()->services.preferences) {
             frameRate = preferences->GetInt("FPS", kDefaultFrameRate);
         }
         // The start-up takes the mode again; reading it here lets the run's managers that are
         // made with the scene ask for it before the first frame.
-        if (const auto& pack = Main::MainManager::Instance()->GameStartPack()) {
+        if (const auto& pack = Main::PlayState::Instance()->GameStartPack()) {
             _curMode = pack->Mode();
         }
     }
@@ -83,12 +82,12 @@ void GameManager::OnCreate() {
     OnPlayerGetTempBuff.Add(this, &GameManager::RelayBuff);
     OnBigBossDeath.Add(this, &GameManager::CheckGameEnd);
 
-    Bus::Subscribe<Bus::Victory>(this, &GameManager::SavePassRecord);
-    Bus::Subscribe<Bus::Victory>(this, &GameManager::OnGameFinish);
-    Bus::Subscribe<Bus::GameOver>(this, &GameManager::OnGameFinish);
+    subscriptions_.Add(Bus::Subscribe<Bus::Victory>(this, &GameManager::SavePassRecord));
+    subscriptions_.Add(Bus::Subscribe<Bus::Victory>(this, &GameManager::OnGameFinish));
+    subscriptions_.Add(Bus::Subscribe<Bus::GameOver>(this, &GameManager::OnGameFinish));
 
     Log::LogManager::Instance()->LogCustomEvent(Log::CustomEventID::EnterInGame);
-    GameFormula::Init();
+    formula_->Init();
 }
 
 void GameManager::OnStart() {
@@ -100,11 +99,7 @@ void GameManager::OnStart() {
 void GameManager::OnDestroy() {
     GetWorld().GetTime().timeScale = 1.0f;
     UnwireSpawners();
-    if (Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::Victory>(this, &GameManager::SavePassRecord);
-        Bus::Unsubscribe<Bus::Victory>(this, &GameManager::OnGameFinish);
-        Bus::Unsubscribe<Bus::GameOver>(this, &GameManager::OnGameFinish);
-    }
+    subscriptions_.Clear();
 }
 
 void GameManager::WireSpawners() {
@@ -131,8 +126,7 @@ Engine::Task<void> GameManager::StartInit() {
     bool failed = false;
     try {
         std::shared_ptr<Save::FileSavedData> record;
-        Main::MainManager* app =
-            Main::MainManager::IsExist() ? Main::MainManager::Instance() : nullptr;
+        Main::PlayState* app = Main::PlayState::IsExist() ? Main::PlayState::Instance() : nullptr;
         Common::GameSave* save = nullptr;
         if (app != nullptr && app->GameSaveManager() != nullptr) {
             save = app->GameSaveManager()->SaveData();
@@ -178,9 +172,9 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
                                      Common::GameSave* saveData,
                                      std::shared_ptr<Save::FileSavedData> lastRecord) {
     // 1.
-    if (Main::MainManager::IsExist()) {
+    if (Main::PlayState::IsExist()) {
         if (Engine::Localization* localization =
-                Main::MainManager::Instance()->services.localization) {
+                Main::PlayState::Instance()->services.localization) {
             co_await localization->WhenReady();
         }
     }
@@ -209,7 +203,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
     }
     // 9. and 10.
     if (FeedbackManager* feedback = m_FeedBackManager.Get()) {
-        feedback->Init();
+        feedback->Init(*this);
     }
     if (ScrollManager* scrolls = m_ScrollManager.Get()) {
         scrolls->Init();
@@ -220,7 +214,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
     if (PetManager* pets = m_PetManager.Get()) {
         pets->Init(*this, m_gameData->Hero());
     }
-    if (UI::UIManager* ui = m_UIManager.Get()) {
+    if (RunPanels* ui = m_UIManager.Get()) {
         ui->Init();
     }
     // 13. and 14.
@@ -235,7 +229,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
     } else {
         generator->Generate(nullptr, "", _curMode);
     }
-    playerData_->InitChallengeBuff(_curMode, generator->curLevel);
+    playerData_->InitChallengeBuff(_curMode, generator->curLevel, m_ScrollManager.Get());
     // 15. and 16.
     OnGameStart.Invoke();
     isInited = true;
@@ -252,7 +246,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
             Engine::Log::Error("GameManager: no in-run record keeper; the run is not restored");
         }
     } else {
-        playerData_->InitScrollBook();
+        playerData_->InitScrollBook(m_ScrollManager.Get());
     }
 }
 
@@ -286,6 +280,7 @@ Engine::Task<void> GameManager::InitHeros(
         co_return;
     }
     m_gameData->SetHero(hero);
+    hero->gameManager = this;
     hero->Init(heroConfig, 1.0f, 1.0f);
 }
 
@@ -392,9 +387,9 @@ GameManager::RewardList GameManager::GetGameOverRewards(bool isVictory) {
         rewards = GetSubChallengeReward(isVictory, reason);
     } else if (_curMode == Main::GameMode::Main) {
         rewards = GetMainChellengeReward(isVictory, reason);
-    } else if (Main::MainManager::IsExist()) {
-        rewards = Main::MainManager::Instance()->GetGameOverRewards(_curMode, GetCurrentLevel(),
-                                                                    Framework::Decimal(1));
+    } else if (Main::PlayState::IsExist()) {
+        rewards = Main::PlayState::Instance()->GetGameOverRewards(_curMode, GetCurrentLevel(),
+                                                                  Framework::Decimal(1));
         if (m_saveData != nullptr) {
             m_saveData->GetItems(rewards, reason);
         }
@@ -405,11 +400,11 @@ GameManager::RewardList GameManager::GetGameOverRewards(bool isVictory) {
 
 GameManager::RewardList GameManager::GetSubChallengeReward(bool isVictory,
                                                            const std::string& reason) {
-    if (!isVictory || !Main::MainManager::IsExist() || m_saveData == nullptr) {
+    if (!isVictory || !Main::PlayState::IsExist() || m_saveData == nullptr) {
         return {};
     }
     RewardList rewards =
-        Main::MainManager::Instance()->GetDailyChallengeReward(_curMode, GetCurrentLevel());
+        Main::PlayState::Instance()->GetDailyChallengeReward(_curMode, GetCurrentLevel());
     m_saveData->GetItems(rewards, reason);
     if (auto* ticket = m_saveData->Challenge_Ticket(Main::ToString(_curMode))) {
         ticket->Add(-1, reason);
@@ -422,7 +417,7 @@ GameManager::RewardList GameManager::GetMainChellengeReward(bool isVictory,
     const int last = isVictory ? GetCurrentLevel() : GetCurrentLevel() - 1;
     RewardList merged;
     for (int level = GetStartLevel(); level <= last; ++level) {
-        for (const auto& item : Main::MainManager::GetMainChallengeReward(level)) {
+        for (const auto& item : Main::PlayState::GetMainChallengeReward(level)) {
             auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& kept) {
                 return kept->ItemName() == item->ItemName();
             });
@@ -467,7 +462,7 @@ void GameManager::GameRestart() {
     ReleaseAllFlag();
     ResetAreaRecord();
     OnReset();
-    UI::UIManager* ui = m_UIManager.Get();
+    RunPanels* ui = m_UIManager.Get();
     if (ui != nullptr) {
         ui->Init();
     }
@@ -491,10 +486,11 @@ void GameManager::GameRestart() {
     m_lastRecord.reset();
     m_gameFinished = false;
     m_paidRewards.reset();
-    playerData_->InitChallengeBuff(_curMode, generator != nullptr ? generator->curLevel : 1);
+    playerData_->InitChallengeBuff(_curMode, generator != nullptr ? generator->curLevel : 1,
+                                   m_ScrollManager.Get());
     OnGameRestart.Invoke();
     OnGameStart.Invoke();
-    playerData_->InitScrollBook();
+    playerData_->InitScrollBook(m_ScrollManager.Get());
 }
 
 void GameManager::OnReset() {
@@ -504,7 +500,7 @@ void GameManager::OnReset() {
     if (WorldGenerator* generator = m_WorldGenerator.Get()) {
         generator->OnInit();
     }
-    if (UI::UIManager* ui = m_UIManager.Get()) {
+    if (RunPanels* ui = m_UIManager.Get()) {
         ui->OnReset();
     }
 }

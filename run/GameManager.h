@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "framework/vocab/GameMode.h"
 #include "run/PlayData.h"
@@ -34,10 +35,6 @@ class FileSavedData;
 namespace Quarn::Creature::Hero {
 class HeroConfig;
 }  // namespace Quarn::Creature::Hero
-namespace Quarn::UI {
-class UIManager;
-}  // namespace Quarn::UI
-
 namespace Quarn::Map {
 class TerrainManager;
 }  // namespace Quarn::Map
@@ -52,8 +49,10 @@ using Creature::Enemy::MonsterSpawnManager;
 using Map::TerrainManager;
 class AreaPathRecorder;
 class FeedbackManager;
+class GameFormula;
 class ItemManager;
 class PetManager;
+class RunPanels;
 class ScrollManager;
 class WorldGenerator;
 
@@ -61,8 +60,12 @@ class WorldGenerator;
 /// hero's sheet at each start-up, runs the start-up in its fixed order, ends the run once on
 /// "Victory" or "GameOver", pays the rewards once, restarts in place, pauses and resumes, goes
 /// back to the lobby, and exposes the run events that creatures, scrolls and the run interface
-/// subscribe to. A per-scene singleton: it exists only while "PrototypeScene" is loaded, so
-/// callers ask IsExist() (or check Instance() for null) before touching it.
+/// subscribe to. A per-scene singleton: it exists only while "PrototypeScene" is loaded. The
+/// run's own parts (its managers, creatures, skills, weapons, scrolls, items) are handed the
+/// run manager that owns them when they are made (a `gameManager` reference, or an Init
+/// parameter) and never look it up; only the app and the screens, which follow whatever run is
+/// being played, ask Instance() (or IsExist()). Each run owns its number formulas and their
+/// hook lists (Formula()).
 ///
 /// A start-up that fails (a missing manager, a failing step) is logged and still sends
 /// "GameStart" with the loading icon hidden, so the player is never left on a frozen scene. A
@@ -125,7 +128,8 @@ public:
     Engine::Ref<TerrainManager> m_TerrainManager;
     Engine::Ref<MonsterSpawnManager> m_MonsterSpawnManager;
     Engine::Ref<ItemManager> m_ItemManager;
-    Engine::Ref<UI::UIManager> m_UIManager;
+    /// The run scene's panel controller (the run interface's).
+    Engine::Ref<RunPanels> m_UIManager;
     Engine::Ref<FlagGroupCreator> m_FlagManager;
     Engine::Ref<FeedbackManager> m_FeedBackManager;
     Engine::Ref<ScrollManager> m_ScrollManager;
@@ -150,7 +154,8 @@ public:
     Main::GameMode CurMode() const { return _curMode; }
     /// The running game's hero sheet.
     PlayerData& m_PlayerData() { return *playerData_; }
-    /// The running game's hero sheet, or null outside a run.
+    /// The hero sheet of the run being played, or null outside a run (for the screens and the
+    /// app; the run's own parts read the sheet of the run they were handed).
     static PlayerData* RunningSheet() {
         GameManager* run = Instance();
         return run != nullptr ? &run->m_PlayerData() : nullptr;
@@ -158,6 +163,8 @@ public:
     PlayerData& GetPlayerData() { return *playerData_; }
     /// The run's world record (hero, live enemies, passed areas, beaten bosses).
     PlayData& GameData() { return *m_gameData; }
+    /// This run's number formulas and their hook lists (no other run shares them).
+    GameFormula& Formula() const { return *formula_; }
     ItemManager* GetItemManager() const { return m_ItemManager.Get(); }
     ScrollManager* gameEventManager() const { return m_ScrollManager.Get(); }
     PetManager* GetPetManager() const { return m_PetManager.Get(); }
@@ -266,6 +273,7 @@ private:
     Main::GameMode _curMode = Main::GameMode::Normal;
     std::unique_ptr<PlayerData> playerData_ = std::make_unique<PlayerData>();
     std::unique_ptr<PlayData> m_gameData = std::make_unique<PlayData>(*this);
+    std::unique_ptr<GameFormula> formula_;
     std::vector<BuffType> m_BuffTypes;
     Common::GameSave* m_saveData = nullptr;
     // The save of a run scene opened without the app root.
@@ -277,6 +285,9 @@ private:
     std::optional<RewardList> m_paidRewards;
     bool m_gameStartSent = false;
     Engine::Task<void> startUp_;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

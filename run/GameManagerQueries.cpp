@@ -3,14 +3,14 @@
 #include <array>
 #include <cmath>
 
-#include "app/MainManager.h"
-#include "app/analytics/LogManager.h"
-#include "app/config/ResourcesManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "framework/analytics/LogManager.h"
+#include "framework/config/ResourcesManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "run/FlagGroupManager.h"
@@ -60,7 +60,7 @@ bool GameManager::IsMainChapter(Main::GameMode mode) {
 
 float GameManager::GetCurrentDifficulty() const {
     const int level = GetCurrentLevel();
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return static_cast<float>(level);
     }
     const int mode = static_cast<int>(_curMode);
@@ -70,7 +70,7 @@ float GameManager::GetCurrentDifficulty() const {
         return generator != nullptr ? generator->GetDailyChallengeDifficulty(_curMode, level)
                                     : static_cast<float>(level);
     }
-    const auto& table = Main::MainManager::Instance()->AreaDifficulty();
+    const auto& table = Main::PlayState::Instance()->AreaDifficulty();
     const auto found = table.find(_curMode);
     if (found == table.end() || found->second.empty()) {
         Engine::Log::Error("GameManager: no difficulty list of {}; the level counts instead",

@@ -7,8 +7,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/NamedObjectPool.h"
@@ -19,7 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "run/GameManager.h"
@@ -62,15 +62,15 @@ int HalfToEvenInt(float value) {
 }  // namespace
 
 void ItemManager::OnStart() {
-    if (GameManager* run = GameManager::Instance(); run != nullptr && !subscribedRestart_) {
+    if (GameManager* run = gameManager.Get(); run != nullptr && !subscribedRestart_) {
         run->OnGameRestart.Add(this, &ItemManager::RecycleAllDropItem);
         subscribedRestart_ = true;
     }
 }
 
 void ItemManager::OnDestroy() {
-    if (subscribedRestart_ && GameManager::IsExist()) {
-        GameManager::Instance()->OnGameRestart.Remove(this, &ItemManager::RecycleAllDropItem);
+    if (GameManager* run = gameManager.Get(); subscribedRestart_ && run != nullptr) {
+        run->OnGameRestart.Remove(this, &ItemManager::RecycleAllDropItem);
     }
     subscribedRestart_ = false;
     // Flights hold no handle on this manager; the pool's own objects take their tweens with
@@ -93,10 +93,10 @@ const Common::GameSave* ItemManager::Save() const {
     if (saveData != nullptr) {
         return saveData;
     }
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return nullptr;
     }
-    const Common::GameSaveManager* keeper = Main::MainManager::Instance()->GameSaveManager();
+    const Common::GameSaveManager* keeper = Main::PlayState::Instance()->GameSaveManager();
     return keeper != nullptr ? keeper->SaveData() : nullptr;
 }
 
@@ -126,6 +126,7 @@ void ItemManager::Setup(const std::vector<const BuffConfig*>& flagBuffs,
 BuffConfigData ItemManager::CombineBuffConfig(const std::vector<const BuffConfig*>& configs) {
     BuffConfigData table;
     table.random = &Source();
+    table.gameManager = gameManager;
     bool first = true;
     for (const BuffConfig* config : configs) {
         if (config == nullptr) {
@@ -165,7 +166,7 @@ void ItemManager::overrideConfig(BuffConfigData& table) {
 }
 
 BuffData& ItemManager::BuffConvert(BuffData& buff) {
-    if (GameManager* run = GameManager::Instance()) {
+    if (GameManager* run = gameManager.Get()) {
         buff.buffValue = run->GetFlagMulti(buff.buffKey, buff.buffValue);
     }
     if (buff.buffKey == "Health") {
@@ -240,6 +241,7 @@ void ItemManager::ArmItem(Engine::SceneObject& item, const std::string& itemName
         Engine::Log::Error("ItemManager: '{}' carries no buff pickup", itemName);
         return;
     }
+    chest->gameManager = gameManager;
     if (std::optional<BuffData> buff = GetRandomBuff(m_enemyBuffConfigData)) {
         chest->Setup(*buff);
     }
@@ -299,6 +301,7 @@ std::vector<Engine::SceneObject*> ItemManager::CreateDropItem(const std::string&
         drop->GetTransform().SetLocalRotation(
             glm::angleAxis(glm::radians(turn), glm::vec3(0.0f, 1.0f, 0.0f)));
         if (BaseDropItem* item = drop->GetComponent<BaseDropItem>()) {
+            item->gameManager = gameManager;
             item->Setup(pool, value);
         } else {
             Engine::Log::Error("ItemManager: drop '{}' carries no drop component", templateKey);
@@ -333,12 +336,12 @@ void ItemManager::StartFlight(Engine::SceneObject& drop, const std::array<glm::v
         }
     });
     Engine::Ref<Engine::SceneObject> self(&drop);
-    flight.OnUpdate([self, homing] {
+    flight.OnUpdate([self, homing, runRef = gameManager] {
         Engine::SceneObject* moving = self.Get();
-        if (!*homing || moving == nullptr || !GameManager::IsExist()) {
+        GameManager* run = runRef.Get();
+        if (!*homing || moving == nullptr || run == nullptr) {
             return;
         }
-        GameManager* run = GameManager::Instance();
         const BaseHero* hero = run->GameData().Hero();
         if (hero == nullptr) {
             return;
@@ -387,8 +390,7 @@ std::vector<Engine::SceneObject*> ItemManager::CreateGold(const glm::vec3& posit
     if (!m_itemSetting || coins <= 0) {
         return {};
     }
-    const float total =
-        GameManager::IsExist() ? GameManager::Instance()->GetMonsterGold(enemyType) : 0.0f;
+    const float total = gameManager ? gameManager->GetMonsterGold(enemyType) : 0.0f;
     return CreateDropItem(m_itemSetting->gold, coins, total / static_cast<float>(coins), position,
                           enemyType, nullptr);
 }
@@ -396,7 +398,7 @@ std::vector<Engine::SceneObject*> ItemManager::CreateGold(const glm::vec3& posit
 std::vector<Engine::SceneObject*> ItemManager::CreateExp(const glm::vec3& position,
                                                          const BaseEnemy& enemy) {
     float total = static_cast<float>(enemy.Exp);
-    if (GameManager* run = GameManager::Instance()) {
+    if (GameManager* run = gameManager.Get()) {
         PlayerData& sheet = run->m_PlayerData();
         total *= sheet.ExtraExpMulti;
         if (enemy.IsBoss()) {
@@ -430,7 +432,8 @@ void ItemManager::ArmScrollOffer(Engine::SceneObject* item, Enemy::EnemyType typ
         return;
     }
     if (GameEventTrigger* offer = item->GetComponent<GameEventTrigger>()) {
-        GameManager* run = GameManager::Instance();
+        offer->gameManager = gameManager;
+        GameManager* run = gameManager.Get();
         offer->SetupCondition(type, run != nullptr ? run->GetCurrentLevel() : 1);
     }
 }
@@ -441,7 +444,7 @@ void ItemManager::DropKillItems(const BaseEnemy& enemy) {
     std::string dropItem;
     if (enemy.TryGetEnemyDrop(dropItem)) {
         bool doubleDrop = false;
-        if (GameManager* run = GameManager::Instance()) {
+        if (GameManager* run = gameManager.Get()) {
             PlayerData& sheet = run->m_PlayerData();
             const float chestChance = sheet.ExtraDropChestChance;
             if (dropItem == kBuffChest && chestChance > 0.0f && Source().Value() < chestChance) {

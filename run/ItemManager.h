@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/config/DropItemConfig.h"
 #include "creatures/enemy/EnemyType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "framework/config/DropItemConfig.h"
 #include "run/RunForward.h"
 #include "run/buffs/BuffConfig.h"
 #include "run/buffs/BuffConfigData.h"
@@ -66,6 +66,9 @@ public:
     /// The run's seeded source of scatter, turns and buff draws (a fixed-seed one of its own
     /// when none is given, so a run still repeats).
     Engine::Random* random = nullptr;
+    /// The run whose sheet weighs the drops and the buffs, and whose restart recycles them;
+    /// handed in by the run scene, and by the manager to every drop and chest it places.
+    Engine::Ref<GameManager> gameManager;
     /// The flag table and the save whose flag levels reweight the buff tables (the loaded
     /// configuration and the app root's save when not given).
     const EnhanceFlagConfig* flagConfig = nullptr;

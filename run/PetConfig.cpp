@@ -1,8 +1,8 @@
 // PetConfig: the catalogue of every pet, the rarity rows and the deploy slots' unlock levels.
 #include "run/PetConfig.h"
 
-#include "app/config/ItemColor.h"
 #include "engine/core/Log.h"
+#include "framework/config/ItemColor.h"
 #include "framework/tables/RowReader.h"
 #include "framework/text/QuarnLocalization.h"
 #include "scrolls/ScrollContainer.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/IItemData.h"
-#include "app/config/ItemRarity.h"
+#include "framework/config/IItemData.h"
+#include "framework/config/ItemRarity.h"
 #include "framework/tables/TableSource.h"
 #include "framework/vocab/AbilityBuffData.h"
 

@@ -211,19 +211,19 @@ public:
 
     /// Equips the scroll book's current preset (the older single preset when the index names
     /// no preset, with a console error) by sending "GetScroll" with the scrolls the run's
-    /// catalogue knows; nothing without an app root.
-    void InitScrollBook();
+    /// catalogue (scrolls, the run's scroll manager) knows; nothing without an app root.
+    void InitScrollBook(const ScrollManager* scrolls);
     /// The same from the given save, looking the scrolls up with the given scroll manager.
     void InitScrollBook(const Common::GameSave& save, const ScrollManager& scrolls);
     /// Grants a daily challenge's start scrolls of that level (modes Sub1 to Sub4 only) through
-    /// the run's scroll manager.
-    void InitChallengeBuff(Main::GameMode mode, int level);
+    /// the run's scroll manager (scrolls).
+    void InitChallengeBuff(Main::GameMode mode, int level, ScrollManager* scrolls);
     /// The same with the given scroll manager and challenge table.
     void InitChallengeBuff(
         Main::GameMode mode, int level, ScrollManager& scrolls,
         const std::map<std::string, std::vector<ChallengeData>, std::less<>>& table);
     /// `InitScrollBook`, then `InitChallengeBuff`.
-    void LateInit(Main::GameMode mode, int level);
+    void LateInit(Main::GameMode mode, int level, ScrollManager* scrolls);
     /// The localized name of an ability key, ": TODO: ", the key and a line break.
     static std::string GetMenuText(std::string_view key);
 

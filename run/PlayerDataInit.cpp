@@ -1,7 +1,7 @@
 // PlayerData: filling the sheet from the save's gold enhancement and talents.
-#include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
+#include "framework/config/ResourcesManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/tables/TalentConfig.h"
@@ -16,7 +16,7 @@ using TalentList = std::vector<std::shared_ptr<const TalentConfig>>;
 // The talents of the app's configuration; none when the run scene started on its own.
 const TalentList& AppTalents() {
     static const TalentList kNone;
-    if (!Main::MainManager::IsExist() || !Res::ResourcesManager::IsExist()) {
+    if (!Main::PlayState::IsExist() || !Res::ResourcesManager::IsExist()) {
         return kNone;
     }
     return Res::ResourcesManager::Instance()->TalentConfigs();
@@ -35,7 +35,7 @@ void PlayerData::Init(const Common::GameSave& save) {
 }
 
 void PlayerData::InitEnhanceGold(const Common::GameSave& save) {
-    if (Main::MainManager::IsExist() && Res::ResourcesManager::IsExist()) {
+    if (Main::PlayState::IsExist() && Res::ResourcesManager::IsExist()) {
         InitEnhanceGold(save, Res::ResourcesManager::Instance()->EnhanceGoldConfig());
     }
 }
@@ -53,7 +53,7 @@ void PlayerData::InitEnhanceGold(const Common::GameSave& save, const EnhanceGold
 }
 
 void PlayerData::InitEnhanceTalent(const Common::GameSave& save) {
-    if (Main::MainManager::IsExist()) {
+    if (Main::PlayState::IsExist()) {
         InitEnhanceTalent(save, AppTalents());
     }
 }

@@ -1,41 +1,34 @@
 // PlayerData: the start scrolls of a run (the scroll book, a daily challenge's scrolls) and texts.
 #include <string>
 
-#include "app/MainManager.h"
 #include "engine/core/Log.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/text/QuarnLocalization.h"
-#include "run/GameManager.h"
 #include "run/PlayerData.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
 
 namespace {
 
-// The running game's scroll manager, or null.
-ScrollManager* RunScrolls() {
-    GameManager* run = GameManager::Instance();
-    return run != nullptr ? run->gameEventManager() : nullptr;
-}
-
 const Common::GameSave* AppSave() {
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return nullptr;
     }
-    const Common::GameSaveManager* keeper = Main::MainManager::Instance()->GameSaveManager();
+    const Common::GameSaveManager* keeper = Main::PlayState::Instance()->GameSaveManager();
     return keeper != nullptr ? keeper->SaveData() : nullptr;
 }
 
 }  // namespace
 
-void PlayerData::InitScrollBook() {
+void PlayerData::InitScrollBook(const ScrollManager* scrolls) {
     const Common::GameSave* save = AppSave();
-    const ScrollManager* scrolls = RunScrolls();
     if (save == nullptr) {
         return;
     }
@@ -70,18 +63,17 @@ void PlayerData::InitScrollBook(const Common::GameSave& save, const ScrollManage
     Bus::Send<Bus::GetScroll>(found);
 }
 
-void PlayerData::InitChallengeBuff(Main::GameMode mode, int level) {
+void PlayerData::InitChallengeBuff(Main::GameMode mode, int level, ScrollManager* scrolls) {
     const auto number = static_cast<int>(mode);
     if (number < static_cast<int>(Main::GameMode::Sub1) ||
-        number > static_cast<int>(Main::GameMode::Sub4) || !Main::MainManager::IsExist()) {
+        number > static_cast<int>(Main::GameMode::Sub4) || !Main::PlayState::IsExist()) {
         return;
     }
-    ScrollManager* scrolls = RunScrolls();
     if (scrolls == nullptr) {
         Engine::Log::Error("PlayerData: no scroll manager in the run; no challenge scrolls");
         return;
     }
-    InitChallengeBuff(mode, level, *scrolls, Main::MainManager::Instance()->SubChallengeSetting());
+    InitChallengeBuff(mode, level, *scrolls, Main::PlayState::Instance()->SubChallengeSetting());
 }
 
 void PlayerData::InitChallengeBuff(
@@ -111,9 +103,9 @@ void PlayerData::InitChallengeBuff(
     }
 }
 
-void PlayerData::LateInit(Main::GameMode mode, int level) {
-    InitScrollBook();
-    InitChallengeBuff(mode, level);
+void PlayerData::LateInit(Main::GameMode mode, int level, ScrollManager* scrolls) {
+    InitScrollBook(scrolls);
+    InitChallengeBuff(mode, level, scrolls);
 }
 
 std::string PlayerData::GetMenuText(std::string_view key) {

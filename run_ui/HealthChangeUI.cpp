@@ -1,6 +1,8 @@
 // HealthChangeUI: one floating number: it grows, drifts to its end point and fades out.
 #include "run_ui/HealthChangeUI.h"
 
+#include <glm/common.hpp>
+
 #include "engine/async/Tweens.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -18,13 +20,37 @@ void HealthChangeUI::Init(float finalScale, float scaleTime, float existTime, fl
         return;
     }
     inited = true;
-    (void)fadeValue;
-    finalScale_ = finalScale;
-    scaleTime_ = scaleTime;
-    existTime_ = existTime;
-    fadeTime_ = fadeTime;
     originScale_ = originScale;
-    startFadeTime_ = startFadeTime;
+    finalScale_ = finalScale;
+    fadeTo_ = fadeValue;
+    GetSceneObject().GetTransform().SetLocalScale(glm::vec3(originScale));
+    Engine::SceneObject* self = &GetSceneObject();
+    // Each tween runs over 0..1 and applies it between the ends StartAnim sets, so one tween
+    // serves every showing of the number.
+    _scaleTween = Engine::Tweens::Value(0.0f, 1.0f, scaleTime,
+                                        [this](float t) {
+                                            GetSceneObject().GetTransform().SetLocalScale(
+                                                glm::vec3(glm::mix(originScale_, finalScale_, t)));
+                                        })
+                      .SetAutoKill(false)
+                      .SetTarget(self);
+    _moveTween = Engine::Tweens::Value(0.0f, 1.0f, existTime, [this](float t) { ApplyMove(t); })
+                     .SetAutoKill(false)
+                     .SetTarget(self);
+    _fadeTween = Engine::Tweens::Value(0.0f, 1.0f, fadeTime,
+                                       [this](float t) {
+                                           if (Label) {
+                                               Engine::Color c = Label->GetColor();
+                                               c.a = glm::mix(fadeFrom_, fadeTo_, t);
+                                               Label->SetColor(c);
+                                           }
+                                       })
+                     .SetDelay(startFadeTime)
+                     .SetAutoKill(false)
+                     .SetTarget(self);
+    for (Engine::Tween* tween : {&_scaleTween, &_moveTween, &_fadeTween}) {
+        tween->Pause();
+    }
 }
 
 void HealthChangeUI::SetText(const std::string& text, const Engine::Color& color) {
@@ -34,60 +60,29 @@ void HealthChangeUI::SetText(const std::string& text, const Engine::Color& color
     }
 }
 
-void HealthChangeUI::KillTweens() {
-    for (Engine::Tween* tween : {&_scaleTween, &_moveTween, &_fadeTween, &_returnTween}) {
-        if (*tween) {
-            tween->Kill();
-        }
+void HealthChangeUI::ApplyMove(float progress) {
+    const glm::vec3 at = glm::mix(moveFrom_, moveTo_, progress);
+    Engine::RectTransform* rect =
+        moveAnchored ? GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
+    if (rect != nullptr) {
+        rect->SetAnchoredPosition({at.x, at.y});
+    } else {
+        GetSceneObject().GetTransform().SetPosition(at);
     }
 }
 
 void HealthChangeUI::StartAnim(glm::vec3 rootPos, glm::vec3 targetMovePos, float targetFadeValue) {
-    KillTweens();
     Engine::Transform& transform = GetSceneObject().GetTransform();
-    transform.SetPosition(rootPos + startPosition);
+    moveFrom_ = rootPos + startPosition;
+    moveTo_ = targetMovePos;
     transform.SetLocalScale(glm::vec3(originScale_));
-    Engine::SceneObject* self = &GetSceneObject();
-    _scaleTween = Engine::Tweens::Scale(transform, finalScale_, scaleTime_).SetTarget(self);
-    Engine::RectTransform* rect =
-        moveAnchored ? GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
-    if (rect != nullptr) {
-        const glm::vec3 from = rootPos + startPosition;
-        rect->SetAnchoredPosition({from.x, from.y});
-        Engine::Ref<Engine::RectTransform> moved(rect);
-        _moveTween =
-            Engine::Tweens::To([moved] { return moved ? moved->AnchoredPosition() : glm::vec2{}; },
-                               [moved](glm::vec2 at) {
-                                   if (moved) {
-                                       moved->SetAnchoredPosition(at);
-                                   }
-                               },
-                               glm::vec2{targetMovePos.x, targetMovePos.y}, existTime_)
-                .SetTarget(self);
-    } else {
-        _moveTween = Engine::Tweens::Move(transform, targetMovePos, existTime_).SetTarget(self);
-    }
-    if (Label) {
-        Engine::Ref<Engine::Text> label = Label;
-        _fadeTween = Engine::Tweens::Fade([label] { return label ? label->GetColor().a : 0.0f; },
-                                          [label](float alpha) {
-                                              if (label) {
-                                                  Engine::Color c = label->GetColor();
-                                                  c.a = alpha;
-                                                  label->SetColor(c);
-                                              }
-                                          },
-                                          targetFadeValue, fadeTime_)
-                         .SetDelay(startFadeTime_)
-                         .SetTarget(self);
-    }
-    // Back to the pool once it has faded: an inactive number is free to be taken again.
-    Engine::Ref<Engine::SceneObject> object(self);
-    _returnTween = Engine::Tweens::DelayedCall(startFadeTime_ + fadeTime_, [object] {
-                       if (object) {
-                           object->SetActive(false);
-                       }
-                   }).SetTarget(self);
+    // An interface number is placed by its anchors, a world one by its position.
+    ApplyMove(0.0f);
+    fadeFrom_ = Label ? Label->GetColor().a : 1.0f;
+    fadeTo_ = targetFadeValue;
+    _scaleTween.Restart();
+    _fadeTween.Restart();
+    _moveTween.Restart();
 }
 
 }  // namespace Quarn::UI

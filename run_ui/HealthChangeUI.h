@@ -1,6 +1,7 @@
 // HealthChangeUI: one floating number: it grows, drifts to its end point and fades out.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 
@@ -25,9 +26,10 @@ public:
     virtual void StartAnim(glm::vec3 rootPos, glm::vec3 targetMovePos, float targetFadeValue) = 0;
 };
 
-/// A number on a label. Init takes the timings once; every StartAnim replays the animation
-/// from the new start, and the number deactivates itself when it has faded, so its object can
-/// be taken again.
+/// A number on a label. The first Init makes its three tweens (scale, move, fade), paused and
+/// kept for reuse, so a pooled number shown again allocates nothing but its text; every
+/// StartAnim replays them from the new start. The number's pool takes it back through its
+/// template's self-return timer.
 class HealthChangeUI : public Engine::Component, public IHealthChangeUI {
 public:
     Engine::Ref<Engine::Text> Label;
@@ -40,23 +42,26 @@ public:
     void SetText(const std::string& text, const Engine::Color& color) override;
     void StartAnim(glm::vec3 rootPos, glm::vec3 targetMovePos, float targetFadeValue) override;
 
+    /// Whether the tweens were made (by the first Init).
+    bool IsInited() const { return inited; }
+
     void OnCreate() override;
 
 private:
-    void KillTweens();
+    void ApplyMove(float progress);
 
     bool inited = false;
     glm::vec3 startPosition{0.0f};
-    float finalScale_ = 1.0f;
-    float scaleTime_ = 0.4f;
-    float existTime_ = 0.7f;
-    float fadeTime_ = 0.25f;
     float originScale_ = 0.25f;
-    float startFadeTime_ = 0.5f;
+    float finalScale_ = 1.0f;
+    // The ends of the running move and fade, set by each StartAnim.
+    glm::vec3 moveFrom_{0.0f};
+    glm::vec3 moveTo_{0.0f};
+    float fadeFrom_ = 1.0f;
+    float fadeTo_ = 0.0f;
     Engine::Tween _scaleTween;
     Engine::Tween _moveTween;
     Engine::Tween _fadeTween;
-    Engine::Tween _returnTween;
 };
 
 }  // namespace Quarn::UI

@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "framework/text/UnitTool.h"
+#include "run/pools/HealthChangeManager.h"
+#include "run/stats/DamageStatistic.h"
 #include "run_ui/HealthChangeUI.h"
 
 namespace Quarn::UI {
@@ -34,7 +36,9 @@ Engine::Color LifeChangeUIController::GetColor(Game::DamageOrigin origin, bool i
     if (isHyperCrit) {
         color = Engine::Color{1.0f, 0.0f, 1.0f, 1.0f};
     }
-    if (statisticsOpen) {
+    const Utility::DamageStatistic* statistics =
+        Utility::DamageStatistic::IsExist() ? Utility::DamageStatistic::Instance() : nullptr;
+    if (statistics != nullptr && statistics->IsOpen()) {
         color = colorManager != nullptr ? colorManager->GetColor(origin)
                                         : DamageColorManager{}.GetColor(origin);
         if (isCrit || isHyperCrit) {
@@ -83,6 +87,20 @@ Engine::Task<void> LifeChangeUIController::CollapseAfterInterval() {
     }
 }
 
+void LifeChangeUIController::OnDisable() {
+    // A body going back to its pool ends the summing wait with it: the pending sums (the
+    // killing blow's among them) show now, where the body fell.
+    if (!isChecking) {
+        return;
+    }
+    auto pending = std::move(dmgCollapseDict);
+    dmgCollapseDict.clear();
+    isChecking = false;
+    for (const auto& [key, sum] : pending) {
+        ShowText(key.first, key.second, false, sum);
+    }
+}
+
 glm::vec3 LifeChangeUIController::Origin() const {
     return GetSceneObject().GetTransform().Position();
 }
@@ -90,22 +108,10 @@ glm::vec3 LifeChangeUIController::Origin() const {
 Engine::SceneObject* LifeChangeUIController::GetTextFromPool(bool isHyperCrit) {
     const std::optional<Engine::ObjectTemplate>& source =
         isHyperCrit ? hyperCritTemplate : playerTextTemplate;
-    if (!source) {
+    if (!source || !Game::HealthChangeManager::IsExist()) {
         return nullptr;
     }
-    auto& made = made_[isHyperCrit ? 1 : 0];
-    std::erase_if(made, [](const Engine::Ref<Engine::SceneObject>& object) { return !object; });
-    for (const auto& object : made) {
-        if (!object->ActiveSelf()) {
-            return object.Get();
-        }
-    }
-    Engine::SceneObject* parent = textRoot ? textRoot.Get() : &GetSceneObject();
-    Engine::SceneObject* object = source->Instantiate(GetWorld(), parent);
-    if (object != nullptr) {
-        made.emplace_back(object);
-    }
-    return object;
+    return Game::HealthChangeManager::Instance()->GetText(*source, textRoot.Get());
 }
 
 void LifeChangeUIController::ShowText(Game::DamageOrigin origin, bool isCrit, bool isHyperCrit,

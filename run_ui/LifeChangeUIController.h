@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "creatures/DamageOrigin.h"
+#include "creatures/enemy/ui/ILifeChangeDisplay.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/async/Task.h"
 #include "engine/core/Random.h"
@@ -20,17 +21,16 @@ namespace Quarn::UI {
 /// one source are summed over checkDmgInterval seconds of game time (so the sum waits while
 /// the game is paused) and shown as one number per (source, critical) in the order the pairs
 /// first came; hyper-critical changes show at once, in magenta, from their own template.
-/// Numbers are taken from the controller's own reuse list: a faded number deactivates itself
-/// and is taken again before a new one is made.
-class LifeChangeUIController : public BaseUIController {
+/// While the run's damage statistics are on show, the numbers take their source's colour.
+/// Numbers come from the run's pool of number texts (none without it): under textRoot, or
+/// under the pool's own root when that is null (an enemy's numbers outlive its body).
+class LifeChangeUIController : public BaseUIController, public Creature::ILifeChangeDisplay {
 public:
     const DamageColorManager* colorManager = nullptr;
-    /// Whether the damage statistics are being shown (the numbers then take source colours).
-    bool statisticsOpen = false;
     bool use2DText = false;
     std::optional<Engine::ObjectTemplate> playerTextTemplate;
     std::optional<Engine::ObjectTemplate> hyperCritTemplate;
-    /// Where new numbers are made (null: under the controller's object).
+    /// Where new numbers are made (null: under the pool's own root).
     Engine::Ref<Engine::SceneObject> textRoot;
     glm::vec3 originPos{1.0f, 2.5f, 0.0f};
     glm::vec3 offset{0.1f, 0.5f, 0.1f};
@@ -49,17 +49,17 @@ public:
     /// Forgets pending sums.
     void Init() override;
     /// Shows (or starts summing) one change: negative for damage, positive for healing.
-    virtual void ShowLifeChange(Game::DamageOrigin origin, float buffValue, bool isCrit,
-                                bool isHyperCrit);
-    /// The object of one number, or null when there is no template.
+    void ShowLifeChange(Game::DamageOrigin origin, float buffValue, bool isCrit,
+                        bool isHyperCrit) override;
+    /// Shows the pending sums at once: the summing wait ends with the body.
+    void OnDisable() override;
+    /// The object of one number, or null without a template or a pool.
     virtual Engine::SceneObject* GetTextFromPool(bool isHyperCrit);
 
     /// The number's text: the amount with its k/m/b unit, "+" for gains, "!" or "!!" behind.
     static std::string GetStr(float value, bool isCrit, bool isHyperCrit);
     Engine::Color GetColor(Game::DamageOrigin origin, bool isCrit, bool isHyperCrit) const;
 
-    /// Reseeds the end-point jitter (the run's seed, so a replay looks the same).
-    void SeedJitter(std::uint64_t seed) { jitter_.Seed(seed); }
     bool IsChecking() const { return isChecking; }
 
 protected:
@@ -72,7 +72,7 @@ private:
 
     bool isChecking = false;
     std::vector<std::pair<std::pair<Game::DamageOrigin, bool>, float>> dmgCollapseDict;
-    std::vector<Engine::Ref<Engine::SceneObject>> made_[2];
+    // The end points' jitter: its own fixed seed, so a replay draws the same.
     Engine::Random jitter_{0x51F7u};
 };
 

@@ -42,7 +42,10 @@ std::string GetScrollStrDesc(const Game::ScrollData& scroll) {
     if (!scroll.localizationKeyDesc.empty()) {
         return WithLineBreaks(QuarnLocalization::Get(scroll.localizationKeyDesc));
     }
-    // The catalogue's description fills in the value at the player's book level.
+    return ScrollLevelDescription(scroll);
+}
+
+std::string ScrollLevelDescription(const Game::ScrollData& scroll) {
     return WithLineBreaks(
         Game::ScrollDescription::GetDescriptionByLevel(scroll, Game::CurrentScrollBookSave()));
 }

@@ -15,5 +15,8 @@ std::string ScrollDisplayName(const Game::ScrollData& scroll);
 /// level it would reach ("Scroll_{Name}Lv{level + 1}_Desc"), any other scroll its own
 /// description ("Scroll_{Name}_Desc"); a written "\n" becomes a line break.
 std::string GetScrollStrDesc(const Game::ScrollData& scroll);
+/// The catalogue's description of a scroll with its value at the player's book level (a
+/// level chain lists its levels), backslash-n sequences as line breaks.
+std::string ScrollLevelDescription(const Game::ScrollData& scroll);
 
 }  // namespace Quarn::UI

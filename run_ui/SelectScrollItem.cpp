@@ -5,7 +5,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
-#include "run/ScrollHelper.h"
+#include "framework/config/ItemSpriteConfig.h"
+#include "framework/config/ResourcesManager.h"
+#include "framework/config/ScrollHelper.h"
+#include "framework/items/UIItem.h"
 #include "run_ui/ScrollTexts.h"
 #include "scrolls/ScrollData.h"
 
@@ -31,16 +34,27 @@ void SelectScrollItem::Setup(const Game::ScrollData& scrollData) {
     SetOnSelect(false);
     const Game::ScrollType type = TypeOf(scrollData);
     const Engine::Color color = Game::ScrollHelper::GetScrollTextColor(type);
+    if (Common::UIItem* view = uiItem.Get()) {
+        view->Setup(scrollData, true);
+    }
     if (itemName) {
         itemName->SetText(ScrollDisplayName(scrollData));
         itemName->SetColor(color);
     }
     if (itemDescription) {
-        itemDescription->SetText(GetScrollStrDesc(scrollData));
+        itemDescription->SetText(ScrollLevelDescription(scrollData));
     }
     if (itemBG) {
-        // A dark card tinted by the kind stands in for the kind's card art.
-        itemBG->SetColor(Engine::Color{color.r * 0.25f, color.g * 0.25f, color.b * 0.25f, 1.0f});
+        const Item::ItemSpriteConfig* frames =
+            frameConfig != nullptr ? frameConfig
+            : Res::ResourcesManager::IsExist()
+                ? Res::ResourcesManager::Instance()->ItemFrameConfig()
+                : nullptr;
+        if (frames != nullptr) {
+            itemBG->SetSprite(frames->GetItemSprite(Game::ToString(type), nullptr));
+        }
+        // Darkened, so the card's texts read over the kind's frame.
+        itemBG->SetColor(Engine::Color{color.r * 0.35f, color.g * 0.35f, color.b * 0.35f, 1.0f});
     }
 }
 
@@ -73,8 +87,27 @@ void TalentScrollItem::Setup(const Game::ScrollData& scrollData, int curLevel, i
     if (itemDescription) {
         itemDescription->SetText(scrollDesc);
     }
+    SetLevelIcon(Game::ToString(TypeOf(scrollData)));
     UpdateLevelIcon(curLevel, maxLevel);
     SetOnSelect(false);
+}
+
+void TalentScrollItem::SetLevelIcon(const std::string& typeName) {
+    if (pointConfig == nullptr) {
+        return;
+    }
+    auto paint = [](const std::vector<Engine::Ref<Engine::SceneObject>>& marks,
+                    const std::string& sprite) {
+        for (const auto& mark : marks) {
+            if (Engine::Image* image = mark ? mark->GetComponent<Engine::Image>() : nullptr) {
+                image->SetSprite(sprite);
+            }
+        }
+    };
+    const std::string& point = pointConfig->GetItemSprite(typeName + "_Point", nullptr);
+    paint(reachLevelIcon, point);
+    paint(nextLevelIcon, point);
+    paint(emptyLevelIcon, pointConfig->GetItemSprite(typeName + "_BG", nullptr));
 }
 
 void TalentScrollItem::HideLevelIcons() {

@@ -16,13 +16,23 @@ class Text;
 namespace Quarn::Game {
 struct ScrollData;
 }
+namespace Quarn::Item {
+class ItemSpriteConfig;
+}
+namespace Quarn::Common {
+class UIItem;
+}
 
 namespace Quarn::UI {
 
-/// One card of a scroll offer: the scroll's name in its kind's colour, its description, a
-/// background tinted by kind, a select button and an outline shown while it is the choice.
+/// One card of a scroll offer: the scroll's item view (framed by its kind), its name in its
+/// kind's colour, its description at the player's book level, a background by kind, a select
+/// button and an outline shown while it is the choice.
 class SelectScrollItem : public Engine::Component {
 public:
+    /// Card backgrounds by scroll kind name (null: the configuration assets' frame table).
+    const Item::ItemSpriteConfig* frameConfig = nullptr;
+    Engine::Ref<Common::UIItem> uiItem;
     Engine::Ref<Engine::Text> itemName;
     Engine::Ref<Engine::Text> itemDescription;
     Engine::Ref<Engine::Image> itemBG;
@@ -40,6 +50,8 @@ public:
 /// would add.
 class TalentScrollItem : public SelectScrollItem {
 public:
+    /// The marks' pictures: kind name + "_Point" (reached and next), + "_BG" (empty).
+    const Item::ItemSpriteConfig* pointConfig = nullptr;
     std::vector<Engine::Ref<Engine::SceneObject>> reachLevelIcon;
     std::vector<Engine::Ref<Engine::SceneObject>> emptyLevelIcon;
     std::vector<Engine::Ref<Engine::SceneObject>> nextLevelIcon;
@@ -48,6 +60,8 @@ public:
     using SelectScrollItem::Setup;
     void Setup(const Game::ScrollData& scrollData, int curLevel, int maxLevel,
                const std::string& scrollName, const std::string& scrollDesc, int activeTimes);
+    /// Gives the marks the pictures of the kind.
+    void SetLevelIcon(const std::string& typeName);
     void UpdateLevelIcon(int curLevel, int maxLevel);
     /// Hides every mark: a scroll without levels has none to show.
     void HideLevelIcons();

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "framework/keeper/GameSaveManager.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run_ui/ScrollTexts.h"
 #include "scrolls/ScrollData.h"
@@ -34,6 +35,14 @@ bool UIBlackSmithPanel::OpenPanel(const Bus::ScrollList& offer, const Bus::Scrol
     taken_ = false;
     UIPanel::OpenPanel();
     return true;
+}
+
+void UIBlackSmithPanel::AfterOpenPanel() {
+    UIInGamePanel::AfterOpenPanel();
+    // Like the run's other offer panels, an opened trade writes the save.
+    if (Common::GameSaveManager* keeper = Common::GameSaveManager::Current()) {
+        keeper->SaveGame();
+    }
 }
 
 void UIBlackSmithPanel::OnOpenPanel() {

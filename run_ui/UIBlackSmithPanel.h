@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "framework/events/BusEvents.h"
 #include "run_ui/UIInGamePanel.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Engine {
 class Text;
@@ -43,6 +44,8 @@ public:
 
 protected:
     void OnOpenPanel() override;
+    /// Writes the save once the trade shows.
+    void AfterOpenPanel() override;
 
 private:
     bool taken_ = false;

@@ -3,13 +3,18 @@
 
 #include <algorithm>
 
-#include "app/MainManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/analytics/LogManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/items/UIItem.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/NetworkManager.h"
+#include "framework/playstate/GameModeSetting.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/text/QuarnLocalization.h"
@@ -24,8 +29,8 @@ void DeleteLastRecord() {
     if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
         save->IngameRecord = nullptr;
     }
-    if (Main::MainManager::IsExist()) {
-        Main::MainManager::Instance()->SetFileSavedData(nullptr);
+    if (Main::PlayState::IsExist()) {
+        Main::PlayState::Instance()->SetFileSavedData(nullptr);
     }
 }
 
@@ -72,8 +77,34 @@ void UIGameOverPanel::OnOpenPanel() {
     if (m_loseBg) {
         m_loseBg->SetActive(!rewarded);
     }
+    const Engine::Ref<Engine::SceneObject>& shown = rewarded ? m_winBg : m_loseBg;
+    auto* status = m_status ? m_status->GetComponent<Engine::RectTransform>() : nullptr;
+    auto* background = shown ? shown->GetComponent<Engine::RectTransform>() : nullptr;
+    if (status != nullptr && background != nullptr) {
+        status->SetAnchoredPosition(background->AnchoredPosition());
+    }
     Setup(modeName_, score_, maxScore_, currentRewards);
 }
+
+namespace {
+
+/// The board a new best of the mode goes to: a story chapter (1 to 40) or the tower; the daily
+/// challenges have none.
+void UploadBest(Main::GameMode mode, int score) {
+    Network::NetworkManager* network = Network::NetworkManager::Instance();
+    // No game server configured (a run started without the login): nowhere to upload to.
+    if (network->SERVER_URL().empty()) {
+        return;
+    }
+    const auto value = static_cast<int>(mode);
+    if (mode == Main::GameMode::Main) {
+        network->UploadTowerProgress(score, nullptr);
+    } else if (value < static_cast<int>(Main::GameMode::Sub1)) {
+        network->UploadStoryProgress(Main::PlayState::ModeToChapterIdx(mode), score, nullptr);
+    }
+}
+
+}  // namespace
 
 void UIGameOverPanel::Settle() {
     settled_ = true;
@@ -87,25 +118,80 @@ void UIGameOverPanel::Settle() {
     score_ = isVictory ? level : level - 1;
     modeName_ = Main::ToString(mode);
     maxScore_ = 0;
+    Log::LogManager* analytics = Log::LogManager::Instance();
     Common::GameSave* save = Common::GameSaveManager::CurrentSave();
     if (save != nullptr) {
-        auto& log = save->LifetimeLog;
-        if (std::find(log.begin(), log.end(), "FirstGameOver") == log.end()) {
-            log.emplace_back("FirstGameOver");
-        }
+        analytics->LogFirstTime(save->LifetimeLog, Log::CustomEventID::FirstGameOver,
+                                static_cast<float>(score_));
+    }
+    analytics->LogCustomEvent("GameOver_" + modeName_, {});
+    // A run scene started on its own has no player to record the best for.
+    const bool appRoot = Main::PlayState::IsExist() && save != nullptr;
+    if (appRoot) {
         maxScore_ = save->StageBestScore.GetValueOrDefault(modeName_, 0);
         if (score_ > maxScore_) {
-            // A new best: the next lobby visit backs the save up.
+            // The next lobby visit backs the save up.
             save->LastBackUpTime = 0;
-            save->StageBestScore.Set(modeName_, score_);
-            const float rate = static_cast<float>(score_) * 0.2f + 10.0f;
-            const Framework::Decimal fromScore = Framework::Decimal::FromFloat(rate);
-            if (save->IdleGoldRate.Value() < fromScore) {
-                save->IdleGoldRate = fromScore;
-            }
+            UploadBest(mode, score_);
         }
     }
     currentRewards = GetRewards();
+    if (score_ > maxScore_) {
+        RecordBest(mode, appRoot ? save : nullptr);
+    }
+    LogProgression(mode, level);
+}
+
+void UIGameOverPanel::RecordBest(Main::GameMode mode, Common::GameSave* save) {
+    if (save != nullptr) {
+        save->StageBestScore.Set(modeName_, score_);
+        const float rate = static_cast<float>(score_) * 0.2f + 10.0f;
+        const Framework::Decimal fromScore = Framework::Decimal::FromFloat(rate);
+        if (save->IdleGoldRate.Value() < fromScore) {
+            save->IdleGoldRate = fromScore;
+        }
+    }
+    // A chapter played to its end makes the next one the chosen one in the lobby; the last
+    // chapter has none after it.
+    const auto value = static_cast<int>(mode);
+    const Main::GameModeSetting* modes = Res::ResourcesManager::IsExist()
+                                             ? Res::ResourcesManager::Instance()->GameModeSetting()
+                                             : nullptr;
+    const Main::GameModeData* entry = modes != nullptr ? modes->GetModeData(mode) : nullptr;
+    Common::GameSave* live = Common::GameSaveManager::CurrentSave();
+    if (live != nullptr && entry != nullptr && value < static_cast<int>(Main::GameMode::C40) &&
+        score_ >= entry->modeLength) {
+        live->LastChooseDifficulty.SetValue(value + 1);
+    }
+}
+
+void UIGameOverPanel::LogProgression(Main::GameMode mode, int level) const {
+    using Log::ProgressionStatus;
+    Log::LogManager* analytics = Log::LogManager::Instance();
+    int startLevel = 1;
+    if (Main::PlayState::IsExist()) {
+        if (const auto& pack = Main::PlayState::Instance()->GameStartPack()) {
+            startLevel = pack->StartLevel();
+        }
+    }
+    const std::string start = std::to_string(startLevel);
+    const auto value = static_cast<int>(mode);
+    if (value >= static_cast<int>(Main::GameMode::Sub1) &&
+        value <= static_cast<int>(Main::GameMode::Sub4)) {
+        analytics->LogProgressionEvent(
+            currentRewards.empty() ? ProgressionStatus::Fail : ProgressionStatus::Complete,
+            modeName_, start);
+    } else if (mode == Main::GameMode::Main) {
+        for (int passed = startLevel; passed < level; ++passed) {
+            analytics->LogProgressionEvent(ProgressionStatus::Complete, modeName_,
+                                           std::to_string(passed));
+        }
+        analytics->LogProgressionEvent(ProgressionStatus::Fail, modeName_, std::to_string(level));
+    } else {
+        analytics->LogProgressionEvent(
+            isVictory ? ProgressionStatus::Complete : ProgressionStatus::Fail, modeName_, start,
+            level);
+    }
 }
 
 bool UIGameOverPanel::CanDoubleReward() const {

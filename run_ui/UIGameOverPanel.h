@@ -1,6 +1,7 @@
 // UIGameOverPanel: the end of every run: score, best score, rewards, restart or home.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,11 @@ namespace Engine {
 class Text;
 }
 namespace Quarn::Common {
+class GameSave;
 class QuarnItem;
+}  // namespace Quarn::Common
+namespace Quarn::Main {
+enum class GameMode : std::int32_t;
 }
 
 namespace Quarn::UI {
@@ -33,6 +38,8 @@ public:
     Engine::Ref<Engine::SceneObject> m_bestRecord;
     Engine::Ref<Engine::SceneObject> m_winBg;
     Engine::Ref<Engine::SceneObject> m_loseBg;
+    /// The status banner, moved onto the background shown.
+    Engine::Ref<Engine::SceneObject> m_status;
     Engine::Ref<Engine::SceneObject> m_doubleRewardBtn;
     Engine::Ref<Engine::SceneObject> m_doubleRewardArea;
     Engine::Ref<Engine::SceneObject> m_itemRoot;
@@ -75,6 +82,10 @@ protected:
 
 private:
     void Settle();
+    /// The new best's side effects: the save's best and idle rate (with an app root) and the
+    /// next chapter chosen when this one was played to its end.
+    void RecordBest(Main::GameMode mode, Common::GameSave* save);
+    void LogProgression(Main::GameMode mode, int level) const;
     void OnNewRun();
 
     void AddCards(Engine::SceneObject& root, const ItemList& items);

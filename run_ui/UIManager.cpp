@@ -18,6 +18,7 @@
 #include "run_ui/UISelectEventPanel.h"
 #include "run_ui/UIYouAreDeadPanel.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::UI {
 
@@ -25,12 +26,6 @@ namespace {
 
 void InvalidArguments(const char* handler) {
     Engine::Log::Error("Invalid arguments for {}", handler);
-}
-
-// The int at position i, or fallback when the array is shorter; null when it holds another
-// type.
-const int* IntAt(const Event::EventArgs& args, size_t i) {
-    return i < args.size() ? std::any_cast<int>(&args[i]) : nullptr;
 }
 
 // The level a meeting carries first, or null (with the console error) when the payload does
@@ -56,31 +51,28 @@ bool HasScroll(const Bus::ScrollList& offer) {
 
 void UIManager::OnCreate() {
     Event::Dispatcher* bus = Event::Dispatcher::Instance();
-    Bus::Subscribe<Bus::YouAreDead>(*bus, this, &UIManager::OpenYouAreDeadPanel);
-    Bus::Subscribe<Bus::GameOver>(*bus, this, &UIManager::OpenGameOverPanel);
-    Bus::Subscribe<Bus::Victory>(*bus, this, &UIManager::OpenGameOverPanel);
-    Bus::Subscribe<Bus::StartSelectScroll>(*bus, this, &UIManager::CreateSelectEventPanel);
-    Bus::Subscribe<Bus::StartSelectWeapon>(*bus, this, &UIManager::CreateSelectWeaponPanel);
-    Bus::Subscribe<Bus::OpenRevivePanel>(*bus, this, &UIManager::OpenRevivePanel);
-    Bus::Subscribe<Bus::MeetAngel>(*bus, this, &UIManager::OpenAngelPanel);
-    Bus::Subscribe<Bus::MeetDevil>(*bus, this, &UIManager::OpenDevilPanel);
-    Bus::Subscribe<Bus::MeetBlackSmith>(*bus, this, &UIManager::OpenBlackSmithPanel);
-    Bus::Subscribe<Bus::MeetMerchant>(*bus, this, &UIManager::OpenMerchantPanel);
-    Bus::Subscribe<Bus::OnLeaveInGame>(*bus, this, &UIManager::ReleaseAllPanels);
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::YouAreDead>(*bus, this, &UIManager::OpenYouAreDeadPanel));
+    subscriptions_.Add(Bus::Subscribe<Bus::GameOver>(*bus, this, &UIManager::OpenGameOverPanel));
+    subscriptions_.Add(Bus::Subscribe<Bus::Victory>(*bus, this, &UIManager::OpenGameOverPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::StartSelectScroll>(*bus, this, &UIManager::CreateSelectEventPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::StartSelectWeapon>(*bus, this, &UIManager::CreateSelectWeaponPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OpenRevivePanel>(*bus, this, &UIManager::OpenRevivePanel));
+    subscriptions_.Add(Bus::Subscribe<Bus::MeetAngel>(*bus, this, &UIManager::OpenAngelPanel));
+    subscriptions_.Add(Bus::Subscribe<Bus::MeetDevil>(*bus, this, &UIManager::OpenDevilPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::MeetBlackSmith>(*bus, this, &UIManager::OpenBlackSmithPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::MeetMerchant>(*bus, this, &UIManager::OpenMerchantPanel));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OnLeaveInGame>(*bus, this, &UIManager::ReleaseAllPanels));
 }
 
 void UIManager::OnDestroy() {
-    Bus::Unsubscribe<Bus::YouAreDead>(this, &UIManager::OpenYouAreDeadPanel);
-    Bus::Unsubscribe<Bus::GameOver>(this, &UIManager::OpenGameOverPanel);
-    Bus::Unsubscribe<Bus::Victory>(this, &UIManager::OpenGameOverPanel);
-    Bus::Unsubscribe<Bus::StartSelectScroll>(this, &UIManager::CreateSelectEventPanel);
-    Bus::Unsubscribe<Bus::StartSelectWeapon>(this, &UIManager::CreateSelectWeaponPanel);
-    Bus::Unsubscribe<Bus::OpenRevivePanel>(this, &UIManager::OpenRevivePanel);
-    Bus::Unsubscribe<Bus::MeetAngel>(this, &UIManager::OpenAngelPanel);
-    Bus::Unsubscribe<Bus::MeetDevil>(this, &UIManager::OpenDevilPanel);
-    Bus::Unsubscribe<Bus::MeetBlackSmith>(this, &UIManager::OpenBlackSmithPanel);
-    Bus::Unsubscribe<Bus::MeetMerchant>(this, &UIManager::OpenMerchantPanel);
-    Bus::Unsubscribe<Bus::OnLeaveInGame>(this, &UIManager::ReleaseAllPanels);
+    subscriptions_.Clear();
 }
 
 template <class Call>
@@ -195,18 +187,15 @@ void UIManager::CreateSelectEventPanel(Event::EventArgs& args) {
 }
 
 void UIManager::CreateSelectWeaponPanel(Event::EventArgs& args) {
-    // A level-up sends [offer, types, activeTimes, selectTimes]; the offer and its types alone
-    // count as one pick granted once.
-    const bool shapeFits = args.size() == 2 || args.size() >= 4;
-    const int* activeTimes = IntAt(args, 2);
-    const int* selectTimes = IntAt(args, 3);
-    if (!shapeFits || Bus::Payload<Bus::StartSelectWeapon, 0>(args) == nullptr ||
-        (args.size() >= 4 && (activeTimes == nullptr || selectTimes == nullptr))) {
+    // [offer, types, activeTimes, selectTimes], as the level-up and the weapon pick-up send it.
+    const int* activeTimes = Bus::Payload<Bus::StartSelectWeapon, 2>(args);
+    const int* selectTimes = Bus::Payload<Bus::StartSelectWeapon, 3>(args);
+    if (args.size() < 4 || Bus::Payload<Bus::StartSelectWeapon, 0>(args) == nullptr ||
+        activeTimes == nullptr || selectTimes == nullptr) {
         InvalidArguments("CreateSelectWeaponPanel");
         return;
     }
-    ShowSelectWeapon(args, activeTimes != nullptr ? *activeTimes : 1,
-                     selectTimes != nullptr ? *selectTimes : 1);
+    ShowSelectWeapon(args, *activeTimes, *selectTimes);
 }
 
 void UIManager::OpenAngelPanel(Event::EventArgs& args) {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "framework/panels/PanelControllerBase.h"
+#include "framework/events/SubscriptionList.h"
+#include "run/RunPanels.h"
 
 namespace Quarn::UI {
 
@@ -34,7 +35,7 @@ class UIYouAreDeadPanel;
 /// Two events for one panel that arrive while its first load is pending share that load: one
 /// instance is made and opened twice. A panel that cannot be loaded logs an error and, when no
 /// other run panel is open, resumes the game rather than leaving it paused with nothing shown.
-class UIManager : public Framework::PanelControllerBase {
+class UIManager : public Game::RunPanels {
 public:
     // --- set by the scene -------------------------------------------------------------------
     std::string m_AssetRefuiGameOverPanel = "UIGameOverPanel";
@@ -64,9 +65,9 @@ public:
 
     /// Init on every listed controller, then on every controller under the run's hero node
     /// (inactive ones included), in hierarchy order.
-    void Init();
+    void Init() override;
     /// The same walk calling OnReset.
-    void OnReset();
+    void OnReset() override;
 
     /// Releases every panel and forgets all of them.
     void ReleaseAllPanels(Event::EventArgs& args) override;
@@ -108,6 +109,9 @@ private:
 
     // Asset references whose first load is still running.
     std::set<std::string, std::less<>> pendingLoads_;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::UI

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/keeper/GameSaveManager.h"
@@ -24,8 +25,6 @@
 namespace Quarn::UI {
 
 namespace {
-
-constexpr const char* kFirstSelect = "FirstSelectScroll";
 
 // Take-all advertisements the run has left (none without a run).
 int RunAdTimes() {
@@ -180,6 +179,10 @@ void UISelectEventPanel::UpdateConfirmBtn() {
     if (confirmBtn) {
         confirmBtn->SetInteractable(valid);
     }
+    // The effect draws the eye to the cards while no choice stands.
+    if (Engine::Component* effect = confirmBtnEffect.Get()) {
+        effect->SetEnabled(!valid);
+    }
     if (confirmBtnLabel) {
         confirmBtnLabel->SetText(Localization::QuarnLocalization::Get("SelectWeapon_Confirm"));
     }
@@ -193,10 +196,8 @@ void UISelectEventPanel::OnClickConfirmBtn() {
 
 void UISelectEventPanel::MarkFirstSelect() {
     if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
-        auto& log = save->LifetimeLog;
-        if (std::find(log.begin(), log.end(), kFirstSelect) == log.end()) {
-            log.emplace_back(kFirstSelect);
-        }
+        Log::LogManager::Instance()->LogFirstTime(save->LifetimeLog,
+                                                  Log::CustomEventID::FirstSelectScroll);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "framework/events/BusEvents.h"
 #include "run_ui/UIInGamePanel.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Engine {
 class Button;
@@ -28,6 +29,8 @@ class SelectScrollItem;
 class UISelectEventPanel : public UIInGamePanel {
 public:
     int currChooseIdx = -1;
+    /// The effect on the confirm button, shown while no card is chosen (optional).
+    Engine::Ref<Engine::Component> confirmBtnEffect;
     Engine::Ref<Engine::Button> confirmBtn;
     Engine::Ref<Engine::Text> confirmBtnLabel;
     Engine::Ref<Engine::SceneObject> buffItemRoot;
@@ -67,7 +70,7 @@ protected:
 
     /// Makes cards under buffItemRoot until there are `count`, each selecting its own index.
     void EnsureCards(size_t count);
-    /// Notes the save's first pick ever.
+    /// Logs the save's first pick ever, and marks it once logged.
     static void MarkFirstSelect();
 };
 

@@ -3,6 +3,7 @@
 
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
+#include "run/GameManager.h"
 
 namespace Quarn::Game {
 
@@ -85,6 +86,11 @@ void BaseGameScroll::LoadRecover(int activeTimes, const ScrollExtraData& /*args*
         UpdateCurrentValue();
         OnTrigger();
     }
+}
+
+PlayerData* BaseGameScroll::RunSheet() const {
+    GameManager* run = gameManager.Get();
+    return run != nullptr ? &run->m_PlayerData() : nullptr;
 }
 
 void BaseGameScroll::Trigger() {

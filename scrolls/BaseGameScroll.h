@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "scrolls/ScrollType.h"
+#include "engine/core/Ref.h"
+#include "framework/vocab/ScrollType.h"
 
 namespace Quarn::Common {
 class GameSave;
@@ -16,6 +17,7 @@ class GameSave;
 
 namespace Quarn::Game {
 
+class GameManager;
 class PlayerData;
 class RowReader;
 
@@ -78,6 +80,11 @@ public:
     /// with fields of its own overrides it.
     virtual void ReadOwnFields(RowReader& row);
 
+    /// The run the scroll works in: handed in by that run's scroll manager before each grant,
+    /// removal or restore (one asset serves the run being played). Null: outside a run, where
+    /// the hooks that change the run's sheet do nothing.
+    Engine::Ref<GameManager> gameManager;
+
     Quarn::Game::ScrollType ScrollType = Quarn::Game::ScrollType::Normal;  // kind of the scroll
     int maxGetAmount = 1;                    // stacks allowed in one run
     int maxUpgradeLevel = 11;                // highest book level
@@ -85,6 +92,10 @@ public:
     float keyValueBase = 0.0f;               // value at book level 1
     float keyValueIncrease = 0.0f;           // value added per book level above 1
     std::optional<float> currentLevelValue;  // cached current value
+
+protected:
+    /// The hero sheet of gameManager, or null.
+    PlayerData* RunSheet() const;
 
 private:
     std::string name_;

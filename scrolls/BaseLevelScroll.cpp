@@ -16,6 +16,7 @@ void BaseLevelScroll::OnTrigger() {
     if (curLevel > appliedLevel_) {
         appliedLevel_ = curLevel;
         if (level != nullptr) {
+            level->gameManager = gameManager;
             level->Trigger();
         }
     }

@@ -167,13 +167,14 @@ const ScrollData* ScrollContainer::GetRandomScrollsByType(ScrollType type,
 }
 
 std::vector<const ScrollData*> ScrollContainer::GetAvailableScrolls(
-    int acquireAmount, const std::vector<ScrollType>& types, Engine::Random& random) const {
+    int acquireAmount, const std::vector<ScrollType>& types, Engine::Random& random,
+    PlayerData* sheet) const {
     std::vector<const ScrollData*> pool;
     for (const ScrollData& entry : AllEvents) {
         if (!entry.Config || !Listed(types, entry.Config->ScrollType)) {
             continue;
         }
-        if (!unlockContainer.CheckUnlock(entry.Config.get()) ||
+        if (!unlockContainer.CheckUnlock(entry.Config.get(), sheet) ||
             IsCompleteChain(entry.Config.get())) {
             continue;
         }

@@ -79,9 +79,11 @@ public:
     /// unlocked and not owned (owned chains below their last level stay), topped up from those
     /// that can still be stacked when too few remain (counting the copies already offered), so
     /// a topped-up offer may name a stackable scroll twice and may stay short.
+    /// The unlock rules read the given hero sheet (null: outside a run).
     std::vector<const ScrollData*> GetAvailableScrolls(int acquireAmount,
                                                        const std::vector<ScrollType>& types,
-                                                       Engine::Random& random) const;
+                                                       Engine::Random& random,
+                                                       PlayerData* sheet) const;
     /// Up to chooseAmount distinct random picks, in draw order (a partial shuffle of samples).
     static std::vector<const ScrollData*> ChooseScroll(std::vector<const ScrollData*>& samples,
                                                        int chooseAmount, Engine::Random& random);

@@ -3,15 +3,16 @@
 
 #include <algorithm>
 
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "run/GameManager.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/core/ScrollBookPreset.h"
 
 namespace Quarn::Game {
@@ -38,7 +39,7 @@ void ScrollManager::Init() {
         random_.Seed(randomSeed);
         seededWith_ = randomSeed;
     }
-    if (GameManager* run = GameManager::Instance(); run != nullptr) {
+    if (GameManager* run = gameManager.Get(); run != nullptr) {
         m_validScrollList.clear();
         if (!subscribedRun_) {
             subscribedRun_ = true;
@@ -49,10 +50,10 @@ void ScrollManager::Init() {
             run->OnBackToLobby.Add(this, &ScrollManager::ResetScroll);
         }
     }
-    if (!registeredBus_) {
-        registeredBus_ = true;
-        Bus::Subscribe<Bus::GetScroll>(this, &ScrollManager::OnGetScroll);
-        Bus::Subscribe<Bus::LoadRecoverScroll>(this, &ScrollManager::OnLoadRecoverScroll);
+    if (subscriptions_.Empty()) {
+        subscriptions_.Add(Bus::Subscribe<Bus::GetScroll>(this, &ScrollManager::OnGetScroll));
+        subscriptions_.Add(
+            Bus::Subscribe<Bus::LoadRecoverScroll>(this, &ScrollManager::OnLoadRecoverScroll));
     }
 }
 
@@ -81,6 +82,7 @@ void ScrollManager::TriggerScroll(BaseGameScroll* scrollConfig) {
     if (scrollConfig == nullptr || !Record(scrollConfig, 1)) {
         return;
     }
+    scrollConfig->gameManager = gameManager;
     scrollConfig->Trigger();
     OnTriggerScroll(scrollConfig);
 }
@@ -100,6 +102,7 @@ void ScrollManager::RemoveEvent(BaseGameScroll* eventConfig) {
     }
     int times = it->ActiveTimes;
     m_validScrollList.erase(it);
+    eventConfig->gameManager = gameManager;
     eventConfig->Remove(times);
     OnRemoveScroll(eventConfig);
 }
@@ -118,6 +121,7 @@ void ScrollManager::ClearEvent() {
     m_validScrollList.clear();
     for (const ScrollActiveData& entry : owned) {
         if (entry.Scroll != nullptr) {
+            entry.Scroll->gameManager = gameManager;
             entry.Scroll->Remove(entry.ActiveTimes);
         }
     }
@@ -150,7 +154,9 @@ std::vector<const ScrollData*> ScrollManager::GetScrolls(int amount,
     if (catalogue == nullptr) {
         return {};
     }
-    return catalogue->GetAvailableScrolls(amount, types, random_);
+    GameManager* run = gameManager.Get();
+    return catalogue->GetAvailableScrolls(amount, types, random_,
+                                          run != nullptr ? &run->m_PlayerData() : nullptr);
 }
 
 int ScrollManager::GetValidScrollAmount(const BaseGameScroll* scrollConfig) const {
@@ -179,6 +185,7 @@ void ScrollManager::LoadRecoverScroll(BaseGameScroll* scrollConfig, int activeTi
     if (scrollConfig == nullptr || !Record(scrollConfig, activeTimes)) {
         return;
     }
+    scrollConfig->gameManager = gameManager;
     scrollConfig->LoadRecover(activeTimes, extraData);
     OnTriggerScroll(scrollConfig);
 }
@@ -238,7 +245,7 @@ void ScrollManager::OnFixedUpdate() {
 
 void ScrollManager::OnDestroy() {
     if (subscribedRun_) {
-        if (GameManager* run = GameManager::Instance(); run != nullptr) {
+        if (GameManager* run = gameManager.Get(); run != nullptr) {
             run->OnGameRestart.Remove(this, &ScrollManager::ResetScroll);
             run->OnGameRestart.Remove(this, &ScrollManager::OnRestart);
             run->OnGameInit.Remove(this, &ScrollManager::ResetScroll);
@@ -246,10 +253,7 @@ void ScrollManager::OnDestroy() {
             run->OnBackToLobby.Remove(this, &ScrollManager::ResetScroll);
         }
     }
-    if (registeredBus_) {
-        Bus::Unsubscribe<Bus::GetScroll>(this, &ScrollManager::OnGetScroll);
-        Bus::Unsubscribe<Bus::LoadRecoverScroll>(this, &ScrollManager::OnLoadRecoverScroll);
-    }
+    subscriptions_.Clear();
 }
 
 }  // namespace Quarn::Game

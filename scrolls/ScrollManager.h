@@ -7,11 +7,14 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "framework/vocab/ScrollType.h"
+#include "run/RunForward.h"
 #include "scrolls/BaseGameScroll.h"
 #include "scrolls/ScrollActiveData.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Game {
 
@@ -41,6 +44,9 @@ public:
 
     /// Seed of the offer draws (the run's seed, so that a run can be repeated).
     std::uint64_t randomSeed = 0x5C011;
+    /// The run the scrolls work in, handed in by the run scene; each scroll gets it before it
+    /// is granted, removed or restored.
+    Engine::Ref<GameManager> gameManager;
 
     /// The catalogue offers and names come from: the one set here, else the loaded one.
     void SetCatalogue(const ScrollContainer* catalogue) { catalogue_ = catalogue; }
@@ -49,7 +55,7 @@ public:
     Engine::Random& Random() { return random_; }
 
     /// Run set-up: undoes what is owned, then (once for the manager's life) subscribes the
-    /// resets to the run's events and registers the "GetScroll" and "LoadRecoverScroll"
+    /// resets to the events of gameManager and registers the "GetScroll" and "LoadRecoverScroll"
     /// handlers.
     void Init();
     /// Grants one scroll.
@@ -99,10 +105,12 @@ private:
     int lastCntSecond = 0;
     float secondCounter = 0.0f;
     bool subscribedRun_ = false;
-    bool registeredBus_ = false;
     const ScrollContainer* catalogue_ = nullptr;
     Engine::Random random_{0x5C011};
     std::uint64_t seededWith_ = 0x5C011;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

@@ -6,7 +6,10 @@
 
 namespace Quarn::Game {
 
-// First version: only the type the damage formulas test for so far.
-class ThunderSwordLv1 : public BaseGameScroll, public IWeapon {};
+// First version: only the weapon kind the damage formulas read so far.
+class ThunderSwordLv1 : public BaseGameScroll, public IWeapon {
+public:
+    WeaponKind Kind() const override { return WeaponKind::ThunderSword; }
+};
 
 }  // namespace Quarn::Game

@@ -1,10 +1,10 @@
 #include "scrolls/UIScrollPreview.h"
 
-#include "app/config/ScrollItemData.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/config/ScrollItemData.h"
 #include "scrolls/ScrollData.h"
 
 namespace Quarn::Game {

@@ -8,7 +8,7 @@
 
 #include "app/DisplayStack.h"
 #include "app/GameApp.h"
-#include "content/scenes/GameScenes.h"
+#include "app/SceneNames.h"
 #include "engine/async/AwaitedWork.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/SceneManager.h"
@@ -174,7 +174,7 @@ std::optional<std::int64_t> RunUntilLobby(std::int64_t frameBudget,
     HeadlessApp game;
     Engine::SceneManager& scenes = game.app.World().GetSceneManager();
     for (std::int64_t frame = 0; frame < frameBudget; ++frame) {
-        if (scenes.ActiveSceneName() == Content::GameScenes::Lobby) {
+        if (scenes.ActiveSceneName() == Main::SceneNames::Lobby) {
             if (inLobby) {
                 inLobby();
             }

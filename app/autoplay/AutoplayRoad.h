@@ -47,8 +47,8 @@ struct RoadResult {
     double runStartupWallSeconds = 0.0;
     /// The longest wall time of a run frame after the start-up that drew nothing.
     double runWorstFrameSeconds = 0.0;
-    /// The same among the frames that also committed nothing to the save file (a commit waits
-    /// for the disk to flush it).
+    /// The same among the frames that also handed no save to the preferences writer (such a
+    /// frame writes the save text; the writer's thread waits for the disk).
     double runWorstSimulationFrameSeconds = 0.0;
 
     static constexpr std::int64_t kRunStartupFrames = 60;

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "app/DisplayStack.h"
+#include "app/SceneNames.h"
 #include "app/autoplay/SdlPointer.h"
-#include "content/scenes/GameScenes.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyProjectile.h"
 #include "creatures/hero/BaseHero.h"
@@ -82,7 +82,9 @@ std::vector<const Creature::Enemy::EnemyProjectile*> ShotsInFlight(const Game::P
 
 std::vector<ShotCrossing> IncomingShots(const Game::PlayData& run, const glm::vec3& hero) {
     std::vector<ShotCrossing> crossings;
-    const float heroSpeed = Game::GameFormula::GetPlayerSpeedForward();
+    // The player reads the screen of the run being played, which the app looks up.
+    Game::GameManager* manager = Game::GameManager::Instance();
+    const float heroSpeed = manager != nullptr ? manager->Formula().GetPlayerSpeedForward() : 0.0f;
     for (const Creature::Enemy::EnemyProjectile* shot : ShotsInFlight(run)) {
         const glm::vec3 position = shot->GetTransform().Position();
         const float closing = heroSpeed - shot->velocity.z;
@@ -221,7 +223,7 @@ const std::string& ScriptedPlayer::Shown(const char* key) {
 }
 
 bool ScriptedPlayer::InRun() const {
-    return world_.GetSceneManager().ActiveSceneName() == Content::GameScenes::Run;
+    return world_.GetSceneManager().ActiveSceneName() == Main::SceneNames::Run;
 }
 
 void ScriptedPlayer::Milestone(const std::string& name, const std::string& shot) {
@@ -290,11 +292,11 @@ void ScriptedPlayer::BeforeFrame() {
     const std::string& scene = world_.GetSceneManager().ActiveSceneName();
     switch (phase_) {
         case Phase::Login:
-            if (scene == Content::GameScenes::Login && report_.milestones.empty() &&
+            if (scene == Main::SceneNames::Login && report_.milestones.empty() &&
                 ++loginFrames_ >= kLoginShotFrames) {
                 Milestone("login", "login.png");
             }
-            if (scene == Content::GameScenes::Lobby) {
+            if (scene == Main::SceneNames::Lobby) {
                 EnterPhase(Phase::Lobby);
             } else if (phaseFrames_ > kLoginFrames) {
                 Fail("the login did not reach the lobby");
@@ -304,7 +306,7 @@ void ScriptedPlayer::BeforeFrame() {
             InRunScene(VisibleButtons(world_));
             return;
         case Phase::Returning:
-            if (scene == Content::GameScenes::Lobby && phaseFrames_ >= kLobbySettleFrames) {
+            if (scene == Main::SceneNames::Lobby && phaseFrames_ >= kLobbySettleFrames) {
                 Milestone("lobby again", "lobby-again.png");
                 EnterPhase(Phase::Done);
             }
@@ -370,7 +372,7 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
 }
 
 void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
-    if (world_.GetSceneManager().ActiveSceneName() == Content::GameScenes::Lobby) {
+    if (world_.GetSceneManager().ActiveSceneName() == Main::SceneNames::Lobby) {
         EnterPhase(Phase::Returning);
         return;
     }

@@ -5,7 +5,6 @@
 #include <functional>
 #include <utility>
 
-#include "app/analytics/LogManager.h"
 #include "app/login/LoginContext.h"
 #include "app/login/LoginStepAddressable.h"
 #include "app/login/LoginStepBase.h"
@@ -20,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"

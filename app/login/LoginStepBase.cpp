@@ -1,8 +1,8 @@
 // LoginStepBase: one awaitable step of the login sequence.
 #include "app/login/LoginStepBase.h"
 
-#include "app/analytics/LogManager.h"
 #include "app/login/LoginContext.h"
+#include "framework/analytics/LogManager.h"
 
 namespace Quarn::Login {
 

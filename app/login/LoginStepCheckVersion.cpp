@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/login/LoginContext.h"
-#include "app/online/S3ConfigManager.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
+#include "framework/online/S3ConfigManager.h"
 #include "framework/text/QuarnLocalization.h"
 
 namespace Quarn::Login {

@@ -1,7 +1,7 @@
 // LoginStepDownloadConfig: the login step that downloads the remote configuration.
 #include "app/login/LoginStepDownloadConfig.h"
 
-#include "app/online/S3ConfigManager.h"
+#include "framework/online/S3ConfigManager.h"
 
 namespace Quarn::Login {
 

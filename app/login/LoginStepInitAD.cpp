@@ -1,7 +1,7 @@
 // LoginStepInitAD: the login step that starts the advertisement service.
 #include "app/login/LoginStepInitAD.h"
 
-#include "app/ads/AdManager.h"
+#include "framework/ads/AdManager.h"
 
 namespace Quarn::Login {
 

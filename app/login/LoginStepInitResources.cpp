@@ -1,7 +1,7 @@
 // LoginStepInitResources: the login step that loads the configuration assets.
 #include "app/login/LoginStepInitResources.h"
 
-#include "app/config/ResourcesManager.h"
+#include "framework/config/ResourcesManager.h"
 
 namespace Quarn::Login {
 

@@ -7,8 +7,6 @@
 
 #include "app/login/LoginContext.h"
 #include "app/login/LoginSession.h"
-#include "app/online/NetworkManager.h"
-#include "app/online/S3ConfigManager.h"
 #include "economy/QuestManager.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
@@ -17,6 +15,8 @@
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/NetworkManager.h"
+#include "framework/online/S3ConfigManager.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/TextFormat.h"
 #include "lobby/DailyChallengeManager.h"

@@ -10,7 +10,7 @@
 
 #include "app/GameApp.h"
 #include "app/autoplay/AutoplayRoad.h"
-#include "app/online/OnlineSettings.h"
+#include "framework/online/OnlineSettings.h"
 #include "tools/server/QuarnServer.h"
 
 namespace {
@@ -73,8 +73,9 @@ double PeakResidentMegabytes() {
 // as the run scene's simulated time over its wall time, the scripted player's step included (with
 // and without the run's start-up frames, where it loads its tables, panels and templates), the
 // start-up's wall time, the worst undrawn frame after it and the program's peak resident memory.
-// The worst frame is given twice: of all frames, and of those that committed nothing to the save
-// file (the run saves as an offer opens, and the commit waits for the disk's flush).
+// The worst frame is given twice: of all frames, and of those that handed no save to the
+// preferences writer (the run saves as an offer opens; the frame pays for writing the save text,
+// the writer's thread for the disk's flush).
 void BM_ScriptedChapter(benchmark::State& state) {
     Server();
     double simulated = 0.0;

@@ -1,13 +1,18 @@
-// One run frame as it plays, without drawing: the hero targeting and shooting a volley every
-// frame, 300 enemies across the lane ahead and in range ticking their skills, 500 of the hero's
-// arrows in flight, the ones that meet an enemy hitting it and going back to their pool. Each
-// volley tops the air up to 500 arrows, so the load holds steady however many the enemies stop.
+// One run frame as it plays: the hero targeting and shooting a volley every frame, 300 enemies
+// across the lane ahead and in range ticking their skills, 500 of the hero's arrows in flight,
+// the ones that meet an enemy hitting it and going back to their pool. Each volley tops the air
+// up to 500 arrows, so the load holds steady however many the enemies stop. With the headless
+// display installed (as a headless game has it: renderer, UI, sprites, undrawn frames), or
+// with none (argument 0), which shows what the display's bookkeeping costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <glm/geometric.hpp>
 #include <memory>
 
+#include "app/DisplayStack.h"
+#include "app/GameApp.h"
 #include "content/run/HeroContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
@@ -32,9 +37,20 @@ constexpr int kSettleFrames = 600;
 // Range for 50 frames of flight at the capped arrow speed.
 constexpr float kAttackRange = 42.0f;
 
+// The display must exist before anything registers with it, and the world before the display.
+std::unique_ptr<Quarn::Main::DisplayStack> HeadlessDisplay(Engine::World& world, bool wanted) {
+    if (!wanted) {
+        return nullptr;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return std::make_unique<Quarn::Main::DisplayStack>(
+        world, true, Quarn::GameAppOptions::FromEnvironment().dataFolder);
+}
+
 class RunFrame {
 public:
-    RunFrame() {
+    explicit RunFrame(bool display) : display_(HeadlessDisplay(world_, display)) {
         Quarn::Framework::SingletonWorld::Set(&world_);
         run_ = &world_.CreateObject("GameManager").AddComponent<Quarn::Game::GameManager>();
         world_.CreateObject("FrameManager").AddComponent<Quarn::Game::FrameManager>();
@@ -121,6 +137,7 @@ private:
     }
 
     Engine::World world_;
+    std::unique_ptr<Quarn::Main::DisplayStack> display_;
     Engine::HeadlessDriver driver_{world_};
     Quarn::Game::GameManager* run_ = nullptr;
     Quarn::Game::BaseHero* hero_ = nullptr;
@@ -130,7 +147,7 @@ private:
 };
 
 void BM_RunFrameHeroEnemiesArrows(benchmark::State& state) {
-    RunFrame frame;
+    RunFrame frame(state.range(0) != 0);
     double inFlight = 0.0, inRange = 0.0;
     for (auto _ : state) {
         frame.Frame();
@@ -144,6 +161,10 @@ void BM_RunFrameHeroEnemiesArrows(benchmark::State& state) {
     state.counters["enemies_in_range"] = inRange / frames;
     state.counters["trigger_contacts"] = static_cast<double>(frame.Contacts());
 }
-BENCHMARK(BM_RunFrameHeroEnemiesArrows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameHeroEnemiesArrows)
+    ->ArgName("display")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,9 +1,10 @@
-// Frame loop, delay scheduling and event dispatch costs of the engine core.
+// Frame loop, component lookup, delay scheduling and event dispatch costs of the engine core.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Awaitables.h"
@@ -35,6 +36,44 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Component types of a game: many kinds, some answering to an interface that lookups ask for.
+struct ITargetable {
+    virtual ~ITargetable() = default;
+};
+template <int N>
+struct Kind : Engine::Component {};
+template <int N>
+struct TargetableKind : Engine::Component, ITargetable {};
+
+template <int... N>
+void AddKinds(Engine::World& world, std::vector<Engine::SceneObject*>& objects,
+              std::integer_sequence<int, N...>) {
+    auto make = [&](auto add) {
+        Engine::SceneObject& object = world.CreateObject("kind");
+        add(object);
+        objects.push_back(&object);
+    };
+    (make([](Engine::SceneObject& o) { o.AddComponent<Kind<N>>(); }), ...);
+    (make([](Engine::SceneObject& o) { o.AddComponent<TargetableKind<N>>(); }), ...);
+}
+
+// GetComponent of an interface over objects of 200 component types (each looked up many times
+// in a run, as contact and targeting passes do): every type's answer should be remembered.
+void BM_ComponentLookupAcrossManyTypes(benchmark::State& state) {
+    Engine::World world;
+    std::vector<Engine::SceneObject*> objects;
+    AddKinds(world, objects, std::make_integer_sequence<int, 100>{});
+    size_t found = 0;
+    for (auto _ : state) {
+        for (const Engine::SceneObject* object : objects) {
+            found += object->GetComponent<ITargetable>() != nullptr ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(objects.size()));
+}
+BENCHMARK(BM_ComponentLookupAcrossManyTypes)->Unit(benchmark::kMicrosecond);
 
 // Parking a root object under a hidden holder and taking it back, switched off and on, as a
 // pool does, among N updating roots; the frame still runs, untimed. The moves should not grow

@@ -1,16 +1,17 @@
-// SaveGame of a full record: serialise, encrypt, hex and one preferences transaction.
+// SaveGame of a full record as the saving frame pays for it: serialise, encrypt, hex and hand the
+// keys to the preferences writer (whose commit runs on its own thread).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
-#include "app/online/AppPreferences.h"
-#include "app/online/OnlineSettings.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/World.h"
 #include "engine/services/Preferences.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/singletons/SingletonWorld.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/AppServices.h"
-#include "app/audio/AudioManager.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/playstate/AppServices.h"
 
 namespace Quarn::Content {
 

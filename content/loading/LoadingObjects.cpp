@@ -6,10 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "app/loading/LoadingIconSpinner.h"
-#include "app/loading/LoadingManager.h"
-#include "app/loading/PanelManager.h"
-#include "app/notifier/DiscordNotifier.h"
 #include "content/loading/LoadingTemplates.h"
 #include "content/ui/UiParts.h"
 #include "engine/core/Scene.h"
@@ -22,6 +18,10 @@
 #include "engine/ui/widgets/Button.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/loading/LoadingIconSpinner.h"
+#include "framework/loading/LoadingManager.h"
+#include "framework/notifier/DiscordNotifier.h"
+#include "scrolls/PanelManager.h"
 
 namespace Quarn::Content {
 

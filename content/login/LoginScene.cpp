@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/AppServices.h"
 #include "app/login/LoginManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/playstate/AppServices.h"
 
 namespace Quarn::Content {
 namespace {

@@ -1,6 +1,7 @@
 #include "content/run/TrainingArea.h"
 
 #include "content/run/HeroContent.h"
+#include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/async/Tweens.h"
@@ -33,7 +34,8 @@ void TrainingDummySpawner::OnStart() {
 }
 
 Game::BaseEnemy* TrainingDummySpawner::SpawnDummy(float x, float z) {
-    if (!Game::GameManager::IsExist()) {
+    Game::GameManager* run = gameManager.Get();
+    if (run == nullptr) {
         return nullptr;
     }
     Engine::SceneObject& object = GetScene().CreateObject("TrainingDummy");
@@ -45,12 +47,14 @@ Game::BaseEnemy* TrainingDummySpawner::SpawnDummy(float x, float z) {
     shape.color = Engine::Color{0.9f, 0.15f, 0.15f, 1.0f};
     shape.offset = glm::vec3(0.0f, 0.45f, 0.0f);
     auto& dummy = object.AddComponent<Game::BaseEnemy>();
+    dummy.gameManager = run;
+    AddEnemyNumbers(object, dummy);
     dummy.Init(config_, 1.0f, 1.0f);
     dummy.InitType(Quarn::Enemy::EnemyType::NormalEnemy);
     // Announced as the spawner announces its enemies, so that the kill drops its coins and orbs.
-    Game::GameManager::Instance()->OnGenerateNewEnemy(&dummy);
+    run->OnGenerateNewEnemy(&dummy);
     dummy.OnEnemyDeath.Add(this, &TrainingDummySpawner::OnDummyDeath);
-    Game::GameManager::Instance()->GameData().AddEnemy(&dummy);
+    run->GameData().AddEnemy(&dummy);
     ++spawned_;
     return &dummy;
 }
@@ -58,7 +62,7 @@ Game::BaseEnemy* TrainingDummySpawner::SpawnDummy(float x, float z) {
 void TrainingDummySpawner::OnDummyDeath(Game::BaseEnemy* dummy) {
     // Back ahead of the hero, wherever it has run to.
     const float x = dummy->GetTransform().Position().x;
-    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+    Game::GameManager* run = gameManager.Get();
     Game::BaseHero* hero = run != nullptr ? run->GameData().Hero() : nullptr;
     const float heroZ = hero != nullptr ? hero->GetTransform().Position().z : 0.0f;
     const float z =
@@ -71,14 +75,14 @@ void TrainingDummySpawner::OnDummyDeath(Game::BaseEnemy* dummy) {
     }).SetTarget(&GetSceneObject());
 }
 
-void BuildTrainingArea(Engine::Scene& scene) {
-    if (!Game::GameManager::IsExist()) {
+void BuildTrainingArea(Engine::Scene& scene, Game::GameManager* run) {
+    if (run == nullptr) {
         Engine::Log::Error("The training area needs the run manager in its scene; none is there");
         return;
     }
     // The run manager spawns the hero at its start-up; the dummies find it through the run's
     // play record when they place themselves.
-    scene.CreateObject("TrainingDummies").AddComponent<TrainingDummySpawner>();
+    scene.CreateObject("TrainingDummies").AddComponent<TrainingDummySpawner>().gameManager = run;
 }
 
 }  // namespace Quarn::Content

@@ -5,6 +5,7 @@
 
 #include "creatures/CreatureConfig.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "run/RunForward.h"
 
 namespace Engine {
@@ -19,6 +20,8 @@ class TrainingDummySpawner : public Engine::Component {
 public:
     int dummyCount = 5;
     float respawnDelay = 1.5f;
+    /// The run the dummies stand in, handed in by BuildTrainingArea.
+    Engine::Ref<Game::GameManager> gameManager;
     void OnStart() override;
     /// A ready dummy at (x, 0, z), in the run's list of enemies.
     Game::BaseEnemy* SpawnDummy(float x, float z);
@@ -30,8 +33,7 @@ private:
     int spawned_ = 0;
 };
 
-/// Adds the run's frame ticker and feedback, the hero (recorded as the run's hero) and the
-/// dummies to the run scene; the run manager must already be in it.
-void BuildTrainingArea(Engine::Scene& scene);
+/// Adds the dummies of run to the run scene; nothing (with a console error) without a run.
+void BuildTrainingArea(Engine::Scene& scene, Game::GameManager* run);
 
 }  // namespace Quarn::Content

@@ -1,16 +1,21 @@
 // RunPanelTemplates: the run panels and the floating number, built in code.
 #include "content/run_ui/RunPanelTemplates.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 
 #include "content/run/npc/NPCPanelTemplates.h"
 #include "content/templates/BuyButtonTemplate.h"
+#include "content/templates/DialogTemplates.h"
 #include "content/ui/UiParts.h"
+#include "creatures/enemy/BaseEnemy.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -19,8 +24,14 @@
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/config/ItemSpriteConfig.h"
+#include "framework/items/UIItem.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/ScrollType.h"
+#include "run/pools/AutoDestroy.h"
+#include "run_ui/DamageColorManager.h"
 #include "run_ui/HealthChangeUI.h"
+#include "run_ui/LifeChangeUIController.h"
 #include "run_ui/PlayerLifeChangeUIController.h"
 #include "run_ui/SelectScrollItem.h"
 #include "run_ui/UIGameOverPanel.h"
@@ -146,15 +157,45 @@ Card& BuildCard(SceneObject& root) {
     outline.SetActive(false);
     card.selectOutline = &outline;
 
-    card.itemName = &PlacedLabel(root, "Name", {0.0f, 230.0f}, {280.0f, 100.0f}, 40.0f, true);
-    Engine::Text& desc = PlacedLabel(root, "Desc", {0.0f, -20.0f}, {270.0f, 360.0f}, 32.0f);
+    card.itemName = &PlacedLabel(root, "Name", {0.0f, 240.0f}, {280.0f, 90.0f}, 40.0f, true);
+    // The scroll's own view; the card's press selects, so the view takes none.
+    SceneObject& item = Placed(root, "UIItem", {0.0f, 130.0f}, {110.0f, 110.0f});
+    BuildItemView(item, false);
+    Rect(item).SetSizeDelta({110.0f, 110.0f});
+    card.uiItem = item.GetComponent<Common::UIItem>();
+    Engine::Text& desc = PlacedLabel(root, "Desc", {0.0f, -70.0f}, {270.0f, 270.0f}, 30.0f);
     desc.SetColor(Color::FromBytes(225, 225, 225));
     card.itemDescription = &desc;
     return card;
 }
 
+// The weapon cards' level marks by kind: the kind's frame for a level, a grey slot for none.
+const Item::ItemSpriteConfig& LevelMarkSprites() {
+    static const Item::ItemSpriteConfig marks = [] {
+        Item::ItemSpriteConfig made;
+        for (int value = 0; value <= static_cast<int>(Game::ScrollType::Immortal); ++value) {
+            const std::string name = Game::ToString(static_cast<Game::ScrollType>(value));
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            Item::ItemSpriteConfig::ItemSetting point;
+            point.itemID = name + "_Point";
+            point.itemImg = "frames/" + lower;
+            made.items.push_back(point);
+            Item::ItemSpriteConfig::ItemSetting slot;
+            slot.itemID = name + "_BG";
+            slot.itemImg = "ui/button_gray";
+            made.items.push_back(slot);
+        }
+        made.unknownItemSetting.itemImg = "frames/normal";
+        return made;
+    }();
+    return marks;
+}
+
 void BuildWeaponCard(SceneObject& root) {
     auto& card = BuildCard<UI::TalentScrollItem>(root);
+    card.pointConfig = &LevelMarkSprites();
     constexpr float kMark = 36.0f;
     constexpr float kGap = 16.0f;
     const float width = kLevelMarks * kMark + (kLevelMarks - 1) * kGap;
@@ -198,6 +239,9 @@ Panel& BuildChoice(SceneObject& root, Engine::ObjectTemplate card) {
     panel.buffItemRoot = &cards;
     panel.buffItemTemplate = std::move(card);
 
+    // A glow round the confirm button while no card is chosen: the choice comes first.
+    SceneObject& glow = Placed(body, "ConfirmEffect", {0.0f, -440.0f}, {450.0f, 150.0f});
+    panel.confirmBtnEffect = &Plate(glow, Color{kAccent.r, kAccent.g, kAccent.b, 0.45f}, false);
     Engine::Text* label = nullptr;
     Engine::Button& confirm =
         TextButton(body, "Confirm", {0.0f, -440.0f}, {420.0f, 120.0f}, kConfirm, &label);
@@ -264,6 +308,13 @@ void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
     Caption(lose, "UIGameOverPanel_Lose", 72.0f);
     panel.m_winBg = &win;
     panel.m_loseBg = &lose;
+    // The status banner's edge under whichever background shows.
+    SceneObject& status = Placed(body, "Status", {0.0f, 480.0f}, {1000.0f, 200.0f});
+    SceneObject& edge = Child(status, "Edge");
+    Rect(edge).SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    Rect(edge).SetSizeDelta({0.0f, 8.0f});
+    Plate(edge, kAccent, false);
+    panel.m_status = &status;
 
     panel.m_scoreTitle = &PlacedLabel(body, "ScoreTitle", {0.0f, 300.0f}, {900.0f, 80.0f}, 48.0f);
     Engine::Text& score =
@@ -356,14 +407,43 @@ void BuildRevivePanel(SceneObject& root) {
     root.SetActive(false);
 }
 
+// How long a number lives: the controllers' default fade start plus fade.
+constexpr float kNumberLifetime = 0.75f;
+
 void BuildFloatingNumber(SceneObject& root, bool hyperCrit, bool onInterface) {
     auto& rect = root.AddComponent<Engine::RectTransform>();
     rect.SetSizeDelta({360.0f, 100.0f});
+    if (!onInterface) {
+        // Over an enemy in the world: a small canvas of its own, a hundredth of a unit a pixel.
+        auto& canvas = root.AddComponent<Engine::Canvas>();
+        canvas.renderMode = Engine::CanvasRenderMode::WorldSpace;
+        canvas.worldUnitsPerUnit = 0.01f;
+    }
     Engine::Text& label =
         Label(root, "", hyperCrit ? 72.0f : 56.0f, TextAnchor::MiddleCenter, true);
+    label.raycastTarget = false;
     auto& number = root.AddComponent<UI::HealthChangeUI>();
     number.Label = &label;
     number.moveAnchored = onInterface;
+    // The self-return timer of the run's number pool: game time, like the number's tweens.
+    auto& back = root.AddComponent<Game::AutoDestroy>();
+    back.destroyTime = kNumberLifetime;
+    back.ignoreTimeScale = false;
+}
+
+// The colours of the damage sources while the damage statistics are on show.
+const UI::DamageColorManager& DamageColors() {
+    static const UI::DamageColorManager colors = [] {
+        UI::DamageColorManager made;
+        made.damageColors = {{Game::DamageOrigin::Arrow, Color::FromBytes(255, 255, 255)},
+                             {Game::DamageOrigin::Sword, Color::FromBytes(120, 200, 255)},
+                             {Game::DamageOrigin::Skill_Thunder, Color::FromBytes(255, 230, 90)},
+                             {Game::DamageOrigin::Dog, Color::FromBytes(230, 160, 90)},
+                             {Game::DamageOrigin::Dragon, Color::FromBytes(255, 110, 60)},
+                             {Game::DamageOrigin::StageItem, Color::FromBytes(150, 230, 120)}};
+        return made;
+    }();
+    return colors;
 }
 
 // The hero's life-steal numbers: on the run's canvas, over the place where the camera keeps
@@ -388,10 +468,26 @@ void BuildHeroNumbers(SceneObject& canvas, UI::UIManager& manager) {
 }  // namespace
 
 Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit, bool onInterface) {
-    return Engine::ObjectTemplate(hyperCrit ? "HyperCritText" : "PlayerText",
-                                  [hyperCrit, onInterface](SceneObject& root) {
-                                      BuildFloatingNumber(root, hyperCrit, onInterface);
-                                  });
+    // The run's number pool keeps one pool per key: the world's and the interface's differ.
+    std::string key = hyperCrit ? "HyperCritText" : "PlayerText";
+    if (!onInterface) {
+        key = "Enemy" + key;
+    }
+    return Engine::ObjectTemplate(std::move(key), [hyperCrit, onInterface](SceneObject& root) {
+        BuildFloatingNumber(root, hyperCrit, onInterface);
+    });
+}
+
+UI::LifeChangeUIController& AddEnemyNumbers(SceneObject& root, Game::BaseEnemy& enemy) {
+    SceneObject& object = root.GetWorld().CreateObject("LifeChange", &root);
+    auto& numbers = object.AddComponent<UI::LifeChangeUIController>();
+    numbers.colorManager = &DamageColors();
+    numbers.playerTextTemplate = FloatingNumberTemplate(false);
+    numbers.hyperCritTemplate = FloatingNumberTemplate(true);
+    numbers.originColor = Color::FromBytes(255, 255, 255);
+    numbers.critOriginColor = Color::FromBytes(255, 200, 40);
+    enemy.SetLifeChangeUIController(&numbers);
+    return numbers;
 }
 
 UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/assets/ObjectTemplate.h"
+#include "run/RunForward.h"
 
 namespace Engine {
 class Scene;
@@ -11,6 +12,7 @@ class SceneObject;
 class TemplateRegistry;
 }  // namespace Engine
 namespace Quarn::UI {
+class LifeChangeUIController;
 class UIGameOverPanel;
 class UIManager;
 }  // namespace Quarn::UI
@@ -37,8 +39,13 @@ UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& te
 void BuildGameOverPanel(Engine::SceneObject& root, UI::UIGameOverPanel& panel,
                         std::optional<Engine::ObjectTemplate> itemView);
 
-/// The floating number: a label carrying a HealthChangeUI (onInterface: one that moves by its
-/// anchored position, for numbers on a canvas).
+/// The floating number: a label carrying a HealthChangeUI and the self-return timer of the
+/// run's number pool; in the world on a canvas of its own, or (onInterface) one that moves by
+/// its anchored position on the run's canvas.
 Engine::ObjectTemplate FloatingNumberTemplate(bool hyperCrit, bool onInterface = false);
+
+/// Gives an enemy body its floating numbers: a controller on a child of root, the enemy's
+/// numbers from then on. For the enemies' template builders.
+UI::LifeChangeUIController& AddEnemyNumbers(Engine::SceneObject& root, Game::BaseEnemy& enemy);
 
 }  // namespace Quarn::Content

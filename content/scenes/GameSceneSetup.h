@@ -1,20 +1,12 @@
 // GameSceneSetup: what the scene builders put into the scenes' authored references.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
-#include "app/AppServices.h"
+#include "app/GameContent.h"
 
 namespace Quarn::Content {
 
-/// The values a scene builder authors into its managers: the app's platform services and the
-/// attribution service's developer key (a setting of the maker's account, never compiled in)
-/// and the authored data folder the start scene's tables come from.
-struct GameSceneSetup {
-    Main::AppServices services;
-    std::string attributionDevKey;
-    std::filesystem::path dataFolder;
-};
+/// The app's setup of the scenes (services, attribution key, data folder), as the app hands it
+/// to the builders.
+using GameSceneSetup = Main::SceneSetup;
 
 }  // namespace Quarn::Content

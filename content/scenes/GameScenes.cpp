@@ -2,8 +2,6 @@
 #include "content/scenes/GameScenes.h"
 
 #include "app/MainManager.h"
-#include "app/analytics/AttributionManager.h"
-#include "app/config/ResourcesManager.h"
 #include "content/audio/AudioManagerObject.h"
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
@@ -24,6 +22,10 @@
 #include "creatures/hero/HeroConfig.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "framework/analytics/AttributionManager.h"
+#include "framework/config/ResourcesManager.h"
+#include "framework/debug/DebugObjects.h"
+#include "framework/debug/Pebblewick.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/tables/GameDataTables.h"
@@ -36,6 +38,7 @@
 #include "run/feedback/FrameManager.h"
 #include "run/flags/FlagGroupCreator.h"
 #include "run/pets/PetManager.h"
+#include "run/speed/SpeedUpBtnController.h"
 #include "run/stats/DamageStatistic.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/TerrainManager.h"
@@ -95,6 +98,12 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
 
     Engine::SceneObject& attribution = scene.CreateObject("AttributionManager");
     attribution.AddComponent<AttributionManager>().devKey = setup.attributionDevKey;
+#ifndef NDEBUG
+    // The developers' object picker (F3), kept across loads like the start scene's managers.
+    Engine::SceneObject& picker = scene.CreateObject("Pebblewick");
+    picker.AddComponent<Framework::DontDestroyOnLoadObject>();
+    picker.AddComponent<Framework::Pebblewick>();
+#endif
 }
 
 void GameScenes::BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup) {
@@ -117,36 +126,41 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     run.m_CastObjNode = &scene.CreateObject("CastObjNode");
     run.m_EnemyRoot = &scene.CreateObject("EnemyRoot");
     run.m_HeroNode->GetTransform().SetPosition(run.heroSpawnPos);
+    // Every part of the run is handed the run manager that owns it, here where it is made.
     const StageObjects stage =
         BuildStage(scene, setup.services.templates, setup.services.preferences);
     run.m_TerrainManager = stage.terrain;
-    AttachHeroToStage(stage, *run.m_HeroNode);
+    AttachHeroToStage(stage, *run.m_HeroNode, &run);
     BuildTempBuffEffects(*run.m_HeroNode, setup.services.templates);
 
     Engine::SceneObject& managers = scene.CreateObject("RunManagers");
-    run.m_AreaPathRecorder =
-        &AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
+    auto& path = AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
+    path.gameManager = &run;
+    run.m_AreaPathRecorder = &path;
     auto& spawner = AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
+    spawner.gameManager = &run;
     run.m_MonsterSpawnManager = &spawner;
     run.m_UIManager = setup.services.templates != nullptr
                           ? &BuildRunPanels(scene, *setup.services.templates)
                           : &AddManager<UI::UIManager>(scene, managers, "UIManager");
-    run.m_FlagManager = &BuildTrainingEvents(scene, /*placeContent=*/false);
+    run.m_FlagManager = &BuildTrainingEvents(scene, run, /*placeContent=*/false);
     auto& feedback = AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
     feedback.cameraRoot = stage.cameraRoot;
     run.m_FeedBackManager = &feedback;
     auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
+    scrolls.gameManager = &run;
     run.m_ScrollManager = &scrolls;
     run.m_PetManager = &AddManager<Game::PetManager>(scene, managers, "PetManager");
-    BuildSpeedButton(scene);
-    AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic");
+    BuildSpeedButton(scene).gameManager = &run;
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");
-    AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager");
-    AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager");
-    Game::ItemManager* items = BuildItemDrops(scene);
+    AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager").gameManager = &run;
+    AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager").gameManager = &run;
+    AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic");
+    Game::ItemManager* items = BuildItemDrops(scene, &run);
 
     RunWorldSetup worldSetup = GameRunWorldSetup(setup.dataFolder);
     worldSetup.spawner = &spawner;
+    worldSetup.run = &run;
     Game::WorldGenerator& world = BuildRunWorld(scene, worldSetup);
     world.templates = setup.services.templates;
     world.itemManager = items;

@@ -1,6 +1,7 @@
 // GameScenes: the game's scenes by name and the builders that author them.
 #pragma once
 
+#include "app/SceneNames.h"
 #include "content/scenes/GameSceneSetup.h"
 
 namespace Engine {
@@ -16,10 +17,10 @@ namespace Quarn::Content {
 /// their content grows with the subsystems that fill them.
 class GameScenes {
 public:
-    static constexpr const char* Init = "Init";
-    static constexpr const char* Login = "Login";
-    static constexpr const char* Lobby = "Lobby";
-    static constexpr const char* Run = "PrototypeScene";
+    static constexpr const char* Init = Main::SceneNames::Init;
+    static constexpr const char* Login = Main::SceneNames::Login;
+    static constexpr const char* Lobby = Main::SceneNames::Lobby;
+    static constexpr const char* Run = Main::SceneNames::Run;
 
     /// Registers every scene's builder; the setup is copied into the builders.
     static void Register(Engine::SceneManager& scenes, const GameSceneSetup& setup);

@@ -13,6 +13,7 @@
 #include "economy/enhance/EnhanceGoldItem.h"
 #include "economy/enhance/EnhanceGoldPanel.h"
 #include "economy/enhance/UIEnhanceGold.h"
+#include "economy/enhance/UIEnhanceMain.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Color.h"
@@ -33,6 +34,7 @@
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/play/UIPlayGame.h"
 #include "lobby/reddot/RedDotUI.h"
+#include "lobby/unlock/FunctionSwitch.h"
 #include "lobby/unlock/SystemUnlocker.h"
 #include "lobby/unlock/UILock.h"
 
@@ -47,14 +49,19 @@ using namespace LobbyUi;
 constexpr float kTopBarHeight = 200.0f;
 constexpr float kDownBarHeight = 220.0f;
 
-/// A lock symbol on object that follows the system's record.
+/// A lock on object that follows the system's record: while the system is closed a clear
+/// cover over the whole object takes its presses and tells the player how to open it, and
+/// the padlock sits in its corner.
 void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* behaviour) {
-    SceneObject& symbol =
-        LockSymbol(object, "Lock", {1.0f, 1.0f}, {70.0f, 70.0f}, {-40.0f, -40.0f});
+    SceneObject& cover = Ui::Child(object, "Lock");
+    Ui::Rect(cover).StretchToParent();
+    Ui::Plate(cover, Color::FromBytes(0, 0, 0, 0));
+    LockSymbol(cover, "Padlock", {1.0f, 1.0f}, {70.0f, 70.0f}, {-40.0f, -40.0f});
     auto& lock = object.AddComponent<Lobby::UILock>();
     lock.m_lockKey = system;
-    lock.m_lockObj = &symbol;
+    lock.m_lockObj = &cover;
     lock.m_lockBehaviour = behaviour;
+    cover.AddComponent<Engine::Button>().onClick.Add(&lock, &Lobby::UILock::OnLockClicked);
 }
 
 /// A red badge on object, lit while the node of key is.
@@ -63,7 +70,7 @@ void AddBadge(SceneObject& object, const char* key) {
     Ui::Plate(dot, Color::FromBytes(230, 40, 40), false);
     dot.SetActive(false);
     auto& badge = object.AddComponent<RedDot::RedDotUI>();
-    badge.key = key;
+    badge.m_redDotKey.m_predefinedKey = key;
     badge.redDotIndicator = &dot;
 }
 
@@ -89,9 +96,31 @@ void BuildBattlePage(SceneObject& page) {
     start.onClick.Add(&play, &Lobby::UIPlayGame::Play);
     Caption(Box(start.GetSceneObject(), "Cost", {0.5f, 0.0f}, {400.0f, 60.0f}, {0.0f, 36.0f}),
             QuarnLocalization::Get("Lobby_PlayCost"), 32);
+
+    // The play area's side buttons, above the chapter: each asks the hub for its panel.
+    struct SideButton {
+        const char* name;
+        const char* labelKey;
+        float x;
+        void (Lobby::UIPlayGame::*action)();
+        Lobby::UnlockSys system;
+    };
+    const SideButton sides[] = {
+        {"ChapterQuestButton", "Sys_ChapterRewards", 0.2f, &Lobby::UIPlayGame::OnClickChapterQuest,
+         Lobby::UnlockSys::ChapterRewards},
+        {"IdleIncomeButton", "Sys_OfflineIncome", 0.5f, &Lobby::UIPlayGame::OnClickOfflineIncome,
+         Lobby::UnlockSys::OfflineIncome},
+        {"FastPlayButton", "Sys_FastPlay", 0.8f, &Lobby::UIPlayGame::OnClickFastPlay,
+         Lobby::UnlockSys::FastPlay}};
+    for (const SideButton& side : sides) {
+        Engine::Button& button = TextButton(page, side.name, QuarnLocalization::Get(side.labelKey),
+                                            {side.x, 0.91f}, {300.0f, 110.0f}, kButtonColor);
+        button.onClick.Add(&play, side.action);
+        AddLock(button.GetSceneObject(), side.system, &button);
+    }
 }
 
-void BuildGoldPage(SceneObject& page, SceneObject& canvas) {
+void BuildGoldPage(SceneObject& page) {
     auto& gold = page.AddComponent<Lobby::UIEnhanceGold>();
     Caption(Box(page, "Title", {0.5f, 0.92f}, {900.0f, 110.0f}),
             QuarnLocalization::Get("EnhanceGold_Title"), 62, true);
@@ -130,8 +159,8 @@ void BuildGoldPage(SceneObject& page, SceneObject& canvas) {
     ChildCaption(fast, QuarnLocalization::Get("EnhanceGold_Fast"), 30);
     gold.m_fastAnim = &fast.AddComponent<Engine::Toggle>();
 
-    // The result panel lies above the pages, under the hub's panels.
-    SceneObject& result = Ui::Child(canvas, "EnhanceGoldPanel");
+    // The result panel covers the gold page, and closes itself when the page is left.
+    SceneObject& result = Ui::Child(page, "EnhanceGoldPanel");
     Ui::Rect(result).StretchToParent();
     auto& panel = result.AddComponent<Lobby::EnhanceGoldPanel>();
     Backdrop(result).AddComponent<Engine::Button>().onClick.Add(
@@ -154,6 +183,19 @@ void BuildGoldPage(SceneObject& page, SceneObject& canvas) {
         .onClick.Add(&panel, &Lobby::EnhanceGoldPanel::ClosePanel);
     result.SetActive(false);
     gold.m_upgradePanel = &panel;
+}
+
+/// The enhancement page: the gold page, and the mastery page that waits for its screen.
+void BuildEnhancePage(SceneObject& page) {
+    SceneObject& gold = Page(page, "GoldPage");
+    BuildGoldPage(gold);
+    SceneObject& mastery = Page(page, "MasteryPage");
+    Caption(Box(mastery, "Text", {0.5f, 0.55f}, {860.0f, 200.0f}),
+            QuarnLocalization::Get("Lobby_ComingSoon"), 42);
+    auto& main = page.AddComponent<Lobby::UIEnhanceMain>();
+    main.m_goldPage = &gold;
+    main.m_masteryPage = &mastery;
+    mastery.SetActive(false);
 }
 
 void BuildSettingsPage(SceneObject& page) {
@@ -216,7 +258,10 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
         auto& press = cell.AddComponent<Engine::Button>();
         press.onClick.Add(&barButton, &Lobby::LobbyDownBarBtn::OnClick);
         control.m_downBarBtns.emplace_back(&barButton);
-        if (entries[i].index == Lobby::UIMainControl::kEnhancePage) {
+        if (entries[i].index == Lobby::UIMainControl::kStorePage) {
+            // The store sells for money: a remote switch can keep it away for a while.
+            cell.AddComponent<Lobby::FunctionSwitch>().switchName = "iap";
+        } else if (entries[i].index == Lobby::UIMainControl::kEnhancePage) {
             AddLock(cell, Lobby::UnlockSys::GoldUpgrade, &press);
             AddBadge(cell, "Enhance");
         } else if (entries[i].index == Lobby::UIMainControl::kChallengePage) {
@@ -253,7 +298,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     BuildPlainPage(Page(pages, "StorePage"), "Lobby_Page_Store", "Lobby_ComingSoon");
     BuildSettingsPage(Page(pages, "SettingsPage"));
     BuildBattlePage(Page(pages, "BattlePage"));
-    BuildGoldPage(Page(pages, "EnhancePage"), canvasObject);
+    BuildEnhancePage(Page(pages, "EnhancePage"));
     BuildPlainPage(Page(pages, "ChallengePage"), "Lobby_Page_Challenge", "Lobby_ComingSoon");
     for (SceneObject* page : pages.Children()) {
         control.m_uiPages.emplace_back(page);

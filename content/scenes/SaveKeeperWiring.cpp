@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "app/online/NetworkCryptography.h"
-#include "app/online/NetworkManager.h"
 #include "framework/clock/TimeManager.h"
+#include "framework/online/NetworkCryptography.h"
+#include "framework/online/NetworkManager.h"
 
 namespace Quarn::Content {
 

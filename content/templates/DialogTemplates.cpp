@@ -68,12 +68,14 @@ Engine::LayoutElement& Height(SceneObject& object, float preferred) {
 
 // --- item view ------------------------------------------------------------------------------
 
-void BuildItemView(SceneObject& root) {
+}  // namespace
+
+void BuildItemView(SceneObject& root, bool pressable) {
     auto& rect = root.AddComponent<RectTransform>();
     rect.SetSizeDelta({kItemSize, kItemSize});
     auto& view = root.AddComponent<Common::UIItem>();
-    // The frame is the root's own image, so the whole square takes a press once it is a button.
-    view.m_itemFrame = &Plate(root, Color::White());
+    // The frame is the root's own image, so the whole square takes the press.
+    view.m_itemFrame = &Plate(root, Color::White(), pressable);
     view.m_itemFrame->SetSprite("frames/normal");
 
     SceneObject& icon = Child(root, "Icon");
@@ -123,7 +125,12 @@ void BuildItemView(SceneObject& root) {
     Label(mark, "?", 72.0f, TextAnchor::MiddleCenter, true);
     invalid.SetActive(false);
     view.m_invalidObj = &invalid;
+    if (pressable) {
+        root.AddComponent<Engine::Button>().onClick.Add(&view, &Common::UIItem::ShowDesc);
+    }
 }
+
+namespace {
 
 // --- dialog ---------------------------------------------------------------------------------
 
@@ -205,7 +212,8 @@ void BuildDialog(SceneObject& root) {
     row.childForceExpandWidth = false;
     row.childForceExpandHeight = false;
     dialog.itemsRoot = &Rect(items);
-    dialog.itemPrefab = Engine::ObjectTemplate("UIItem", BuildItemView);
+    dialog.itemPrefab =
+        Engine::ObjectTemplate("UIItem", [](SceneObject& item) { BuildItemView(item, true); });
 
     BuildCheckboxRow(body, dialog);
 
@@ -302,7 +310,8 @@ void BuildTooltip(SceneObject& root) {
     row.childForceExpandWidth = false;
     row.childForceExpandHeight = false;
     SceneObject& item = itemRow.GetWorld().CreateObject("UIItem", &itemRow);
-    BuildItemView(item);
+    // The tooltip describes the item already: its view takes no press.
+    BuildItemView(item, false);
     Rect(item).SetSizeDelta({120.0f, 120.0f});
     tooltip.m_uiItem = item.GetComponent<Common::UIItem>();
     tooltip.m_itemRoot = &itemRow;
@@ -322,7 +331,7 @@ void BuildTooltip(SceneObject& root) {
 }  // namespace
 
 void RegisterDialogTemplates(Engine::TemplateRegistry& templates) {
-    templates.Register("UIItem", BuildItemView);
+    templates.Register("UIItem", [](SceneObject& item) { BuildItemView(item, true); });
     templates.Register("UIDialog", BuildDialog);
     templates.Register("Toast", BuildToast);
     templates.Register("UITooltip", BuildTooltip);

@@ -19,6 +19,10 @@ inline constexpr int kDialogCanvasSortingOrder = 1000;
 /// an item row) and "UIItem". Drawn placeholders stand in for missing art.
 void RegisterDialogTemplates(Engine::TemplateRegistry& templates);
 
+/// Builds an item view on root (frame, icon, amount, label, name, not-owned mark); a pressable
+/// one opens the description of what it shows when pressed. The "UIItem" template's is.
+void BuildItemView(Engine::SceneObject& root, bool pressable = true);
+
 /// Makes the full-screen overlay canvas the pop-ups are parented under, as a root object of
 /// the world's active scene (kept across loads), sorted above the scenes' canvases.
 Engine::SceneObject& BuildDialogCanvas(Engine::World& world, std::string name = "DialogCanvas");

@@ -96,7 +96,7 @@ void BaseEnemy::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float
     punchElapsed_ = -1.0f;
     // A pooled enemy starts its next life without the statuses of the last.
     if (Game::AbnormalStatusManager* statuses = castedStatusManager.Get()) {
-        statuses->Init();
+        statuses->Init(Run());
     }
     if (Defense() > 0.0f) {
         AddCastedStatus(DefenseStatus(Defense(), /*chooseBigger=*/true));
@@ -110,8 +110,8 @@ void BaseEnemy::InitType(Quarn::Enemy::EnemyType type) {
     }
     if (Quarn::Enemy::IsBigBossType(type)) {
         isReady = false;
-        if (Game::GameManager::IsExist()) {
-            Game::GameManager::Instance()->OnBigBossMeet.Add(this, &BaseEnemy::CheckReady);
+        if (Game::GameManager* run = Run()) {
+            run->OnBigBossMeet.Add(this, &BaseEnemy::CheckReady);
             waitingForMeeting_ = true;
         }
     }
@@ -156,8 +156,8 @@ void BaseEnemy::DropStrayChildren() {
 }
 
 void BaseEnemy::StopWaitingForMeeting() {
-    if (waitingForMeeting_ && Game::GameManager::IsExist()) {
-        Game::GameManager::Instance()->OnBigBossMeet.Remove(this, &BaseEnemy::CheckReady);
+    if (Game::GameManager* run = Run(); waitingForMeeting_ && run != nullptr) {
+        run->OnBigBossMeet.Remove(this, &BaseEnemy::CheckReady);
     }
     waitingForMeeting_ = false;
 }
@@ -188,11 +188,11 @@ void BaseEnemy::OnUpdate() {
 }
 
 void BaseEnemy::UpdateAttackTarget() {
-    if (attackTarget_.Get() != nullptr || !Game::GameManager::IsExist()) {
+    if (attackTarget_.Get() != nullptr || Run() == nullptr) {
         return;
     }
     // Stored without raising the target change: the enemy only ever aims at the hero.
-    if (Game::BaseHero* hero = Game::GameManager::Instance()->GameData().Hero()) {
+    if (Game::BaseHero* hero = Run()->GameData().Hero()) {
         attackTarget_ = static_cast<Creature*>(hero);
     }
 }
@@ -251,9 +251,9 @@ void BaseEnemy::HealthValueChange(IWeapon* weapon, DamageOrigin origin, std::int
         return;
     }
     SetCurrentHealth(CurrentHealth() + change);
-    // A body collision is felt, not counted on screen.
-    if (origin != DamageOrigin::EnemyCollision && showLifeChange) {
-        showLifeChange(origin, static_cast<float>(change), isCrit, isHyperCrit);
+    // Every change floats as a number, except a body collision's.
+    if (origin != DamageOrigin::EnemyCollision && lifeChangeUIController_) {
+        lifeChangeDisplay_->ShowLifeChange(origin, static_cast<float>(change), isCrit, isHyperCrit);
     }
     if (weapon != nullptr) {
         weapon->OnHitEnemy(this, change, isCrit, isHyperCrit);
@@ -285,7 +285,7 @@ void BaseEnemy::OnDeath() {
     // The spawner empties the death event when it hands out the next life, so listeners of an
     // enemy made outside a pool (training dummies) stay for its later lives.
     OnEnemyDeath.Invoke(this);
-    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+    Game::GameManager* run = Run();
     if (run != nullptr) {
         // A pool's release took it out already; an enemy from no pool leaves the list here.
         run->GameData().RemoveEnemy(this);

@@ -1,6 +1,7 @@
 // BaseEnemy: the component every enemy of a run derives from.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <glm/vec3.hpp>
@@ -11,6 +12,7 @@
 
 #include "creatures/Creature.h"
 #include "creatures/enemy/EnemyType.h"
+#include "creatures/enemy/ui/ILifeChangeDisplay.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "run/status/EnemyCondition.h"
@@ -126,10 +128,15 @@ public:
     std::string AreaID;
     /// The enemy's health label (set in its template), or null; bound anew every life.
     Engine::Ref<HealthUIController> hpUIController;
-    /// Where the enemy's health changes show as floating numbers (set in its template; body
-    /// collisions show none), or empty.
-    std::function<void(DamageOrigin origin, float change, bool isCrit, bool isHyperCrit)>
-        showLifeChange;
+    /// The enemy's floating numbers (set in its template): a component that shows them.
+    template <class T>
+    requires(std::derived_from<T, Engine::Component>&& std::derived_from<
+             T, ILifeChangeDisplay>) void SetLifeChangeUIController(T* controller) {
+        lifeChangeUIController_ = controller;
+        lifeChangeDisplay_ = controller;
+    }
+    /// Whether the enemy has live floating numbers.
+    bool HasLifeChangeUIController() const { return static_cast<bool>(lifeChangeUIController_); }
     /// The enemy's status set (set in its template), or null.
     Engine::Ref<Game::AbnormalStatusManager> castedStatusManager;
     float hurtPunchScale = 0.05f;
@@ -150,6 +157,11 @@ protected:
     float actionSpeedCoef = 1.0f;
 
 private:
+    // The numbers' component and its display side; the display is used only while the
+    // component lives.
+    Engine::Ref<Engine::Component> lifeChangeUIController_;
+    ILifeChangeDisplay* lifeChangeDisplay_ = nullptr;
+
     void StopWaitingForMeeting();
     /// Objects hung under the enemy during a life (effects, warnings) are not its template's
     /// parts: they go before the next life starts, so a pooled enemy starts as it was built.

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "run/GameManager.h"
 #include "run/formula/GameFormula.h"
 
 namespace Quarn::Creature::Enemy {
@@ -27,8 +28,11 @@ Engine::Task<void> EnemyShotProcess::SkillStart(Quarn::Creature::Creature* caste
     }
     // One process per skill configuration here, so the last binding's configuration is the cast's.
     const float multiplier = config != nullptr ? config->atkMultiplier : 1.0f;
+    // Reckoned by the enemy's run against the hero's sheet; outside a run the shots do no harm.
+    Game::GameManager* run = enemy->Run();
     const std::int64_t damage =
-        Game::GameFormula::GetMonsterDmgToPlayer(enemy, enemy->Attack() * multiplier);
+        run != nullptr ? run->Formula().GetMonsterDmgToPlayer(enemy, enemy->Attack() * multiplier)
+                       : 0;
     for (int i = 0; i < shotCount; ++i) {
         const float offset =
             shotCount == 1

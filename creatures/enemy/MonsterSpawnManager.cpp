@@ -15,26 +15,16 @@
 
 namespace Quarn::Creature::Enemy {
 
-namespace {
-
-Game::GameManager* Run() {
-    return Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
-}
-
-}  // namespace
-
 MonsterSpawnManager::MonsterSpawnManager() = default;
 MonsterSpawnManager::~MonsterSpawnManager() = default;
 
 void MonsterSpawnManager::OnStart() {
-    Bus::Subscribe<Bus::OnLeaveInGame>(this, &MonsterSpawnManager::ReleaseAllPrefabs);
-    registered_ = true;
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OnLeaveInGame>(this, &MonsterSpawnManager::ReleaseAllPrefabs));
 }
 
 void MonsterSpawnManager::OnDestroy() {
-    if (registered_) {
-        Bus::Unsubscribe<Bus::OnLeaveInGame>(this, &MonsterSpawnManager::ReleaseAllPrefabs);
-    }
+    subscriptions_.Clear();
     for (auto& [config, creation] : creatingPoolTasks) {
         creation->failed = true;
         creation->error = "the enemy spawner is gone";
@@ -97,6 +87,7 @@ Engine::Task<void> MonsterSpawnManager::CreateMonster(std::shared_ptr<const Crea
         Engine::Log::Error("Enemy '{}' has no enemy configuration; nothing is spawned", config->ID);
         co_return;
     }
+    enemy->gameManager = gameManager;
     if (Game::GameManager* run = Run()) {
         run->GameData().AddEnemy(enemy);
     }

@@ -15,6 +15,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 
 namespace Engine {
@@ -47,6 +48,9 @@ public:
     /// Where body templates are loaded from by key; without it each configuration's own
     /// template serves, taken at the next frame.
     Engine::TemplateRegistry* templates = nullptr;
+    /// The run the enemies fight in, handed in by the run scene; each enemy gets it before its
+    /// Init. Without it the enemies are outside any run's record.
+    Engine::Ref<Game::GameManager> gameManager;
 
     /// Every enemy taken from a pool, once initialised, typed and wired.
     Engine::Event<BaseEnemy*> OnGenerateEnemy;
@@ -84,6 +88,8 @@ public:
     int TemplateLoads() const { return templateLoads_; }
 
 private:
+    Game::GameManager* Run() const { return gameManager.Get(); }
+
     struct Pool {
         std::shared_ptr<const CreatureConfig> config;
         Engine::ObjectTemplate body;
@@ -103,7 +109,9 @@ private:
     std::map<const CreatureConfig*, Engine::TemplateHandle> handleCache;
     std::map<const CreatureConfig*, std::shared_ptr<PoolCreation>> creatingPoolTasks;
     int templateLoads_ = 0;
-    bool registered_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Creature::Enemy

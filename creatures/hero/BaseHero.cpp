@@ -32,10 +32,6 @@ namespace Quarn::Creature::Hero {
 
 namespace {
 
-Game::GameManager* Run() {
-    return Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
-}
-
 bool IsChallengeMode(Main::GameMode mode) {
     const int value = static_cast<int>(mode);
     return value >= 40 && value <= 44;
@@ -149,9 +145,9 @@ void BaseHero::OnStart() {
         const Game::GameManager* run = Run();
         animator->SetBool("Walk", run == nullptr || run->CurMode() != Main::GameMode::Main);
     }
-    if (!busHooked_) {
-        Bus::Subscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill);
-        busHooked_ = true;
+    if (subscriptions_.Empty()) {
+        subscriptions_.Add(
+            Bus::Subscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill));
     }
 }
 
@@ -190,10 +186,7 @@ void BaseHero::OnDestroy() {
         run->OnBigBossMeet.Remove(this, &BaseHero::PauseWalkAnim);
         run->OnBigBossDeath.Remove(this, &BaseHero::ResumeWalkAnim);
     }
-    if (busHooked_ && Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill);
-    }
-    busHooked_ = false;
+    subscriptions_.Clear();
     ReleaseSummons();
 }
 
@@ -203,10 +196,12 @@ void BaseHero::OnTriggerEnter(Engine::Collider& other) {
         return;
     }
     const auto enemyHealth = enemy->CurrentHealth();
-    OnHealthValueChange.Invoke(
-        nullptr, DamageOrigin::EnemyCollision,
-        -Game::GameFormula::GetMonsterDmgToPlayer(enemy, static_cast<float>(enemyHealth)), false,
-        false);
+    // Outside a run the hero has no health to lose; the enemy still takes the blow.
+    Game::GameManager* run = Run();
+    const std::int64_t hurt = run != nullptr ? run->Formula().GetMonsterDmgToPlayer(
+                                                   enemy, static_cast<float>(enemyHealth))
+                                             : 0;
+    OnHealthValueChange.Invoke(nullptr, DamageOrigin::EnemyCollision, -hurt, false, false);
     enemy->OnHealthValueChange.Invoke(nullptr, DamageOrigin::Hero, -enemyHealth, false, false);
 }
 
@@ -244,7 +239,8 @@ bool BaseHero::OwnsSkill(const Skill::BaseSkill* skill) const {
 }
 
 void BaseHero::ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& config) {
-    const int count = Game::GameFormula::GetArrowCount();
+    Game::GameFormula& formula = Run()->Formula();
+    const int count = formula.GetArrowCount();
     const float mid = static_cast<float>((count - 1) / 2);
     const int bigIndex = GetBigArrowIdx(count);
     const glm::vec3 heroPos = GetHeroPosition();
@@ -278,16 +274,16 @@ void BaseHero::ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& co
                 live->Destroy();
             }
         });
-        const float speed =
-            std::min(Game::GameFormula::GetArrowFlySpeed(config.flySpeed) * 0.4f, 24.0f) +
-            Game::GameFormula::GetPlayerSpeedForward();
+        const float speed = std::min(formula.GetArrowFlySpeed(config.flySpeed) * 0.4f, 24.0f) +
+                            formula.GetPlayerSpeedForward();
         glm::vec3 dir(-(static_cast<float>(i) - mid) * kArrowSpread, 0.0f, 1.0f);
         // An aimed volley without a target flies straight ahead.
         if (config.aimType == Skill::AimType::AttackTarget && target != nullptr) {
             dir = target->GetTransform().Position() - heroPos;
         }
-        projectile->Setup(skill, speed, Game::GameFormula::GetArrowRange(config.atkRange),
-                          Game::GameFormula::GetPierceCount(), dir);
+        projectile->gameManager = gameManager;
+        projectile->Setup(skill, speed, formula.GetArrowRange(config.atkRange),
+                          formula.GetPierceCount(), dir);
     }
     OnArrowShoot.Invoke();
 }
@@ -505,6 +501,7 @@ void BaseHero::CastSummon(Skill::BaseSkill* skill) {
             mover->onMove.Add(summon, &Game::Summons::OnMasterMove);
         }
         const Engine::Ref<BaseHero> self(this);
+        summon->gameManager = gameManager;
         summon->Setup(skill, attackTarget(), [self] {
             BaseHero* hero = self.Get();
             return hero != nullptr ? hero->GetHeroPosition() : glm::vec3(0.0f);

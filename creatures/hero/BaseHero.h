@@ -11,6 +11,7 @@
 #include "creatures/hero/HeroConfig.h"
 #include "engine/core/Event.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 
 namespace Engine {
 class Animator;
@@ -165,6 +166,7 @@ public:
 private:
     Engine::Animator* HeroAnimator();
     Engine::Task<void> BeginTargetingLater();
+    /// One volley of the normal attack; only while the hero is in a run.
     void ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& config);
     bool OwnsSkill(const Skill::BaseSkill* skill) const;
     BaseEnemy* GetNearestEnemy() const;
@@ -180,8 +182,10 @@ private:
     std::shared_ptr<Engine::NamedObjectPool> castObjPool_;
     Engine::Ref<BaseEnemy> watchedTarget_;
     bool deathHandled_ = false;
-    bool busHooked_ = false;
     Engine::Ref<Engine::Animator> animator_;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Creature::Hero

@@ -30,7 +30,7 @@ bool IsChallengeMode(Main::GameMode mode) {
 }  // namespace
 
 float PlayerMoveManager::speedForward() const {
-    Game::GameManager* manager = gameManager_.Get();
+    Game::GameManager* manager = gameManager.Get();
     if (manager == nullptr) {
         return 0.0f;
     }
@@ -47,21 +47,18 @@ Engine::Animator* PlayerMoveManager::HeroAnimator() {
 
 void PlayerMoveManager::OnStart() {
     obstacleLayer = Engine::PhysicsLayers::GetMask({"Obstacle"});
-    gameManager_ = Game::GameManager::Instance();
-    if (Game::GameManager* manager = gameManager_.Get()) {
+    if (Game::GameManager* manager = gameManager.Get()) {
         manager->OnBigBossMeet.Add(this, &PlayerMoveManager::OnBossMeet);
         manager->OnBigBossDeath.Add(this, &PlayerMoveManager::OnBossDeath);
         manager->OnGameRestart.Add(this, &PlayerMoveManager::OnGameRestart);
     }
-    Bus::Subscribe<Bus::TriggerNextArea>(this, &PlayerMoveManager::PlayerSpeedUp);
-    subscribed_ = true;
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::Named<"TriggerNextArea">>(this, &PlayerMoveManager::PlayerSpeedUp));
     lastPos = GetTransform().Position();
 }
 
 void PlayerMoveManager::OnDestroy() {
-    if (subscribed_) {
-        Bus::Unsubscribe<Bus::TriggerNextArea>(this, &PlayerMoveManager::PlayerSpeedUp);
-    }
+    subscriptions_.Clear();
 }
 
 void PlayerMoveManager::OnUpdate() {
@@ -95,7 +92,7 @@ void PlayerMoveManager::OnUpdate() {
 }
 
 bool PlayerMoveManager::CanSteer() const {
-    const Game::GameManager* manager = gameManager_.Get();
+    const Game::GameManager* manager = gameManager.Get();
     return manager == nullptr || !IsChallengeMode(manager->CurMode());
 }
 
@@ -164,7 +161,7 @@ void PlayerMoveManager::SteerBy(float delta) {
 }
 
 void PlayerMoveManager::SetPetsWalking(bool walking) {
-    Game::GameManager* manager = gameManager_.Get();
+    Game::GameManager* manager = gameManager.Get();
     if (Game::PetManager* pets = manager != nullptr ? manager->GetPetManager() : nullptr) {
         pets->SetPetMoving(walking);
     }
@@ -178,7 +175,7 @@ void PlayerMoveManager::SetWalking(bool left, bool right) {
 }
 
 void PlayerMoveManager::MoveForward() {
-    const Game::GameManager* manager = gameManager_.Get();
+    const Game::GameManager* manager = gameManager.Get();
     if (manager != nullptr && manager->CurMode() == Main::GameMode::Main) {
         return;
     }
@@ -200,7 +197,7 @@ void PlayerMoveManager::ResetToInitPosition() {
 }
 
 void PlayerMoveManager::PlayerSpeedUp(Event::EventArgs& /*args*/) {
-    if (Game::GameManager* manager = gameManager_.Get()) {
+    if (Game::GameManager* manager = gameManager.Get()) {
         Game::FloatStat& speed = manager->m_PlayerData().SpeedForward;
         speed = speed.Value() + nextAreaSpeedUp;
     }
@@ -210,7 +207,7 @@ void PlayerMoveManager::OnBossMeet(Game::BaseEnemy* enemy) {
     if (enemy == nullptr) {
         return;  // the zone's boss is already dead (or not made yet): nothing stands in the way
     }
-    Game::GameManager* manager = gameManager_.Get();
+    Game::GameManager* manager = gameManager.Get();
     if (manager != nullptr) {
         const std::vector<std::string>& beaten = *manager->GameData().BeatBossRecord();
         if (std::find(beaten.begin(), beaten.end(), enemy->AreaID) != beaten.end()) {
@@ -228,7 +225,7 @@ void PlayerMoveManager::OnGameRestart() {
     isPause = false;
     isBoss = false;
     lastPos = GetTransform().Position();
-    if (Game::GameManager* manager = gameManager_.Get()) {
+    if (Game::GameManager* manager = gameManager.Get()) {
         manager->m_PlayerData().SpeedForward.Reset();
     }
 }

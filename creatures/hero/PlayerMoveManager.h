@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "run/RunForward.h"
 
 namespace Engine {
@@ -38,6 +39,9 @@ public:
 
     /// What blocks sideways steering (the layer "Obstacle", read at start).
     uint32_t obstacleLayer = 0;
+    /// The run whose boss fights and restarts it follows, handed in by the run scene before
+    /// the first frame.
+    Engine::Ref<Game::GameManager> gameManager;
     float leftLimit = -0.5f;
     float rightLimit = 0.5f;
     bool isPause = false;
@@ -90,8 +94,8 @@ private:
     void SetPetsWalking(bool walking);
 
     Engine::Ref<Engine::Animator> m_HeroAnimator;
-    Engine::Ref<Game::GameManager> gameManager_;
-    bool subscribed_ = false;
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Creature::Enemy

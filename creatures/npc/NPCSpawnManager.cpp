@@ -138,14 +138,12 @@ NPCSpawnManager::Pool* NPCSpawnManager::FindPool(const NPCConfig* config) const 
 }
 
 void NPCSpawnManager::OnStart() {
-    Bus::Subscribe<Bus::OnLeaveInGame>(this, &NPCSpawnManager::ReleaseAllPrefabs);
-    subscribed_ = true;
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::OnLeaveInGame>(this, &NPCSpawnManager::ReleaseAllPrefabs));
 }
 
 void NPCSpawnManager::OnDestroy() {
-    if (subscribed_) {
-        Bus::Unsubscribe<Bus::OnLeaveInGame>(this, &NPCSpawnManager::ReleaseAllPrefabs);
-    }
+    subscriptions_.Clear();
 }
 
 }  // namespace Quarn::Creature::NPC

@@ -14,6 +14,7 @@
 #include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 
 namespace Engine {
@@ -73,7 +74,9 @@ private:
     std::map<const NPCConfig*, std::shared_ptr<const NPCConfig>> keptConfigs;
     // Counts the runs left, so a load that finishes after leaving makes no pool.
     std::uint64_t generation_ = 0;
-    bool subscribed_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Creature::NPC

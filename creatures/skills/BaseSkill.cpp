@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "creatures/skills/BaseSkillProcess.h"
+#include "run/GameManager.h"
 
 namespace Quarn::Skill {
 
@@ -20,13 +21,14 @@ float FirstCount(const std::vector<CoolDownData>& list, SkillCDType type) {
 
 }  // namespace
 
-BaseSkill::BaseSkill(std::shared_ptr<const SkillConfig> config)
+BaseSkill::BaseSkill(std::shared_ptr<const SkillConfig> config, Game::GameManager* run)
     : summonCount(0),
       isSummonType(!config->summonCountName.empty()),
       isAutoCast(config->IsAutoCast),
       fullCDTime(FirstCount(config->CoolDownList, SkillCDType::Time)),
       fullKillAmount(FirstCount(config->CoolDownList, SkillCDType::KillEnemy)),
       skillConfig(std::move(config)),
+      run_(run),
       skillCDManager(*this, skillConfig->CoolDownList) {
     if (skillConfig->InitialDisable) {
         SetFullCD(1.0f);

@@ -16,7 +16,8 @@ namespace Quarn::Skill {
 /// starts the process. The configuration is shared and read only.
 class BaseSkill {
 public:
-    explicit BaseSkill(std::shared_ptr<const SkillConfig> config);
+    /// run: the run whose hero and enemies the skill's counters follow (null outside a run).
+    explicit BaseSkill(std::shared_ptr<const SkillConfig> config, Game::GameManager* run = nullptr);
     virtual ~BaseSkill() = default;
     BaseSkill(const BaseSkill&) = delete;
     BaseSkill& operator=(const BaseSkill&) = delete;
@@ -57,6 +58,8 @@ public:
     const std::vector<CoolDownData>& cdDataList() const { return skillConfig->CoolDownList; }
     bool IsInitialDisable() const { return skillConfig->InitialDisable; }
     float fullCoolDown() const { return fullCDTime; }
+    /// The run the skill was made in, or null.
+    Game::GameManager* Run() const { return run_.Get(); }
 
     int summonCount = 0;
     bool isSummonType = false;
@@ -71,6 +74,7 @@ public:
 
 private:
     std::shared_ptr<const SkillConfig> skillConfig;
+    Engine::Ref<Game::GameManager> run_;
 
 public:
     // After the configuration: the counters name this skill, which must be set up first.

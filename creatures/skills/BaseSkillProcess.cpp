@@ -24,12 +24,12 @@ namespace {
 
 constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
-Game::BaseHero* RunHero() {
-    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+}  // namespace
+
+Game::BaseHero* BaseSkillProcess::RunHero(const Creature::Creature* creature) {
+    Game::GameManager* run = creature != nullptr ? creature->gameManager.Get() : nullptr;
     return run != nullptr ? run->GameData().Hero() : nullptr;
 }
-
-}  // namespace
 
 void BaseSkillProcess::Init(const SkillConfig& boundConfig, BaseSkill& boundSkill,
                             Creature::Creature& boundCreature) {
@@ -51,7 +51,7 @@ Engine::Task<void> BaseSkillProcess::SkillStart(Creature::Creature* /*caster*/) 
 
 void BaseSkillProcess::CreateAimObj(const glm::vec3& startPos, const Engine::ObjectTemplate& aimObj,
                                     const glm::vec3& dir, const glm::vec3& offset) {
-    Game::BaseHero* hero = RunHero();
+    Game::BaseHero* hero = RunHero(creature.Get());
     if (!aimObj.IsValid() || hero == nullptr) {
         return;
     }
@@ -73,7 +73,7 @@ Engine::Task<void> BaseSkillProcess::RotateToHero(Creature::Creature* caster) {
 
 Engine::Task<void> BaseSkillProcess::RotateToHero(Creature::Creature* caster, float offsetAngle,
                                                   float rotateTime, float absMaxRotateAngle) {
-    Game::BaseHero* hero = RunHero();
+    Game::BaseHero* hero = RunHero(caster);
     if (caster == nullptr || hero == nullptr) {
         co_return;
     }
@@ -136,11 +136,12 @@ Engine::Random& BaseSkillProcess::ShuffleSource() {
 }
 
 glm::vec3 BaseSkillProcess::PredictHeroPos(float arrivedTime) const {
-    Game::BaseHero* hero = RunHero();
+    Game::BaseHero* hero = RunHero(creature.Get());
     if (hero == nullptr) {
         return glm::vec3(0.0f);
     }
-    const float forward = hero->IsMoving() ? Game::GameFormula::GetPlayerSpeedForward() : 0.0f;
+    Game::GameManager& run = *creature->gameManager;
+    const float forward = hero->IsMoving() ? run.Formula().GetPlayerSpeedForward() : 0.0f;
     return hero->GetHeroPosition() + glm::vec3(0.0f, 0.0f, forward * arrivedTime);
 }
 

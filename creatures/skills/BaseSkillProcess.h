@@ -14,6 +14,10 @@ namespace Quarn::Creature {
 class Creature;
 }  // namespace Quarn::Creature
 
+namespace Quarn::Creature::Hero {
+class BaseHero;
+}  // namespace Quarn::Creature::Hero
+
 namespace Engine {
 class Transform;
 }  // namespace Engine
@@ -56,8 +60,11 @@ public:
     static Engine::Task<void> RotateToPosition(Engine::Transform* rotatedObj,
                                                glm::vec3 targetPosition, float offsetAngle,
                                                float rotateTime, float absMaxRotateAngle);
-    /// Where the hero will be after arrivedTime seconds of running.
+    /// Where the hero will be after arrivedTime seconds of running (the hero of the run of the
+    /// last bound creature).
     glm::vec3 PredictHeroPos(float arrivedTime) const;
+    /// The hero of the run the creature fights in; null without a creature, run or hero.
+    static Creature::Hero::BaseHero* RunHero(const Creature::Creature* creature);
 
     /// Shuffles in place with the run's seeded source, so a wave's order differs from cast to
     /// cast and a seeded run repeats.

@@ -1,5 +1,6 @@
 #include "creatures/skills/SkillConfig.h"
 
+#include "creatures/Creature.h"
 #include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/BaseSkillProcess.h"
 #include "run/PlayerData.h"
@@ -7,7 +8,7 @@
 namespace Quarn::Skill {
 
 std::unique_ptr<BaseSkill> SkillConfig::Create(Creature::Creature& creature) const {
-    auto skill = std::make_unique<BaseSkill>(shared_from_this());
+    auto skill = std::make_unique<BaseSkill>(shared_from_this(), creature.gameManager.Get());
     Init(*skill, creature);
     return skill;
 }

@@ -10,9 +10,10 @@ namespace Quarn::Skill {
 
 namespace {
 
-// The run's hero, whose events report every counter's progress; null outside a run.
-Game::BaseHero* RunHero() {
-    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+// The hero of the skill's run, whose events report every counter's progress; null outside a
+// run.
+Game::BaseHero* RunHero(const BaseSkill* skill) {
+    Game::GameManager* run = skill != nullptr ? skill->Run() : nullptr;
     return run != nullptr ? run->GameData().Hero() : nullptr;
 }
 
@@ -47,7 +48,7 @@ void SkillTimeCounter::Detach() {
 void SkillTimeCounter::SetTargetValue(float target) {
     curValue = target;
     targetValue = target;
-    if (Game::BaseHero* hero = RunHero()) {
+    if (Game::BaseHero* hero = RunHero(skill)) {
         hero->OnSetSkillCDTime.Invoke(skill, target);
     }
 }
@@ -58,7 +59,7 @@ void SkillTimeCounter::OnFrameUpdate() {
     const float c = curValue - dt;
     curValue = c;
     skill->OnCDUpdate.Invoke(c);
-    Game::BaseHero* hero = RunHero();
+    Game::BaseHero* hero = RunHero(skill);
     if (hero != nullptr) {
         hero->OnUpdateSkillCDTime.Invoke(skill, c);
     }
@@ -73,8 +74,7 @@ void SkillTimeCounter::OnFrameUpdate() {
 
 SkillEnemyCounter::SkillEnemyCounter(BaseSkill& skill, float target)
     : SkillBaseCounter(skill, SkillCDType::KillEnemy) {
-    if (Game::GameManager::IsExist()) {
-        Game::GameManager* run = Game::GameManager::Instance();
+    if (Game::GameManager* run = skill.Run()) {
         run_ = run;
         token_ = run->OnEnemyDeath.Add(
             [this, alive = std::weak_ptr<bool>(alive_)](Game::BaseEnemy* enemy) {
@@ -85,7 +85,7 @@ SkillEnemyCounter::SkillEnemyCounter(BaseSkill& skill, float target)
     }
     SetTargetValue(target);
     curValue = target;
-    if (Game::BaseHero* hero = RunHero()) {
+    if (Game::BaseHero* hero = RunHero(&skill)) {
         hero->OnUpdateSkillEnemyCount.Invoke(&skill, static_cast<int>(curValue));
     }
 }
@@ -105,14 +105,14 @@ void SkillEnemyCounter::Detach() {
 void SkillEnemyCounter::SetTargetValue(float target) {
     curValue = 0.0f;
     targetValue = target;
-    if (Game::BaseHero* hero = RunHero()) {
+    if (Game::BaseHero* hero = RunHero(skill)) {
         hero->OnSetSkillEnemyCount.Invoke(skill, target);
     }
 }
 
 void SkillEnemyCounter::OnEnemyDeath(Game::BaseEnemy*) {
     curValue += 1.0f;
-    Game::BaseHero* hero = RunHero();
+    Game::BaseHero* hero = RunHero(skill);
     if (hero == nullptr) {
         return;
     }

@@ -3,13 +3,14 @@
 
 #include <fmt/format.h>
 
-#include "app/MainManager.h"
 #include "economy/enhance/EnhanceGoldItem.h"
 #include "engine/ui/Text.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceGoldConfig.h"
+#include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockSys.h"
 
 namespace Quarn::Lobby {
@@ -40,8 +41,24 @@ void EnhanceGoldPanel::SetupIcon(const EnhanceGoldItem& item) {
     }
 }
 
+void EnhanceGoldPanel::OnDisable() {
+    UI::UIPanel::OnDisable();
+    // Its own close deactivates it too: only a panel left open closes here.
+    if (shown_ && !IsDestroy()) {
+        ClosePanel();
+    }
+}
+
+void EnhanceGoldPanel::OnOpenPanel() {
+    shown_ = true;
+}
+
+void EnhanceGoldPanel::OnClosePanel() {
+    shown_ = false;
+}
+
 void EnhanceGoldPanel::AfterClosePanel() {
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return;
     }
     Common::GameSave* save = Common::GameSaveManager::CurrentSave();

@@ -16,7 +16,8 @@ namespace Quarn::Lobby {
 class EnhanceGoldItem;
 
 /// Closing it unlocks the talent system once a talent point is held and the flag system once
-/// 20 enhancements have been bought.
+/// 20 enhancements have been bought. A panel taken off the screen while open (its page left)
+/// closes itself, so the unlock checks still run.
 class EnhanceGoldPanel : public UI::UIPanel {
 public:
     Engine::Ref<EnhanceGoldItem> m_enhanceGoldItem;
@@ -28,8 +29,16 @@ public:
                float newValue, const std::string& unit);
     void SetupIcon(const EnhanceGoldItem& item);
 
+    void OnDisable() override;
+
 protected:
+    void OnOpenPanel() override;
+    void OnClosePanel() override;
     void AfterClosePanel() override;
+
+private:
+    // Opened and not yet closing: what a deactivation must close.
+    bool shown_ = false;
 };
 
 }  // namespace Quarn::Lobby

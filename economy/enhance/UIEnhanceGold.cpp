@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <random>
 
-#include "app/analytics/LogManager.h"
-#include "app/config/ResourcesManager.h"
 #include "economy/enhance/EnhanceGoldItem.h"
 #include "economy/enhance/EnhanceGoldPanel.h"
 #include "engine/async/Awaitables.h"
@@ -16,8 +14,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Toggle.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"

@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "run/GameManager.h"
 #include "run/formula/GameFormula.h"
 
 namespace Quarn::Game {
@@ -25,11 +26,13 @@ constexpr glm::vec3 kStraightDown(0.0f, -1.0f, 0.0f);
 
 }  // namespace
 
-float AimPlayerFireSkillProcess::GetZOffsetWhenAim() const {
+float AimPlayerFireSkillProcess::GetZOffsetWhenAim(const Creature::Creature& caster) const {
     const float speed = config != nullptr ? config->flySpeed : 0.0f;
     // A fire that does not fall gets no lead for its fall.
     const float fall = speed > 0.0f ? yOffset / speed : 0.0f;
-    return GameFormula::GetPlayerSpeedForward() * (aimTime + fall) + zOffset;
+    GameManager* run = caster.Run();
+    const float forward = run != nullptr ? run->Formula().GetPlayerSpeedForward() : 0.0f;
+    return forward * (aimTime + fall) + zOffset;
 }
 
 glm::vec3 AimPlayerFireSkillProcess::GetFireSpawnPos(const glm::vec3& aimPos) const {
@@ -40,8 +43,8 @@ Engine::SceneObject* AimPlayerFireSkillProcess::CreateAimObj(Creature::Creature&
     if (!aimObj.IsValid()) {
         return nullptr;
     }
-    const glm::vec3 hero = EnemySteps::HeroPosition();
-    const glm::vec3 at(hero.x, hero.y + kMarkerHeight, hero.z + GetZOffsetWhenAim());
+    const glm::vec3 hero = EnemySteps::HeroPosition(creature);
+    const glm::vec3 at(hero.x, hero.y + kMarkerHeight, hero.z + GetZOffsetWhenAim(creature));
     return EnemySteps::CreateProjectileObject(aimObj, creature, at);
 }
 

@@ -30,9 +30,9 @@ public:
 
     /// The marker ahead of the hero, under the creature's parent; null without aimObj.
     Engine::SceneObject* CreateAimObj(Creature::Creature& creature);
-    /// How far ahead of the hero the marker goes: forward speed x (aimTime + the fall's time)
-    /// + zOffset.
-    float GetZOffsetWhenAim() const;
+    /// How far ahead of the hero the marker goes: the forward speed of the caster's run x
+    /// (aimTime + the fall's time) + zOffset.
+    float GetZOffsetWhenAim(const Creature::Creature& caster) const;
     /// Where the fire starts: yOffset above the marker.
     glm::vec3 GetFireSpawnPos(const glm::vec3& aimPos) const;
     /// The fire's hit action: the collision effect at the hit, and the companion's heal when

@@ -15,7 +15,7 @@ Engine::Task<void> CastOnHeroSkillProcess::SkillStart(Creature::Creature* creatu
         co_return;
     }
     const Engine::Ref<Creature::Creature> caster(creature);
-    glm::vec3 spot = EnemySteps::HeroCreaturePosition();
+    glm::vec3 spot = EnemySteps::HeroCreaturePosition(*creature);
     if (castOnCenter) {
         spot.x = 0.0f;
         co_await RotateToPosition(&creature->GetTransform(), spot, 0.0f, 0.2f, -1.0f);

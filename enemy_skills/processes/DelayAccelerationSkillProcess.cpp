@@ -68,7 +68,7 @@ float DelayAccelerationSkillProcess::GetEachCastDelaySpawnTime(int order, int to
 }
 
 void DelayAccelerationSkillProcess::Launch(Creature::Creature& creature, float x) {
-    const float hz = EnemySteps::HeroCreaturePosition().z;
+    const float hz = EnemySteps::HeroCreaturePosition(creature).z;
     const float cz = creature.GetTransform().Position().z;
     const glm::vec3 start(x, 0.0f, cz);
     const glm::vec3 end(x, 0.0f, hz + heroZOffset);

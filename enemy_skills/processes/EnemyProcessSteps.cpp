@@ -5,13 +5,13 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/audio/AudioManager.h"
 #include "creatures/Creature.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "framework/audio/AudioManager.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Game::EnemySteps {
@@ -20,14 +20,14 @@ namespace {
 
 constexpr float kShotSoundCooldown = 0.1f;
 
-GameManager* Run() {
-    return GameManager::IsExist() ? GameManager::Instance() : nullptr;
+GameManager* Run(const Creature::Creature& caster) {
+    return caster.Run();
 }
 
 }  // namespace
 
-glm::vec3 HeroPosition() {
-    GameManager* run = Run();
+glm::vec3 HeroPosition(const Creature::Creature& caster) {
+    GameManager* run = Run(caster);
     if (run == nullptr) {
         return glm::vec3(0.0f);
     }
@@ -40,13 +40,13 @@ glm::vec3 HeroPosition() {
     return glm::vec3(0.0f);
 }
 
-bool HasHero() {
-    GameManager* run = Run();
+bool HasHero(const Creature::Creature& caster) {
+    GameManager* run = Run(caster);
     return run != nullptr && (run->m_HeroNode.Get() != nullptr || run->GameData().Hero());
 }
 
 bool IsBehindHero(const Creature::Creature& creature) {
-    return creature.GetTransform().Position().z < HeroPosition().z;
+    return creature.GetTransform().Position().z < HeroPosition(creature).z;
 }
 
 float ActionDelay(float seconds, const Creature::Creature& creature) {
@@ -96,18 +96,18 @@ Engine::SceneObject* CreateProjectileObject(const Engine::ObjectTemplate& projec
     return object;
 }
 
-glm::vec3 HeroCreaturePosition() {
-    GameManager* run = Run();
+glm::vec3 HeroCreaturePosition(const Creature::Creature& caster) {
+    GameManager* run = Run(caster);
     if (run != nullptr) {
         if (BaseHero* hero = run->GameData().Hero()) {
             return hero->GetTransform().Position();
         }
     }
-    return HeroPosition();
+    return HeroPosition(caster);
 }
 
-std::int64_t HealthShareExtra(float share) {
-    GameManager* run = Run();
+std::int64_t HealthShareExtra(const Creature::Creature& caster, float share) {
+    GameManager* run = Run(caster);
     BaseHero* hero = run != nullptr ? run->GameData().Hero() : nullptr;
     if (hero == nullptr) {
         return 0;

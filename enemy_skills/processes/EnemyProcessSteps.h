@@ -19,10 +19,12 @@ class Creature;
 
 namespace Quarn::Game::EnemySteps {
 
+// The hero a step reads is the hero of the run the casting creature fights in.
+
 /// The hero's position: the run's hero node, else the hero creature; the origin without a run.
-glm::vec3 HeroPosition();
+glm::vec3 HeroPosition(const Creature::Creature& caster);
 /// Whether there is a hero to aim at.
-bool HasHero();
+bool HasHero(const Creature::Creature& caster);
 
 /// An enemy already behind the hero (its z below the hero's) casts nothing; equal z is not
 /// behind.
@@ -51,11 +53,11 @@ Engine::SceneObject* CreateProjectileObject(const Engine::ObjectTemplate& projec
 
 /// The hero creature's own position (the origin without a hero); the hero node's position
 /// and this are the same point in play.
-glm::vec3 HeroCreaturePosition();
+glm::vec3 HeroCreaturePosition(const Creature::Creature& caster);
 
 /// A share of the hero's current health added to every projectile of a cast: health x share in
 /// 32-bit float, rounded half to even; 0 without a hero.
-std::int64_t HealthShareExtra(float share);
+std::int64_t HealthShareExtra(const Creature::Creature& caster, float share);
 
 /// A ground warning: the template laid flat at (x, 0.1, z) under the run's cast-object node.
 /// Not recorded; it removes itself. Null when unset.

@@ -34,7 +34,7 @@ glm::vec3 StraightProjectileSkillProcess::SpawnPoint(Creature::Creature& creatur
         point = creature.GetTransform().Position();
         point.z += zOffset;
     }
-    point.y = EnemySteps::HeroPosition().y;
+    point.y = EnemySteps::HeroPosition(creature).y;
     return point;
 }
 
@@ -58,7 +58,8 @@ Engine::Task<void> StraightProjectileSkillProcess::SkillStart(Creature::Creature
     }
     const glm::vec3 spawn = SpawnPoint(*caster.Get());
     const glm::vec3 dir =
-        IsAimHero ? EnemySteps::NormalizeOrZero(EnemySteps::HeroPosition() - spawn) : kDownTheLane;
+        IsAimHero ? EnemySteps::NormalizeOrZero(EnemySteps::HeroPosition(*caster.Get()) - spawn)
+                  : kDownTheLane;
     if (aimObj.IsValid()) {
         CreateAimObj(spawn, aimObj, dir, glm::vec3(0.0f));
         co_await Engine::Delay(kTelegraphWait);

@@ -26,12 +26,13 @@ struct WaveSetting {
     std::string areaID;
 };
 
-WaveSetting ReadRun() {
+// What the summoner's run says of the wave: its difficulty, enemy root and current area.
+WaveSetting ReadRun(const Creature::Creature& summoner) {
     WaveSetting setting;
-    if (!Game::GameManager::IsExist()) {
+    if (summoner.Run() == nullptr) {
         return setting;
     }
-    Game::GameManager& run = *Game::GameManager::Instance();
+    Game::GameManager& run = *summoner.Run();
     setting.difficulty = run.GetCurrentDifficulty();
     setting.root = run.GetEnemyRoot();
     if (const Game::WorldGenerator* world = run.GetWorldGenerator()) {
@@ -66,7 +67,7 @@ Engine::Task<void> SummonWaveSkillProcess::SkillStart(Creature::Creature* creatu
     float extraPitch = 0.0f;
     switch (rule.prelude) {
         case Prelude::WaitThenSound:
-            setting = ReadRun();
+            setting = ReadRun(*found);
             entries = Entries(*found);
             if (rule.shuffled) {
                 Shuffle(entries);
@@ -83,11 +84,11 @@ Engine::Task<void> SummonWaveSkillProcess::SkillStart(Creature::Creature* creatu
             if (!SameLife(summoner, life)) {
                 co_return;
             }
-            setting = ReadRun();
+            setting = ReadRun(*summoner.Get());
             entries = Entries(*summoner.Get());
             break;
         case Prelude::SoundAtOnce:
-            setting = ReadRun();
+            setting = ReadRun(*found);
             extraPitch = found->ActionSpeedCoef();
             Game::EnemySteps::PlayShotSound(shootSFX, 1.0f, extraPitch);
             entries = Entries(*found);

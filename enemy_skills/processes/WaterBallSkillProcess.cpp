@@ -22,12 +22,12 @@ Engine::Task<void> WaterBallSkillProcess::SkillStart(Creature::Creature* creatur
     }
     Creature::Creature& thrower = *caster.Get();
     const glm::vec3 landing = PredictHeroPos(arriveTime);
-    if (landing.z < EnemySteps::HeroCreaturePosition().z) {
+    if (landing.z < EnemySteps::HeroCreaturePosition(thrower).z) {
         co_return;
     }
     EnemySteps::GroundHint(hintObj, thrower, landing.x, landing.z);
     glm::vec3 launch = EnemySteps::ShootOrigin(thrower);
-    launch.y = EnemySteps::HeroPosition().y;
+    launch.y = EnemySteps::HeroPosition(thrower).y;
     EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
     if (config == nullptr) {
         co_return;

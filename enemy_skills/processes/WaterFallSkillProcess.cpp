@@ -29,14 +29,14 @@ bool WaterFallSkillProcess::Lob(Creature::Creature& creature, float zSpread, flo
                                 float damage) {
     Engine::Random& random = RunRandom::Source();
     const float x = random.Range(-1.0f, 1.0f);
-    const float hz = EnemySteps::HeroCreaturePosition().z;
+    const float hz = EnemySteps::HeroCreaturePosition(creature).z;
     const float r = random.Range(-zSpread, zSpread);
     EnemySteps::GroundHint(hintObj, creature, x, hz + r);
     if (config == nullptr || !config->castObj.IsValid()) {
         return false;
     }
     glm::vec3 launch = EnemySteps::ShootOrigin(creature);
-    launch.y = EnemySteps::HeroPosition().y;
+    launch.y = EnemySteps::HeroPosition(creature).y;
     Engine::SceneObject* ball =
         EnemySteps::CreateProjectileObject(config->castObj, creature, launch);
     if (ball == nullptr) {
@@ -59,7 +59,8 @@ Engine::Task<void> WaterFallSkillProcess::SkillStart(Creature::Creature* creatur
     }
     EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
     // Fixed at the start: what the hero loses during the waves does not lighten them.
-    const float extra = static_cast<float>(EnemySteps::HealthShareExtra(kHealthShare));
+    const float extra =
+        static_cast<float>(EnemySteps::HealthShareExtra(*caster.Get(), kHealthShare));
     const float multiplier = config != nullptr ? config->atkMultiplier : 0.0f;
     const int waves[2] = {kFirstWave, kSecondWave};
     const float spreads[2] = {kFirstSpread, kSecondSpread};

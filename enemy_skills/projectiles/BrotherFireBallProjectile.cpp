@@ -14,10 +14,10 @@ namespace Quarn::Game {
 
 namespace {
 
-// The node the run moves the hero by; the hero's own object in a scene without one.
+// The node the hero's run moves the hero by; the hero's own object in a scene without one.
 Engine::SceneObject& HeroNode(BaseHero& hero) {
-    if (GameManager::IsExist()) {
-        if (Engine::SceneObject* node = GameManager::Instance()->m_HeroNode.Get()) {
+    if (GameManager* run = hero.Run()) {
+        if (Engine::SceneObject* node = run->m_HeroNode.Get()) {
             return *node;
         }
     }

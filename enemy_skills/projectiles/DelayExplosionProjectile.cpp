@@ -1,13 +1,13 @@
 // DelayExplosionProjectile: a blast on the ground that goes off after its fuse.
 #include "enemy_skills/projectiles/DelayExplosionProjectile.h"
 
-#include "app/audio/AudioManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "enemy_skills/projectiles/HeroContact.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "framework/audio/AudioManager.h"
 
 namespace Quarn::Game {
 

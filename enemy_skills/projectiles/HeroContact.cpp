@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "run/GameManager.h"
 #include "run/formula/GameFormula.h"
 
 namespace Quarn::Game::EnemyShot {
@@ -20,7 +21,10 @@ BaseHero* HeroOf(Engine::Collider& touched) {
 }
 
 void HurtHero(BaseHero& hero, float damage) {
-    const std::int64_t hurt = GameFormula::GetMonsterDmgToPlayer(nullptr, damage);
+    // Reckoned by the hero's run against its sheet; outside a run the hero loses nothing.
+    GameManager* run = hero.Run();
+    const std::int64_t hurt =
+        run != nullptr ? run->Formula().GetMonsterDmgToPlayer(nullptr, damage) : 0;
     hero.OnHealthValueChange.Invoke(nullptr, DamageOrigin::EnemyAttack, -hurt, false, false);
 }
 

@@ -11,15 +11,15 @@
 namespace Quarn::Game {
 
 void BrotherSpawnManager::OnStart() {
-    if (GameManager::IsExist()) {
-        GameManager::Instance()->OnGameRestart.Add(this, &BrotherSpawnManager::OnReset);
+    if (GameManager* run = gameManager.Get()) {
+        run->OnGameRestart.Add(this, &BrotherSpawnManager::OnReset);
         listening_ = true;
     }
 }
 
 void BrotherSpawnManager::OnDestroy() {
-    if (listening_ && GameManager::IsExist()) {
-        GameManager::Instance()->OnGameRestart.Remove(this, &BrotherSpawnManager::OnReset);
+    if (GameManager* run = gameManager.Get(); listening_ && run != nullptr) {
+        run->OnGameRestart.Remove(this, &BrotherSpawnManager::OnReset);
     }
     listening_ = false;
 }
@@ -29,10 +29,11 @@ void BrotherSpawnManager::OnUpdate() {
 }
 
 float BrotherSpawnManager::heroPos() const {
-    if (!GameManager::IsExist()) {
+    const GameManager* run = gameManager.Get();
+    if (run == nullptr) {
         return 0.0f;
     }
-    const Engine::SceneObject* hero = GameManager::Instance()->GetHeros();
+    const Engine::SceneObject* hero = run->GetHeros();
     return hero != nullptr ? hero->GetTransform().Position().z : 0.0f;
 }
 
@@ -58,8 +59,8 @@ void BrotherSpawnManager::CreateBro() {
         return;
     }
     Engine::SceneObject* root = enemyRoot.Get();
-    if (root == nullptr && GameManager::IsExist()) {
-        root = GameManager::Instance()->GetEnemyRoot();
+    if (GameManager* run = gameManager.Get(); root == nullptr && run != nullptr) {
+        root = run->GetEnemyRoot();
     }
     const Engine::Ref<BrotherSpawnManager> self(this);
     MonsterSpawnManager::Instance()

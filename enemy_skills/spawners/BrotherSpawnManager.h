@@ -7,6 +7,7 @@
 #include "creatures/enemy/EnemyConfig.h"
 #include "engine/core/Ref.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "run/RunForward.h"
 
 namespace Engine {
 class SceneObject;
@@ -36,6 +37,9 @@ public:
     float heroPos() const;
 
     std::shared_ptr<const Creature::Enemy::EnemyConfig> broConfig;
+    /// The run whose hero the schedule follows and whose restart resets it, handed in by the
+    /// run scene before the first frame.
+    Engine::Ref<GameManager> gameManager;
     /// The companion's parent; the run's enemy root when unset.
     Engine::Ref<Engine::SceneObject> enemyRoot;
     float broSpawnHeight = 0.0f;

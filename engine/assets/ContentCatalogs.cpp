@@ -11,9 +11,9 @@
 #include "engine/assets/AssetKey.h"
 #include "engine/async/AwaitedWork.h"
 #include "engine/async/MainThreadQueue.h"
+#include "engine/core/Hex.h"
 #include "engine/core/Log.h"
 #include "engine/services/Crypto.h"
-#include "engine/services/Hex.h"
 #include "engine/services/Json.h"
 #include "engine/services/WorkerPool.h"
 

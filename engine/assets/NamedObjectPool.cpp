@@ -174,6 +174,7 @@ bool NamedObjectPool::DespawnNow(SceneObject* object) {
     SwapRemove(live_, *member);
     member->state = PoolMember::State::InTransit;  // a despawn from its own hooks is refused
     member->SendDespawn(name_);
+    member->Refresh();  // the hooks may have added parts, which stop too
     for (const Ref<SceneObject>& part : member->subtree) {
         if (SceneObject* alive = part.Get()) {
             StopOwnedWork(*alive);

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -10,14 +11,23 @@
 namespace Engine {
 namespace {
 
+// The roots of the objects pools made on this thread, which their own pools look after.
+std::unordered_set<const SceneObject*>& PooledRoots() {
+    thread_local std::unordered_set<const SceneObject*> roots;
+    return roots;
+}
+
 void CollectPreorder(SceneObject& object, std::vector<Ref<SceneObject>>& objects,
                      std::vector<Ref<Component>>& components) {
     objects.emplace_back(object);
-    for (Component* component : object.AllComponents()) {
-        components.emplace_back(component);
+    for (size_t k = 0; k < object.ComponentCount(); ++k) {
+        components.emplace_back(object.ComponentAt(k));
     }
-    for (SceneObject* child : object.Children()) {
-        CollectPreorder(*child, objects, components);
+    for (size_t k = 0; k < object.ChildCount(); ++k) {
+        SceneObject* child = object.GetChild(k);
+        if (child != nullptr && PooledRoots().count(child) == 0) {
+            CollectPreorder(*child, objects, components);
+        }
     }
 }
 
@@ -43,7 +53,24 @@ PoolMember::PoolMember(SceneObject& made)
       localPosition(made.GetTransform().LocalPosition()),
       localRotation(made.GetTransform().LocalRotation()),
       localScale(made.GetTransform().LocalScale()) {
+    PooledRoots().insert(raw);
     CollectPreorder(made, subtree, hooked);
+    revision = made.SubtreeRevision();
+}
+
+PoolMember::~PoolMember() {
+    PooledRoots().erase(raw);
+}
+
+void PoolMember::Refresh() {
+    SceneObject* root = object.Get();
+    if (root == nullptr || root->SubtreeRevision() == revision) {
+        return;
+    }
+    subtree.clear();
+    hooked.clear();
+    CollectPreorder(*root, subtree, hooked);
+    revision = root->SubtreeRevision();
 }
 
 void PoolMember::RestoreTransform() const {
@@ -54,18 +81,21 @@ void PoolMember::RestoreTransform() const {
 }
 
 void PoolMember::SendSpawn(std::string_view poolName) {
+    Refresh();
     const std::uint64_t thisLife = life;
-    for (const Ref<Component>& entry : hooked) {
+    // By index: a hook that gives the object back collects the lists again.
+    for (size_t k = 0; k < hooked.size(); ++k) {
         if (state != State::Out || life != thisLife) {
             return;  // a hook gave the object back: the rest must not start a life that ended
         }
-        if (Component* component = entry.Get()) {
+        if (Component* component = hooked[k].Get()) {
             CallPoolHook(*component, &Component::OnSpawn, "OnSpawn", poolName);
         }
     }
 }
 
 void PoolMember::SendDespawn(std::string_view poolName) {
+    Refresh();
     for (auto it = hooked.rbegin(); it != hooked.rend(); ++it) {
         if (Component* component = it->Get()) {
             CallPoolHook(*component, &Component::OnDespawn, "OnDespawn", poolName);

@@ -20,9 +20,11 @@ class SceneObject;
 /// the pool's books (out, between lists, parked, or leaving for good) and at which index of
 /// that list, so every move between lists is a swap at a known place. It also holds what the
 /// object was when its template had just built it: the root's local placement, and the objects
-/// and components of its subtree in hook order. Those are collected once, when the object is
-/// made, so a spawn or a despawn searches nothing; components and children added later are not
-/// in the lists and get no spawn hooks. Main thread only.
+/// and components of its subtree in hook order. Those are collected when the object is made and
+/// again only when its subtree changed since (SceneObject::SubtreeRevision), so a spawn or a
+/// despawn searches nothing in the usual case, while children and components added during a
+/// life are part of the object from then on. A descendant that is itself a pooled object's root
+/// (an effect spawned under it) is left to its own pool. Main thread only.
 struct PoolMember {
     enum class State : std::uint8_t {
         Out,        ///< handed out; in the pool's live list
@@ -33,8 +35,12 @@ struct PoolMember {
 
     /// A record of object as its template has just built it.
     explicit PoolMember(SceneObject& object);
+    ~PoolMember();
     PoolMember(const PoolMember&) = delete;
     PoolMember& operator=(const PoolMember&) = delete;
+
+    /// Collects the subtree's objects and components again when it changed since the last time.
+    void Refresh();
 
     /// Puts the root's local position, rotation and scale back to the template's.
     void RestoreTransform() const;
@@ -55,6 +61,7 @@ struct PoolMember {
     glm::vec3 localScale;
     std::vector<Ref<SceneObject>> subtree;  ///< the root first, then its descendants, preorder
     std::vector<Ref<Component>> hooked;     ///< the subtree's components, in the same order
+    std::uint64_t revision = 0;             ///< the subtree's revision when they were collected
     CancellationRegistration onDestroyed;   ///< takes the record off the books when it dies
 };
 

@@ -40,7 +40,8 @@ public:
     Tween& SetUnscaled(bool unscaled = true);
     /// Whether it is killed when it completes (default true).
     Tween& SetAutoKill(bool autoKill);
-    /// Binds the tween to an object: it is killed when the object is destroyed.
+    /// Binds the tween to an object: it is killed when the object is destroyed, and then none
+    /// of its callbacks runs (OnKill neither), since they were written for a living target.
     Tween& SetTarget(SceneObject* target);
     /// Called once when it starts (after its delay).
     Tween& OnStart(std::function<void()> callback);
@@ -50,7 +51,8 @@ public:
     Tween& OnStepComplete(std::function<void()> callback);
     /// Called once when the last loop ends.
     Tween& OnComplete(std::function<void()> callback);
-    /// Called once when it is killed (after OnComplete when it completed).
+    /// Called once when it is killed (after OnComplete when it completed), except when its
+    /// target was destroyed.
     Tween& OnKill(std::function<void()> callback);
 
     /// Resumes a paused tween.

@@ -15,8 +15,24 @@ float TweenCore::Eased(float t) const {
     return customEase ? customEase(t) : Easing::Evaluate(ease, t);
 }
 
+void TweenCore::DropForDeadTarget() {
+    // The callbacks were written for a living target and typically reach into it (its
+    // components, its transform); once it is gone none of them may run, and their captures
+    // are let go now rather than when the last handle goes.
+    killed = true;
+    onStart = nullptr;
+    onUpdate = nullptr;
+    onStepComplete = nullptr;
+    onComplete = nullptr;
+    onKill = nullptr;
+}
+
 void TweenCore::EnsureBegun() {
     if (begun) {
+        return;
+    }
+    if (TargetDead()) {
+        DropForDeadTarget();
         return;
     }
     begun = true;
@@ -31,7 +47,7 @@ void TweenCore::Advance(float dt) {
         return;
     }
     if (TargetDead()) {
-        Kill(false);
+        DropForDeadTarget();
         return;
     }
     if (delayElapsed < delay) {
@@ -47,6 +63,10 @@ void TweenCore::Advance(float dt) {
 }
 
 void TweenCore::Render(float position) {
+    if (TargetDead()) {
+        DropForDeadTarget();
+        return;
+    }
     const float total = TotalDuration();
     const int loopCount = loops < 1 ? 1 : loops;
     bool finishing = false;
@@ -76,9 +96,7 @@ void TweenCore::Render(float position) {
     if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) {
         t = 1.0f - t;
     }
-    if (!TargetDead()) {
-        Apply(Eased(t), loopIndex);
-    }
+    Apply(Eased(t), loopIndex);
     if (onUpdate) {
         onUpdate();
     }
@@ -106,6 +124,10 @@ void TweenCore::Kill(bool completeFirst) {
     if (killed) {
         return;
     }
+    if (TargetDead()) {
+        DropForDeadTarget();
+        return;
+    }
     if (completeFirst) {
         Complete();
     }
@@ -121,6 +143,10 @@ void TweenCore::Complete() {
     if (killed || complete) {
         return;
     }
+    if (TargetDead()) {
+        DropForDeadTarget();
+        return;
+    }
     EnsureBegun();
     const float total = TotalDuration();
     if (total >= 0.0f) {
@@ -129,9 +155,7 @@ void TweenCore::Complete() {
         return;
     }
     // Endless loops have no end to jump to: finish at the end of the current loop's value.
-    if (!TargetDead()) {
-        Apply(Eased(1.0f), completedLoops);
-    }
+    Apply(Eased(1.0f), completedLoops);
     complete = true;
     if (onComplete) {
         onComplete();

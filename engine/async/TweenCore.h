@@ -38,6 +38,8 @@ public:
     void Restart(bool includeDelay);
     /// Length of all loops; negative when it loops forever.
     float TotalDuration() const;
+    /// Kills it without a callback, as for a tween whose target has been destroyed.
+    void DropForDeadTarget();
     /// Whether the target it is bound to has been destroyed.
     bool TargetDead() const { return hasTarget && !(targetLife && targetLife->alive); }
     /// Captures start values and fires OnStart, once.

@@ -81,6 +81,7 @@ private:
     float EffectivePitch() const;
 
     AudioSystem* system_ = nullptr;
+    int systemPosition_ = -1;  // in the system's list of sources
     std::shared_ptr<AudioClip> clip_;
     AudioMixer* mixer_ = nullptr;
     float volume_ = 1.0f;

@@ -48,19 +48,18 @@ AudioSystem::AudioSystem() = default;
 
 AudioSystem::~AudioSystem() {
     GetWorld().Systems().Remove<AudioSystem>(*this);
-    for (AudioSource* source : sources_) {
-        source->system_ = nullptr;
-        source->voice_ = 0;
-        source->oneShots_.clear();
-    }
+    sources_.ForEach([](AudioSource& source) {
+        source.system_ = nullptr;
+        source.voice_ = 0;
+        source.oneShots_.clear();
+    });
+    sources_.Clear();
     clips_.clear();
     backend_.reset();
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
-    for (AudioSource* source : sources_) {
-        source->Stop();
-    }
+    sources_.ForEach([](AudioSource& source) { source.Stop(); });
     clips_.clear();
     missing_.clear();
     backend_ = std::move(backend);
@@ -152,25 +151,23 @@ void AudioSystem::OnUpdate() {
         return;
     }
     backend_->Update(GetWorld().GetTime().unscaledDeltaTime);
-    for (AudioSource* source : sources_) {
-        const AudioMixer* mixer = source->Mixer();
-        if (mixer != nullptr && mixer->Revision() != source->AppliedMixerRevision()) {
-            source->RefreshVolume();
+    sources_.ForEach([](AudioSource& source) {
+        const AudioMixer* mixer = source.Mixer();
+        if (mixer != nullptr && mixer->Revision() != source.AppliedMixerRevision()) {
+            source.RefreshVolume();
         }
-    }
+    });
 }
 
 void AudioSystem::Register(AudioSource& source) {
     if (!backend_) {
         SetBackend(CreateDefaultBackend());
     }
-    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) {
-        sources_.push_back(&source);
-    }
+    sources_.Add(source, source.systemPosition_);
 }
 
 void AudioSystem::Unregister(AudioSource& source) {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());
+    sources_.Remove(source.systemPosition_);
 }
 
 }  // namespace Engine

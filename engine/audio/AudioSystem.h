@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
+#include "engine/core/OrderedRegistry.h"
 
 namespace Engine {
 
@@ -77,7 +78,7 @@ private:
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> missing_;
     std::vector<std::unique_ptr<AudioMixer>> mixers_;
-    std::vector<AudioSource*> sources_;
+    OrderedRegistry<AudioSource> sources_;
 };
 
 }  // namespace Engine

@@ -38,6 +38,9 @@ class World;
 /// - OnSpawn: each time an object pool hands the object out (the first time too), after it has
 ///   been placed and activated; reset what one life of the object leaves behind here.
 /// - OnDespawn: each time the object goes back to its pool, before it is deactivated.
+/// - OnParentChanged: on every component of an object and its descendants, each time
+///   SceneObject::SetParent gave the object another parent (after the move and its activity
+///   change); for what caches something found up the hierarchy.
 ///
 /// Tasks: a member coroutine of a component is owned by it (see TaskOwner), and so is every
 /// task started while such a task runs. Each of their waits ends with OperationCancelled when
@@ -62,6 +65,7 @@ public:
     virtual void OnDestroy() {}
     virtual void OnSpawn() {}
     virtual void OnDespawn() {}
+    virtual void OnParentChanged() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}

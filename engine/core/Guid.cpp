@@ -2,28 +2,15 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Hex.h"
 
 namespace Engine {
-namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
 
 Guid Guid::NewGuid() {
     std::array<uint8_t, 16> bytes{};
@@ -48,48 +35,36 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
         text[23] != '-') {
         return std::nullopt;
     }
-    std::array<uint8_t, 16> bytes{};
-    size_t byte = 0;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == '-') {
-            ++i;
-            continue;
-        }
-        const int high = HexValue(text[i]);
-        const int low = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-        if (high < 0 || low < 0 || byte >= bytes.size()) {
-            return std::nullopt;
-        }
-        bytes[byte++] = static_cast<uint8_t>(high * 16 + low);
-        i += 2;
+    std::string digits;
+    digits.reserve(32);
+    for (const std::string_view group : {text.substr(0, 8), text.substr(9, 4), text.substr(14, 4),
+                                         text.substr(19, 4), text.substr(24, 12)}) {
+        digits.append(group);
     }
-    if (byte != bytes.size()) {
+    const std::optional<std::vector<uint8_t>> bytes = Hex::Decode(digits);
+    if (!bytes || bytes->size() != 16) {
         return std::nullopt;
     }
-    return Guid(bytes);
+    std::array<uint8_t, 16> value{};
+    std::copy(bytes->begin(), bytes->end(), value.begin());
+    return Guid(value);
 }
 
 std::string Guid::ToString() const {
+    const std::string digits = ToHex();
     std::string out;
     out.reserve(36);
-    for (size_t i = 0; i < bytes_.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) {
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) {
             out.push_back('-');
         }
-        out.push_back(kHex[bytes_[i] >> 4]);
-        out.push_back(kHex[bytes_[i] & 0x0F]);
+        out.push_back(digits[i]);
     }
     return out;
 }
 
 std::string Guid::ToHex() const {
-    std::string out;
-    out.reserve(32);
-    for (uint8_t b : bytes_) {
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0x0F]);
-    }
-    return out;
+    return Hex::Encode(bytes_);
 }
 
 bool Guid::IsEmpty() const {

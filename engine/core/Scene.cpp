@@ -17,6 +17,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
         created.parent_ = parent;
         created.activeInHierarchy_ = parent->ActiveInHierarchy();
         parent->children_.Append(std::move(object));
+        parent->TouchSubtree();
     } else {
         owner.roots_.Append(std::move(object));
     }

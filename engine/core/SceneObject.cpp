@@ -251,6 +251,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     const glm::quat rotation = transform_.Rotation();
     const glm::vec3 scale = transform_.LossyScale();
 
+    if (parent_ != nullptr) {
+        parent_->TouchSubtree();
+    }
     std::unique_ptr<SceneObject> self = Siblings().Take(*this);
     parent_ = parent;
     if (parent != nullptr) {
@@ -258,6 +261,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
             SetSceneRecursive(*parent->scene_);
         }
         parent->children_.Append(std::move(self));
+        parent->TouchSubtree();
     } else {
         scene_->roots_.Append(std::move(self));
     }
@@ -276,6 +280,22 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
     // Moving under an inactive parent (or out of one) changes activity like SetActive does.
     UpdateActivity();
+    TellParentChanged();
+}
+
+void SceneObject::TouchSubtree() {
+    for (SceneObject* object = this; object != nullptr; object = object->parent_) {
+        ++object->subtreeRevision_;
+    }
+}
+
+void SceneObject::TellParentChanged() {
+    for (size_t k = 0; k < components_.size(); ++k) {
+        components_[k]->OnParentChanged();
+    }
+    for (SceneObject* child : children_) {
+        child->TellParentChanged();
+    }
 }
 
 std::vector<SceneObject*> SceneObject::Children() const {
@@ -347,6 +367,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, uint8_t 
     added.owner_ = this;
     added.hooks_ = hooks;
     components_.push_back(std::move(component));
+    TouchSubtree();
     if (dying_) {
         return;
     }

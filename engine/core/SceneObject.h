@@ -180,6 +180,10 @@ public:
     void SetAsLastSibling();
     /// Moves to the front of its siblings.
     void SetAsFirstSibling();
+    /// A count that changes whenever a component or a child joins or leaves this object or
+    /// any of its descendants, so that what keeps a list of a subtree's parts can tell when to
+    /// collect it again without walking it.
+    uint64_t SubtreeRevision() const { return subtreeRevision_; }
     /// Whether ancestor is this object or one of its ancestors.
     bool IsChildOf(const SceneObject& ancestor) const;
     /// The object's placement.
@@ -250,6 +254,9 @@ private:
     detail::ChildList& Siblings() const;
     void SetSceneRecursive(Scene& scene);
     void UpdateActivity();
+    void TellParentChanged();
+    // Counts a change of the parts below, on this object and every ancestor.
+    void TouchSubtree();
     void ApplyActivity(bool active);
     void CollectSwitched(std::vector<Ref<Component>>& out, bool parentsFirst);
     void CollectPreorder(std::vector<SceneObject*>& out);
@@ -271,6 +278,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     detail::ChildList children_;
     size_t siblingSlot_ = 0;  // where it sits in its ChildList, holes included
+    uint64_t subtreeRevision_ = 0;
     std::unique_ptr<CancellationSource> destroySource_;
 };
 

@@ -9,9 +9,11 @@ namespace Engine::detail {
 
 /// What a dynamic_cast to one target type gives for objects of each most-derived type met so
 /// far: whether it succeeds and how far the target part sits from the source pointer. An open
-/// addressed table keyed by the type_info's address, since lookups are in hot loops. It is a
-/// plain fixed array, so that a thread_local one needs no guard on each use; once it is half
-/// full, further types are simply not remembered (the caller casts as usual).
+/// addressed table keyed by the type_info's address, since lookups are in hot loops. It starts
+/// in a fixed array inside the object, so that a constinit thread_local one needs no guard on
+/// each use, and moves to a table twice as large on the heap each time it is half full, so
+/// every type is remembered however many there are. A thread's heap tables are freed when the
+/// thread ends; an instance that is not thread_local must be Released before it goes.
 class TypeCastCache {
 public:
     struct Answer {
@@ -22,8 +24,10 @@ public:
 
     /// The answer for `type`, or nullptr when it is not remembered.
     const Answer* Find(const std::type_info* type) const {
-        for (size_t i = Home(type);; i = (i + 1) % kSlots) {
-            const Answer& a = slots_[i];
+        const Answer* slots = Slots();
+        const size_t mask = capacity_ - 1;
+        for (size_t i = Home(type) & mask;; i = (i + 1) & mask) {
+            const Answer& a = slots[i];
             if (a.type == type) {
                 return &a;
             }
@@ -33,30 +37,45 @@ public:
         }
     }
 
-    /// Remembers the answer for a type not remembered yet, while there is room.
+    /// Remembers the answer for a type not remembered yet (not when a table cannot be had).
     void Insert(const Answer& answer) {
-        if (used_ * 2 >= kSlots) {
-            return;
+        if ((used_ + 1) * 2 > capacity_) {
+            Grow();
+            if ((used_ + 1) * 2 > capacity_) {
+                return;
+            }
         }
-        size_t i = Home(answer.type);
-        while (slots_[i].type != nullptr) {
-            i = (i + 1) % kSlots;
-        }
-        slots_[i] = answer;
+        Place(Slots(), capacity_, answer);
         ++used_;
     }
 
     /// How many types are remembered.
     size_t Size() const { return used_; }
 
+    /// Frees the heap table and forgets everything (the thread's end calls it for each).
+    void Release();
+
 private:
-    static constexpr size_t kSlots = 64;  // a power of two
+    static constexpr size_t kInlineSlots = 64;  // a power of two, as every later capacity
     static size_t Home(const std::type_info* type) {
         const auto bits = reinterpret_cast<std::uintptr_t>(type);
-        return static_cast<size_t>((bits >> 3) ^ (bits >> 10)) % kSlots;
+        return static_cast<size_t>((bits >> 3) ^ (bits >> 10));
     }
+    static void Place(Answer* slots, size_t capacity, const Answer& answer) {
+        const size_t mask = capacity - 1;
+        size_t i = Home(answer.type) & mask;
+        while (slots[i].type != nullptr) {
+            i = (i + 1) & mask;
+        }
+        slots[i] = answer;
+    }
+    const Answer* Slots() const { return heap_ != nullptr ? heap_ : inline_; }
+    Answer* Slots() { return heap_ != nullptr ? heap_ : inline_; }
+    void Grow();
 
-    Answer slots_[kSlots]{};
+    Answer inline_[kInlineSlots]{};
+    Answer* heap_ = nullptr;  // owned; registered for release at the thread's end
+    size_t capacity_ = kInlineSlots;
     size_t used_ = 0;
 };
 

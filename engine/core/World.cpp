@@ -330,6 +330,7 @@ void World::DestroyComponentNow(Component& component) {
     if (it != list.end()) {
         std::unique_ptr<Component> removed = std::move(*it);
         list.erase(it);
+        owner.TouchSubtree();
         removed->MarkDead();
     }
 }
@@ -377,6 +378,9 @@ void World::DestroyNow(SceneObject& root) {
             component->MarkDead();
         }
         object->MarkDead();
+    }
+    if (root.parent_ != nullptr) {
+        root.parent_->TouchSubtree();
     }
     std::unique_ptr<SceneObject> removed = root.Siblings().Take(root);
 }

@@ -36,7 +36,7 @@ void Collider::SetCenter(const glm::vec3& center) {
 
 void Collider::MarkChanged() {
     if (physics_ != nullptr) {
-        physics_->MarkDirty();
+        physics_->MarkChanged(*this);
     }
 }
 
@@ -74,7 +74,11 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
 }
 
 PhysicsBody* Collider::AttachedBody() const {
-    return GetSceneObject().GetComponentInParent<PhysicsBody>();
+    if (!bodyKnown_ || (body_.WasSet() && !body_)) {
+        body_ = GetSceneObject().GetComponentInParent<PhysicsBody>();
+        bodyKnown_ = true;
+    }
+    return body_.Get();
 }
 
 void Collider::OnEnable() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/CollisionShape.h"
 #include "engine/physics/Ray.h"
@@ -59,13 +60,16 @@ public:
     glm::vec3 ClosestPointOnBounds(const glm::vec3& point) const;
     /// Casts a ray against this collider only.
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
-    /// The body that moves this collider: on its object or the nearest ancestor.
+    /// The body that moves this collider: on its object or the nearest ancestor. Kept from
+    /// one call to the next and looked up again only after the hierarchy above changed (a new
+    /// parent, a body made or destroyed there), since physics asks it every step.
     PhysicsBody* AttachedBody() const;
     /// Whether it takes part now (enabled on an active object).
     bool TakesPart() const { return IsActiveAndEnabled(); }
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnParentChanged() override { bodyKnown_ = false; }
 
 protected:
     /// The volume for the given world placement of the object.
@@ -76,8 +80,13 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsBody;
 
     PhysicsWorld* physics_ = nullptr;
+    // The body found last time; it reads null once that body is destroyed, which calls for a
+    // new look (an ancestor further up may carry one too).
+    mutable Ref<PhysicsBody> body_;
+    mutable bool bodyKnown_ = false;
     int slot_ = -1;
     uint64_t id_ = 0;
     bool isTrigger_ = false;

@@ -1,11 +1,19 @@
 #include "engine/physics/PhysicsBody.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {
 
-PhysicsBody::PhysicsBody() = default;
+PhysicsBody::PhysicsBody() {
+    // The colliders at and below this object may have been moved by a body further up, or
+    // by none: they look again when next asked (this body is attached by then).
+    for (Collider* collider : GetSceneObject().GetComponentsInChildren<Collider>(true)) {
+        collider->bodyKnown_ = false;
+    }
+}
 
 PhysicsBody::~PhysicsBody() {
     if (physics_ != nullptr) {

@@ -99,7 +99,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.slot_ = slot;
     collider.id_ = nextId_++;
     ++colliderCount_;
-    dirty_ = true;
+    staleSlots_.push_back(slot);
 }
 
 void PhysicsWorld::Unregister(Collider& collider, bool notify) {
@@ -137,7 +137,7 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
     collider.physics_ = nullptr;
     collider.slot_ = -1;
     --colliderCount_;
-    dirty_ = true;
+    staleSlots_.push_back(slot);  // out of the broad phase at the next query
     if (!notify) {
         leaveBuffer_ = std::move(ended);
         return;
@@ -235,7 +235,6 @@ void PhysicsWorld::Register(PhysicsBody& body) {
     body.movedSinceStep_ = false;
     bodies_.push_back(&body);
     ++bodyCount_;
-    dirty_ = true;
 }
 
 void PhysicsWorld::Unregister(PhysicsBody& body) {
@@ -249,11 +248,16 @@ void PhysicsWorld::Unregister(PhysicsBody& body) {
     body.physics_ = nullptr;
     body.slot_ = -1;
     --bodyCount_;
-    dirty_ = true;
+}
+
+void PhysicsWorld::MarkChanged(const Collider& collider) {
+    if (collider.physics_ == this) {
+        staleSlots_.push_back(collider.slot_);
+    }
 }
 
 void PhysicsWorld::CaptureSweepStarts() {
-    if (!anyContinuous_ && !dirty_) {
+    if (!anyContinuous_ && !dirty_ && staleSlots_.empty()) {
         return;
     }
     for (Slot& slot : slots_) {
@@ -269,29 +273,13 @@ void PhysicsWorld::CaptureSweepStarts() {
 }
 
 void PhysicsWorld::SyncSlots(bool stepping) {
-    const bool refreshBodies = dirty_;
     bool anyContinuous = false;
     bool anySweep = false;
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
-        if (slot.collider == nullptr) {
-            live_[i] = 0;
+        if (!SyncSlot(i)) {
             continue;
         }
-        Collider& c = *slot.collider;
-        slot.shape = c.WorldShape();
-        bounds_[i] = slot.shape.GetBounds();
-        slot.trigger = c.IsTrigger();
-        slot.object = &c.GetSceneObject();
-        const int layer = slot.object->Layer();
-        slot.layerBit = layer >= 0 && layer < PhysicsLayers::kCount ? 1u << layer : 0u;
-        slot.touchesLayers = PhysicsLayers::CollisionMaskOf(layer);
-        if (refreshBodies) {
-            const PhysicsBody* body = c.AttachedBody();
-            slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
-        }
-        live_[i] = slot.trigger ? kTriggerFlag : kSolidFlag;
-        slot.continuous = c.IsContinuous();
         anyContinuous = anyContinuous || slot.continuous;
         if (!stepping) {
             continue;
@@ -319,7 +307,41 @@ void PhysicsWorld::SyncSlots(bool stepping) {
         broadPhase_.Update(bounds_, live_);
     }
     dirty_ = false;
+    staleSlots_.clear();
     syncedFrame_ = hookedWorld_->GetTime().frameCount;
+}
+
+bool PhysicsWorld::SyncSlot(size_t i) {
+    Slot& slot = slots_[i];
+    if (slot.collider == nullptr) {
+        live_[i] = 0;
+        return false;
+    }
+    Collider& c = *slot.collider;
+    slot.shape = c.WorldShape();
+    bounds_[i] = slot.shape.GetBounds();
+    slot.trigger = c.IsTrigger();
+    slot.object = &c.GetSceneObject();
+    const int layer = slot.object->Layer();
+    slot.layerBit = layer >= 0 && layer < PhysicsLayers::kCount ? 1u << layer : 0u;
+    slot.touchesLayers = PhysicsLayers::CollisionMaskOf(layer);
+    const PhysicsBody* body = c.AttachedBody();  // kept by the collider: cheap
+    slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
+    live_[i] = slot.trigger ? kTriggerFlag : kSolidFlag;
+    slot.continuous = c.IsContinuous();
+    return true;
+}
+
+void PhysicsWorld::SyncStaleSlots() {
+    // Colliders that came, went or changed since the frame's placements were taken: only they
+    // are read again; the others stay where the step or the frame's first query found them.
+    for (const int i : staleSlots_) {
+        if (SyncSlot(static_cast<size_t>(i))) {
+            anyContinuous_ = anyContinuous_ || slots_[i].continuous;
+        }
+    }
+    staleSlots_.clear();
+    broadPhase_.Update(bounds_, live_);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -329,6 +351,8 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::EnsureSynced() {
     if (dirty_ || syncedFrame_ != hookedWorld_->GetTime().frameCount) {
         SyncSlots(false);
+    } else if (!staleSlots_.empty()) {
+        SyncStaleSlots();
     }
 }
 

@@ -45,7 +45,9 @@ class World;
 /// where each step found them to where it leaves them; see there for what sweeps.
 ///
 /// Queries see the colliders as they were placed at the last physics step or at the first
-/// query of the frame, whichever came later; SyncTransforms refreshes them by hand.
+/// query of the frame, whichever came later; a collider that started or stopped taking part or
+/// changed its shape settings since is read again at the next query (spawning one does not
+/// make the rest be read again). SyncTransforms refreshes them all by hand.
 class PhysicsWorld : public Component {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -124,7 +126,8 @@ public:
     void Unregister(Collider& collider, bool notify);
     void Register(PhysicsBody& body);
     void Unregister(PhysicsBody& body);
-    void MarkDirty() { dirty_ = true; }
+    /// The collider's shape settings changed: it is read again before the next query.
+    void MarkChanged(const Collider& collider);
 
 private:
     friend class WorldSystems;
@@ -163,6 +166,9 @@ private:
     void EnsureSynced();
     void CaptureSweepStarts();
     void SyncSlots(bool stepping);
+    // Reads one collider's placement and settings into its slot; false for an empty slot.
+    bool SyncSlot(size_t i);
+    void SyncStaleSlots();
     void Cast(const CollisionShape& probe, const glm::vec3& direction, float maxDistance,
               uint32_t mask, TriggerQuery triggers, bool nearestOnly,
               std::vector<RaycastHit>& hits);
@@ -202,6 +208,7 @@ private:
     size_t colliderCount_ = 0;
     size_t bodyCount_ = 0;
     bool dirty_ = true;
+    std::vector<int> staleSlots_;  // to read again before the next query (may repeat)
     bool anyContinuous_ = false;
     int64_t syncedFrame_ = -1;
     uint64_t stepHook_ = 0;

@@ -7,16 +7,15 @@ namespace Engine {
 void CameraComponent::OnEnable() {
     if (Renderer* r = Renderer::For(GetWorld())) {
         r->Register(*this);
-        registered_ = true;
     }
 }
 
 void CameraComponent::OnDisable() {
-    if (registered_) {
+    if (rendererPosition_ >= 0) {
         if (Renderer* r = Renderer::For(GetWorld())) {
             r->Unregister(*this);
         }
-        registered_ = false;
+        rendererPosition_ = -1;
     }
 }
 

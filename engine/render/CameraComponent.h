@@ -18,7 +18,8 @@ public:
     void OnDestroy() override;
 
 private:
-    bool registered_ = false;
+    friend class Renderer;
+    int rendererPosition_ = -1;  // in the renderer's list while it draws this
 };
 
 }  // namespace Engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/services/Hex.h"
+#include "engine/core/Hex.h"
 
 namespace Engine {
 

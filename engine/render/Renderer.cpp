@@ -24,6 +24,8 @@ Renderer::Renderer(World& world, RenderBackend& backend, SpriteLibrary& sprites,
 }
 
 Renderer::~Renderer() {
+    shapes_.Clear();
+    cameras_.Clear();
     if (stepId_ != 0) {
         worldRef_.RemoveStep(stepId_);
     }
@@ -50,16 +52,16 @@ void Renderer::RequestScreenshot(std::filesystem::path path) {
 }
 
 void Renderer::Register(ShapeRenderer& shape) {
-    shapes_.push_back(&shape);
+    shapes_.Add(shape, shape.rendererPosition_);
 }
 void Renderer::Unregister(ShapeRenderer& shape) {
-    std::erase(shapes_, &shape);
+    shapes_.Remove(shape.rendererPosition_);
 }
 void Renderer::Register(CameraComponent& camera) {
-    cameras_.push_back(&camera);
+    cameras_.Add(camera, camera.rendererPosition_);
 }
 void Renderer::Unregister(CameraComponent& camera) {
-    std::erase(cameras_, &camera);
+    cameras_.Remove(camera.rendererPosition_);
 }
 
 void Renderer::Step() {
@@ -78,8 +80,8 @@ void Renderer::Step() {
 
 void Renderer::FollowCamera() {
     camera_.viewport = backend_.OutputSize();
-    if (!cameras_.empty()) {
-        const CameraComponent& c = *cameras_.front();
+    if (const CameraComponent* front = cameras_.Front()) {
+        const CameraComponent& c = *front;
         camera_.position = c.GetTransform().Position();
         camera_.rotation = c.GetTransform().Rotation();
         camera_.fieldOfViewDegrees = c.fieldOfViewDegrees;
@@ -95,9 +97,7 @@ void Renderer::RenderFrame() {
     fonts_.SetBackend(&backend_);
     FollowCamera();
     backend_.BeginFrame(clear_);
-    for (const ShapeRenderer* shape : shapes_) {
-        shape->Submit(world_);
-    }
+    shapes_.ForEach([this](const ShapeRenderer& shape) { shape.Submit(world_); });
     world_.Draw(camera_, backend_, &sprites_);
     for (const Overlay& overlay : overlays_) {
         overlay.draw(backend_);

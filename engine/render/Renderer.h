@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/OrderedRegistry.h"
 #include "engine/render/PerspectiveCamera.h"
 #include "engine/render/WorldDrawList.h"
 
@@ -103,8 +104,9 @@ private:
     WorldDrawList world_;
     Color clear_ = Color::FromBytes(24, 28, 36);
     std::vector<Overlay> overlays_;
-    std::vector<ShapeRenderer*> shapes_;
-    std::vector<CameraComponent*> cameras_;
+    // In the order they were enabled: the draw list keeps submission order among equals.
+    OrderedRegistry<ShapeRenderer> shapes_;
+    OrderedRegistry<CameraComponent> cameras_;
     std::optional<std::filesystem::path> screenshot_;
     std::optional<bool> lastSaved_;
     uint64_t stepId_ = 0;

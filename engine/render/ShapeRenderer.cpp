@@ -31,16 +31,15 @@ void ShapeRenderer::Submit(WorldDrawList& list) const {
 void ShapeRenderer::OnEnable() {
     if (Renderer* r = Renderer::For(GetWorld())) {
         r->Register(*this);
-        registered_ = true;
     }
 }
 
 void ShapeRenderer::OnDisable() {
-    if (registered_) {
+    if (rendererPosition_ >= 0) {
         if (Renderer* r = Renderer::For(GetWorld())) {
             r->Unregister(*this);
         }
-        registered_ = false;
+        rendererPosition_ = -1;
     }
 }
 

@@ -1,5 +1,7 @@
-// Application: the app's version text and the request to quit.
+// Application: the app's version text, the screen's sleep and the request to quit.
 #include "engine/services/Application.h"
+
+#include <SDL.h>
 
 #ifndef QUARN_VERSION_TEXT
 #define QUARN_VERSION_TEXT "0.0.0"
@@ -9,6 +11,23 @@ namespace Engine {
 
 std::string_view Application::VersionText() {
     return QUARN_VERSION_TEXT;
+}
+
+void Application::KeepScreenAwake(bool awake) {
+    // The hint is read when the video subsystem starts; a running one is told directly.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, awake ? "0" : "1");
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    if (awake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+bool Application::ScreenMaySleep() {
+    return SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_IsScreenSaverEnabled() == SDL_TRUE;
 }
 
 void Application::Quit() {

@@ -1,4 +1,4 @@
-// Application: the app's version text and the request to quit.
+// Application: the app's version text, the screen's sleep and the request to quit.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,11 @@ class Application {
 public:
     /// The version text of this build, e.g. "0.1.0".
     static std::string_view VersionText();
+    /// Asks the platform to keep the screen from dimming and locking while the app runs (or
+    /// lets it sleep again): now when the display is up, and for a display opened later.
+    static void KeepScreenAwake(bool awake);
+    /// Whether the platform lets the screen sleep now (true without a display).
+    static bool ScreenMaySleep();
 
     /// Sets what a quit request does (the frame-loop driver stops its loop).
     void SetQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }

@@ -2,6 +2,7 @@
 #include "engine/services/Preferences.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -73,16 +74,68 @@ int Execute(sqlite3* database, const char* sql, std::string* firstValue = nullpt
     return result == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(database);
 }
 
+// The device and inode of a file, or nothing when it does not exist.
+std::optional<std::pair<dev_t, ino_t>> IdentityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return std::make_pair(info.st_dev, info.st_ino);
+}
+
+// Renames a damaged file (and its write-ahead log and index) to a new, dated name beside it.
+bool MoveDamagedFileAside(const std::filesystem::path& file, std::filesystem::path* movedTo,
+                          std::string* failure) {
+    std::filesystem::path target = file;
+    target += ".damaged-" + TimestampForFileName();
+    std::error_code code;
+    for (int suffix = 1; std::filesystem::exists(target, code); ++suffix) {
+        target = file;
+        target += ".damaged-" + TimestampForFileName() + "-" + std::to_string(suffix);
+    }
+    std::filesystem::rename(file, target, code);
+    if (code) {
+        *failure = code.message();
+        return false;
+    }
+    // The write-ahead log and its index belong with the file they describe.
+    for (const char* companion : {"-wal", "-shm"}) {
+        std::filesystem::path from = file;
+        from += companion;
+        if (std::filesystem::exists(from, code)) {
+            std::filesystem::path to = target;
+            to += companion;
+            std::filesystem::rename(from, to, code);
+        }
+    }
+    *movedTo = target;
+    return true;
+}
+
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
-    OpenFile();
+    open_ = OpenFile();
+    if (open_) {
+        written_ = values_;
+        writer_ = std::make_unique<PreferencesWriter>(
+            [this](const PreferencesChanges& changes, std::string* error) {
+                return Commit(changes, error);
+            });
+    }
 }
 
 Preferences::~Preferences() {
-    if (HasPendingChanges() && database_ != nullptr) {
+    if (open_) {
         Save();
+        writer_->Wait();
+        if (writer_->HoldsFailure()) {
+            writer_->HandOver({});  // a last try for a failed save
+            writer_->Wait();
+        }
+        DeliverWriteResults();
     }
+    writer_.reset();
     CloseDatabase();
 }
 
@@ -95,7 +148,7 @@ bool Preferences::OpenFile() {
 
     int sqliteError = SQLITE_OK;
     std::string error;
-    if (OpenAndLoad(&sqliteError, &error)) {
+    if (OpenAndLoad(&values_, &sqliteError, &error)) {
         status_.outcome = existed ? OpenOutcome::Opened : OpenOutcome::Created;
         status_.message = (existed ? "opened " : "created ") + file_.string();
         return true;
@@ -103,10 +156,16 @@ bool Preferences::OpenFile() {
     CloseDatabase();
     values_.clear();
     if (existed && IsDamage(sqliteError)) {
-        if (!MoveDamagedFileAside(error)) {
+        std::string moveFailure;
+        if (!MoveDamagedFileAside(file_, &status_.movedAsideTo, &moveFailure)) {
+            // Never delete what we could not move: the store stays in memory and the file stays.
+            status_.outcome = OpenOutcome::Failed;
+            status_.message = "the preferences file " + file_.string() + " is damaged (" + error +
+                              ") and could not be moved aside: " + moveFailure;
+            Log::Error("Preferences: {}", status_.message);
             return false;
         }
-        if (OpenAndLoad(&sqliteError, &error)) {
+        if (OpenAndLoad(&values_, &sqliteError, &error)) {
             status_.outcome = OpenOutcome::RecoveredFromDamage;
             status_.message = "the preferences file " + file_.string() + " was damaged (" + error +
                               "); it was moved to " + status_.movedAsideTo.string() +
@@ -124,7 +183,7 @@ bool Preferences::OpenFile() {
     return false;
 }
 
-bool Preferences::OpenAndLoad(int* sqliteError, std::string* error) {
+bool Preferences::OpenAndLoad(Values* values, int* sqliteError, std::string* error) {
     const int openResult = sqlite3_open_v2(file_.c_str(), &database_,
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, const std::string& what) {
@@ -180,13 +239,13 @@ bool Preferences::OpenAndLoad(int* sqliteError, std::string* error) {
         }
         switch (sqlite3_column_type(select.Get(), 1)) {
             case SQLITE_INTEGER:
-                values_[key] = static_cast<std::int32_t>(sqlite3_column_int64(select.Get(), 1));
+                (*values)[key] = static_cast<std::int32_t>(sqlite3_column_int64(select.Get(), 1));
                 break;
             case SQLITE_TEXT: {
                 const auto* text =
                     reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 1));
                 const int length = sqlite3_column_bytes(select.Get(), 1);
-                values_[key] = std::string(text, static_cast<std::size_t>(length));
+                (*values)[key] = std::string(text, static_cast<std::size_t>(length));
                 break;
             }
             default:
@@ -200,35 +259,7 @@ bool Preferences::OpenAndLoad(int* sqliteError, std::string* error) {
     if (result != SQLITE_DONE) {
         return fail(sqlite3_extended_errcode(database_), "read");
     }
-    return true;
-}
-
-bool Preferences::MoveDamagedFileAside(const std::string& reason) {
-    std::filesystem::path target = file_;
-    target += ".damaged-" + TimestampForFileName();
-    std::error_code code;
-    for (int suffix = 1; std::filesystem::exists(target, code); ++suffix) {
-        target = file_;
-        target += ".damaged-" + TimestampForFileName() + "-" + std::to_string(suffix);
-    }
-    std::filesystem::rename(file_, target, code);
-    if (code) {
-        // Never delete what we could not move: the store stays in memory and the file stays.
-        status_.message = "the preferences file " + file_.string() + " is damaged (" + reason +
-                          ") and could not be moved aside: " + code.message();
-        return false;
-    }
-    // The write-ahead log and its index belong with the file they describe.
-    for (const char* companion : {"-wal", "-shm"}) {
-        std::filesystem::path from = file_;
-        from += companion;
-        if (std::filesystem::exists(from, code)) {
-            std::filesystem::path to = target;
-            to += companion;
-            std::filesystem::rename(from, to, code);
-        }
-    }
-    status_.movedAsideTo = target;
+    fileIdentity_ = IdentityOf(file_);
     return true;
 }
 
@@ -263,50 +294,58 @@ bool Preferences::HasKey(std::string_view key) const {
 
 void Preferences::SetInt(std::string_view key, std::int32_t value) {
     values_.insert_or_assign(std::string(key), value);
-    pending_.insert_or_assign(std::string(key), Value(value));
+    pending_.keys.insert_or_assign(std::string(key), Value(value));
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
-    pending_.insert_or_assign(std::string(key), Value(std::string(value)));
+    pending_.keys.insert_or_assign(std::string(key), Value(std::string(value)));
 }
 
 void Preferences::DeleteKey(std::string_view key) {
     if (const auto found = values_.find(key); found != values_.end()) {
         values_.erase(found);
     }
-    pending_.insert_or_assign(std::string(key), std::nullopt);
+    pending_.keys.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void Preferences::DeleteAll() {
     values_.clear();
-    pending_.clear();
-    deleteAllPending_ = true;
+    pending_.keys.clear();
+    pending_.deleteAll = true;
 }
 
-bool Preferences::WriteAll(bool everything, std::string* error, int* sqliteError) {
-    auto fail = [&](const char* what) {
-        *sqliteError = sqlite3_extended_errcode(database_);
+// Writes changes in one transaction; on the writer's thread.
+bool Preferences::Transaction(const PreferencesChanges& changes, std::string* error,
+                              int* sqliteError) {
+    auto fail = [&](const char* what, int code) {
+        *sqliteError = code;
         *error = std::string(what) + ": " + sqlite3_errmsg(database_);
+        if (sqlite3_get_autocommit(database_) == 0) {
+            Execute(database_, "ROLLBACK");
+        }
         return false;
     };
-    if (everything || deleteAllPending_) {
-        if (Execute(database_, "DELETE FROM prefs") != SQLITE_OK) {
-            return fail("delete all");
+    if (const int result = Execute(database_, "BEGIN IMMEDIATE"); result != SQLITE_OK) {
+        return fail("begin", result);
+    }
+    if (changes.deleteAll) {
+        if (const int result = Execute(database_, "DELETE FROM prefs"); result != SQLITE_OK) {
+            return fail("delete all", result);
         }
     }
     Statement upsert(database_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
     Statement erase(database_, "DELETE FROM prefs WHERE key = ?1");
     if (!upsert.Ok() || !erase.Ok()) {
-        return fail("prepare");
+        return fail("prepare", sqlite3_extended_errcode(database_));
     }
-    auto write = [&](const std::string& key, const Value* value) {
-        sqlite3_stmt* statement = value != nullptr ? upsert.Get() : erase.Get();
+    for (const auto& [key, value] : changes.keys) {
+        sqlite3_stmt* statement = value ? upsert.Get() : erase.Get();
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (value != nullptr) {
-            if (const auto* number = std::get_if<std::int32_t>(value)) {
+        if (value) {
+            if (const auto* number = std::get_if<std::int32_t>(&*value)) {
                 sqlite3_bind_int64(statement, 2, *number);
             } else {
                 const auto& text = std::get<std::string>(*value);
@@ -314,85 +353,125 @@ bool Preferences::WriteAll(bool everything, std::string* error, int* sqliteError
                                     SQLITE_UTF8);
             }
         }
-        return sqlite3_step(statement) == SQLITE_DONE;
-    };
-    if (everything) {
-        for (const auto& [key, value] : values_) {
-            if (!write(key, &value)) {
-                return fail("write");
-            }
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            return fail("write", sqlite3_extended_errcode(database_));
         }
-        return true;
     }
-    for (const auto& [key, value] : pending_) {
-        if (!write(key, value ? &*value : nullptr)) {
-            return fail("write");
-        }
+    if (const int result = Execute(database_, "COMMIT"); result != SQLITE_OK) {
+        return fail("commit", result);
     }
     return true;
 }
 
+// The writer's commit of one snapshot, on its thread.
+bool Preferences::Commit(const PreferencesChanges& changes, std::string* error) {
+    if (database_ == nullptr) {
+        *error = "the preferences file " + file_.string() + " is not open";
+        return false;
+    }
+    // SQLite goes on writing to a file that was deleted while it was open, and the save would
+    // vanish with the process: a file that is gone or replaced fails the save instead.
+    if (!fileIdentity_ || IdentityOf(file_) != fileIdentity_) {
+        *error = "the preferences file " + file_.string() +
+                 " was removed or replaced while the game ran";
+        return false;
+    }
+    int sqliteError = SQLITE_OK;
+    bool saved = Transaction(changes, error, &sqliteError);
+    if (!saved && IsDamage(sqliteError)) {
+        // The file broke under us. The writer knows the whole store, so start a fresh file and
+        // write all of it there rather than losing this save.
+        CloseDatabase();
+        OpenStatus replaced;
+        std::string moveFailure;
+        Values fresh;
+        if (MoveDamagedFileAside(file_, &replaced.movedAsideTo, &moveFailure) &&
+            OpenAndLoad(&fresh, &sqliteError, error)) {
+            PreferencesChanges everything;
+            everything.deleteAll = true;
+            for (const auto& [key, value] : written_) {
+                everything.keys.emplace(key, value);
+            }
+            everything.Absorb(PreferencesChanges(changes));
+            saved = Transaction(everything, error, &sqliteError);
+            replaced.outcome = OpenOutcome::RecoveredFromDamage;
+            replaced.message = "the preferences file was damaged while saving; it was moved to " +
+                               replaced.movedAsideTo.string();
+        } else {
+            CloseDatabase();
+            if (!moveFailure.empty()) {
+                *error += "; the damaged file could not be moved aside: " + moveFailure;
+            }
+            replaced.outcome = OpenOutcome::Failed;
+            replaced.message = "the preferences file " + file_.string() +
+                               " was damaged while saving and no new one could be started (" +
+                               *error + "); settings are kept in memory only";
+        }
+        std::lock_guard lock(replacedMutex_);
+        replaced_ = std::move(replaced);
+    }
+    if (saved) {
+        changes.ApplyTo(written_);
+    }
+    return saved;
+}
+
+bool Preferences::HasPendingChanges() const {
+    return !pending_.Empty() || (writer_ != nullptr && writer_->HasUnwritten());
+}
+
 bool Preferences::Save() {
-    if (!HasPendingChanges()) {
+    if (pending_.Empty()) {
         return true;
     }
-    if (database_ == nullptr) {
+    if (!open_) {
         Log::Error("Preferences: cannot save, the preferences file {} is not open ({})",
                    file_.string(), status_.message);
         return false;
     }
-    auto commit = [this](bool everything, std::string* error, int* sqliteError) {
-        if (const int result = Execute(database_, "BEGIN IMMEDIATE"); result != SQLITE_OK) {
-            *sqliteError = result;
-            *error = std::string("begin: ") + sqlite3_errmsg(database_);
-            return false;
-        }
-        if (WriteAll(everything, error, sqliteError)) {
-            if (const int result = Execute(database_, "COMMIT"); result == SQLITE_OK) {
-                return true;
-            } else {
-                *sqliteError = result;
-                *error = std::string("commit: ") + sqlite3_errmsg(database_);
-            }
-        }
-        if (sqlite3_get_autocommit(database_) == 0) {
-            Execute(database_, "ROLLBACK");
-        }
-        return false;
-    };
+    writer_->HandOver(std::exchange(pending_, {}));
+    CommitCounter().fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
 
-    std::string error;
-    int sqliteError = SQLITE_OK;
-    bool saved = commit(false, &error, &sqliteError);
-    if (!saved && IsDamage(sqliteError)) {
-        // The file broke under us. Memory holds the whole store, so start a fresh file and
-        // write all of it there rather than losing this save.
-        CloseDatabase();
-        const auto kept = values_;
-        if (MoveDamagedFileAside(error) && OpenAndLoad(&sqliteError, &error)) {
-            values_ = kept;
-            saved = commit(true, &error, &sqliteError);
-            status_.outcome = OpenOutcome::RecoveredFromDamage;
-            status_.message = "the preferences file was damaged while saving; it was moved to " +
-                              status_.movedAsideTo.string();
+bool Preferences::Flush() {
+    const bool handedOver = Save();
+    if (writer_ == nullptr) {
+        return handedOver;
+    }
+    return writer_->Wait() && handedOver;
+}
+
+int Preferences::DeliverWriteResults() {
+    if (writer_ == nullptr) {
+        return 0;
+    }
+    std::optional<OpenStatus> replaced;
+    {
+        std::lock_guard lock(replacedMutex_);
+        replaced = std::exchange(replaced_, std::nullopt);
+    }
+    if (replaced) {
+        status_ = std::move(*replaced);
+        if (status_.outcome == OpenOutcome::RecoveredFromDamage) {
             Log::Error(
                 "Preferences: the preferences file {} was damaged; it was moved to {} and "
                 "the settings were written to a new file",
                 file_.string(), status_.movedAsideTo.string());
         } else {
-            CloseDatabase();
-            values_ = kept;
+            Log::Error("Preferences: {}", status_.message);
         }
     }
-    if (!saved) {
-        Log::Error("Preferences: saving to {} failed, nothing of this save was written: {}",
-                   file_.string(), error);
-        return false;
+    if (!writer_->HasFailures()) {
+        return 0;
     }
-    pending_.clear();
-    deleteAllPending_ = false;
-    CommitCounter().fetch_add(1, std::memory_order_relaxed);
-    return true;
+    const std::vector<PreferencesWriter::Failure> failures = writer_->TakeFailures();
+    for (const PreferencesWriter::Failure& failure : failures) {
+        Log::Error("Preferences: saving to {} failed, nothing of this save was written: {}",
+                   file_.string(), failure.error);
+        OnWriteFailed.Invoke(failure.error);
+    }
+    return static_cast<int>(failures.size());
 }
 
 std::uint64_t Preferences::CommitCount() {

@@ -486,6 +486,12 @@ void UiSystem::ProcessInput() {
             case InputEvent::Type::PointerMove:
                 HandlePointer(e);
                 break;
+            case InputEvent::Type::ApplicationPause:
+                world_.SendApplicationPause(e.on);
+                break;
+            case InputEvent::Type::ApplicationFocus:
+                world_.SendApplicationFocus(e.on);
+                break;
             default:
                 break;
         }

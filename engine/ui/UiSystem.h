@@ -52,7 +52,9 @@ public:
     static SpriteLibrary* SpritesFor(const Component& component);
 
     /// Adds the world's input step: pump (the SDL source, when given) queues events, then
-    /// Input::BeginFrame applies them and ProcessInput routes them. Call once.
+    /// Input::BeginFrame applies them and ProcessInput routes them; the application's pause
+    /// and focus changes among them go to the world's OnApplicationPause and
+    /// OnApplicationFocus hooks, in the order they came. Call once.
     void Install(std::function<void(Input&)> pump = {});
 
     /// The camera world-space canvases are seen through (nullptr: they are not drawn or hit).

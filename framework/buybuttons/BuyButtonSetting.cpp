@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "economy/IAPProductConfig.h"
 #include "engine/core/Log.h"
+#include "framework/buybuttons/IAPProductConfig.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/text/QuarnLocalization.h"
 

@@ -5,22 +5,21 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/ResourcesManager.h"
-#include "app/online/S3ConfigManager.h"
-#include "economy/IAPProductConfig.h"
 #include "engine/async/Task.h"
 #include "engine/core/Log.h"
+#include "framework/buybuttons/IAPProductConfig.h"
+#include "framework/buybuttons/RunCurrencies.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogButtonSetting.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/S3ConfigManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/NumberFormat.h"
-#include "run/GameManager.h"
-#include "run/PlayerData.h"
 
 namespace Quarn::BuyButton {
 
@@ -113,28 +112,22 @@ CurrencyType UIBuyButton::GetCurrencyType(std::string_view currencyName) {
     if (Common::GameSave::Fields().Find(currencyName) != nullptr) {
         return CurrencyType::GameCurrency;
     }
-    if (Game::PlayerData::HasAttribute(currencyName)) {
+    if (RunCurrencies::IsCurrency(currencyName)) {
         return CurrencyType::InGameCurrency;
     }
     return CurrencyType::RealCurrency;
 }
 
 void UIBuyButton::OnStart() {
-    if (!m_registered) {
-        Bus::Subscribe<Bus::UpdateCurrencyButtonText>(
+    if (subscriptions_.Empty()) {
+        subscriptions_.Add(Bus::Subscribe<Bus::UpdateCurrencyButtonText>(
             this, static_cast<void (UIBuyButton::*)(Event::EventArgs&)>(
-                      &UIBuyButton::UpdateCurrencyButtonText));
-        m_registered = true;
+                      &UIBuyButton::UpdateCurrencyButtonText)));
     }
 }
 
 void UIBuyButton::OnDestroy() {
-    if (m_registered) {
-        Bus::Unsubscribe<Bus::UpdateCurrencyButtonText>(
-            this, static_cast<void (UIBuyButton::*)(Event::EventArgs&)>(
-                      &UIBuyButton::UpdateCurrencyButtonText));
-    }
-    m_registered = false;
+    subscriptions_.Clear();
 }
 
 void UIBuyButton::Setup(const BuyButtonSetting& setting) {
@@ -291,13 +284,14 @@ std::optional<Framework::Decimal> UIBuyButton::GetCurrencyNum(const std::string&
             }
         }
         case CurrencyType::InGameCurrency: {
-            Game::PlayerData* sheet = Game::GameManager::RunningSheet();
-            if (sheet == nullptr) {
-                Engine::Log::Error("UIBuyButton: no running game holds {0}", currencyName);
-                return std::nullopt;
-            }
             try {
-                return Framework::Decimal(sheet->GetAttribute<std::int64_t>(currencyName).Value());
+                Framework::PlayerAttribute<std::int64_t>* owned =
+                    RunCurrencies::Provided().attribute(currencyName);
+                if (owned == nullptr) {
+                    Engine::Log::Error("UIBuyButton: no running game holds {0}", currencyName);
+                    return std::nullopt;
+                }
+                return Framework::Decimal(owned->Value());
             } catch (const std::invalid_argument& error) {
                 Engine::Log::Error("UIBuyButton: {0}", error.what());
                 return std::nullopt;
@@ -342,9 +336,7 @@ bool UIBuyButton::SpendCurrency(const std::string& currencyName, const Framework
                 return false;
             }
             const std::int64_t left = Framework::Decimal::Truncate(*owned - price).ToInt64();
-            Game::GameManager::RunningSheet()
-                ->GetAttribute<std::int64_t>(currencyName)
-                .SetValue(left);
+            RunCurrencies::Provided().attribute(currencyName)->SetValue(left);
             return true;
         }
         default:

@@ -14,6 +14,7 @@
 #include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/buybuttons/CurrencyType.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 
 namespace Quarn::BuyButton {
 
@@ -126,8 +127,10 @@ private:
     bool m_buttonAvailable = true;
     std::string m_adInvalidHint;
     bool m_doubleCheckEnabled = false;
-    bool m_registered = false;
     static inline bool m_noMoreDoubleCheck = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::BuyButton

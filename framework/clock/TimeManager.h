@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/online/ServerTimeManager.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "framework/clock/DateTimeExtensions.h"
+#include "framework/online/ServerTimeManager.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "framework/values/DateTime.h"
 #include "framework/values/TimeSpan.h"

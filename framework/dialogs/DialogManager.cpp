@@ -19,16 +19,11 @@
 #include "framework/dialogs/UIDialog.h"
 #include "framework/dialogs/UITooltip.h"
 #include "framework/events/BusEvents.h"
-#include "framework/events/Dispatcher.h"
+#include "framework/panels/TemplateLoading.h"
 
 namespace Quarn::Dialog {
 
 namespace {
-
-template <class E>
-void SendLoadingEvent() {
-    Bus::Send<E>();
-}
 
 // The anchor's pivot as a screen point (y up), through the camera of the canvas that holds
 // it; none when it cannot be seen (a world-space canvas or object without a camera).
@@ -58,8 +53,7 @@ void DialogManager::OnCreate() {
     if (GetSceneObject().IsDestroyed()) {
         return;  // a duplicate about to go
     }
-    Bus::Subscribe<Bus::Toast>(this, &DialogManager::OnToastEvent);
-    m_registered = true;
+    subscriptions_.Add(Bus::Subscribe<Bus::Toast>(this, &DialogManager::OnToastEvent));
 }
 
 void DialogManager::OnStart() {
@@ -70,10 +64,7 @@ void DialogManager::OnStart() {
 }
 
 void DialogManager::OnDestroy() {
-    if (m_registered && Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::Toast>(this, &DialogManager::OnToastEvent);
-    }
-    m_registered = false;
+    subscriptions_.Clear();
 }
 
 void DialogManager::OnUpdate() {
@@ -90,36 +81,16 @@ Engine::RectTransform* DialogManager::CanvasRect() const {
 }
 
 Engine::Task<Engine::SceneObject*> DialogManager::Instantiate(std::string key) {
-    SendLoadingEvent<Bus::ShowLoadingIcon>();
-    if (templates == nullptr || !canvas) {
-        SendLoadingEvent<Bus::HideLoadingIcon>();
-        const std::string message =
-            "DialogManager: no " +
-            std::string(templates == nullptr ? "template registry" : "canvas") + " to make \"" +
-            key + "\" with";
+    if (!canvas) {
+        const std::string message = "DialogManager: no canvas to make \"" + key + "\" on";
         Engine::Log::Error("{}", message);
         throw std::runtime_error(message);
     }
-    Engine::InstanceHandle handle = templates->InstantiateAsync(key, canvas.Get());
-    std::exception_ptr failure;
-    try {
-        auto made = handle.Completion();
-        co_await made;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The icon goes down whichever way the instantiation ended.
-    SendLoadingEvent<Bus::HideLoadingIcon>();
-    if (failure) {
-        handle.Release();
-        std::rethrow_exception(failure);
-    }
+    auto load = Framework::InstantiateBehindLoadingIcon(templates, key, canvas.Get(), true);
+    Engine::InstanceHandle handle = co_await load;
     Engine::SceneObject* object = handle.Get();
     if (object == nullptr) {
-        const std::string message = "DialogManager: could not make \"" + key + "\": " +
-                                    (handle.Error().empty() ? "no object" : handle.Error());
-        Engine::Log::Error("{}", message);
-        throw std::runtime_error(message);
+        throw std::runtime_error("DialogManager: could not make \"" + key + "\"");
     }
     object->SetAsLastSibling();
     co_return object;

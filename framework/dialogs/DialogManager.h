@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "framework/dialogs/DialogButtonSetting.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/singletons/GlobalSingleton.h"
 
@@ -110,7 +111,9 @@ private:
     Engine::Event<> onNewToast;
     // Bumped by each tooltip request, so a request overtaken by a later one drops its box.
     std::uint64_t m_tooltipRequest = 0;
-    bool m_registered = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Dialog

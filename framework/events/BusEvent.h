@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "framework/events/Dispatcher.h"
+#include "framework/events/Subscription.h"
 
 namespace Quarn::Bus {
 
@@ -36,6 +37,12 @@ template <class E>
 concept DeclaredBusEvent = requires {
     { E::name } -> std::convertible_to<std::string_view>;
     typename E::PayloadTypes;
+};
+
+/// A declared event, or a declared name whose payload the listener does not read (Named).
+template <class E>
+concept HeardBusEvent = requires {
+    { E::name } -> std::convertible_to<std::string_view>;
 };
 
 namespace detail {
@@ -76,30 +83,18 @@ void Send(Args&&... args) {
     SendOn<E>(*Event::Dispatcher::Instance(), std::forward<Args>(args)...);
 }
 
-/// Registers target->method for the event. The handler still receives the argument array: it
+/// Registers target->method for the event and gives the handle that keeps it registered (drop
+/// the handle, or Reset it, to remove it). The handler still receives the argument array: it
 /// reads it with Payload<E, I>, which gives the element as declared or null.
-template <DeclaredBusEvent E, class T>
-void Subscribe(Event::Dispatcher& bus, T* target, void (T::*method)(Event::EventArgs&)) {
-    bus.RegisterEvent(E::name, target, method);
+template <HeardBusEvent E, class T>
+[[nodiscard]] Event::Subscription Subscribe(Event::Dispatcher& bus, T* target,
+                                            void (T::*method)(Event::EventArgs&)) {
+    return bus.Subscribe(E::name, target, method);
 }
 
-template <DeclaredBusEvent E, class T>
-void Subscribe(T* target, void (T::*method)(Event::EventArgs&)) {
-    Subscribe<E>(*Event::Dispatcher::Instance(), target, method);
-}
-
-/// Removes target->method from the event, only while the bus exists, so that nothing creates a
-/// bus while the app shuts down.
-template <DeclaredBusEvent E, class T>
-void Unsubscribe(T* target, void (T::*method)(Event::EventArgs&)) {
-    if (Event::Dispatcher::IsExist()) {
-        Event::Dispatcher::Instance()->UnregisterEvent(E::name, target, method);
-    }
-}
-
-template <DeclaredBusEvent E, class T>
-void Unsubscribe(Event::Dispatcher& bus, T* target, void (T::*method)(Event::EventArgs&)) {
-    bus.UnregisterEvent(E::name, target, method);
+template <HeardBusEvent E, class T>
+[[nodiscard]] Event::Subscription Subscribe(T* target, void (T::*method)(Event::EventArgs&)) {
+    return Subscribe<E>(*Event::Dispatcher::Instance(), target, method);
 }
 
 /// Element I of the event's payload as declared, or null when the array is shorter or the

@@ -1,7 +1,6 @@
 // BusEvents: the catalogue of every event the game sends or hears on the bus.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,39 +8,15 @@
 #include <vector>
 
 #include "framework/events/BusEvent.h"
-
-namespace Quarn::Common {
-class BuyButtonSetting;
-class QuarnItem;
-}  // namespace Quarn::Common
-namespace Quarn::Main {
-enum class GameMode : std::int32_t;
-}
-namespace Quarn::Lobby {
-enum class UnlockSys : std::int32_t;
-}
-namespace Engine {
-class SceneObject;
-}
-namespace Quarn::Game {
-struct BuffData;
-struct ScrollData;
-enum class ScrollType;
-class AreaNode;
-}  // namespace Quarn::Game
+#include "framework/vocab/GameMode.h"
 
 namespace Quarn::Bus {
 
-using ItemList = std::vector<std::shared_ptr<Common::QuarnItem>>;
-using ScrollList = std::vector<const Game::ScrollData*>;
-using ScrollTypeList = std::vector<Game::ScrollType>;
-using BuffList = std::vector<Game::BuffData>;
-/// Gives a fresh offer of buffs (a choice pickup's re-draw).
-using BuffRefresh = std::function<BuffList()>;
-
-// One line per event: X(name, payload element types...). The name is the event's text on the
-// bus, exactly; receivers that accept other shapes as well (authored buttons send no payload)
-// say so where they read them.
+// The catalogue names every event once. Events whose payload is made of the foundation's own
+// types (and the engine's and the standard library's) are declared here in full:
+// X(name, payload element types...). The name is the event's text on the bus, exactly;
+// receivers that accept other shapes as well (authored buttons send no payload) say so where
+// they read them.
 #define QUARN_BUS_EVENTS(X)                                                                     \
     /* loading icon and scene flow */                                                           \
     X(ShowLoadingIcon)                                                                          \
@@ -60,8 +35,6 @@ using BuffRefresh = std::function<BuffList()>;
     X(UpdateRedDot, std::string) /* the red-dot key whose subtree is re-evaluated */            \
     X(UpdateCurrencyButtonText)                                                                 \
     X(ShowAD, std::function<void()>) /* run when the reward is earned; [callback, bool] also */ \
-    X(ScrollBook_ClickInfoByScroll, const Game::ScrollData*)                                    \
-    X(ScrollBook_ScrollViewOnly, const Game::ScrollData*)                                       \
     X(RefreshQuestUI)                                                                           \
     /* sent by authored buttons only */                                                         \
     X(OpenSetting)                                                                              \
@@ -80,24 +53,33 @@ using BuffRefresh = std::function<BuffList()>;
     X(GoPet)                                                                                    \
     X(GoChallenge)                                                                              \
     X(OnLangChanged)                                                                            \
-    X(UnlockSys, Lobby::UnlockSys)                                                              \
-    X(UnlockSysQueue, Lobby::UnlockSys)                                                         \
-    X(RegisterLock, Lobby::UnlockSys, Engine::SceneObject*) /* the lock symbol */               \
     X(UnlockNext)                                                                               \
     X(Tutorial_GoldUpgrade)                                                                     \
     X(OnEnhanceGoldOpen)                                                                        \
     X(OpenQuest)                                                                                \
     X(OpenRenamePanel)                                                                          \
-    X(OpenStatus)                                                                               \
-    X(OpenMapPanel)                                                                             \
+    /* lobby panels the hub opens (several of their screens come later) */                      \
+    X(OnClickChallenge, std::string) /* challenge id: "Main", "Sub1" .. "Sub4" */               \
+    X(OpenTalentPanel)                                                                          \
+    X(OpenFlagPanel)                                                                            \
+    X(OpenBlackMarket)                                                                          \
+    X(OpenScrollStore)                                                                          \
+    X(OpenTutorialPanel, std::string) /* the step: "GoldUpgrade" or "StartBtn" */               \
+    X(OpenStoryRank)                                                                            \
+    X(OpenTowerRank)                                                                            \
+    X(OpenVipCard)                                                                              \
+    X(OpenPetPanel)                                                                             \
+    X(OpenPetDetailPanel, std::string) /* the pet id */                                         \
+    X(OpenPetDeployPanel, std::string) /* the pet id */                                         \
+    X(OpenPetSelectDeployPanel, int)   /* the slot index */                                     \
+    X(OpenGachaInfo)                                                                            \
+    X(OpenMasteryPanel, std::string) /* the mastery type */                                     \
     /* economy and challenges */                                                                \
     X(OnGetProduct, std::string) /* the product key */                                          \
     X(EnhanceGold)                                                                              \
-    X(DrawCard, const Common::BuyButtonSetting*, ItemList) /* [buy again, null, items] also */  \
-    X(DrawPet, const Common::BuyButtonSetting*, ItemList)  /* [buy again, null, items] also */  \
-    X(OnPetUpgraded, std::string)                          /* the pet id */                     \
-    X(StartChallenge, std::string, int)                    /* challenge id, level */            \
-    X(SweepChallenge, std::string, int)                    /* challenge id, level */            \
+    X(OnPetUpgraded, std::string)       /* the pet id */                                        \
+    X(StartChallenge, std::string, int) /* challenge id, level */                               \
+    X(SweepChallenge, std::string, int) /* challenge id, level */                               \
     /* operator messages, relayed to the chat channels */                                       \
     X(NotifyDiscord_DEV, std::string)                                                           \
     X(NotifyDiscord_Report, std::string)                                                        \
@@ -105,27 +87,44 @@ using BuffRefresh = std::function<BuffList()>;
     X(NotifyDiscord_Error, std::string)                                                         \
     /* the run */                                                                               \
     X(GameStart)                                                                                \
-    X(GameOver, bool)                                /* false: the player left or died */       \
-    X(ReviveByAbility)                               /* the hero died with a revive left */     \
-    X(UseActiveSkill, std::string)                   /* the skill button's skill name */        \
-    X(Victory, bool)                                 /* true */                                 \
-    X(StartSelectScroll, ScrollList, ScrollTypeList) /* the offer and its kinds */              \
-    X(StartSelectWeapon, ScrollList, ScrollTypeList) /* + [int, int] from the blacksmith */     \
-    X(GetAndShowScroll, ScrollList)                                                             \
-    X(GetScroll, ScrollList) /* the scroll manager grants each listed scroll */                 \
-    X(YouAreDead)            /* the hero died with no revive charge left */                     \
-    X(OpenRevivePanel)       /* a revive charge was just spent */                               \
+    X(GameOver, bool)              /* false: the player left or died */                         \
+    X(ReviveByAbility)             /* the hero died with a revive left */                       \
+    X(UseActiveSkill, std::string) /* the skill button's skill name */                          \
+    X(Victory, bool)               /* true */                                                   \
+    X(YouAreDead)                  /* the hero died with no revive charge left */               \
+    X(OpenRevivePanel)             /* a revive charge was just spent */                         \
     X(ReviveByAD)                                                                               \
     X(ReviveByGem)                                                                              \
-    X(LoadRecoverScroll, const Game::ScrollData*, int, Event::EventArgs) /* resumed scroll */   \
-    X(TriggerNextArea, const Game::AreaNode*) /* the node the portal leads to */                \
-    X(TriggerNextChallenge)                   /* a tower boss died: its next level follows */   \
-    X(MeetAngel, int)                         /* the character's level */                       \
+    X(TriggerNextChallenge) /* a tower boss died: its next level follows */                     \
+    X(MeetAngel, int)       /* the character's level */                                         \
     X(MeetDevil, int)                                                                           \
-    X(MeetMerchant, int)                                                                        \
-    X(MeetBlackSmith, ScrollList, ScrollTypeList)                                               \
-    X(RefreshChooseBuff, BuffList)                 /* a choice pickup was given its buffs */    \
-    X(StartChooseBuff, BuffList, int, BuffRefresh) /* offer, refresh cost, re-draw */
+    X(MeetMerchant, int)
+
+// Events whose payload holds a type of a layer above the foundation: named here, declared with
+// their payload beside that type (QUARN_BUS_EVENT), so that the foundation names no feature.
+#define QUARN_BUS_FEATURE_EVENTS(X)              \
+    /* scrolls/ScrollEvents.h */                 \
+    X(ScrollBook_ClickInfoByScroll)              \
+    X(ScrollBook_ScrollViewOnly)                 \
+    X(StartSelectScroll)                         \
+    X(StartSelectWeapon)                         \
+    X(GetAndShowScroll)                          \
+    X(GetScroll)                                 \
+    X(LoadRecoverScroll)                         \
+    X(MeetBlackSmith)                            \
+    /* run/world/AreaEvents.h */                 \
+    X(TriggerNextArea)                           \
+    /* run/buffs/BuffEvents.h */                 \
+    X(RefreshChooseBuff)                         \
+    X(StartChooseBuff)                           \
+    /* framework/buybuttons/BuyButtonEvents.h */ \
+    X(DrawCard)                                  \
+    X(DrawPet)                                   \
+    X(OpenSalePack)                              \
+    /* lobby/unlock/UnlockEvents.h */            \
+    X(UnlockSys)                                 \
+    X(UnlockSysQueue)                            \
+    X(RegisterLock)
 
 #define QUARN_BUS_DECLARE(name, ...) using name = BusEvent<#name __VA_OPT__(, ) __VA_ARGS__>;
 QUARN_BUS_EVENTS(QUARN_BUS_DECLARE)
@@ -142,6 +141,9 @@ inline constexpr std::string_view kDeclaredEvents[] = {
 #define QUARN_BUS_NAME(id, ...) id::name,
     QUARN_BUS_EVENTS(QUARN_BUS_NAME)
 #undef QUARN_BUS_NAME
+#define QUARN_BUS_FEATURE_NAME(id) #id,
+        QUARN_BUS_FEATURE_EVENTS(QUARN_BUS_FEATURE_NAME)
+#undef QUARN_BUS_FEATURE_NAME
 };
 
 /// Whether the catalogue declares the name (authored buttons name their events in data).
@@ -154,4 +156,19 @@ constexpr bool IsDeclared(std::string_view name) {
     return false;
 }
 
+/// A declared event heard by a listener that reads nothing of its payload (a sound on
+/// "MeetAngel"): the name is checked against the catalogue, so it needs no payload types and
+/// can be heard from any layer. It cannot be sent: a send needs the declared payload.
+template <EventName Name>
+requires(IsDeclared(Name.View())) struct Named {
+    static constexpr std::string_view name = Name.View();
+};
+
 }  // namespace Quarn::Bus
+
+/// Declares a catalogue event with a feature's payload, in that feature's catalogue header and
+/// inside namespace Quarn::Bus: QUARN_BUS_EVENT(StartSelectScroll, ScrollList, ScrollTypeList).
+/// The name must be one of QUARN_BUS_FEATURE_EVENTS.
+#define QUARN_BUS_EVENT(name, ...)                                                          \
+    static_assert(::Quarn::Bus::IsDeclared(#name), #name " is not named by the catalogue"); \
+    using name = ::Quarn::Bus::BusEvent<#name __VA_OPT__(, ) __VA_ARGS__>;

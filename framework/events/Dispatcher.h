@@ -1,14 +1,15 @@
 // Dispatcher: the app-wide, string-keyed event bus.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "framework/events/EventArgs.h"
 #include "framework/events/EventHandler.h"
+#include "framework/events/Subscription.h"
 #include "framework/singletons/GlobalSingleton.h"
 
 namespace Quarn::Event {
@@ -20,20 +21,30 @@ namespace Quarn::Event {
 /// catalogue and names that come from authored data. Delivery is synchronous, in registration
 /// order, on the main thread.
 ///
-/// Each name keeps an immutable handler list that registration and removal replace by a copy;
-/// a dispatch holds the list it started with, so handlers added or removed meanwhile take effect
+/// Subscribing gives a Subscription handle; the handler stays registered while the handle
+/// lives. Subscribing and removing cost no copy of the name's handler list, also while a
+/// dispatch is under way: a dispatch runs the handlers registered when it started, skipping any
+/// removed meanwhile (a removed handler is never called again); handlers added meanwhile run
 /// from the next dispatch on. A handler that throws ends the dispatch: the handlers after it do
 /// not run and the error reaches the sender of Dispatch.
 ///
-/// Convention for listeners: register when created or started, unregister the same (object,
-/// method) pair when destroyed, guarded by IsExist() so no bus is created while the app shuts
-/// down. The bus does not own its handlers' targets.
+/// The bus does not own its handlers' targets: a listener holds its subscriptions as members
+/// (or resets them when destroyed), so its handlers go with it.
 class Dispatcher : public Framework::GlobalSingleton<Dispatcher> {
 public:
-    /// Appends the handler to the name's list (twice registered runs twice).
-    void RegisterEvent(std::string_view eventName, EventHandler action);
-    /// Removes the last handler equal to the given one; nothing when there is none.
-    void UnregisterEvent(std::string_view eventName, const EventHandler& action);
+    Dispatcher();
+    ~Dispatcher() override;
+
+    /// Appends the handler to the name's list (twice subscribed runs twice) and gives the handle
+    /// that keeps it there.
+    [[nodiscard]] Subscription Subscribe(std::string_view eventName, EventHandler action);
+    /// Member-function shorthand of Subscribe.
+    template <typename T>
+    [[nodiscard]] Subscription Subscribe(std::string_view eventName, T* target,
+                                         void (T::*method)(EventArgs&)) {
+        return Subscribe(eventName, EventHandler::Of(target, method));
+    }
+
     /// Calls every handler of the name with the same array; nothing when it has none.
     void Dispatch(std::string_view eventName, EventArgs& args);
     /// Dispatch with an argument array built by the caller on the spot.
@@ -44,18 +55,9 @@ public:
     /// Handlers currently registered for the name (0 for an unknown name).
     std::size_t HandlerCount(std::string_view eventName) const;
 
-    /// Member-function shorthands of RegisterEvent and UnregisterEvent.
-    template <typename T>
-    void RegisterEvent(std::string_view eventName, T* target, void (T::*method)(EventArgs&)) {
-        RegisterEvent(eventName, EventHandler::Of(target, method));
-    }
-    template <typename T>
-    void UnregisterEvent(std::string_view eventName, T* target, void (T::*method)(EventArgs&)) {
-        UnregisterEvent(eventName, EventHandler::Of(target, method));
-    }
-
 private:
-    using HandlerList = std::vector<EventHandler>;
+    friend class Subscription;
+    void Remove(detail::Channel& channel, std::uint64_t id);
 
     struct NameHash {
         using is_transparent = void;
@@ -64,9 +66,10 @@ private:
         }
     };
 
-    // An entry, once created, stays; its list may become empty.
-    std::unordered_map<std::string, std::shared_ptr<const HandlerList>, NameHash, std::equal_to<>>
-        eventDictionary;
+    // A channel, once created, stays (subscriptions point at it); its list may become empty.
+    std::unordered_map<std::string, std::unique_ptr<detail::Channel>, NameHash, std::equal_to<>>
+        channels_;
+    std::uint64_t nextId_ = 1;
 };
 
 }  // namespace Quarn::Event

@@ -17,8 +17,8 @@
 
 namespace Quarn::Event {
 
-/// Raised when a handler's target (a component or scene object) was destroyed without
-/// unregistering; it reaches the sender of the dispatch like any handler error.
+/// Raised when a handler's target (a component or scene object) was destroyed while its
+/// subscription was kept; it reaches the sender of the dispatch like any handler error.
 class DestroyedTargetError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
@@ -26,9 +26,9 @@ public:
 
 /// A handler of a bus event: a target object and one of its methods taking the argument array,
 /// or a free function. Two handlers are equal when target and method are the same, so a handler
-/// built anew from the same object and method removes the one registered earlier. The handler
-/// does not own its target: the target must unregister before it dies. A target that is a
-/// component or scene object is checked before each call: once destroyed, calling the handler
+/// built anew from the same object and method compares equal to the one registered earlier. The
+/// handler does not own its target: the target's subscription must go before it dies. A target that
+/// is a component or scene object is checked before each call: once destroyed, calling the handler
 /// throws DestroyedTargetError instead of touching freed memory.
 class EventHandler {
 public:

@@ -3,8 +3,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "framework/events/AuthoredEvent.h"
 #include "framework/events/BusEvents.h"
-#include "framework/events/Dispatcher.h"
 
 namespace Quarn::Event {
 
@@ -23,7 +23,7 @@ void UIButtonDispatcher::OnCreate() {
 }
 
 void UIButtonDispatcher::OnClick() {
-    Dispatcher::Instance()->Dispatch(onClickEventName);
+    Bus::SendAuthored(onClickEventName);
 }
 
 }  // namespace Quarn::Event

@@ -10,8 +10,8 @@
 namespace Quarn::Event {
 
 /// Connects an authored button to the bus: each click sends the named event with an empty
-/// argument array. Several events ("OpenSetting", "OpenQuest", "OpenMapPanel") have such buttons
-/// as their only senders.
+/// argument array, when the catalogue declares it (SendAuthored). Several events
+/// ("OpenSetting", "OpenQuest") have such buttons as their only senders.
 class UIButtonDispatcher : public Engine::Component {
 public:
     /// A dispatcher of eventName for button (null: the button on its own object).

@@ -20,15 +20,12 @@ void UIButtonDispatcherListener::OnCreate() {
 }
 
 void UIButtonDispatcherListener::OnStart() {
-    Dispatcher::Instance()->RegisterEvent(regeisterEventName, this,
-                                          &UIButtonDispatcherListener::OnEvent);
+    subscription_ = Dispatcher::Instance()->Subscribe(regeisterEventName, this,
+                                                      &UIButtonDispatcherListener::OnEvent);
 }
 
 void UIButtonDispatcherListener::OnDestroy() {
-    if (Dispatcher::IsExist()) {
-        Dispatcher::Instance()->UnregisterEvent(regeisterEventName, this,
-                                                &UIButtonDispatcherListener::OnEvent);
-    }
+    subscription_.Reset();
 }
 
 void UIButtonDispatcherListener::OnEvent(EventArgs&) {

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/Subscription.h"
 
 namespace Quarn::Event {
 
@@ -29,11 +30,13 @@ public:
     void OnCreate() override;
     /// Registers for the event.
     void OnStart() override;
-    /// Unregisters while the bus still exists.
+    /// Stops hearing the event.
     void OnDestroy() override;
 
 private:
     void OnEvent(EventArgs& args);
+
+    Subscription subscription_;
 };
 
 }  // namespace Quarn::Event

@@ -8,16 +8,16 @@
 #include <typeinfo>
 #include <utility>
 
-#include "app/config/ItemRarity.h"
-#include "app/config/ItemSpriteConfig.h"
-#include "app/config/ResourcesManager.h"
-#include "app/config/ScrollItemData.h"
 #include "engine/async/Tweens.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/config/ItemRarity.h"
+#include "framework/config/ItemSpriteConfig.h"
+#include "framework/config/ResourcesManager.h"
+#include "framework/config/ScrollItemData.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
@@ -27,12 +27,13 @@
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/NumberFormat.h"
 #include "framework/values/TextFormat.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/BuffHelper.h"
 #include "run/PetConfig.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
-#include "scrolls/ScrollType.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Common {
 

@@ -3,10 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
-#include "app/MainManager.h"
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,6 +17,7 @@
 #include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/JSON.h"
 
@@ -72,6 +73,23 @@ void GameSaveManager::OnCreate() {
     if (Registered().Get() == nullptr) {
         Registered() = this;
     }
+    // Held weakly by the store's event: a keeper that goes is skipped, whichever dies first.
+    if (m_services.preferences != nullptr) {
+        m_services.preferences->OnWriteFailed.Add(this, &GameSaveManager::OnStoreWriteFailed);
+    }
+}
+
+void GameSaveManager::OnUpdate() {
+    // A keeper on its way out may outlive its store by the rest of the frame.
+    if (m_services.preferences != nullptr && !IsDestroyed()) {
+        m_services.preferences->DeliverWriteResults();
+    }
+}
+
+void GameSaveManager::OnStoreWriteFailed(const std::string& reason) {
+    Engine::Log::Error("The save could not be written to the preferences store: {}", reason);
+    // As when the write failed at once: the next tick of the auto-save tries again.
+    checkSaveTimes = std::max(checkSaveTimes, kAutoSaveTicks - 1);
 }
 
 void GameSaveManager::OnDestroy() {
@@ -160,8 +178,8 @@ void GameSaveManager::InitSave() {
     }
     savedData->InitPlayerAttributes();
     savedData->UpdateSaveVersion();
-    if (Main::MainManager::IsExist()) {
-        Main::MainManager::Instance()->CurMode =
+    if (Main::PlayState::IsExist()) {
+        Main::PlayState::Instance()->CurMode =
             static_cast<Main::GameMode>(savedData->LastChooseDifficulty.Value());
     }
     BindTicketHandlers(*savedData);
@@ -276,11 +294,23 @@ std::string GameSaveManager::GetSaveString() const {
     return savedData ? savedData->ToSaveText() : std::string("null");
 }
 
+bool GameSaveManager::WaitForSave() {
+    if (m_services.preferences == nullptr) {
+        return false;
+    }
+    const bool written = m_services.preferences->Flush();
+    m_services.preferences->DeliverWriteResults();
+    if (!written) {
+        Engine::Log::Error("The save is not on disk yet: the preferences store could not write it");
+    }
+    return written;
+}
+
 void GameSaveManager::ClearData() {
     Replace(nullptr);
     Engine::Preferences& preferences = Preferences();
     preferences.DeleteAll();
-    if (!preferences.Save()) {
+    if (!WaitForSave()) {
         Engine::Log::Error("The deleted data could not be removed from the preferences store");
     }
 }
@@ -299,6 +329,7 @@ void GameSaveManager::OnApplicationFocus(bool focused) {
 
 void GameSaveManager::OnApplicationQuit() {
     SaveGame();
+    WaitForSave();
 }
 
 }  // namespace Quarn::Common

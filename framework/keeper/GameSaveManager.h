@@ -15,9 +15,9 @@ namespace Quarn::Common {
 
 /// What a call of SaveGame did.
 enum class SaveResult {
-    Saved,    ///< the three preference keys were written and flushed together
+    Saved,    ///< the three preference keys went to the store's writer together, for one commit
     Refused,  ///< no record, the scene "Login" or "Init", or no valid clock: nothing written
-    Failed,   ///< the write was attempted and failed (logged); the stored save is unchanged
+    Failed,   ///< the write could not be made or handed over (logged); nothing changed on disk
 };
 
 /// The keeper of the player's save record (`GameSave`). At login it reads the record from the
@@ -28,9 +28,13 @@ enum class SaveResult {
 ///
 /// The three keys of a save ("SaveData", "SimpleInfo", "UserID") are always written together in
 /// one transaction: a save can be read back only with the user id and time of its own write, so
-/// a half-written set would lose the player's data. A text that cannot be read is repaired once
-/// by dropping its in-run record (both attempts are reported to the operators); a transferred
-/// text that still cannot be read leaves the current record as it was.
+/// a half-written set would lose the player's data. A write hands the keys to the store's writer
+/// thread and returns; the quit, `ClearData` and a restart after a transfer wait for the disk
+/// (`WaitForSave`). A commit that fails later is reported on the main thread (the keeper delivers
+/// the store's results every frame): it is logged and the next auto-save tick writes again. A text
+/// that cannot be read is repaired once by dropping its in-run record (both attempts are reported
+/// to the operators); a transferred text that still cannot be read leaves the current record as it
+/// was.
 ///
 /// Records that are replaced stay alive (other subsystems may still hold their attributes) but
 /// are no longer written. A component on the app root's object; main thread only.
@@ -67,13 +71,19 @@ public:
     /// console error) when the text cannot be read, and then nothing changes.
     bool LoadGameFromServer(std::string_view text);
     /// Writes the record, unless there is none, the scene is "Login" or "Init", or the game
-    /// clock is not valid. Never waits; a failure is logged and returned.
+    /// clock is not valid. Never waits for the disk; a failure to hand it over is logged and
+    /// returned, a failed commit is reported later on the main thread.
     SaveResult SaveGame();
+    /// Waits until every save handed to the store is on disk, for the moments that must not
+    /// lose one (the quit, a restart into the login); false, with a console error, when some of
+    /// it could not be written (it stays pending for the next save).
+    bool WaitForSave();
     /// One tick of the auto-save: writes on the 21st tick since the last write.
     void CheckSaveGame();
     /// The plain save text of the record ("null" when there is none).
     std::string GetSaveString() const;
-    /// Drops the record and deletes every preference key (of every subsystem).
+    /// Drops the record and deletes every preference key (of every subsystem), waiting until
+    /// the deletion is on disk.
     void ClearData();
     /// The current record, or null.
     GameSave* SaveData() const { return savedData.get(); }
@@ -83,6 +93,8 @@ public:
     /// Ticks of the clock loop since the last write.
     int CheckSaveTimes() const { return checkSaveTimes; }
 
+    /// Delivers the store's write results (failures reach the main thread here).
+    void OnUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
@@ -95,6 +107,7 @@ private:
     void BindTicketHandlers(GameSave& record);
     bool WriteRecord(const GameSave& record, const std::string& userID);
     bool IsWriteAllowed() const;
+    void OnStoreWriteFailed(const std::string& reason);
 
     SaveKeeperServices m_services;
     std::shared_ptr<GameSave> savedData;

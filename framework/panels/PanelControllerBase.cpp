@@ -4,15 +4,12 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <exception>
 #include <memory>
 #include <string_view>
 
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Log.h"
-#include "framework/events/BusEvents.h"
-#include "framework/events/Dispatcher.h"
-#include "framework/singletons/SingletonWorld.h"
+#include "framework/panels/TemplateLoading.h"
 
 namespace Quarn::Framework {
 
@@ -24,15 +21,6 @@ std::string FullTypeName(const std::type_info& type) {
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return (status == 0 && demangled) ? std::string(demangled.get()) : std::string(type.name());
-}
-
-template <class E>
-void SendLoadingEvent() {
-    // Without a running world there is no bus and no loading screen to tell.
-    if (SingletonWorld::Get() == nullptr) {
-        return;
-    }
-    Bus::Send<E>();
 }
 
 }  // namespace
@@ -66,31 +54,9 @@ Engine::Task<Engine::SceneObject*> PanelControllerBase::LoadPanelObject(
         live->SetActive(true);
         co_return live;
     }
-    if (templates == nullptr) {
-        Engine::Log::Error("Panels: no template registry to load \"{}\" from", assetRef);
-        ReportLoadFailure(panelType);
-        co_return nullptr;
-    }
-
-    if (showLoading) {
-        SendLoadingEvent<Bus::ShowLoadingIcon>();
-    }
-    Engine::InstanceHandle handle = templates->InstantiateAsync(assetRef, panelParent.Get());
-    std::exception_ptr failure;
-    try {
-        auto made = handle.Completion();
-        co_await made;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Every load that ends takes its icon down, whichever way it ended.
-    if (showLoading) {
-        SendLoadingEvent<Bus::HideLoadingIcon>();
-    }
-    if (failure) {
-        handle.Release();
-        std::rethrow_exception(failure);
-    }
+    auto load = InstantiateBehindLoadingIcon(templates, std::move(assetRef), panelParent.Get(),
+                                             showLoading);
+    Engine::InstanceHandle handle = co_await load;
     if (IsDestroyed()) {
         // The controller is going away meanwhile: nobody would ever release the panel.
         handle.Release();

@@ -15,12 +15,8 @@ namespace Quarn::UI {
 /// within the full line count, like the grids this replaces; those corners are not used by
 /// the game's grids.
 class QuarnGridLayoutGroup : public Engine::GridLayoutGroup {
-public:
-    void SetLayoutHorizontal() override;
-    void SetLayoutVertical() override;
-
-private:
-    void PlaceCells();
+protected:
+    glm::vec2 LineStart(int cellsInLine, int cellsPerLine, glm::vec2 blockStart) const override;
 };
 
 }  // namespace Quarn::UI

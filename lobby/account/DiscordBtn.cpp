@@ -1,8 +1,8 @@
 // DiscordBtn: the community button, shown to players who have come far enough.
 #include "lobby/account/DiscordBtn.h"
 
-#include "app/online/S3ConfigManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/S3ConfigManager.h"
 #include "framework/save/GameSave.h"
 
 namespace Quarn::Lobby {

@@ -1,11 +1,11 @@
 // LangPanel: switches the game's language and remembers the choice.
 #include "lobby/account/LangPanel.h"
 
-#include "app/online/AppPreferences.h"
 #include "engine/core/Log.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/text/QuarnLocalization.h"
 
 namespace Quarn::Lobby {

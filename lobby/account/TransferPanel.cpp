@@ -3,9 +3,6 @@
 
 #include <fmt/format.h>
 
-#include "app/online/AppPreferences.h"
-#include "app/online/NetworkManager.h"
-#include "app/online/NetworkRecords.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -18,6 +15,9 @@
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
+#include "framework/online/NetworkManager.h"
+#include "framework/online/NetworkRecords.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/widgets/CountDownText.h"
@@ -184,6 +184,9 @@ void TransferPanel::OnRedeemed(const std::string&, const std::string& saveText) 
     }
     Network::NetworkManager::Instance()->SetNewID(newID);
     keeper->SaveGame();
+    // Should the game die on the way through the login, its next start must find the new
+    // account on disk, not the one that was given away.
+    keeper->WaitForSave();
     Bus::Send<Bus::NotifyDiscord_Transfer>(QuarnLocalization::Get(fmt::format(
         "Player {0}({1}) transfer to new device", SaveText(save->PlayerName.Value()), newID)));
     RestartGame();

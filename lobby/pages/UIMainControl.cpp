@@ -19,20 +19,14 @@ void UIMainControl::OnStart() {
         }
     }
     UpdateSelectedPage(m_CurrentIdx);
-    Bus::Subscribe<Bus::GoChallenge>(this, &UIMainControl::GoChallenge);
-    Bus::Subscribe<Bus::GoStore>(this, &UIMainControl::GoStore);
-    Bus::Subscribe<Bus::GoPet>(this, &UIMainControl::GoTalent);
-    Bus::Subscribe<Bus::GoTalent>(this, &UIMainControl::GoTalent);
-    registered_ = true;
+    subscriptions_.Add(Bus::Subscribe<Bus::GoChallenge>(this, &UIMainControl::GoChallenge));
+    subscriptions_.Add(Bus::Subscribe<Bus::GoStore>(this, &UIMainControl::GoStore));
+    subscriptions_.Add(Bus::Subscribe<Bus::GoPet>(this, &UIMainControl::GoTalent));
+    subscriptions_.Add(Bus::Subscribe<Bus::GoTalent>(this, &UIMainControl::GoTalent));
 }
 
 void UIMainControl::OnDestroy() {
-    if (registered_ && Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::GoChallenge>(this, &UIMainControl::GoChallenge);
-        Bus::Unsubscribe<Bus::GoStore>(this, &UIMainControl::GoStore);
-        Bus::Unsubscribe<Bus::GoPet>(this, &UIMainControl::GoTalent);
-        Bus::Unsubscribe<Bus::GoTalent>(this, &UIMainControl::GoTalent);
-    }
+    subscriptions_.Clear();
 }
 
 void UIMainControl::UpdateSelectedPage(int idx) {

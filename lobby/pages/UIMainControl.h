@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 
 namespace Quarn::Lobby {
 
@@ -40,7 +41,9 @@ public:
 
 private:
     static inline int m_CurrentIdx = kBattlePage;
-    bool registered_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Lobby

@@ -1,10 +1,10 @@
 // UIChooseModePanel: the chapter chooser of the play button.
 #include "lobby/play/UIChooseModePanel.h"
 
-#include "app/GameModeSetting.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/GameModeSetting.h"
 #include "framework/save/GameSave.h"
 #include "lobby/play/UIGameModeItem.h"
 

@@ -3,10 +3,10 @@
 
 #include <fmt/format.h>
 
-#include "app/MainManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/text/QuarnLocalization.h"
 
 namespace Quarn::Lobby {
@@ -14,7 +14,7 @@ namespace Quarn::Lobby {
 using Localization::QuarnLocalization;
 
 std::string UIGameModeItem::ChapterTitle(Main::GameMode mode) {
-    return fmt::format("{}. {}", Main::MainManager::ModeToChapterIdx(mode),
+    return fmt::format("{}. {}", Main::PlayState::ModeToChapterIdx(mode),
                        QuarnLocalization::Get(fmt::format("ChapterMode_{}", Main::ToString(mode))));
 }
 

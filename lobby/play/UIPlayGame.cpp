@@ -5,15 +5,15 @@
 
 #include <functional>
 
-#include "app/GameModeSetting.h"
-#include "app/MainManager.h"
-#include "app/analytics/LogManager.h"
-#include "app/audio/AudioManager.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/analytics/LogManager.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/GameModeSetting.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/LogEnums.h"
@@ -67,7 +67,7 @@ void UIPlayGame::Play() {
     if (Audio::AudioManager::IsExist()) {
         Audio::AudioManager::Instance()->PlayEnterGameSound();
     }
-    Main::MainManager::Instance()->PlayGame(curGameMode, 1);
+    Main::PlayState::Instance()->PlayGame(curGameMode, 1);
 }
 
 void UIPlayGame::OnClickOfflineIncome() {

@@ -1,6 +1,8 @@
 // RedDotKeys: the badge keys the lobby's screens and rules share.
 #include "lobby/reddot/RedDotKeys.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace Quarn::RedDot::RedDotKeys {
@@ -53,13 +55,47 @@ const std::vector<std::string>& GetAllAttribute() {
                                                  "Challenge.Sub1",
                                                  "Challenge.Sub2",
                                                  "Challenge.Sub3",
-                                                 "Challenge.Sub4"};
+                                                 "Challenge.Sub4",
+                                                 kCustomKeyHeader,
+                                                 kCustomKeyMarker,
+                                                 kRuntimeKeyMarker};
     return all;
 }
 
 bool IsPredefined(const std::string& key) {
     const auto& all = GetAllAttribute();
-    return !key.starts_with("---") && std::find(all.begin(), all.end(), key) != all.end();
+    return !key.starts_with("---") && key != kCustomKeyMarker && key != kRuntimeKeyMarker &&
+           std::find(all.begin(), all.end(), key) != all.end();
 }
+
+namespace ScrollBook {
+std::string Slot(int index) {
+    return fmt::format("ScrollBook.Slot.{}", index);
+}
+std::string Scroll(std::string_view name) {
+    return fmt::format("ScrollBook.Scroll.{}", name);
+}
+std::string ScrollNoGold(std::string_view name) {
+    return fmt::format("ScrollBook.Scroll.{}_NoGold", name);
+}
+}  // namespace ScrollBook
+
+namespace Enhance {
+std::string FlagItem(std::string_view abilityName) {
+    return fmt::format("Enhance.Flag.{}", abilityName);
+}
+std::string PetItem(std::string_view petID) {
+    return fmt::format("Enhance.Pet.{}", petID);
+}
+std::string PetSlot(int slotIdx) {
+    return fmt::format("Enhance.Pet.Slot_{}", slotIdx);
+}
+}  // namespace Enhance
+
+namespace BlackMarket {
+std::string AdItem(std::string_view name) {
+    return fmt::format("BlackMarket.General.{}", name);
+}
+}  // namespace BlackMarket
 
 }  // namespace Quarn::RedDot::RedDotKeys

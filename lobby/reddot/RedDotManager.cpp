@@ -37,6 +37,25 @@ RedDotNode* RedDotManager::TryGetRegisterNode(const std::string& key) {
     return RegisterNode(key, {}, "");
 }
 
+void RedDotManager::Bind(const std::string& key,
+                         Framework::PlayerAttributeWithLog<std::int64_t>& attribute) {
+    // Through the instance: the attribute may outlive this manager at the app's end.
+    attribute.OnValueUpdated.Add([key](std::int64_t) {
+        if (RedDotManager::IsExist()) {
+            RedDotManager::Instance()->Queue(key);
+        }
+    });
+}
+
+bool RedDotManager::FirstBindingOf(const void* keeper, std::uint64_t generation) {
+    if (keeper == boundKeeper_ && generation == boundGeneration_) {
+        return false;
+    }
+    boundKeeper_ = keeper;
+    boundGeneration_ = generation;
+    return true;
+}
+
 void RedDotManager::Queue(const std::string& key) {
     if (std::find(updateNodeKey.begin(), updateNodeKey.end(), key) == updateNodeKey.end()) {
         updateNodeKey.push_back(key);
@@ -78,8 +97,7 @@ void RedDotManager::OnCreate() {
     Framework::GlobalSingleton<RedDotManager>::OnCreate();
     // At creation rather than at the first frame: a key queued by the code that made the
     // manager on first use must not be lost.
-    Bus::Subscribe<Bus::UpdateRedDot>(this, &RedDotManager::OnUpdateRedDot);
-    registered_ = true;
+    subscriptions_.Add(Bus::Subscribe<Bus::UpdateRedDot>(this, &RedDotManager::OnUpdateRedDot));
 }
 
 void RedDotManager::OnUpdate() {
@@ -100,9 +118,7 @@ void RedDotManager::OnUpdate() {
 }
 
 void RedDotManager::OnDestroy() {
-    if (registered_ && Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::UpdateRedDot>(this, &RedDotManager::OnUpdateRedDot);
-    }
+    subscriptions_.Clear();
 }
 
 }  // namespace Quarn::RedDot

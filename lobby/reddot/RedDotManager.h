@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/attributes/PlayerAttributeWithLog.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/GlobalSingleton.h"
 #include "lobby/reddot/RedDotNode.h"
 
@@ -28,6 +30,11 @@ public:
     RedDotNode* TryGetRegisterNode(const std::string& key);
     /// Queues a key for the next frame (ignored when already queued).
     void Queue(const std::string& key);
+    /// Queues key at every update of the attribute from now on (each call binds once more).
+    void Bind(const std::string& key, Framework::PlayerAttributeWithLog<std::int64_t>& attribute);
+    /// For rules that bind a save record's attributes once per record: true the first time a
+    /// record (its keeper and generation) is named in this app run, false after.
+    bool FirstBindingOf(const void* keeper, std::uint64_t generation);
     /// Re-evaluates the whole tree now.
     void UpdateAll();
     /// The stored state of the node; false when there is none.
@@ -46,7 +53,11 @@ private:
     std::map<std::string, std::unique_ptr<RedDotNode>, std::less<>> nodes;
     std::vector<RedDotNode*> nodeOrder;  // the nodes in the order made
     std::vector<std::string> updateNodeKey;
-    bool registered_ = false;
+    const void* boundKeeper_ = nullptr;
+    std::uint64_t boundGeneration_ = 0;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::RedDot

@@ -1,27 +1,36 @@
 // RedDotUI: a badge object that mirrors one node of the badge tree.
 #include "lobby/reddot/RedDotUI.h"
 
+#include <algorithm>
+
+#include "lobby/reddot/RedDotKeys.h"
 #include "lobby/reddot/RedDotManager.h"
 
 namespace Quarn::RedDot {
 
 void RedDotUI::OnStart() {
-    if (!key.empty() && !isRegistered) {
+    if (!m_redDotKey.IsKeyNotDefinedYet() && !Key().empty() && !isRegistered) {
         RegisterRedDot();
     }
 }
 
 void RedDotUI::Setup(const std::string& newKey, Engine::SceneObject* indicator) {
-    key = newKey;
+    const auto& known = RedDotKeys::GetAllAttribute();
+    if (std::find(known.begin(), known.end(), newKey) != known.end()) {
+        m_redDotKey.m_predefinedKey = newKey;
+    } else {
+        m_redDotKey.useCustomKey(true);
+        m_redDotKey.m_customKey = newKey;
+    }
     redDotIndicator = indicator;
     RegisterRedDot();
 }
 
 void RedDotUI::RegisterRedDot() {
     RedDotManager* manager = RedDotManager::Instance();
-    node = manager->TryGetRegisterNode(key);
+    node = manager->TryGetRegisterNode(Key());
     token_ = node->RegisterCallback([this](bool lit) { UpdateRedDot(lit); });
-    UpdateRedDot(manager->GetNodeState(key));
+    UpdateRedDot(manager->GetNodeState(Key()));
     isRegistered = true;
 }
 
@@ -30,6 +39,7 @@ void RedDotUI::Unregister() {
         return;
     }
     isRegistered = false;
+    m_redDotKey.m_customKey.clear();
     // Nodes live as long as their manager, which outlives every lobby screen but not the app.
     if (RedDotManager::IsExist()) {
         node->UnregisterCallback(token_);

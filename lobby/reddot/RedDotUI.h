@@ -7,21 +7,26 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "lobby/reddot/RedDotKeySelector.h"
 
 namespace Quarn::RedDot {
 
 class RedDotNode;
 
-/// Shows redDotIndicator exactly while its node is lit. With a key set before start it binds
-/// itself at start; screens that learn the key later call Setup (and Unregister first to bind
-/// another key). A key nothing registers gets an empty node and stays dark.
+/// Shows redDotIndicator exactly while its node is lit. With a key chosen before start it binds
+/// itself at start (unless the key is marked as given at run time); screens that learn the key
+/// later call Setup (and Unregister first to bind another key). A key nothing registers gets
+/// an empty node and stays dark.
 class RedDotUI : public Engine::Component {
 public:
-    /// The node's key (set by the scene, or by Setup).
-    std::string key;
+    /// The node's key (chosen by the scene, or by Setup).
+    RedDotKeySelector m_redDotKey;
     /// The badge shown while lit; may be absent.
     Engine::Ref<Engine::SceneObject> redDotIndicator;
 
+    /// The key in use.
+    const std::string& Key() const { return m_redDotKey.GetKey(); }
+    /// Binds the key: a catalogue key as the predefined one, any other as the custom key.
     void Setup(const std::string& newKey, Engine::SceneObject* indicator);
     void RegisterRedDot();
     void Unregister();

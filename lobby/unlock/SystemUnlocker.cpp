@@ -5,25 +5,24 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "framework/events/AuthoredEvent.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "lobby/unlock/UnlockEvents.h"
 
 namespace Quarn::Lobby {
 
 void SystemUnlocker::OnCreate() {
     Framework::InSceneSingleton<SystemUnlocker>::OnCreate();
     // At creation, before the lock overlays of the scene start and register their symbols.
-    Bus::Subscribe<Bus::UnlockSysQueue>(this, &SystemUnlocker::OnUnlockSysQueue);
-    Bus::Subscribe<Bus::RegisterLock>(this, &SystemUnlocker::OnRegisterLock);
-    Bus::Subscribe<Bus::UnlockNext>(this, &SystemUnlocker::OnUnlockNext);
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::UnlockSysQueue>(this, &SystemUnlocker::OnUnlockSysQueue));
+    subscriptions_.Add(Bus::Subscribe<Bus::RegisterLock>(this, &SystemUnlocker::OnRegisterLock));
+    subscriptions_.Add(Bus::Subscribe<Bus::UnlockNext>(this, &SystemUnlocker::OnUnlockNext));
 }
 
 void SystemUnlocker::OnDestroy() {
-    if (Event::Dispatcher::IsExist()) {
-        Bus::Unsubscribe<Bus::UnlockSysQueue>(this, &SystemUnlocker::OnUnlockSysQueue);
-        Bus::Unsubscribe<Bus::RegisterLock>(this, &SystemUnlocker::OnRegisterLock);
-        Bus::Unsubscribe<Bus::UnlockNext>(this, &SystemUnlocker::OnUnlockNext);
-    }
+    subscriptions_.Clear();
     unlockTarget.clear();
     m_UnlockQueue.clear();
 }
@@ -34,7 +33,7 @@ Engine::SceneObject* SystemUnlocker::Target(UnlockSys system) const {
 }
 
 void SystemUnlocker::OnCondition(const std::string& eventName) {
-    Event::Dispatcher::Instance()->Dispatch(eventName);
+    Bus::SendAuthored(eventName);
 }
 
 void SystemUnlocker::OnUnlockSysQueue(Event::EventArgs& args) {

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "lobby/unlock/UnlockSys.h"
 
@@ -23,7 +24,8 @@ public:
     bool IsLock() const { return m_lock; }
     /// The lock symbol registered for the system, or null.
     Engine::SceneObject* Target(UnlockSys system) const;
-    /// Sends the text as a bus event without arguments (for triggers bound in the scene).
+    /// Sends the text as a bus event without arguments, when the catalogue declares it (for
+    /// triggers bound in the scene).
     void OnCondition(const std::string& eventName);
 
     void OnCreate() override;
@@ -38,6 +40,9 @@ private:
     std::map<UnlockSys, Engine::Ref<Engine::SceneObject>> unlockTarget;
     std::deque<UnlockSys> m_UnlockQueue;
     bool m_lock = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Lobby

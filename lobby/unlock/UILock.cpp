@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "app/online/S3ConfigManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/S3ConfigManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
+#include "lobby/unlock/UnlockEvents.h"
 
 namespace Quarn::Lobby {
 

@@ -1,9 +1,14 @@
 // UnlockPanel: announces one newly opened lobby system and flies its icon to its button.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/async/Task.h"
+#include "engine/async/Tween.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "framework/panels/UIPanel.h"
@@ -33,6 +38,8 @@ public:
     /// The continue button: the flight to the lock symbol (when registered), then closing.
     void OnClickNext();
     UnlockSys CurrentKey() const { return currentKey; }
+    /// Whether the lock symbol is shaking.
+    bool IsLockShaking() const { return static_cast<bool>(lockShake_); }
     bool IsFast() const { return isFast; }
 
 protected:
@@ -40,12 +47,23 @@ protected:
     void AfterClosePanel() override;
 
 private:
+    static constexpr float kShakeSeconds = 1.0f;
+    static constexpr float kShakeStrength = 10.0f;
+    static constexpr int kShakeVibrato = 10;
+
     static Engine::Task<void> FlyToTarget(UnlockPanel* self,
                                           Engine::Ref<Engine::SceneObject> target);
+    static void FadeRing(Engine::Image& ring, float alpha, float seconds);
+    /// Shakes the lock symbol about its place for as long as the announcement shows.
+    void ShakeLock(Engine::SceneObject& lockObject);
 
     UnlockSys currentKey = UnlockSys::GoldUpgrade;
     bool isClosing = false;
     bool isFast = false;
+    Engine::Tween lockShake_;
+    std::optional<glm::vec2> lockHome_;
+    std::optional<glm::vec3> iconHome_;
+    Engine::Random shakeRandom_{0x10C5u};
 };
 
 }  // namespace Quarn::Lobby

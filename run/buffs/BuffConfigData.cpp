@@ -28,7 +28,7 @@ PlayerData* BuffConfigData::Sheet() {
     if (playerData != nullptr) {
         return playerData;
     }
-    GameManager* run = GameManager::IsExist() ? GameManager::Instance() : nullptr;
+    GameManager* run = gameManager.Get();
     return run != nullptr ? &run->m_PlayerData() : nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "run/RunForward.h"
 #include "run/buffs/BuffConfig.h"
 #include "run/buffs/BuffData.h"
 
@@ -16,8 +18,8 @@ class PlayerData;
 /// copies of their rows and may reweight it in place; flag gates and buff chests draw from it.
 ///
 /// Draws take their numbers from `random` (the run's seeded source, so a run repeats) and
-/// check row limits against `playerData` (the run's hero sheet when null and a run manager
-/// exists; no limits otherwise). Main thread only.
+/// check row limits against `playerData` (the hero sheet of the table's run, `gameManager`,
+/// when null; no limits without either). Main thread only.
 class BuffConfigData {
 public:
     BuffConfigData() = default;
@@ -33,6 +35,8 @@ public:
     Engine::Random* random = nullptr;
     /// The sheet whose attributes the row limits are checked against (see above).
     PlayerData* playerData = nullptr;
+    /// The run the table draws for, handed in by the item manager that builds it.
+    Engine::Ref<GameManager> gameManager;
 
     /// At most count drawn buffs with distinct row keys, in the order drawn: each repetition
     /// draws a row by weight among the rows not drawn yet and not out of limit, then one of its

@@ -1,6 +1,7 @@
 // BuffTriggerDispatcher: fixed buffs for the hero, once per trigger.
 #include "run/buffs/BuffTriggerDispatcher.h"
 
+#include "creatures/hero/BaseHero.h"
 #include "engine/core/Log.h"
 #include "run/GameManager.h"
 #include "run/buffs/BuffOrigin.h"
@@ -12,10 +13,12 @@ namespace Quarn::Game {
 void BuffTriggerDispatcher::OnTriggerEnter(Engine::Collider& other) {
     // Stay contacts and re-entries in the second before the object goes must not hand the
     // buffs out again.
-    if (spent_ || !IsHeroContact(other)) {
+    const BaseHero* hero = HeroOfContact(other);
+    if (spent_ || hero == nullptr) {
         return;
     }
-    GameManager* run = GameManager::Instance();
+    // The buffs go to the run of the hero that touched the trigger.
+    GameManager* run = hero->Run();
     if (run == nullptr) {
         Engine::Log::Error("BuffTriggerDispatcher: the hero touched a buff trigger outside a run");
         return;

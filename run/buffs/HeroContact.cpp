@@ -9,11 +9,15 @@
 namespace Quarn::Game {
 
 bool IsHeroContact(const Engine::Collider& other) {
-    if (other.GetSceneObject().GetComponent<BaseHero>() != nullptr) {
-        return true;
+    return HeroOfContact(other) != nullptr;
+}
+
+BaseHero* HeroOfContact(const Engine::Collider& other) {
+    if (auto* hero = other.GetSceneObject().GetComponent<BaseHero>()) {
+        return hero;
     }
     const Engine::PhysicsBody* body = other.AttachedBody();
-    return body != nullptr && body->GetSceneObject().GetComponent<BaseHero>() != nullptr;
+    return body != nullptr ? body->GetSceneObject().GetComponent<BaseHero>() : nullptr;
 }
 
 }  // namespace Quarn::Game

@@ -13,7 +13,7 @@ void TempBuffEffectController::OnStart() {
         buffs->OnAddTempBuff.Add(this, &TempBuffEffectController::ShowBuff);
         buffs->OnClearBuff.Add(this, &TempBuffEffectController::ClearBuff);
     }
-    if (GameManager* run = GameManager::Instance()) {
+    if (GameManager* run = gameManager.Get()) {
         run->OnGameRestart.Add(this, &TempBuffEffectController::OnRestart);
     }
 }
@@ -23,7 +23,7 @@ void TempBuffEffectController::OnDestroy() {
         buffs->OnAddTempBuff.Remove(this, &TempBuffEffectController::ShowBuff);
         buffs->OnClearBuff.Remove(this, &TempBuffEffectController::ClearBuff);
     }
-    if (GameManager* run = GameManager::Instance()) {
+    if (GameManager* run = gameManager.Get()) {
         run->OnGameRestart.Remove(this, &TempBuffEffectController::OnRestart);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "run/RunForward.h"
 #include "run/buffs/TempBuffConfig.h"
 #include "run/buffs/TempBuffManager.h"
 
@@ -24,6 +25,8 @@ namespace Quarn::Game {
 /// hides them all. Without a template for a key no effect is shown.
 class TempBuffEffectController : public Engine::Component {
 public:
+    /// The run whose restart hides every effect, handed in by its maker before the first frame.
+    Engine::Ref<GameManager> gameManager;
     std::shared_ptr<const TempBuffConfig> config;
     Engine::Ref<Engine::SceneObject> tempBuffRoot;
     /// Where the effect templates are registered (none: no effects).

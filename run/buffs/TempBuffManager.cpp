@@ -16,7 +16,7 @@ PlayerData* TempBuffManager::Sheet() {
     if (playerData != nullptr) {
         return playerData;
     }
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     return run != nullptr ? &run->m_PlayerData() : nullptr;
 }
 

@@ -9,7 +9,9 @@
 #include "engine/async/Cancellation.h"
 #include "engine/async/Task.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "run/RunForward.h"
 
 namespace Quarn::Game {
 
@@ -52,8 +54,10 @@ public:
 
     /// Game seconds between two checks of the clocks.
     float checkInterval = 0.1f;
-    /// The sheet the buffs change; the run manager's hero sheet when null.
+    /// The sheet the buffs change; the hero sheet of gameManager when null.
     PlayerData* playerData = nullptr;
+    /// The run the buffs belong to, handed in by the run scene.
+    Engine::Ref<GameManager> gameManager;
 
     /// A buff was added or refreshed (not raised for hidden ones).
     Engine::Event<const TempBuffPtr&> OnAddTempBuff;

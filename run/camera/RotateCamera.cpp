@@ -37,8 +37,7 @@ void RotateCamera::OnStart() {
 }
 
 void RotateCamera::Init() {
-    gameManager_ = GameManager::Instance();
-    if (GameManager* manager = gameManager_.Get()) {
+    if (GameManager* manager = gameManager.Get()) {
         manager->OnBigBossMeet.Add(this, &RotateCamera::ChangeToBossView);
         manager->OnBigBossDeath.Add(this, &RotateCamera::ChangeToNormalView);
         manager->OnGameRestart.Add(this, &RotateCamera::OnGameRestart);
@@ -46,7 +45,7 @@ void RotateCamera::Init() {
 }
 
 void RotateCamera::GameOver() {
-    if (GameManager* manager = gameManager_.Get()) {
+    if (GameManager* manager = gameManager.Get()) {
         manager->OnBigBossMeet.Remove(this, &RotateCamera::ChangeToBossView);
         manager->OnBigBossDeath.Remove(this, &RotateCamera::ChangeToNormalView);
         manager->OnGameRestart.Remove(this, &RotateCamera::OnGameRestart);
@@ -57,7 +56,7 @@ void RotateCamera::ChangeToBossView(BaseEnemy* enemy) {
     if (enemy == nullptr) {
         return;  // the zone's boss is already dead: no fight to look at
     }
-    if (GameManager* manager = gameManager_.Get()) {
+    if (GameManager* manager = gameManager.Get()) {
         const std::vector<std::string>& beaten = *manager->GameData().BeatBossRecord();
         if (std::find(beaten.begin(), beaten.end(), enemy->AreaID) != beaten.end()) {
             return;

@@ -26,6 +26,9 @@ public:
     /// World position and rotation (Euler degrees, each in [0, 360)) recorded at start.
     glm::vec3 originPos{0.0f};
     glm::vec3 originRot{0.0f};
+    /// The run whose boss fights and restarts it follows, handed in by the run scene before
+    /// the first frame.
+    Engine::Ref<GameManager> gameManager;
     glm::vec3 bossPosOffset{0.0f};
     glm::vec3 bossRot{0.0f};
     /// Seconds of each move and turn.
@@ -51,7 +54,6 @@ public:
 private:
     void TweenTo(const glm::vec3& localPosition, const glm::vec3& eulerDegrees);
 
-    Engine::Ref<GameManager> gameManager_;
     /// The local position at start: the restart target. The camera sits under a rig that the
     /// follow camera moves, so its start pose is kept relative to that rig.
     glm::vec3 originLocalPos_{0.0f};

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-#include "app/MainManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -34,7 +35,7 @@ void ExpManager::OnCreate() {
 }
 
 void ExpManager::OnStart() {
-    if (GameManager* run = GameManager::Instance(); run != nullptr && !subscribedRun_) {
+    if (GameManager* run = gameManager.Get(); run != nullptr && !subscribedRun_) {
         run->OnGameStart.Add(this, &ExpManager::InitExp);
         subscribedRun_ = true;
     }
@@ -43,18 +44,18 @@ void ExpManager::OnStart() {
 }
 
 void ExpManager::OnDestroy() {
-    if (subscribedRun_ && GameManager::IsExist()) {
-        GameManager::Instance()->OnGameStart.Remove(this, &ExpManager::InitExp);
+    if (GameManager* run = gameManager.Get(); subscribedRun_ && run != nullptr) {
+        run->OnGameStart.Remove(this, &ExpManager::InitExp);
     }
     subscribedRun_ = false;
     InSceneSingleton<ExpManager>::OnDestroy();
 }
 
 const std::vector<std::int32_t>& ExpManager::RequireTable() const {
-    if (!requireExpTable.empty() || !Main::MainManager::IsExist()) {
+    if (!requireExpTable.empty() || !Main::PlayState::IsExist()) {
         return requireExpTable;
     }
-    return Main::MainManager::Instance()->IngameLevelRequireExp();
+    return Main::PlayState::Instance()->IngameLevelRequireExp();
 }
 
 void ExpManager::ComputePrefixSumExpList(const std::vector<std::int32_t>& list) {
@@ -129,10 +130,8 @@ void ExpManager::OnGetExp(float exp) {
     if (static_cast<int>(offers.size()) != kWeaponOffers) {
         return;
     }
-    // The choice panel reads the two counts after the offer and its kinds.
-    Event::EventArgs args{std::any(Bus::ScrollList(std::move(offers))),
-                          std::any(Bus::ScrollTypeList(types)), std::any(1), std::any(1)};
-    Event::Dispatcher::Instance()->Dispatch(Bus::StartSelectWeapon::name, args);
+    // One pick, one re-draw.
+    Bus::Send<Bus::StartSelectWeapon>(std::move(offers), types, 1, 1);
 }
 
 }  // namespace Quarn::Game

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "framework/vocab/ScrollType.h"
+#include "run/RunForward.h"
 #include "run/exp/ExpData.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Game {
 
@@ -25,6 +27,8 @@ struct ScrollData;
 /// still ends at its last level.
 class ExpManager : public Framework::InSceneSingleton<ExpManager> {
 public:
+    /// The run whose every start sets the experience back, handed in by the run scene.
+    Engine::Ref<GameManager> gameManager;
     /// The draw of the level-up offer: ScrollManager's GetScrolls unless a test gives another.
     using OfferDraw =
         std::function<std::vector<const ScrollData*>(int, const std::vector<ScrollType>&)>;

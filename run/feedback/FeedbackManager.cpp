@@ -36,16 +36,13 @@ glm::vec3 Slerp(const glm::vec3& from, const glm::vec3& to, float t) {
 
 }  // namespace
 
-void FeedbackManager::Init() {
+void FeedbackManager::Init(GameManager& run) {
     if (Engine::SceneObject* camera = cameraRoot.Get()) {
         originPos_ = camera->GetTransform().LocalPosition();
     }
-    if (GameManager::IsExist()) {
-        GameManager* run = GameManager::Instance();
-        run->OnPlayerGetHurt.Add(this, &FeedbackManager::OnHeroGetHurt);
-        run->OnBigBossDeath.Add(this, &FeedbackManager::OnBossDeath);
-        run->OnPauseGame.Add(this, &FeedbackManager::KillSlowMotion);
-    }
+    run.OnPlayerGetHurt.Add(this, &FeedbackManager::OnHeroGetHurt);
+    run.OnBigBossDeath.Add(this, &FeedbackManager::OnBossDeath);
+    run.OnPauseGame.Add(this, &FeedbackManager::KillSlowMotion);
 }
 
 void FeedbackManager::OnHeroGetHurt(DamageOrigin reason, float, bool, bool) {

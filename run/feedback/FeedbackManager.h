@@ -28,7 +28,8 @@ public:
     int vibraCount = 10;
     float singleVibraTime = 0.2f;
 
-    void Init();
+    /// Follows run's hurts, big-boss deaths and pauses; called by that run's start-up.
+    void Init(GameManager& run);
     void OnHeroGetHurt(DamageOrigin reason, float change, bool isCrit, bool isHyperCrit);
     void OnBossDeath(BaseEnemy* boss);
     void OnEnemyDeath(BaseEnemy* enemy);

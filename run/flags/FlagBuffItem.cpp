@@ -20,7 +20,7 @@ void FlagBuffItem::Init(FlagGroupManager* group, const Game::BuffData& buffData)
 }
 
 void FlagBuffItem::GivePlayerBuff() {
-    Game::GameManager* run = Game::GameManager::Instance();
+    Game::GameManager* run = gameManager.Get();
     if (run == nullptr) {
         Engine::Log::Error("FlagBuffItem: the hero took a flag outside a run");
         return;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "run/GameManager.h"
+#include "run/flags/FlagBuffItem.h"
 
 namespace Quarn::Flag {
 
@@ -13,10 +14,10 @@ void FlagGroupCreator::OnCreate() {
     flagGroupPool =
         std::make_unique<Pool>([this] { return MakeGroup(); },
                                [this](Engine::Ref<FlagGroupManager>& group) { TakeGroup(group); },
-                               [](Engine::Ref<FlagGroupManager>& group) {
+                               [this](Engine::Ref<FlagGroupManager>& group) {
                                    if (FlagGroupManager* live = group.Get()) {
                                        live->GetSceneObject().SetActive(false);
-                                       if (Game::GameManager* run = Game::GameManager::Instance()) {
+                                       if (Game::GameManager* run = gameManager.Get()) {
                                            run->GameData().RemoveFlag(live);
                                        }
                                    }
@@ -46,6 +47,12 @@ Engine::Ref<FlagGroupManager> FlagGroupCreator::MakeGroup() {
         return {};
     }
     group->dealFlagBuffs = GetRandomFlagBuff;
+    group->gameManager = gameManager;
+    for (const Engine::Ref<FlagBuffItem>& flag : group->flags) {
+        if (FlagBuffItem* live = flag.Get()) {
+            live->gameManager = gameManager;
+        }
+    }
     const Engine::Ref<FlagGroupCreator> self = this;
     const Engine::Ref<FlagGroupManager> handle = group;
     auto release = [self, handle] {

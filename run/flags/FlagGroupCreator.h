@@ -26,6 +26,9 @@ public:
     Engine::ObjectTemplate flagGroupTemplate;
     /// Where every group's bonuses come from; unset, the running game's item manager deals them.
     FlagBuffDealer GetRandomFlagBuff;
+    /// The run the groups stand in, handed in by the run scene; every group and flag made gets
+    /// it.
+    Engine::Ref<Game::GameManager> gameManager;
 
     /// A group was taken from the pool, dealt and shown; the run manager records it.
     Engine::Event<FlagGroupManager*> OnFlagCreate;

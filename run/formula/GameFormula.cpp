@@ -1,4 +1,4 @@
-// GameFormula: the run's number formulas over the running game's hero sheet.
+// GameFormula: the run's number formulas over its hero sheet.
 #include "run/formula/GameFormula.h"
 
 #include <algorithm>
@@ -8,62 +8,35 @@
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/SkillTypes.h"
-#include "engine/core/Log.h"
 #include "framework/values/Rounding.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
-#include "run/weapons/BasicArrow.h"
-#include "run/weapons/BigFlySword.h"
 #include "run/weapons/FlySword.h"
-#include "scrolls/ThunderArrowLv1.h"
-#include "scrolls/ThunderSwordLv1.h"
 
 namespace Quarn::Game {
 
-FuncList<BaseEnemy*, BaseHero*, IWeapon*> GameFormula::DmgMultiplyActions;
-FuncList<BaseEnemy*, BaseHero*, IWeapon*> GameFormula::FinalDmgActions;
-FuncList<BaseEnemy*, bool> GameFormula::DmgCheckCritActions;
-FuncList<BaseEnemy*> GameFormula::CritCheckActions;
-
 namespace {
-
-// The running game's sheet; a sheet at its defaults (with a console error) when no run exists,
-// so that a stray call outside a run computes something sane instead of failing its caller.
-const PlayerData& Sheet() {
-    if (GameManager* run = GameManager::Instance()) {
-        return run->m_PlayerData();
-    }
-    static const PlayerData defaults;
-    Engine::Log::Error("GameFormula: no running game; the hero sheet's defaults are used");
-    return defaults;
-}
-
-BaseHero* RunHero() {
-    GameManager* run = GameManager::Instance();
-    return run != nullptr ? run->GameData().Hero() : nullptr;
-}
-
-bool InDailyChallenge() {
-    GameManager* run = GameManager::Instance();
-    if (run == nullptr) {
-        return false;
-    }
-    const auto mode = static_cast<int>(run->CurMode());
-    return mode >= static_cast<int>(Main::GameMode::Sub1) &&
-           mode <= static_cast<int>(Main::GameMode::Sub4);
-}
 
 // The chance is summed first (hooks included), then the draw is taken.
 bool Roll(float chance) {
     return RunRandom::Draw() < chance;
 }
 
-template <class T>
-bool Is(IWeapon* weapon) {
-    return dynamic_cast<T*>(weapon) != nullptr;
+}  // namespace
+
+const PlayerData& GameFormula::Sheet() const {
+    return run_.m_PlayerData();
 }
 
-}  // namespace
+BaseHero* GameFormula::RunHero() const {
+    return run_.GameData().Hero();
+}
+
+bool GameFormula::InDailyChallenge() const {
+    const auto mode = static_cast<int>(run_.CurMode());
+    return mode >= static_cast<int>(Main::GameMode::Sub1) &&
+           mode <= static_cast<int>(Main::GameMode::Sub4);
+}
 
 void GameFormula::Init() {
     DmgMultiplyActions.UnregisterAll();
@@ -90,31 +63,41 @@ std::int64_t GameFormula::GetEnemyHurtDmg(IWeapon* weapon, BaseEnemy* enemy, boo
             base = extraDmg * coef;
             critBase = p.CritDmgMulti + 1.0f + extraCrit + bigExtraCrit;
         };
-        if (Is<BigArrow>(weapon)) {
-            pick(p.NormalAtk_ExtraDmg, p.NormalAtk_BigArrowAtkCoef, p.NormalAtk_ExtraCritDmgMulti,
-                 p.NormalAtk_BigArrowExtraCritDmgMulti);
-        } else if (Is<BasicArrow>(weapon)) {
-            pick(p.NormalAtk_ExtraDmg, p.NormalAtk_NormalArrowAtkCoef,
-                 p.NormalAtk_ExtraCritDmgMulti, 0.0f);
-        } else if (Is<BigFlySword>(weapon)) {
-            pick(p.Skill_ExtraDmg, p.Skill_BigSwordAtkCoef, p.Skill_ExtraCritDmgMulti,
-                 p.Skill_BigSwordExtraCritDmgMulti);
-        } else if (Is<FlySword>(weapon)) {
-            pick(p.Skill_ExtraDmg, p.Skill_NormalSwordAtkCoef, p.Skill_ExtraCritDmgMulti, 0.0f);
-        } else if (Is<ThunderArrowLv1>(weapon)) {
-            pick(p.NormalAtk_ExtraDmg, p.NormalAtk_ThunderAtkCoef, p.NormalAtk_ExtraCritDmgMulti,
-                 0.0f);
-        } else if (Is<ThunderSwordLv1>(weapon)) {
-            pick(p.Skill_ExtraDmg, p.Skill_ThunderSwordThunderAtkCoef, p.Skill_ExtraCritDmgMulti,
-                 0.0f);
+        const WeaponKind kind = weapon->Kind();
+        switch (kind) {
+            case WeaponKind::BigArrow:
+                pick(p.NormalAtk_ExtraDmg, p.NormalAtk_BigArrowAtkCoef,
+                     p.NormalAtk_ExtraCritDmgMulti, p.NormalAtk_BigArrowExtraCritDmgMulti);
+                break;
+            case WeaponKind::Arrow:
+                pick(p.NormalAtk_ExtraDmg, p.NormalAtk_NormalArrowAtkCoef,
+                     p.NormalAtk_ExtraCritDmgMulti, 0.0f);
+                break;
+            case WeaponKind::BigSword:
+                pick(p.Skill_ExtraDmg, p.Skill_BigSwordAtkCoef, p.Skill_ExtraCritDmgMulti,
+                     p.Skill_BigSwordExtraCritDmgMulti);
+                break;
+            case WeaponKind::Sword:
+                pick(p.Skill_ExtraDmg, p.Skill_NormalSwordAtkCoef, p.Skill_ExtraCritDmgMulti, 0.0f);
+                break;
+            case WeaponKind::ThunderArrow:
+                pick(p.NormalAtk_ExtraDmg, p.NormalAtk_ThunderAtkCoef,
+                     p.NormalAtk_ExtraCritDmgMulti, 0.0f);
+                break;
+            case WeaponKind::ThunderSword:
+                pick(p.Skill_ExtraDmg, p.Skill_ThunderSwordThunderAtkCoef,
+                     p.Skill_ExtraCritDmgMulti, 0.0f);
+                break;
+            case WeaponKind::Other:
+                break;
         }
-        if (Is<BasicArrow>(weapon) || Is<ThunderArrowLv1>(weapon)) {
+        if (IsArrowFamily(kind)) {
             speedMulti = GetArrowDmgMulti();
             finalMulti = p.NormalAtk_FinalAtkMultiplier;
             if (isHyperCrit) {
                 hyper = 1.0f + p.NormalAtk_HyperCritDmgMulti;
             }
-        } else if (Is<FlySword>(weapon) || Is<ThunderSwordLv1>(weapon)) {
+        } else if (IsSwordFamily(kind)) {
             speedMulti = GetSwordDmgMulti();
             finalMulti = p.Skill_FinalAtkMultiplier;
             if (isHyperCrit) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "run/RunForward.h"
 
 namespace Engine {
 class Collider;
@@ -26,6 +27,8 @@ public:
     bool isActivate = false;
     /// The pool the drop returns to (none: it stays where it is).
     Engine::NamedObjectPool* objPool = nullptr;
+    /// The run the value goes to, handed in by the item manager with each drop.
+    Engine::Ref<GameManager> gameManager;
     /// The drop's trigger collider (the first collider of its object when not set).
     Engine::Ref<Engine::Collider> m_collider;
     /// Run once when the drop is collected, then cleared (the item manager stops the flight).

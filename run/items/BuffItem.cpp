@@ -34,7 +34,7 @@ void BuffItem::RefreshLabel() {
 }
 
 void BuffItem::GivePlayerBuff() {
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     if (run == nullptr) {
         return;
     }

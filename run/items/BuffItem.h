@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "run/RunForward.h"
 #include "run/buffs/BuffData.h"
 
 namespace Quarn::Game {
@@ -18,6 +20,8 @@ public:
     float buffValue = 0.0f;
     /// The label shown over the item, as rich text ("<color=#104EFF>...").
     std::string itemLabel;
+    /// The run the buff goes to, handed in by whoever places the item.
+    Engine::Ref<GameManager> gameManager;
 
     /// Takes the entry's key and value and asks for the label to be written.
     void Setup(const BuffData& buff);

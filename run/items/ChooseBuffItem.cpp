@@ -5,6 +5,7 @@
 
 #include "framework/events/BusEvents.h"
 #include "framework/text/QuarnLocalization.h"
+#include "run/buffs/BuffEvents.h"
 
 void ChooseBuffItem::WriteChoiceLabel() {
     itemLabel = Quarn::Localization::QuarnLocalization::Get("Item_ChooseAbility");

@@ -14,14 +14,15 @@ void GoldItem::Despawn() {
         return;
     }
     BaseDropItem::Despawn();
-    if (!std::isfinite(value) || !GameManager::IsExist()) {
+    GameManager* run = gameManager.Get();
+    if (!std::isfinite(value) || run == nullptr) {
         return;
     }
     // Half to even, as every whole number of the run's float formulas; a share beyond what
     // the gold can hold is held at its bound rather than wrapped.
     const double rounded = std::clamp(std::nearbyint(static_cast<double>(value)), -9.0e18, 9.0e18);
     const auto gold = static_cast<std::int64_t>(rounded);
-    LongStat& total = GameManager::Instance()->m_PlayerData().InGameGold;
+    LongStat& total = run->m_PlayerData().InGameGold;
     total = total + gold;
 }
 

@@ -2,21 +2,17 @@
 #include "run/npc/NPCBlackSmithTrigger.h"
 
 #include "engine/core/Log.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/GameManager.h"
 #include "scrolls/ScrollManager.h"
-#include "scrolls/ScrollType.h"
 
 namespace Quarn::Game {
 
 void NPCBlackSmithTrigger::Announce() {
     const Bus::ScrollTypeList types{ScrollType::Weapon};
     Bus::ScrollList offer;
-    ScrollManager* scrolls =
-        GameManager::IsExist() ? GameManager::Instance()->gameEventManager() : nullptr;
     if (GetScrolls) {
         offer = GetScrolls(accquireAmount, types);
-    } else if (scrolls != nullptr) {
-        offer = scrolls->GetScrolls(accquireAmount, types);
     } else {
         Engine::Log::Error(
             "NPCBlackSmithTrigger: no scroll draw is set; the blacksmith has nothing to offer");

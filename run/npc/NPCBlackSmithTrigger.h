@@ -5,6 +5,7 @@
 
 #include "framework/events/BusEvents.h"
 #include "run/npc/NPCTrigger.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Game {
 
@@ -19,7 +20,8 @@ public:
 
     /// How many weapon scrolls are offered.
     int accquireAmount = 2;
-    /// Where the offer comes from; unset, the running game's scroll manager draws it.
+    /// Where the offer comes from (the run scene hands in its scroll manager's draw); unset, the
+    /// blacksmith has nothing to offer.
     ScrollDraw GetScrolls;
 
 protected:

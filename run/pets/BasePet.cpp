@@ -1,11 +1,11 @@
 // BasePet: slot placement and animation of a deployed pet's model.
 #include "run/pets/BasePet.h"
 
-#include "app/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/anim/Animator.h"
+#include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Game {
@@ -37,8 +37,8 @@ glm::vec3 BasePet::ResolveOffsetBySlot(int idx) const {
 }
 
 void BasePet::InitAnimation() {
-    if (Main::MainManager::IsExist() && GameManager::IsExist() &&
-        GameManager::Instance()->CurMode() == Main::GameMode::Main) {
+    const GameManager* run = gameManager.Get();
+    if (Main::PlayState::IsExist() && run != nullptr && run->CurMode() == Main::GameMode::Main) {
         PlayIdle();
     } else {
         PlayRun(true);

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "run/PetConfig.h"
+#include "run/RunForward.h"
 
 namespace Engine {
 class Animator;
@@ -20,6 +21,8 @@ namespace Quarn::Game {
 /// moves with it. Its attacks are the pet scrolls, which find it through PetManager::GetPet.
 class BasePet : public Engine::Component {
 public:
+    /// The run the pet follows the hero in, handed in by the pet manager before Setup.
+    Engine::Ref<GameManager> gameManager;
     Engine::Ref<Engine::Animator> animator;
     glm::vec3 localOffset{0.0f};
     glm::vec3 slot0Offset{-0.6f, 0.0f, -0.3f};

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <exception>
 
-#include "app/config/ResourcesManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/save/GameSave.h"
 #include "run/BuffHelper.h"
 #include "run/GameManager.h"
@@ -155,6 +155,7 @@ Engine::Task<void> PetManager::SpawnPets(unsigned generation) {
             pet = &model->AddComponent<BasePet>();
         }
         BaseHero* hero = _hero.Get();
+        pet->gameManager = _gm;
         pet->Setup(hero != nullptr ? &hero->GetSceneObject() : nullptr, data, slot);
         ApplyPetAttribute(*data, config->GetRarityConfig(data->rarity));
         _deployed.push_back(DeployedPet{id, Engine::Ref<BasePet>(pet), handle});
@@ -248,10 +249,10 @@ BasePet* PetManager::GetPet(const std::string& id) const {
 }
 
 void PetManager::UnhookBossEvents() {
-    if (!bossHooked_ || !GameManager::IsExist()) {
+    GameManager* run = _gm.Get();
+    if (!bossHooked_ || run == nullptr) {
         return;
     }
-    GameManager* run = GameManager::Instance();
     run->OnBigBossMeet.Remove(this, &PetManager::PauseRunAnim);
     run->OnBigBossDeath.Remove(this, &PetManager::ResumeRunAnim);
     bossHooked_ = false;

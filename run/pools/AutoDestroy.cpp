@@ -54,8 +54,8 @@ void AutoDestroy::OnUpdate() {
     if (destroyType != DestroyType::HeroDist) {
         return;
     }
-    // IsExist searches nothing: outside a run this check stays free for every such object.
-    BaseHero* hero = GameManager::IsExist() ? GameManager::Instance()->GameData().Hero() : nullptr;
+    GameManager* run = gameManager.Get();
+    BaseHero* hero = run != nullptr ? run->GameData().Hero() : nullptr;
     if (hero == nullptr) {
         return;
     }

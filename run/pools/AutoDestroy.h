@@ -9,6 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "run/RunForward.h"
 
 namespace Engine {
 class ParticleSystem;
@@ -28,6 +29,8 @@ enum class DestroyType { Time = 0, HeroDist = 1 };
 /// builder has set the fields.
 class AutoDestroy : public Engine::Component {
 public:
+    /// The run whose hero a HeroDist object keeps its distance from, handed in by its maker.
+    Engine::Ref<GameManager> gameManager;
     DestroyType destroyType = DestroyType::Time;
     /// Lifetime of a Time object, in seconds from each enabling.
     float destroyTime = 1.0f;

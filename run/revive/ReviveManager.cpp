@@ -33,20 +33,13 @@ std::int64_t ReviveManager::ReviveHealth(float difficulty) {
 }
 
 void ReviveManager::OnStart() {
-    Bus::Subscribe<Bus::ReviveByAD>(this, &ReviveManager::RevivePlayerByAD);
-    Bus::Subscribe<Bus::ReviveByGem>(this, &ReviveManager::RevivePlayerByGem);
-    Bus::Subscribe<Bus::ReviveByAbility>(this, &ReviveManager::ReviveByAbility);
-    registered_ = true;
+    subscriptions_.Add(Bus::Subscribe<Bus::ReviveByAD>(this, &ReviveManager::RevivePlayerByAD));
+    subscriptions_.Add(Bus::Subscribe<Bus::ReviveByGem>(this, &ReviveManager::RevivePlayerByGem));
+    subscriptions_.Add(Bus::Subscribe<Bus::ReviveByAbility>(this, &ReviveManager::ReviveByAbility));
 }
 
 void ReviveManager::OnDestroy() {
-    if (!registered_) {
-        return;
-    }
-    Bus::Unsubscribe<Bus::ReviveByAD>(this, &ReviveManager::RevivePlayerByAD);
-    Bus::Unsubscribe<Bus::ReviveByGem>(this, &ReviveManager::RevivePlayerByGem);
-    Bus::Unsubscribe<Bus::ReviveByAbility>(this, &ReviveManager::ReviveByAbility);
-    registered_ = false;
+    subscriptions_.Clear();
 }
 
 void ReviveManager::RevivePlayerByAD(Event::EventArgs&) {
@@ -58,7 +51,7 @@ void ReviveManager::RevivePlayerByGem(Event::EventArgs&) {
 }
 
 void ReviveManager::ReviveByAbility(Event::EventArgs&) {
-    if (GameManager* run = GameManager::Instance()) {
+    if (GameManager* run = gameManager.Get()) {
         PlayerData& sheet = run->m_PlayerData();
         sheet.ReviveTimes = sheet.ReviveTimes - 1;
         sheet.UseStrawReviveTimes = sheet.UseStrawReviveTimes + 1;
@@ -67,17 +60,18 @@ void ReviveManager::ReviveByAbility(Event::EventArgs&) {
 }
 
 Engine::Task<void> ReviveManager::RevivePlayer() {
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     if (run == nullptr) {
         Engine::Log::Error("ReviveManager: no run to revive the hero in");
         co_return;
     }
     const std::int64_t health = ReviveHealth(run->GetCurrentDifficulty());
     co_await Engine::EndOfFrame();
-    if (!GameManager::IsExist()) {
+    if (GameManager* live = gameManager.Get()) {
+        live->m_PlayerData().Health = health;
+    } else {
         co_return;
     }
-    GameManager::Instance()->m_PlayerData().Health = health;
     if (TempBuffManager* buffs = TempBuffManager::Instance()) {
         buffs->AddBuff(kShieldSource, kShieldKey, reviveSheildDefPerc, reviveSheildDuration);
     } else {

@@ -5,7 +5,10 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
+#include "run/RunForward.h"
 
 namespace Quarn::Game {
 
@@ -15,6 +18,8 @@ namespace Quarn::Game {
 /// hero's death path and the death panel). A plain component of the run scene.
 class ReviveManager : public Engine::Component {
 public:
+    /// The run whose hero it revives, handed in by the run scene.
+    Engine::Ref<GameManager> gameManager;
     static constexpr float reviveSheildDuration = 6.0f;
     static constexpr float reviveSheildDefPerc = 0.01f;
 
@@ -32,7 +37,8 @@ public:
     void OnDestroy() override;
 
 private:
-    bool registered_ = false;
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

@@ -1,10 +1,10 @@
 // SpeedUpBtnController: the run's game-speed button and the speed it stands at.
 #include "run/speed/SpeedUpBtnController.h"
 
-#include "app/MainManager.h"
 #include "engine/core/World.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Game {
@@ -40,7 +40,7 @@ float SpeedUpBtnController::GetSpeedMulti() const {
 }
 
 void SpeedUpBtnController::OnStart() {
-    if (GameManager* run = GameManager::Instance()) {
+    if (GameManager* run = gameManager.Get()) {
         run->OnGameRestart.Add(this, kResetAll);
         run->OnBigBossMeet.Add(this, kResetForBoss);
         run->OnGameStart.Add(this, &SpeedUpBtnController::SetMaxSpeedLevel);
@@ -52,7 +52,7 @@ void SpeedUpBtnController::OnStart() {
 }
 
 void SpeedUpBtnController::OnDestroy() {
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     if (listening_ && run != nullptr) {
         run->OnGameRestart.Remove(this, kResetAll);
         run->OnBigBossMeet.Remove(this, kResetForBoss);
@@ -62,7 +62,7 @@ void SpeedUpBtnController::OnDestroy() {
 }
 
 void SpeedUpBtnController::OnClickBtn() {
-    if (!GameManager::IsExist()) {
+    if (gameManager.Get() == nullptr) {
         return;
     }
     // A level count set to nothing by hand would divide by zero: stay at level 0 then.
@@ -79,7 +79,7 @@ void SpeedUpBtnController::ResetSpeedMulti() {
 }
 
 void SpeedUpBtnController::ResetSpeedMulti(BaseEnemy* /*boss*/) {
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     if (run != nullptr && IsChallengeMode(run->CurMode())) {
         return;
     }
@@ -114,7 +114,7 @@ bool SpeedUpBtnController::IsMonthlyCardActive() const {
         return monthlyCardCheck_();
     }
     // The app root makes itself on first use: ask for it only where it already is.
-    Main::MainManager* app = Main::MainManager::IsExist() ? Main::MainManager::Instance() : nullptr;
+    Main::PlayState* app = Main::PlayState::IsExist() ? Main::PlayState::Instance() : nullptr;
     Common::GameSaveManager* keeper = app != nullptr ? app->GameSaveManager() : nullptr;
     const Common::GameSave* save = keeper != nullptr ? keeper->SaveData() : nullptr;
     if (save == nullptr) {

@@ -17,6 +17,9 @@ namespace Quarn::Game {
 /// back to `CurSpeedMulti` rather than to 1, so a run at double speed stays at double speed.
 class SpeedUpBtnController : public Framework::InSceneSingleton<SpeedUpBtnController> {
 public:
+    /// The run whose speed it sets and whose restarts and boss fights reset it, handed in by
+    /// the run scene.
+    Engine::Ref<GameManager> gameManager;
     std::int32_t speedUpLevel = 0;
     Engine::Ref<Engine::SceneObject> originIcon;
     Engine::Ref<Engine::SceneObject> firstLevelIcon;

@@ -15,14 +15,14 @@ void DamageStatistic::ClearDamageDict() {
 
 void DamageStatistic::OnStart() {
     isOpen = false;
-    if (Game::GameManager* run = Game::GameManager::Instance()) {
+    if (Game::GameManager* run = gameManager.Get()) {
         run->OnGameStart.Add(this, &DamageStatistic::ClearDamageDict);
         listening_ = true;
     }
 }
 
 void DamageStatistic::OnDestroy() {
-    Game::GameManager* run = Game::GameManager::Instance();
+    Game::GameManager* run = gameManager.Get();
     if (listening_ && run != nullptr) {
         run->OnGameStart.Remove(this, &DamageStatistic::ClearDamageDict);
     }

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "creatures/DamageOrigin.h"
+#include "engine/core/Ref.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "run/RunForward.h"
 
 namespace Quarn::Utility {
 
@@ -28,6 +30,10 @@ public:
 
     void OnStart() override;
     void OnDestroy() override;
+
+    /// The run whose every start clears the totals, handed in by its maker before the first
+    /// frame.
+    Engine::Ref<Game::GameManager> gameManager;
 
 private:
     bool isOpen = false;

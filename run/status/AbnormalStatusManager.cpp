@@ -13,8 +13,12 @@
 
 namespace Quarn::Game {
 
-void AbnormalStatusManager::Init() {
-    if (GameManager* run = GameManager::Instance()) {
+void AbnormalStatusManager::Init(GameManager* run) {
+    if (run != run_.Get()) {
+        StopListeningForRestart();
+        run_ = run;
+    }
+    if (run != nullptr) {
         // Every spawn calls Init: listen once, not once per life.
         if (!run->OnGameRestart.Contains(this, &AbnormalStatusManager::ClearAllStatus)) {
             run->OnGameRestart.Add(this, &AbnormalStatusManager::ClearAllStatus);
@@ -156,14 +160,16 @@ void AbnormalStatusManager::OnDestroy() {
 }
 
 void AbnormalStatusManager::StopListeningForRestart() {
-    if (GameManager* run = GameManager::Instance()) {
+    if (GameManager* run = run_.Get()) {
         run->OnGameRestart.Remove(this, &AbnormalStatusManager::ClearAllStatus);
     }
 }
 
 Engine::Task<void> AbnormalStatusManager::TickLoop(Engine::CancellationToken token) {
-    while (!token.IsCancelled() && GameManager::IsExist()) {
-        if (!_statusMap.empty()) {
+    // The enemy hands its run in right after this starts (at its spawn); the loop ends once
+    // that run is gone.
+    while (!token.IsCancelled() && !(run_.WasSet() && run_.Get() == nullptr)) {
+        if (run_.Get() != nullptr && !_statusMap.empty()) {
             TickStatuses();
         }
         try {

@@ -11,9 +11,10 @@
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "run/RunForward.h"
 #include "run/status/AbnormalStatusData.h"
-#include "run_ui/ConditionIconController.h"
-#include "run_ui/ConditionSpriteContainer.h"
+#include "run/status/ConditionIconController.h"
+#include "run/status/ConditionSpriteContainer.h"
 
 namespace Quarn::Game {
 
@@ -34,8 +35,9 @@ public:
     /// The badge template; without one a bare badge object is made.
     Engine::ObjectTemplate iconPrefab;
 
-    /// Clears every status and badge, and clears them again at a restart of the run.
-    void Init();
+    /// Clears every status and badge, and clears them again at a restart of run (the run of
+    /// the enemy it belongs to; statuses count down only while that run lives).
+    void Init(GameManager* run);
     /// Adds the status, or merges it into the one of its kind (the object is then not kept).
     void AddStatus(StatusPtr statusData);
     /// The status of the kind, or null.
@@ -71,6 +73,7 @@ private:
     Engine::Task<void> TickLoop(Engine::CancellationToken token);
     void StopListeningForRestart();
 
+    Engine::Ref<GameManager> run_;
     std::map<EnemyCondition, StatusPtr> _statusMap;
     std::vector<Engine::Ref<ConditionIconController>> busyIcons;
     std::vector<Engine::Ref<ConditionIconController>> availableIcons;

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/formula/GameFormula.h"
 #include "run/summons/SummonSupport.h"
@@ -37,11 +38,11 @@ bool IsFriendly(Engine::Collider& collider) {
 }  // namespace
 
 float Dog::FullCoolDown() const {
-    return SummonFullCoolDown(m_skill);
+    return SummonFullCoolDown(gameManager.Get(), m_skill);
 }
 
 float Dog::ValidDistance() const {
-    return SummonReach(m_skill);
+    return SummonReach(gameManager.Get(), m_skill);
 }
 
 void Dog::Setup(Skill::BaseSkill* skill, Creature::Creature* target,
@@ -98,7 +99,9 @@ void Dog::UpdateSummon() {
     const glm::vec3 offset = targetPos - here;
     const float length = glm::length(offset);
     const glm::vec3 dir = length < 1e-5f ? glm::vec3(0.0f) : offset / length;
-    const float speed = GameFormula::GetPlayerSpeedForward() + 3.0f;
+    GameManager* run = gameManager.Get();
+    const float forward = run != nullptr ? run->Formula().GetPlayerSpeedForward() : 0.0f;
+    const float speed = forward + 3.0f;
     GetTransform().SetPosition(here + dir * speed * dt);
     if (length >= 1e-5f) {
         GetTransform().SetForward(dir);
@@ -126,7 +129,8 @@ std::int64_t Dog::AttackEnemy(BaseEnemy* enemy) {
 
 void Dog::OnHitEnemy(BaseEnemy* enemy, std::int64_t /*damage*/, bool, bool) {
     const std::int64_t damage = AttackEnemy(enemy);
-    if (BaseHero* hero = SummonHero(); hero != nullptr && !hero->OnDogHitEnemy.Empty()) {
+    if (BaseHero* hero = SummonHero(gameManager.Get());
+        hero != nullptr && !hero->OnDogHitEnemy.Empty()) {
         hero->OnDogHitEnemy.Invoke(enemy, damage);
     }
     if (enemy != nullptr && (enemy->IsDead() || enemy->CurrentHealth() <= 0)) {
@@ -135,7 +139,8 @@ void Dog::OnHitEnemy(BaseEnemy* enemy, std::int64_t /*damage*/, bool, bool) {
 }
 
 void Dog::OnKillEnemy(BaseEnemy* enemy) {
-    if (BaseHero* hero = SummonHero(); hero != nullptr && !hero->OnDogKillEnemy.Empty()) {
+    if (BaseHero* hero = SummonHero(gameManager.Get());
+        hero != nullptr && !hero->OnDogKillEnemy.Empty()) {
         hero->OnDogKillEnemy.Invoke(enemy);
     }
 }

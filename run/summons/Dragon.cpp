@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/formula/GameFormula.h"
 #include "run/summons/DragonBullet.h"
@@ -18,11 +19,11 @@
 namespace Quarn::Game {
 
 float Dragon::FullCoolDown() const {
-    return SummonFullCoolDown(m_skill);
+    return SummonFullCoolDown(gameManager.Get(), m_skill);
 }
 
 float Dragon::ValidDistance() const {
-    return SummonReach(m_skill);
+    return SummonReach(gameManager.Get(), m_skill);
 }
 
 void Dragon::ResetPosition() {
@@ -66,23 +67,25 @@ void Dragon::MarkRelease(std::function<void()> onRelease) {
 
 void Dragon::AttackTarget() {
     const Creature::Creature* target = m_Target.Get();
-    if (bullet.IsValid() && target != nullptr && m_skill != nullptr) {
-        Engine::SceneObject* shot = bullet.Instantiate(GetWorld(), SummonCastNode());
+    GameManager* run = gameManager.Get();
+    if (bullet.IsValid() && target != nullptr && m_skill != nullptr && run != nullptr) {
+        Engine::SceneObject* shot = bullet.Instantiate(GetWorld(), run->GetCastObjNode());
         if (shot != nullptr) {
             const glm::vec3 here = GetTransform().Position();
             shot->GetTransform().SetPosition(here);
             // The bullet flies with the live set-up and carries its damage itself; the set-up
             // that takes a damage is retired and would leave the bullet hanging in the air.
             if (auto* projectile = shot->GetComponent<Projectile>()) {
+                projectile->gameManager = gameManager;
                 projectile->Setup(m_skill,
-                                  GameFormula::GetPlayerSpeedForward() + m_skill->flySpeed(),
+                                  run->Formula().GetPlayerSpeedForward() + m_skill->flySpeed(),
                                   ValidDistance(), 0, target->GetTransform().Position() - here);
             }
             if (auto* breath = shot->GetComponent<DragonProjectile>()) {
                 breath->SetDragonBreathCoef(dragonBreathMulti);
             }
             if (auto* own = shot->GetComponent<DragonBullet>()) {
-                own->SetDamage(GameFormula::GetDragonDmg(m_skill->baseAtk()));
+                own->SetDamage(run->Formula().GetDragonDmg(m_skill->baseAtk()));
             }
         }
     }

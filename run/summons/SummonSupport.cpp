@@ -1,4 +1,4 @@
-// SummonSupport: the run's hero, sheet and nodes as the summons read them.
+// SummonSupport: the run's hero and sheet as the summons read them.
 #include "run/summons/SummonSupport.h"
 
 #include "creatures/hero/BaseHero.h"
@@ -8,27 +8,21 @@
 
 namespace Quarn::Game {
 
-BaseHero* SummonHero() {
-    GameManager* run = GameManager::IsExist() ? GameManager::Instance() : nullptr;
+BaseHero* SummonHero(GameManager* run) {
     return run != nullptr ? run->GameData().Hero() : nullptr;
 }
 
-float SummonFullCoolDown(const Skill::BaseSkill* skill) {
+float SummonFullCoolDown(GameManager* run, const Skill::BaseSkill* skill) {
     if (skill == nullptr) {
         return 0.0f;
     }
-    const PlayerData* sheet = GameManager::RunningSheet();
+    const PlayerData* sheet = run != nullptr ? &run->m_PlayerData() : nullptr;
     const float multiplier = sheet != nullptr ? sheet->Pet_CoolDownMultiplier.Value() : 1.0f;
     return skill->fullCDTime * multiplier;
 }
 
-float SummonReach(const Skill::BaseSkill* skill) {
-    return skill != nullptr ? GameFormula::GetPetDistance(*skill) : 0.0f;
-}
-
-Engine::SceneObject* SummonCastNode() {
-    GameManager* run = GameManager::IsExist() ? GameManager::Instance() : nullptr;
-    return run != nullptr ? run->GetCastObjNode() : nullptr;
+float SummonReach(GameManager* run, const Skill::BaseSkill* skill) {
+    return skill != nullptr && run != nullptr ? run->Formula().GetPetDistance(*skill) : 0.0f;
 }
 
 }  // namespace Quarn::Game

@@ -27,10 +27,6 @@ namespace {
 constexpr float kLaneHalfWidth = 0.75f;
 const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
 
-GameManager* Run() {
-    return GameManager::IsExist() ? GameManager::Instance() : nullptr;
-}
-
 }  // namespace
 
 // --- drop point --------------------------------------------------------------------------
@@ -64,7 +60,10 @@ void AxeDropPoint::OnUpdate() {
 
 void AxeProjectile::OnCreate() {
     originGravity = gravity;
-    if (GameManager* run = Run()) {
+}
+
+void AxeProjectile::HookRun() {
+    if (GameManager* run = Run(); run != nullptr && !bossHooked_) {
         if (BaseHero* runHero = run->GameData().Hero()) {
             hero = &runHero->GetSceneObject();
         }
@@ -85,6 +84,7 @@ void AxeProjectile::OnDestroy() {
 void AxeProjectile::Setup(Skill::BaseSkill* skill, float damage, float speed, float liveDistance,
                           int pierceCount, float pierceDmgMulti, const glm::vec3& dir, bool isCrit,
                           bool isHyperCrit) {
+    HookRun();
     Projectile::Setup(skill, damage, speed, liveDistance, pierceCount, pierceDmgMulti, dir, isCrit,
                       isHyperCrit);
     baseSkill = skill;
@@ -170,8 +170,9 @@ glm::vec3 AxeProjectile::GetAxeReturnPos() const {
                             ? heroNode->GetComponentInParent<Creature::Enemy::PlayerMoveManager>()
                             : nullptr;
     const bool stopped = mover != nullptr && mover->IsPlayerStop();
-    const float z =
-        h.z + (stopped ? 0.0f : GameFormula::GetPlayerSpeedForward() * backToPlayerTime);
+    GameManager* run = Run();
+    const float forward = run != nullptr ? run->Formula().GetPlayerSpeedForward() : 0.0f;
+    const float z = h.z + (stopped ? 0.0f : forward * backToPlayerTime);
     const float low = std::max(h.x - ditherRadius, -kLaneHalfWidth);
     const float high = std::min(h.x + ditherRadius, kLaneHalfWidth);
     const float x = low < high ? RunRandom::Source().Range(low, high) : high;

@@ -77,6 +77,9 @@ public:
     void OnBossDeath(BaseEnemy* boss);
 
 private:
+    // Follows the run's hero and big-boss fights once the thrower has handed the run in.
+    void HookRun();
+
     Skill::AxeSkill* axeSkill_ = nullptr;
     bool bossHooked_ = false;
 };

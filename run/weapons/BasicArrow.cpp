@@ -18,20 +18,6 @@
 
 namespace Quarn::Game {
 
-namespace {
-
-BaseHero* RunHero() {
-    GameManager* run = GameManager::IsExist() ? GameManager::Instance() : nullptr;
-    return run != nullptr ? run->GameData().Hero() : nullptr;
-}
-
-PlayerData* Sheet() {
-    GameManager* run = GameManager::IsExist() ? GameManager::Instance() : nullptr;
-    return run != nullptr ? &run->m_PlayerData() : nullptr;
-}
-
-}  // namespace
-
 void BasicArrow::OnContact(Engine::Collider& other) {
     const glm::vec3 here = GetTransform().Position();
     if (BaseEnemy* enemy = EnemyOf(other)) {
@@ -79,20 +65,24 @@ int BasicArrow::GetArrowAttackTimes() const {
 }
 
 void BasicArrow::OnProjectileHitEnemy(IWeapon* weapon, BaseEnemy* enemy, int pierced) {
-    const float pierceMulti = pierced < 1 ? 1.0f : GameFormula::GetPierceDmgMultiplier();
+    GameManager* run = gameManager.Get();
+    if (run == nullptr) {
+        return;  // an arrow outside a run has no formulas to hurt with
+    }
+    GameFormula& formula = run->Formula();
+    const float pierceMulti = pierced < 1 ? 1.0f : formula.GetPierceDmgMultiplier();
     BaseHero* hero = RunHero();
     Skill::BaseSkill* skill =
         hero != nullptr ? hero->GetSkill(Skill::SkillType::NormalAttack) : nullptr;
     const Engine::Ref<BaseEnemy> target(enemy);
     const int times = GetArrowAttackTimes();
     for (int i = 0; i < times && target; ++i) {
-        const bool crit = GameFormula::GetArrowCrit(enemy);
-        const bool hyper = crit && GameFormula::GetArrowHyperCrit();
-        const std::int64_t dmg =
-            GameFormula::GetEnemyHurtDmg(weapon, enemy, crit, hyper, pierceMulti);
+        const bool crit = formula.GetArrowCrit(enemy);
+        const bool hyper = crit && formula.GetArrowHyperCrit();
+        const std::int64_t dmg = formula.GetEnemyHurtDmg(weapon, enemy, crit, hyper, pierceMulti);
         const std::int64_t heal =
             weapon != nullptr && skill != nullptr
-                ? GameFormula::GetLifeSteal(*weapon, *skill, static_cast<float>(dmg))
+                ? formula.GetLifeSteal(*weapon, *skill, static_cast<float>(dmg))
                 : 0;
         if (heal > 0 && hero != nullptr) {
             hero->OnLifeSteal.Invoke(heal);

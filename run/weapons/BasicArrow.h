@@ -29,6 +29,7 @@ public:
     void OnHitEnemy(BaseEnemy* enemy, std::int64_t damage, bool isCrit, bool isHyperCrit) override;
     void OnKillEnemy(BaseEnemy* enemy) override;
     float GetHealMulti() override;
+    WeaponKind Kind() const override { return WeaponKind::Arrow; }
     void OnProjectileHitEnemy(IWeapon* weapon, BaseEnemy* enemy, int currentPierceTimes) override;
     void OnWindEffect(const glm::vec3& force, float time) override;
     virtual void OnArrowCrit(BaseEnemy* enemy, float dmg);
@@ -40,6 +41,7 @@ public:
 class BigArrow : public BasicArrow {
 public:
     void OnArrowCrit(BaseEnemy* enemy, float dmg) override;
+    WeaponKind Kind() const override { return WeaponKind::BigArrow; }
 };
 
 }  // namespace Quarn::Game

@@ -8,15 +8,6 @@
 
 namespace Quarn::Game {
 
-namespace {
-
-BaseHero* RunHero() {
-    GameManager* run = GameManager::IsExist() ? GameManager::Instance() : nullptr;
-    return run != nullptr ? run->GameData().Hero() : nullptr;
-}
-
-}  // namespace
-
 void DragonProjectile::Setup(Skill::BaseSkill* skill, float damage, float speed, float liveDistance,
                              int maxPierce, float pierceDmgMulti, const glm::vec3& dir, bool,
                              bool) {

@@ -22,20 +22,6 @@ namespace Quarn::Game {
 
 namespace {
 
-GameManager* Run() {
-    return GameManager::IsExist() ? GameManager::Instance() : nullptr;
-}
-
-BaseHero* RunHero() {
-    GameManager* run = Run();
-    return run != nullptr ? run->GameData().Hero() : nullptr;
-}
-
-PlayerData* Sheet() {
-    GameManager* run = Run();
-    return run != nullptr ? &run->m_PlayerData() : nullptr;
-}
-
 bool VfxOn() {
     return !Effect::EffectPoolManager::IsExist() || Effect::EffectPoolManager::Instance()->isVFXOn;
 }
@@ -47,7 +33,10 @@ void FlySword::OnCreate() {
 }
 
 float FlySword::ValidDistance() const {
-    return GameFormula::GetFlySwordDistance(m_skill != nullptr ? m_skill->atkRange() : 0.0f);
+    GameManager* run = Run();
+    return run != nullptr
+               ? run->Formula().GetFlySwordDistance(m_skill != nullptr ? m_skill->atkRange() : 0.0f)
+               : 0.0f;
 }
 
 void FlySword::Setup(Skill::BaseSkill* skill, Creature::Creature* target,
@@ -120,8 +109,11 @@ void FlySword::UpdateSummon() {
     Engine::Transform& t = GetTransform();
     const glm::vec3 offset = dest - t.Position();
     const float remaining = glm::length(offset);
-    const float step =
-        dt * (GameFormula::GetPlayerSpeedForward() + GameFormula::GetFlySwordSpeed() * 0.2f + 2.0f);
+    GameManager* run = Run();
+    const float flight = run != nullptr ? run->Formula().GetPlayerSpeedForward() +
+                                              run->Formula().GetFlySwordSpeed() * 0.2f
+                                        : 0.0f;
+    const float step = dt * (flight + 2.0f);
     t.SetPosition(remaining <= step ? dest : t.Position() + offset / remaining * step);
     // Facing a point: the forward axis points from that point toward the sword.
     const glm::vec3 away = t.Position() - dest;
@@ -192,8 +184,10 @@ void FlySword::DestroyAndCoolDown() {
         Release();
         return;
     }
+    const float baseCoolDown = m_skill != nullptr ? m_skill->fullCoolDown() : 0.0f;
+    GameManager* run = Run();
     curFullCD =
-        GameFormula::GetFlySwordFullCoolDown(m_skill != nullptr ? m_skill->fullCoolDown() : 0.0f);
+        run != nullptr ? run->Formula().GetFlySwordFullCoolDown(baseCoolDown) : baseCoolDown;
     ResetPosition();
     m_changeTargetEver = false;
     isCoolDown = true;
@@ -229,13 +223,15 @@ void FlySword::SetThunder(bool value) {
 void FlySword::OnTriggerEnter(Engine::Collider& other) {
     // The enemy on the touched object or one of its ancestors.
     BaseEnemy* enemy = other.GetSceneObject().GetComponentInParent<BaseEnemy>();
-    if (enemy == nullptr || GetSceneObject().IsDestroyed()) {
-        return;
+    GameManager* run = Run();
+    if (enemy == nullptr || run == nullptr || GetSceneObject().IsDestroyed()) {
+        return;  // a sword outside a run has no formulas to strike with
     }
-    const bool isCrit = GameFormula::GetSwordCrit(this, enemy);
-    const bool isHyperCrit = isCrit && GameFormula::GetSwordHyperCrit();
-    const std::int64_t dmg = GameFormula::GetEnemyHurtDmg(this, enemy, isCrit, isHyperCrit, 1.0f);
-    const int hits = GameFormula::GetSwordHitCount();
+    GameFormula& formula = run->Formula();
+    const bool isCrit = formula.GetSwordCrit(this, enemy);
+    const bool isHyperCrit = isCrit && formula.GetSwordHyperCrit();
+    const std::int64_t dmg = formula.GetEnemyHurtDmg(this, enemy, isCrit, isHyperCrit, 1.0f);
+    const int hits = formula.GetSwordHitCount();
     if (hitFX.IsValid() && VfxOn()) {
         const glm::vec3 at = other.ClosestPointOnBounds(GetTransform().Position());
         Engine::SceneObject* fx =
@@ -252,8 +248,7 @@ void FlySword::OnTriggerEnter(Engine::Collider& other) {
     const Engine::Ref<BaseEnemy> struck(enemy);
     for (int i = 0; i < hits && struck; ++i) {
         const std::int64_t heal =
-            m_skill != nullptr ? GameFormula::GetLifeSteal(*this, *m_skill, static_cast<float>(dmg))
-                               : 0;
+            m_skill != nullptr ? formula.GetLifeSteal(*this, *m_skill, static_cast<float>(dmg)) : 0;
         if (heal > 0) {
             if (BaseHero* hero = RunHero()) {
                 hero->OnLifeSteal.Invoke(heal);

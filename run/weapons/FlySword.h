@@ -40,6 +40,7 @@ public:
     void OnHitEnemy(BaseEnemy* enemy, std::int64_t dmg, bool isCrit, bool isHyperCrit) override;
     virtual void OnSwordCrit(BaseEnemy* enemy, float dmg);
     float GetHealMulti() override;
+    WeaponKind Kind() const override { return WeaponKind::Sword; }
 
     void OnCreate() override;
     void OnTriggerEnter(Engine::Collider& other) override;
@@ -99,6 +100,7 @@ public:
                std::function<glm::vec3()> getHeroPosition) override;
     void OnKillEnemy(BaseEnemy* enemy) override;
     void OnSwordCrit(BaseEnemy* enemy, float dmg) override;
+    WeaponKind Kind() const override { return WeaponKind::BigSword; }
 };
 
 }  // namespace Quarn::Game

@@ -5,6 +5,7 @@
 #include "creatures/enemy/BaseEnemy.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "run/GameManager.h"
 #include "run/formula/GameFormula.h"
 
 namespace Quarn::Game {
@@ -42,9 +43,13 @@ void PetProjectile::OnContact(Engine::Collider& other) {
 }
 
 void PetProjectile::OnProjectileHitEnemy(IWeapon* weapon, BaseEnemy* enemy, int) {
-    const std::int64_t dmg =
-        trueDmg ? static_cast<std::int64_t>(std::trunc(*trueDmg))
-                : GameFormula::GetEnemyHurtDmg(weapon, enemy, isCrit, isHyperCrit, extraMulti);
+    GameManager* run = gameManager.Get();
+    std::int64_t dmg = 0;
+    if (trueDmg) {
+        dmg = static_cast<std::int64_t>(std::trunc(*trueDmg));
+    } else if (run != nullptr) {
+        dmg = run->Formula().GetEnemyHurtDmg(weapon, enemy, isCrit, isHyperCrit, extraMulti);
+    }
     enemy->OnHealthValueChange.Invoke(weapon, DamageOrigin::Arrow, -dmg, isCrit, isHyperCrit);
 }
 

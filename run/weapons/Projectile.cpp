@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "run/GameManager.h"
 #include "run/pools/HeroCastObjPoolManager.h"
 
 namespace Quarn::Game {
@@ -144,6 +145,16 @@ BaseEnemy* Projectile::EnemyOf(Engine::Collider& collider) {
         return enemy;
     }
     return object.GetComponentInParent<BaseEnemy>();
+}
+
+BaseHero* Projectile::RunHero() const {
+    GameManager* run = gameManager.Get();
+    return run != nullptr ? run->GameData().Hero() : nullptr;
+}
+
+PlayerData* Projectile::Sheet() const {
+    GameManager* run = gameManager.Get();
+    return run != nullptr ? &run->m_PlayerData() : nullptr;
 }
 
 }  // namespace Quarn::Game

@@ -64,6 +64,9 @@ public:
     float moveDistance = 0.0f;
     std::int32_t maxPierceTimes = 0;
     Skill::BaseSkill* baseSkill = nullptr;
+    /// The run whose formulas and hero the flight reads, handed in by the shooter before Setup;
+    /// null outside a run (the flight then deals no damage).
+    Engine::Ref<GameManager> gameManager;
     std::int32_t currentPierceTimes = 0;
     Engine::ObjectTemplate hitFX;
     bool hasAddPierceTimes = false;
@@ -73,6 +76,10 @@ public:
 
 protected:
     Engine::PhysicsBody* rb() const { return rb_.Get(); }
+    /// The flight's run, its hero and its hero sheet; null outside a run.
+    GameManager* Run() const { return gameManager.Get(); }
+    BaseHero* RunHero() const;
+    PlayerData* Sheet() const;
     /// The enemy a collider belongs to (its object or an ancestor), or null.
     static BaseEnemy* EnemyOf(Engine::Collider& collider);
     /// How the flight hands its object back (a pool's give-back), or empty to destroy it.

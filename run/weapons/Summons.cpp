@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "run/GameManager.h"
 
 namespace Quarn::Game {
 
@@ -54,6 +55,16 @@ void Summons::FollowMaster() {
 
 glm::vec3 Summons::HeroPosition() const {
     return GetHeroPosition ? GetHeroPosition() : glm::vec3(0.0f);
+}
+
+BaseHero* Summons::RunHero() const {
+    GameManager* run = Run();
+    return run != nullptr ? run->GameData().Hero() : nullptr;
+}
+
+PlayerData* Summons::Sheet() const {
+    GameManager* run = Run();
+    return run != nullptr ? &run->m_PlayerData() : nullptr;
 }
 
 }  // namespace Quarn::Game

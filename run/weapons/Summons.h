@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "run/RunForward.h"
 
 namespace Quarn::Creature {
 class Creature;
@@ -48,10 +49,18 @@ public:
 
     void OnUpdate() override;
 
+    /// The run whose formulas and hero the summon reads, handed in by the hero before Setup;
+    /// null outside a run.
+    Engine::Ref<GameManager> gameManager;
+
 protected:
     /// Closes ten times the pending gap per second of game time.
     void FollowMaster();
     glm::vec3 HeroPosition() const;
+    /// The summon's run, its hero and its hero sheet; null outside a run.
+    GameManager* Run() const { return gameManager.Get(); }
+    BaseHero* RunHero() const;
+    PlayerData* Sheet() const;
 
     Engine::Ref<Creature::Creature> m_Target;
     Skill::BaseSkill* m_skill = nullptr;

@@ -6,14 +6,14 @@
 namespace Quarn::Game {
 
 void AreaPathRecorder::OnStart() {
-    if (GameManager::IsExist()) {
-        GameManager::Instance()->OnGameRestart.Add(this, &AreaPathRecorder::OnReset);
+    if (GameManager* run = gameManager.Get()) {
+        run->OnGameRestart.Add(this, &AreaPathRecorder::OnReset);
     }
 }
 
 void AreaPathRecorder::OnDestroy() {
-    if (GameManager::IsExist()) {
-        GameManager::Instance()->OnGameRestart.Remove(this, &AreaPathRecorder::OnReset);
+    if (GameManager* run = gameManager.Get()) {
+        run->OnGameRestart.Remove(this, &AreaPathRecorder::OnReset);
     }
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "framework/singletons/InSceneSingleton.h"
+#include "run/RunForward.h"
 
 namespace Quarn::Game {
 
@@ -34,7 +36,10 @@ public:
     /// The list itself, in building order (the record writer stores it as it is).
     std::vector<std::string>& TraveledNodeIDList() { return traveledNodeList; }
 
-    /// Listens for the run manager's restart, when there is one.
+    /// The run whose restart empties the list, handed in by the run scene.
+    Engine::Ref<GameManager> gameManager;
+
+    /// Listens for the restart of the run, when it was handed one.
     void OnStart() override;
     /// Stops listening for the restart.
     void OnDestroy() override;

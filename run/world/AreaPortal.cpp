@@ -11,6 +11,7 @@
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/text/QuarnLocalization.h"
+#include "run/world/AreaEvents.h"
 #include "run/world/AreaNode.h"
 
 namespace Quarn::Game {

@@ -1,17 +1,17 @@
 // AreaSettingLookup: key building and matching over the event and base-area indexes.
 #include "run/world/AreaSettingLookup.h"
 
-#include "app/GameModeHelper.h"
-#include "app/MainManager.h"
 #include "engine/core/Log.h"
+#include "framework/playstate/GameModeHelper.h"
+#include "framework/playstate/PlayState.h"
 
 namespace Quarn::Game {
 
 AreaSettingTables AreaSettingTables::FromAppRoot() {
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return {};
     }
-    const Main::MainManager& root = *Main::MainManager::Instance();
+    const Main::PlayState& root = *Main::PlayState::Instance();
     return {&root.GameEventsSettings(), &root.BaseAreaSettings()};
 }
 

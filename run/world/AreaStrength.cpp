@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/MainManager.h"
 #include "engine/core/Log.h"
+#include "framework/playstate/PlayState.h"
 
 namespace Quarn::Game {
 
@@ -22,10 +22,10 @@ float OutOfRange(std::int32_t level) {
 }  // namespace
 
 AreaStrengthTables AreaStrengthTables::FromAppRoot() {
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return {};
     }
-    const Main::MainManager& root = *Main::MainManager::Instance();
+    const Main::PlayState& root = *Main::PlayState::Instance();
     return {&root.AreaDifficulty(), &root.SubChallengeSetting()};
 }
 

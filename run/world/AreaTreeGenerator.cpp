@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/GameModeSetting.h"
-#include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "engine/core/Log.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/GameModeSetting.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 
 namespace Quarn::Game {
@@ -57,10 +57,10 @@ std::int32_t ModeLength(Main::GameMode mode) {
 }
 
 std::int32_t StartLevel() {
-    if (!Main::MainManager::IsExist()) {
+    if (!Main::PlayState::IsExist()) {
         return 1;
     }
-    const auto& pack = Main::MainManager::Instance()->GameStartPack();
+    const auto& pack = Main::PlayState::Instance()->GameStartPack();
     return pack ? pack->StartLevel() : 1;
 }
 

@@ -10,8 +10,10 @@ namespace Quarn::Game {
 
 namespace {
 
-bool IsHero(Engine::Collider& other) {
-    return other.GetSceneObject().GetComponent<BaseHero>() != nullptr;
+// The run of the hero that touched the zone; null for anything else.
+GameManager* HeroRun(Engine::Collider& other) {
+    const BaseHero* hero = other.GetSceneObject().GetComponent<BaseHero>();
+    return hero != nullptr ? hero->Run() : nullptr;
 }
 
 bool IsAreaBoss(Enemy::EnemyType type) {
@@ -30,10 +32,10 @@ float BossStageZoneSetting::GetStopDist(const Creature::CreatureConfig* bossConf
 }
 
 void BossStageZone::OnTriggerEnter(Engine::Collider& other) {
-    if (!IsHero(other) || !GameManager::IsExist()) {
+    GameManager* run = HeroRun(other);
+    if (run == nullptr) {
         return;
     }
-    GameManager* run = GameManager::Instance();
     BaseEnemy* boss = nullptr;
     for (const auto& entry : run->GameData().Enemy()) {
         BaseEnemy* enemy = entry.Get();

@@ -29,8 +29,8 @@ struct BossStageZoneSetting {
 };
 
 /// On the zone's trigger volume: every touch of the hero announces the boss of the zone's area
-/// (the first live small or big boss of that area) through the run's big-boss meeting, or none
-/// when it is dead or not there yet.
+/// (the first live small or big boss of that area) through the big-boss meeting of the hero's
+/// run, or none when it is dead or not there yet.
 class BossStageZone : public Engine::Component {
 public:
     void OnTriggerEnter(Engine::Collider& other) override;

@@ -1,16 +1,10 @@
 // EventConfigSelector: candidate rows by type, mode and level, and the weighted pick.
 #include "run/world/EventConfigSelector.h"
 
-#include "run/GameManager.h"
+#include "engine/core/Log.h"
 #include "run/world/AreaWeightedDraw.h"
 
 namespace Quarn::Game {
-
-void EventConfigSelector::Generate(AreaTree& tree) {
-    const Main::GameMode mode =
-        GameManager::IsExist() ? GameManager::Instance()->CurMode() : Main::GameMode::Normal;
-    Generate(tree, mode);
-}
 
 void EventConfigSelector::Generate(AreaTree& tree, Main::GameMode mode) {
     for (std::vector<AreaNode>& layer : tree) {

@@ -15,8 +15,6 @@ namespace Quarn::Game {
 /// reason is logged, and selection never stops.
 class EventConfigSelector : public AreaConfigCatalog<EventInteractItem> {
 public:
-    /// Chooses over the tree for the run manager's current mode (Normal without a run manager).
-    void Generate(AreaTree& tree);
     /// Chooses over the tree for the mode.
     void Generate(AreaTree& tree, Main::GameMode mode);
     /// The candidate rows of an event type in a mode, or none (logged).

@@ -10,12 +10,14 @@
 namespace Quarn::Game {
 
 void GameEndObject::OnTriggerEnter(Engine::Collider& other) {
-    if (ended_ || other.GetSceneObject().GetComponent<BaseHero>() == nullptr) {
+    const BaseHero* hero = other.GetSceneObject().GetComponent<BaseHero>();
+    if (ended_ || hero == nullptr) {
         return;
     }
     ended_ = true;
-    // The last boss's death may already have ended the run: a chapter ends with one "Victory".
-    if (GameManager::IsExist() && GameManager::Instance()->IsGameFinished()) {
+    // The last boss's death may already have ended the hero's run: a chapter ends with one
+    // "Victory".
+    if (const GameManager* run = hero->Run(); run != nullptr && run->IsGameFinished()) {
         return;
     }
     Bus::Send<Bus::Victory>(true);

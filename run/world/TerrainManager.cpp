@@ -3,31 +3,28 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/GameModeHelper.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/events/BusEvents.h"
+#include "framework/playstate/GameModeHelper.h"
 #include "run/GameManager.h"
 #include "run/world/WorldGenerator.h"
 
 namespace Quarn::Map {
 
 void TerrainManager::OnStart() {
-    if (Game::GameManager* manager = Game::GameManager::Instance()) {
+    if (Game::GameManager* manager = gameManager.Get()) {
         manager->OnGameRestart.Add(this, &TerrainManager::OnRestart);
     }
     OnReset();
     BuildOrigin();
-    Bus::Subscribe<Bus::OnLeaveInGame>(this, &TerrainManager::ReleaseAllRes);
-    subscribed_ = true;
+    subscriptions_.Add(Bus::Subscribe<Bus::OnLeaveInGame>(this, &TerrainManager::ReleaseAllRes));
 }
 
 void TerrainManager::OnDestroy() {
-    if (subscribed_) {
-        Bus::Unsubscribe<Bus::OnLeaveInGame>(this, &TerrainManager::ReleaseAllRes);
-    }
+    subscriptions_.Clear();
 }
 
 void TerrainManager::Init(Game::WorldGenerator* generator) {
@@ -38,7 +35,7 @@ void TerrainManager::Init(Game::WorldGenerator* generator) {
 }
 
 Main::GameMode TerrainManager::RunMode() const {
-    const Game::GameManager* manager = Game::GameManager::Instance();
+    const Game::GameManager* manager = gameManager.Get();
     const Main::GameMode mode = manager != nullptr ? manager->CurMode() : Main::GameMode::Normal;
     return Main::GameModeHelper::GetStoryModeLoopMode(mode);
 }
@@ -139,7 +136,7 @@ void TerrainManager::OnUpdate() {
     }
     const Engine::SceneObject* hero = heroRoot.Get();
     if (hero == nullptr) {
-        Game::GameManager* manager = Game::GameManager::Instance();
+        Game::GameManager* manager = gameManager.Get();
         const Game::BaseHero* runHero = manager != nullptr ? manager->GameData().Hero() : nullptr;
         hero = runHero != nullptr ? &runHero->GetSceneObject() : nullptr;
     }

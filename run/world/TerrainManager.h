@@ -13,7 +13,9 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/vocab/GameMode.h"
+#include "run/RunForward.h"
 
 namespace Engine {
 class SceneObject;
@@ -58,6 +60,9 @@ public:
     std::shared_ptr<const EnvironmentConfig> defaultTerrain;
     Engine::Ref<Engine::SceneObject> mapRoot;
     Engine::Ref<Engine::SceneObject> heroRoot;
+    /// The run whose mode picks the terrain and whose restart lays it again, handed in by the
+    /// run scene.
+    Engine::Ref<Game::GameManager> gameManager;
     /// Tints the main light (unset: there is no light to tint).
     std::function<void(const Engine::Color&)> mainLight;
     float terrainCreateOrigin = -5.0f;
@@ -103,11 +108,13 @@ private:
     // One entry per load, in load order: an address can come back for a later object once its
     // first one is gone, and each load is released on its own.
     std::vector<std::pair<Engine::Ref<Engine::SceneObject>, Engine::InstanceHandle>> loadedHandles;
-    bool subscribed_ = false;
     /// Counts resets, so a chain still loading when the run restarts stops adding pieces.
     int chainGeneration_ = 0;
     /// The scenery of the chain being loaded, so a frame starts no second chain of it.
     std::shared_ptr<const EnvironmentConfig> loadingTerrainConfig_;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Map

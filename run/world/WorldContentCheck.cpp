@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/config/ConfigAssetReaders.h"
 #include "engine/core/Log.h"
+#include "framework/config/ConfigAssetReaders.h"
 #include "run/world/AreaSettingLookup.h"
 #include "run/world/AreaTreeGenerator.h"
 #include "run/world/AreaWeightedDraw.h"

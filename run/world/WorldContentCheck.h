@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameModeSetting.h"
+#include "framework/playstate/GameModeSetting.h"
 #include "framework/tables/GameDataTables.h"
 #include "run/world/AreaContentCatalog.h"
 

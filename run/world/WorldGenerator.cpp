@@ -18,6 +18,7 @@
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
 #include "run/flags/FlagGroupCreator.h"
+#include "run/world/AreaEvents.h"
 #include "run/world/AreaPortal.h"
 #include "run/world/AreaTreeGenerator.h"
 #include "run/world/BaseAreaConfigSelector.h"
@@ -61,10 +62,6 @@ bool SplitNodeID(const std::string& id, std::int32_t& first, std::int32_t& secon
            ParseInt(std::string_view(id).substr(separator + 1), second);
 }
 
-GameManager* Run() {
-    return GameManager::IsExist() ? GameManager::Instance() : nullptr;
-}
-
 }  // namespace
 
 WorldGenerator::WorldGenerator() = default;
@@ -75,23 +72,17 @@ void WorldGenerator::UseRandom(Engine::Random& random) {
 }
 
 void WorldGenerator::OnStart() {
-    Bus::Subscribe<Bus::TriggerNextArea>(this, &WorldGenerator::OnTriggerNextArea);
-    Bus::Subscribe<Bus::TriggerNextChallenge>(this, &WorldGenerator::OnTriggerNextChallenge);
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::TriggerNextArea>(this, &WorldGenerator::OnTriggerNextArea));
+    subscriptions_.Add(
+        Bus::Subscribe<Bus::TriggerNextChallenge>(this, &WorldGenerator::OnTriggerNextChallenge));
 #ifndef NDEBUG
-    Bus::Subscribe<Bus::DebugJumpArea>(this, &WorldGenerator::OnDebugJumpArea);
+    subscriptions_.Add(Bus::Subscribe<Bus::DebugJumpArea>(this, &WorldGenerator::OnDebugJumpArea));
 #endif
-    registered_ = true;
 }
 
 void WorldGenerator::OnDestroy() {
-    if (!registered_) {
-        return;
-    }
-    Bus::Unsubscribe<Bus::TriggerNextArea>(this, &WorldGenerator::OnTriggerNextArea);
-    Bus::Unsubscribe<Bus::TriggerNextChallenge>(this, &WorldGenerator::OnTriggerNextChallenge);
-#ifndef NDEBUG
-    Bus::Unsubscribe<Bus::DebugJumpArea>(this, &WorldGenerator::OnDebugJumpArea);
-#endif
+    subscriptions_.Clear();
 }
 
 // --- starting the world ------------------------------------------------------------------

@@ -15,8 +15,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/InSceneSingleton.h"
 #include "framework/vocab/GameMode.h"
+#include "run/RunForward.h"
 #include "run/world/AreaNode.h"
 #include "run/world/AreaPlacementData.h"
 #include "run/world/AreaStrength.h"
@@ -124,6 +126,9 @@ public:
     Engine::Ref<Engine::SceneObject> enemyRoot;
     /// The hero's node, moved by the developer's jump.
     Engine::Ref<Engine::SceneObject> heroNode;
+    /// The run whose areas it builds and whose area changes it announces, handed in by the
+    /// run scene.
+    Engine::Ref<GameManager> gameManager;
 
     /// Raised before a node's areas are built (node id, level).
     Engine::Event<const std::string&, std::int32_t> OnStartCreateAreaNode;
@@ -133,6 +138,9 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> areaZoneObjStack;
 
 private:
+    GameManager* Run() const {
+        return gameManager.Get();
+    }
     void CreateAreaItem(AreaNode& node, bool isFirstCreate);
     void CreateBaseArea(const AreaNode& node, float startZ);
     void CreateEventArea(const AreaNode& node, float startZ);
@@ -153,7 +161,9 @@ private:
     std::optional<AreaStrengthTables> strengthTables_;
     Engine::Random* random_ = nullptr;
     Engine::Random ownRandom_{0x3A17'0C3Du};
-    bool registered_ = false;
+
+    // The bus handlers it hears, removed with it.
+    Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Game

@@ -77,15 +77,15 @@ LevelStepScroll::LevelStepScroll(std::string assetName, std::string className,
       classSteps_(std::move(ownSteps)) {}
 
 void LevelStepScroll::OnTrigger() {
-    GameManager* run = GameManager::Instance();
-    if (run == nullptr) {
+    PlayerData* sheet = RunSheet();
+    if (sheet == nullptr) {
         return;
     }
     for (const LevelStep& step : classSteps_) {
-        ApplyStep(run->m_PlayerData(), step);
+        ApplyStep(*sheet, step);
     }
     for (const LevelStep& step : steps) {
-        ApplyStep(run->m_PlayerData(), step);
+        ApplyStep(*sheet, step);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <any>
 #include <string_view>
 
-#include "app/MainManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/async/Awaitables.h"
 #include "engine/core/SceneObject.h"
@@ -12,7 +11,9 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -48,7 +49,7 @@ Bus::ScrollTypeList AllRarities() {
 void GameEventTrigger::SetupCondition(Enemy::EnemyType enemyType, int level) {
     static const std::vector<ScrollChanceData> kNoRows;
     const std::vector<ScrollChanceData>& rows =
-        Main::MainManager::IsExist() ? Main::MainManager::Instance()->ScrollChanceData() : kNoRows;
+        Main::PlayState::IsExist() ? Main::PlayState::Instance()->ScrollChanceData() : kNoRows;
     SetupCondition(enemyType, level, rows);
 }
 
@@ -113,15 +114,14 @@ void GameEventTrigger::Offer() {
             return;
         }
         if (IsTalentScroll) {
-            Event::EventArgs args{std::any(offer), std::any(scrollTypes), std::any(activeTimes),
-                                  std::any(selectWeaponTimes)};
-            bus.Dispatch(Bus::StartSelectWeapon::name, args);
+            Bus::SendOn<Bus::StartSelectWeapon>(bus, offer, scrollTypes, activeTimes,
+                                                selectWeaponTimes);
         } else {
             Bus::SendOn<Bus::StartSelectScroll>(bus, offer, scrollTypes);
         }
         return;
     }
-    GameManager* run = GameManager::Instance();
+    GameManager* run = gameManager.Get();
     // The level being played when the offer is drawn, not when the drop was armed.
     if (run != nullptr && run->CurMode() == Main::GameMode::Normal && run->GetCurrentLevel() == 1) {
         Bus::ScrollList offer;

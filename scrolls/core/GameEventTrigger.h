@@ -7,8 +7,10 @@
 #include "creatures/enemy/EnemyType.h"
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "framework/tables/ScrollChanceConfig.h"
-#include "scrolls/ScrollType.h"
+#include "framework/vocab/ScrollType.h"
+#include "run/RunForward.h"
 
 namespace Quarn::Game {
 
@@ -24,6 +26,8 @@ struct ScrollData;
 /// player gets what could be drawn rather than nothing for a pick-up they touched.
 class GameEventTrigger : public Engine::Component {
 public:
+    /// The run whose mode picks the first offer, handed in by whoever places the pickup.
+    Engine::Ref<GameManager> gameManager;
     /// Offer a weapon choice (the level-up style) instead of a scroll choice.
     bool IsTalentScroll = false;
     /// The kinds offered without armed chances, and handed to the weapon choice.

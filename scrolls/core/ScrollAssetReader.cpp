@@ -4,7 +4,7 @@
 #include <map>
 #include <string_view>
 
-#include "app/config/ConfigAssetReaders.h"
+#include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/RowReader.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"

@@ -4,16 +4,16 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "run/GameManager.h"
+#include "run/PlayerData.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
 
-bool ScrollUnlockContainer::CheckUnlock(const BaseGameScroll* scroll) const {
+bool ScrollUnlockContainer::CheckUnlock(const BaseGameScroll* scroll, PlayerData* sheet) const {
     for (const UnlockData& rule : unlockedDatas) {
         if (rule.UnlockScroll.get() == scroll) {
-            return CheckPreScrollPass(rule) && CheckValuePass(rule);
+            return CheckPreScrollPass(rule) && CheckValuePass(rule, sheet);
         }
     }
     return true;
@@ -31,17 +31,13 @@ bool ScrollUnlockContainer::CheckPreScrollPass(const UnlockData& data) const {
     return true;
 }
 
-bool ScrollUnlockContainer::CheckValuePass(const UnlockData& data) const {
-    if (data.Ability.empty()) {
-        return true;
-    }
-    GameManager* run = GameManager::Instance();
-    if (run == nullptr) {
+bool ScrollUnlockContainer::CheckValuePass(const UnlockData& data, PlayerData* sheet) const {
+    if (data.Ability.empty() || sheet == nullptr) {
         return true;
     }
     std::int32_t value = 0;
     try {
-        value = run->m_PlayerData().GetIntValue(data.Ability);
+        value = sheet->GetIntValue(data.Ability);
     } catch (const std::invalid_argument& error) {
         // A rule naming no integer attribute is an authoring fault: hold the scroll back
         // rather than offer it on a condition nobody can check.

@@ -8,6 +8,7 @@
 namespace Quarn::Game {
 
 class BaseGameScroll;
+class PlayerData;
 
 /// One rule: UnlockScroll is offered only when every scroll of preScrollList is active in the
 /// run and, when Ability names an integer-readable attribute of the hero sheet, that attribute
@@ -25,12 +26,13 @@ class ScrollUnlockContainer {
 public:
     std::vector<UnlockData> unlockedDatas;
 
-    /// Whether the scroll may be offered now.
-    bool CheckUnlock(const BaseGameScroll* scroll) const;
+    /// Whether the scroll may be offered now to the run whose hero sheet is given (null:
+    /// outside a run).
+    bool CheckUnlock(const BaseGameScroll* scroll, PlayerData* sheet) const;
     /// Whether every prerequisite is active (always, outside a run or without a list).
     bool CheckPreScrollPass(const UnlockData& data) const;
-    /// Whether the value condition holds (always, without an ability or outside a run).
-    bool CheckValuePass(const UnlockData& data) const;
+    /// Whether the value condition holds on the sheet (always, without an ability or a sheet).
+    bool CheckValuePass(const UnlockData& data, PlayerData* sheet) const;
     /// Whether the run owns the scroll, or owns a chain that has reached it as a level.
     static bool CheckScrollActive(const BaseGameScroll* scroll);
 };

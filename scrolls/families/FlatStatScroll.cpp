@@ -1,7 +1,6 @@
 // FlatStatScroll: scrolls whose whole effect is a fixed change of hero-sheet attributes.
 #include "scrolls/families/FlatStatScroll.h"
 
-#include <cmath>
 #include <functional>
 #include <map>
 
@@ -16,10 +15,10 @@ namespace {
 using Op = StatChange::Op;
 
 StatChange Add(const char* key) {
-    return {key, Op::AddValue, {}};
+    return {key, Op::AddValue, {}, false};
 }
 StatChange AddFieldOf(const char* key, const char* field) {
-    return {key, Op::AddField, field};
+    return {key, Op::AddField, field, false};
 }
 
 struct FlatClass {
@@ -56,8 +55,9 @@ const std::map<std::string, FlatClass, std::less<>>& FlatClasses() {
         c["WealthBoostScroll"] = {{Add("ExtraGoldMulti")}, {}};
         c["TreasureExtraDropScroll"] = {{Add("ExtraDropChestChance")}, {}};
         c["ChestSpawnScroll"] = {{Add("ExtraChestMonsterDoubleChance")}, {}};
-        c["DiscountTradeScroll"] = {{{"Trade_DiscountMultiplier", Op::MultiplyOnePlus, {}}}, {}};
-        c["ExtraTradeScroll"] = {{{"Trade_ExtraItems", Op::AddTruncatedValue, {}}}, {}};
+        c["DiscountTradeScroll"] = {{{"Trade_DiscountMultiplier", Op::MultiplyOnePlus, {}, false}},
+                                    {}};
+        c["ExtraTradeScroll"] = {{{"Trade_ExtraItems", Op::AddTruncatedValue, {}, false}}, {}};
         return c;
     }();
     return kClasses;
@@ -92,59 +92,28 @@ bool FlatStatScroll::SetField(std::string_view name, float value) {
     return false;
 }
 
-void FlatStatScroll::AddFloat(PlayerData& sheet, const std::string& key, float amount) {
-    auto& attribute = sheet.GetAttribute<float>(key);
-    attribute.SetValue(attribute.Value() + amount);
-}
-
-void FlatStatScroll::Apply(PlayerData& sheet, const StatChange& change, float v, int times,
-                           bool undo) {
-    float n = static_cast<float>(times);
-    switch (change.op) {
-        case Op::AddValue:
-            AddFloat(sheet, change.key, undo ? -(v * n) : v);
-            break;
-        case Op::AddField: {
-            float amount = Field(change.field);
-            AddFloat(sheet, change.key, undo ? -(amount * n) : amount);
-            break;
-        }
-        case Op::MultiplyOnePlus: {
-            auto& attribute = sheet.GetAttribute<float>(change.key);
-            float factor = 1.0f + v;
-            attribute.SetValue(undo ? attribute.Value() / std::pow(factor, n)
-                                    : attribute.Value() * factor);
-            break;
-        }
-        case Op::AddTruncatedValue: {
-            auto& attribute = sheet.GetAttribute<std::int32_t>(change.key);
-            auto whole = static_cast<std::int32_t>(std::trunc(v));
-            attribute.SetValue(undo ? attribute.Value() - times * whole
-                                    : attribute.Value() + whole);
-            break;
-        }
-    }
+void FlatStatScroll::Apply(PlayerData& sheet, const StatChange& change, int times, bool undo) {
+    ApplyStatChange(sheet, change, CurrentLevelValue(), Field(change.field), times, undo,
+                    {AssetName(), className_});
 }
 
 void FlatStatScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
-    float v = CurrentLevelValue();
     for (const StatChange& change : changes_) {
-        Apply(*sheet, change, v, 1, false);
+        Apply(*sheet, change, 1, false);
     }
 }
 
 void FlatStatScroll::Remove(int activeTimes) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr || activeTimes == 0) {
         return;
     }
-    float v = CurrentLevelValue();
     for (const StatChange& change : changes_) {
-        Apply(*sheet, change, v, activeTimes, true);
+        Apply(*sheet, change, activeTimes, true);
     }
 }
 
@@ -158,7 +127,7 @@ FateStrikeScroll::FateStrikeScroll(std::string assetName)
     : FlatStatScroll(std::move(assetName), "FateStrikeScroll", {}, {{"AddCritRate", -0.3f}}) {}
 
 void FateStrikeScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
@@ -166,20 +135,20 @@ void FateStrikeScroll::OnTrigger() {
     const float changed = before + Field("AddCritRate");
     sheet->CritRate.SetValue(changed < 0.0f ? 0.0f : changed);
     const float gain = CurrentLevelValue();
-    AddFloat(*sheet, "CritDmgMulti", gain);
+    AddToFloatAttribute(*sheet, "CritDmgMulti", gain);
     grants_.push_back({sheet->CritRate.Value() - before, gain});
 }
 
 void FateStrikeScroll::Remove(int activeTimes) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
     for (int i = 0; i < activeTimes && !grants_.empty(); ++i) {
         const Grant grant = grants_.back();
         grants_.pop_back();
-        AddFloat(*sheet, "CritRate", -grant.critRate);
-        AddFloat(*sheet, "CritDmgMulti", -grant.critDmgMulti);
+        AddToFloatAttribute(*sheet, "CritRate", -grant.critRate);
+        AddToFloatAttribute(*sheet, "CritDmgMulti", -grant.critDmgMulti);
     }
 }
 

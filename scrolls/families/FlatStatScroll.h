@@ -8,25 +8,14 @@
 #include <vector>
 
 #include "scrolls/BaseGameScroll.h"
+#include "scrolls/families/StatChange.h"
 
 namespace Quarn::Game {
 
-/// One attribute change of a flat stat scroll.
-struct StatChange {
-    enum class Op {
-        AddValue,          ///< attribute + v; removal − v × n
-        AddField,          ///< attribute + the field; removal − field × n
-        MultiplyOnePlus,   ///< attribute × (1 + v); removal ÷ (1 + v)^n
-        AddTruncatedValue  ///< int attribute + v truncated toward zero; removal − n × that
-    };
-    std::string key;  ///< the ability key (an attribute of the hero sheet)
-    Op op = Op::AddValue;
-    std::string field;  ///< for AddField: the name of the asset's own field
-};
-
 /// A scroll that changes one to three attributes of the run's hero sheet by a fixed rule and
 /// gives them back when removed: v is the value at the book level, each grant applies the
-/// changes once more, and removal undoes n grants in one call. Without a run nothing changes.
+/// changes once more, and removal undoes n grants in one call. Without a run nothing changes. A
+/// factor that could not be divided back out (1 + v = 0) is refused, as StatChange says.
 /// The classes of the family differ only in their changes and own fields, so each is this
 /// class made by its class name (see MakeFlatStatScroll).
 class FlatStatScroll : public BaseGameScroll {
@@ -47,12 +36,8 @@ public:
     void Remove(int activeTimes) override;
     void ReadOwnFields(RowReader& row) override;
 
-protected:
-    /// Adds amount to a float attribute through its setter.
-    static void AddFloat(PlayerData& sheet, const std::string& key, float amount);
-
 private:
-    void Apply(PlayerData& sheet, const StatChange& change, float v, int times, bool undo);
+    void Apply(PlayerData& sheet, const StatChange& change, int times, bool undo);
 
     std::string className_;
     std::vector<StatChange> changes_;

@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 
-#include "engine/core/Log.h"
 #include "framework/tables/RowReader.h"
 #include "framework/tables/TableSource.h"
 #include "run/GameManager.h"
@@ -16,17 +15,17 @@ namespace Quarn::Game {
 
 namespace {
 
-using Op = WeaponStatChange::Op;
+using Op = StatChange::Op;
 
 struct WeaponClass {
     std::string valueName;
-    std::vector<WeaponStatChange> changes;
+    std::vector<StatChange> changes;
     std::string fieldName;  // the own field of a MultiplyField change
 };
 
 WeaponClass Plain(const char* valueName, const char* key, Op op = Op::AddValue,
                   bool inLobby = false) {
-    return {valueName, {{key, op, inLobby}}, {}};
+    return {valueName, {{key, op, {}, inLobby}}, {}};
 }
 WeaponClass Lobby(const char* valueName, const char* key, Op op = Op::AddValue) {
     return Plain(valueName, key, op, true);
@@ -34,8 +33,8 @@ WeaponClass Lobby(const char* valueName, const char* key, Op op = Op::AddValue) 
 WeaponClass Heavy(const char* valueName, const char* prefix, const char* field, bool inLobby) {
     std::string p(prefix);
     return {valueName,
-            {{p + "CoolDownMultiplier", Op::MultiplyField, inLobby},
-             {p + "DmgMultiplier", Op::AddValue, false}},
+            {{p + "CoolDownMultiplier", Op::MultiplyField, {}, inLobby},
+             {p + "DmgMultiplier", Op::AddValue, {}, false}},
             field};
 }
 
@@ -66,8 +65,8 @@ const std::map<std::string, WeaponClass, std::less<>>& WeaponClasses() {
         c["HeavyArrowScroll"] = Heavy("AddArrowDmgMulti", "NormalAtk_", "MultiArrowCoolDown", true);
         // Each arrow passes through v more enemies, every shot.
         c["ArrowPierceScroll"] = {"pierceCount",
-                                  {{"NormalAtk_PierceRate", Op::AddValue, false},
-                                   {"NormalAtk_PierceCount", Op::AddTruncatedValue, false}},
+                                  {{"NormalAtk_PierceRate", Op::AddValue, {}, false},
+                                   {"NormalAtk_PierceCount", Op::AddTruncatedValue, {}, false}},
                                   {}};
         // Flying swords.
         c["SwordCountNormalUpScroll"] =
@@ -116,14 +115,10 @@ constexpr SpecialClass kSpecialClasses[] = {
 
 constexpr float kDefaultSpeedToDmgMulti = 0.01f;
 
-bool UsableFactor(float factor) {
-    return factor != 0.0f && std::isfinite(factor);
-}
-
 }  // namespace
 
 WeaponStatScroll::WeaponStatScroll(std::string assetName, std::string className,
-                                   std::string valueName, std::vector<WeaponStatChange> changes,
+                                   std::string valueName, std::vector<StatChange> changes,
                                    std::string fieldName, float fieldValue)
     : BaseGameScroll(std::move(assetName)),
       className_(std::move(className)),
@@ -136,44 +131,13 @@ int WeaponStatScroll::IntValue() {
     return static_cast<int>(std::trunc(CurrentLevelValue()));
 }
 
-void WeaponStatScroll::AddFloat(PlayerData& sheet, const std::string& key, float amount) {
-    auto& attribute = sheet.GetAttribute<float>(key);
-    attribute.SetValue(attribute.Value() + amount);
-}
-
-void WeaponStatScroll::Apply(PlayerData& sheet, const WeaponStatChange& change, int times,
-                             bool undo) {
-    const float v = CurrentLevelValue();
-    const float n = static_cast<float>(times);
-    switch (change.op) {
-        case Op::AddValue:
-            AddFloat(sheet, change.key, undo ? -(v * n) : v);
-            break;
-        case Op::AddTruncatedValue: {
-            auto& attribute = sheet.GetAttribute<std::int32_t>(change.key);
-            const auto whole = static_cast<std::int32_t>(std::trunc(v));
-            attribute.SetValue(undo ? attribute.Value() - times * whole
-                                    : attribute.Value() + whole);
-            break;
-        }
-        case Op::MultiplyValue:
-        case Op::MultiplyField: {
-            const float factor = change.op == Op::MultiplyValue ? v : fieldValue_;
-            if (!UsableFactor(factor)) {
-                Engine::Log::Error("Scroll {}: factor {} of {} cannot be taken back; {} unchanged",
-                                   AssetName(), factor, className_, change.key);
-                break;
-            }
-            auto& attribute = sheet.GetAttribute<float>(change.key);
-            attribute.SetValue(undo ? attribute.Value() / std::pow(factor, n)
-                                    : attribute.Value() * factor);
-            break;
-        }
-    }
+void WeaponStatScroll::Apply(PlayerData& sheet, const StatChange& change, int times, bool undo) {
+    ApplyStatChange(sheet, change, CurrentLevelValue(), fieldValue_, times, undo,
+                    {AssetName(), className_});
 }
 
 void WeaponStatScroll::AddIntoPlayerData(PlayerData& data) {
-    for (const WeaponStatChange& change : changes_) {
+    for (const StatChange& change : changes_) {
         if (change.inLobby) {
             Apply(data, change, 1, false);
         }
@@ -181,21 +145,21 @@ void WeaponStatScroll::AddIntoPlayerData(PlayerData& data) {
 }
 
 void WeaponStatScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
-    for (const WeaponStatChange& change : changes_) {
+    for (const StatChange& change : changes_) {
         Apply(*sheet, change, 1, false);
     }
 }
 
 void WeaponStatScroll::Remove(int activeTimes) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr || activeTimes == 0) {
         return;
     }
-    for (const WeaponStatChange& change : changes_) {
+    for (const StatChange& change : changes_) {
         Apply(*sheet, change, activeTimes, true);
     }
 }
@@ -219,24 +183,24 @@ SpeedToDmgScroll::SpeedToDmgScroll(std::string assetName, std::string className,
       capKey_(std::move(capKey)) {}
 
 void SpeedToDmgScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
-    AddFloat(*sheet, multiplierKey_, FieldValue());
+    AddToFloatAttribute(*sheet, multiplierKey_, FieldValue());
     const float raise = CurrentLevelValue();
-    AddFloat(*sheet, capKey_, raise);
+    AddToFloatAttribute(*sheet, capKey_, raise);
     capRaises_.push_back(raise);
 }
 
 void SpeedToDmgScroll::Remove(int activeTimes) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
     for (int i = 0; i < activeTimes && !capRaises_.empty(); ++i) {
-        AddFloat(*sheet, multiplierKey_, -FieldValue());
-        AddFloat(*sheet, capKey_, -capRaises_.back());
+        AddToFloatAttribute(*sheet, multiplierKey_, -FieldValue());
+        AddToFloatAttribute(*sheet, capKey_, -capRaises_.back());
         capRaises_.pop_back();
     }
 }
@@ -253,21 +217,21 @@ WeaponTransferScroll::WeaponTransferScroll(std::string assetName, std::string cl
       targetKey_(std::move(targetKey)) {}
 
 void WeaponTransferScroll::OnTrigger() {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
-    AddFloat(*sheet, sourceKey_, -kSourceLoss);
-    AddFloat(*sheet, targetKey_, CurrentLevelValue());
+    AddToFloatAttribute(*sheet, sourceKey_, -kSourceLoss);
+    AddToFloatAttribute(*sheet, targetKey_, CurrentLevelValue());
 }
 
 void WeaponTransferScroll::Remove(int /*activeTimes*/) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
-    AddFloat(*sheet, sourceKey_, kSourceLoss);
-    AddFloat(*sheet, targetKey_, -CurrentLevelValue());
+    AddToFloatAttribute(*sheet, sourceKey_, kSourceLoss);
+    AddToFloatAttribute(*sheet, targetKey_, -CurrentLevelValue());
 }
 
 std::shared_ptr<BaseGameScroll> MakeWeaponStatScroll(const std::string& className,

@@ -8,34 +8,19 @@
 #include <vector>
 
 #include "scrolls/BaseGameScroll.h"
+#include "scrolls/families/StatChange.h"
 
 namespace Quarn::Game {
-
-/// One attribute change of a weapon stat scroll, applied once per grant.
-struct WeaponStatChange {
-    enum class Op {
-        AddValue,           ///< attribute + v; removal − v × n
-        AddTruncatedValue,  ///< int attribute + v truncated toward zero; removal − n × that
-        MultiplyValue,      ///< attribute × v; removal ÷ v^n (v is the factor itself)
-        MultiplyField       ///< attribute × the own field; removal ÷ field^n
-    };
-    std::string key;  ///< the attribute of the hero sheet
-    Op op = Op::AddValue;
-    /// Whether the lobby hero view shows this change (AddIntoPlayerData).
-    bool inLobby = false;
-};
 
 /// A weapon stat scroll whose effect is its list of changes: each grant applies them once
 /// more, removal undoes n grants in one call, and nothing happens without a run. The lobby
 /// hero view's throw-away sheet gets one grant's worth of the changes marked for it.
 ///
-/// A factor of 0 (or one that is not finite) could never be divided back out, so such a
-/// change is refused with a console error and leaves its attribute alone, at the grant and at
-/// the removal alike.
+/// A factor that could not be divided back out is refused, as StatChange says.
 class WeaponStatScroll : public BaseGameScroll {
 public:
     WeaponStatScroll(std::string assetName, std::string className, std::string valueName,
-                     std::vector<WeaponStatChange> changes, std::string fieldName = {},
+                     std::vector<StatChange> changes, std::string fieldName = {},
                      float fieldValue = 0.0f);
 
     /// The class name the asset was authored with ("LongRangeShotScroll").
@@ -50,23 +35,19 @@ public:
     const std::string& FieldName() const { return fieldName_; }
     float FieldValue() const { return fieldValue_; }
     void SetFieldValue(float value) { fieldValue_ = value; }
-    const std::vector<WeaponStatChange>& Changes() const { return changes_; }
+    const std::vector<StatChange>& Changes() const { return changes_; }
 
     void AddIntoPlayerData(PlayerData& data) override;
     void OnTrigger() override;
     void Remove(int activeTimes) override;
     void ReadOwnFields(RowReader& row) override;
 
-protected:
-    /// Adds amount to a float attribute through its setter.
-    static void AddFloat(PlayerData& sheet, const std::string& key, float amount);
-
 private:
-    void Apply(PlayerData& sheet, const WeaponStatChange& change, int times, bool undo);
+    void Apply(PlayerData& sheet, const StatChange& change, int times, bool undo);
 
     std::string className_;
     std::string valueName_;
-    std::vector<WeaponStatChange> changes_;
+    std::vector<StatChange> changes_;
     std::string fieldName_;
     float fieldValue_ = 0.0f;
 };

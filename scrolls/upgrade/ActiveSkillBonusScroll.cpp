@@ -10,14 +10,14 @@ namespace Quarn::Game {
 
 namespace {
 
-void AddMaxCD(const std::string& skillName, float seconds) {
-    if (Skill::BaseSkill* skill = GainedUpgradeSkill(skillName)) {
+void AddMaxCD(GameManager* run, const std::string& skillName, float seconds) {
+    if (Skill::BaseSkill* skill = GainedUpgradeSkill(run, skillName)) {
         skill->AddMaxCD(seconds);
     }
 }
 
-void AddExtendTime(const std::string& skillName, float seconds) {
-    if (auto process = UpgradeSkillProcess(skillName)) {
+void AddExtendTime(GameManager* run, const std::string& skillName, float seconds) {
+    if (auto process = UpgradeSkillProcess(run, skillName)) {
         process->AddExtendTime(seconds);
     }
 }
@@ -25,11 +25,11 @@ void AddExtendTime(const std::string& skillName, float seconds) {
 }  // namespace
 
 void ActiveSkillCDBonusScroll::OnTrigger() {
-    AddMaxCD(activeSkillName, addCDSecond);
+    AddMaxCD(gameManager.Get(), activeSkillName, addCDSecond);
 }
 
 void ActiveSkillCDBonusScroll::Remove(int activeTimes) {
-    AddMaxCD(activeSkillName, -addCDSecond * static_cast<float>(activeTimes));
+    AddMaxCD(gameManager.Get(), activeSkillName, -addCDSecond * static_cast<float>(activeTimes));
 }
 
 void ActiveSkillCDBonusScroll::ReadOwnFields(RowReader& row) {
@@ -37,11 +37,11 @@ void ActiveSkillCDBonusScroll::ReadOwnFields(RowReader& row) {
 }
 
 void ActiveSkillExistBonusScroll::OnTrigger() {
-    AddExtendTime(skillProcess, extendTime);
+    AddExtendTime(gameManager.Get(), skillProcess, extendTime);
 }
 
 void ActiveSkillExistBonusScroll::Remove(int activeTimes) {
-    AddExtendTime(skillProcess, -extendTime * static_cast<float>(activeTimes));
+    AddExtendTime(gameManager.Get(), skillProcess, -extendTime * static_cast<float>(activeTimes));
 }
 
 void ActiveSkillExistBonusScroll::ReadOwnFields(RowReader& row) {

@@ -63,13 +63,13 @@ bool UpgradeSkillBooster::AddsExtraBuff() const {
 }
 
 void UpgradeSkillBooster::OnTrigger() {
-    BaseHero* hero = RunHeroOrNull();
+    BaseHero* hero = RunHeroOrNull(gameManager.Get());
     if (hero == nullptr) {
         return;
     }
     Subscribe(*hero);
     if (AddsExtraBuff() && !extendBuffKey.empty()) {
-        if (auto process = UpgradeSkillProcess(targetSkill)) {
+        if (auto process = UpgradeSkillProcess(gameManager.Get(), targetSkill)) {
             process->AddExtendBuff(extendBuffKey, extendBuffValue);
         }
     }
@@ -127,13 +127,13 @@ void UpgradeSkillBooster::ResetValue() {
     Unsubscribe();
     curKillEnemyCnt = 0;
     currentAddValue = 0.0f;
-    if (auto process = UpgradeSkillProcess(targetSkill)) {
+    if (auto process = UpgradeSkillProcess(gameManager.Get(), targetSkill)) {
         process->ResetProcess();
     }
 }
 
 void UpgradeSkillBooster::CutCoolDown() {
-    if (Skill::BaseSkill* skill = GainedUpgradeSkill(skillName_)) {
+    if (Skill::BaseSkill* skill = GainedUpgradeSkill(gameManager.Get(), skillName_)) {
         skill->AddCurCD(addCD);
     }
 }
@@ -147,7 +147,7 @@ void UpgradeSkillBooster::CountHit() {
 }
 
 bool UpgradeSkillBooster::IsTarget(const Skill::BaseSkillProcess* process) {
-    const auto target = UpgradeSkillProcess(targetSkill);
+    const auto target = UpgradeSkillProcess(gameManager.Get(), targetSkill);
     return process != nullptr && target.get() == process;
 }
 
@@ -174,7 +174,7 @@ void UpgradeSkillBooster::OnThunderSwordKill(BaseEnemy* /*enemy*/) {
 }
 
 void UpgradeSkillBooster::OnSkillStart(Skill::BaseSkillProcess* process) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr || !IsTarget(process)) {
         return;
     }
@@ -193,7 +193,7 @@ void UpgradeSkillBooster::OnSkillStart(Skill::BaseSkillProcess* process) {
 }
 
 void UpgradeSkillBooster::OnSkillEnd(Skill::BaseSkillProcess* process) {
-    PlayerData* sheet = GameManager::RunningSheet();
+    PlayerData* sheet = RunSheet();
     if (sheet == nullptr || !IsTarget(process)) {
         return;
     }

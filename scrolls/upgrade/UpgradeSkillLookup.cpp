@@ -10,18 +10,18 @@
 
 namespace Quarn::Game {
 
-BaseHero* RunHeroOrNull() {
-    GameManager* run = GameManager::IsExist() ? GameManager::Instance() : nullptr;
+BaseHero* RunHeroOrNull(GameManager* run) {
     return run != nullptr ? run->GameData().Hero() : nullptr;
 }
 
-Skill::BaseSkill* GainedUpgradeSkill(const std::string& skillName) {
-    BaseHero* hero = RunHeroOrNull();
+Skill::BaseSkill* GainedUpgradeSkill(GameManager* run, const std::string& skillName) {
+    BaseHero* hero = RunHeroOrNull(run);
     return hero != nullptr ? hero->GetActiveSkill(skillName) : nullptr;
 }
 
-std::shared_ptr<Skill::ActiveSkillProcess> UpgradeSkillProcess(const std::string& skillName) {
-    BaseHero* hero = RunHeroOrNull();
+std::shared_ptr<Skill::ActiveSkillProcess> UpgradeSkillProcess(GameManager* run,
+                                                               const std::string& skillName) {
+    BaseHero* hero = RunHeroOrNull(run);
     std::shared_ptr<const Skill::SkillConfig> config;
     if (hero == nullptr || !hero->activeSkillContainer ||
         !hero->activeSkillContainer->TryGetSkillConfig(skillName, config)) {

@@ -17,6 +17,7 @@
 #include "engine/services/Preferences.h"
 #include "engine/services/RecordingAnalyticsSink.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 
 namespace Quarn::Testing {
 
@@ -34,7 +35,7 @@ public:
                 const std::vector<std::string>& names) {
         for (const auto& name : names) {
             auto listener = std::make_unique<Listener>(Listener{name, this, &world});
-            bus.RegisterEvent(name, listener.get(), &Listener::On);
+            subscriptions_.Add(bus.Subscribe(name, listener.get(), &Listener::On));
             listeners_.push_back(std::move(listener));
         }
     }
@@ -59,6 +60,8 @@ private:
         }
     };
     std::vector<std::unique_ptr<Listener>> listeners_;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 /// A fresh player folder and data folder per test, an app over them with analytics in memory,

@@ -1,8 +1,8 @@
 // Tests of the analytics fan-out: which service receives which event, with which fields.
 #include <gtest/gtest.h>
 
-#include "app/analytics/LogDispatcher.h"
 #include "engine/services/RecordingAnalyticsSink.h"
+#include "framework/analytics/LogDispatcher.h"
 
 namespace Quarn::Log::Internal {
 namespace {

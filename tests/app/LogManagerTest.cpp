@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/analytics/LogDispatcher.h"
-#include "app/analytics/LogManager.h"
 #include "engine/core/World.h"
 #include "engine/services/RecordingAnalyticsSink.h"
+#include "framework/analytics/LogDispatcher.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/save/QuarnItem.h"
 
 namespace Quarn::Log {

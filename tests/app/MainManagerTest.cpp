@@ -3,13 +3,14 @@
 
 #include "app/MainManager.h"
 #include "app/PlayerCultureHelper.h"
-#include "app/analytics/LogDispatcher.h"
-#include "app/analytics/LogManager.h"
-#include "app/online/OnlineSettings.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/Localization.h"
+#include "framework/analytics/LogDispatcher.h"
+#include "framework/analytics/LogManager.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/OnlineSettings.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run/GameManager.h"
@@ -156,6 +157,31 @@ TEST_F(MainManagerTest, ChangeModeSetsTheModeAndAsksForTheChapterQuestBadge) {
     SendChangeMode({});
     EXPECT_EQ(Root().CurMode, GameMode::Hard) << "no argument changes nothing";
     EXPECT_TRUE(bus.entries.empty());
+}
+
+// The features see the root only through the play-state service: the same object, its mode,
+// its start pack and its run start, and nothing once the app is gone.
+TEST_F(MainManagerTest, TheFeaturesReachTheRootThroughThePlayState) {
+    EXPECT_FALSE(PlayState::IsExist()) << "no app root before the app";
+    StartToLogin();
+    ASSERT_TRUE(PlayState::IsExist());
+    PlayState* state = PlayState::Instance();
+    ASSERT_EQ(state, static_cast<PlayState*>(&Root()));
+
+    SendChangeMode({GameMode::C12});
+    EXPECT_EQ(state->CurMode, GameMode::C12);
+    EXPECT_EQ(state->GameSaveManager(), Root().GameSaveManager());
+
+    GameMode entered = GameMode::Normal;
+    state->OnEnterGame.Add([&entered](GameMode mode) { entered = mode; });
+    state->PlayGame(GameMode::Hard, 1);
+    EXPECT_EQ(entered, GameMode::Hard);
+    ASSERT_TRUE(state->GameStartPack().has_value());
+    EXPECT_EQ(state->GameStartPack()->Mode(), GameMode::Hard);
+    ASSERT_TRUE(RunUntilScene("PrototypeScene"));
+
+    app.reset();
+    EXPECT_FALSE(PlayState::IsExist());
 }
 
 TEST_F(MainManagerTest, AppThatQuitsWhileARunIsLoadingShutsDownCleanly) {

@@ -4,6 +4,7 @@
 #include "app/MainManager.h"
 #include "engine/core/SceneManager.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "tests/app/AppFixture.h"
@@ -29,14 +30,16 @@ protected:
     void PlayUntilStarted() {
         started = false;
         Event::Dispatcher& bus = *Event::Dispatcher::Instance();
-        bus.RegisterEvent("GameStart", this, &RunSceneFixture::OnStarted);
+        subscriptions_.Add(bus.Subscribe("GameStart", this, &RunSceneFixture::OnStarted));
         Main::MainManager::Instance()->PlayGame(Main::GameMode::Normal, 1);
         ASSERT_TRUE(RunUntilScene("PrototypeScene"));
         ASSERT_TRUE(driver->RunUntil([this] { return started; }, 100));
-        bus.UnregisterEvent("GameStart", this, &RunSceneFixture::OnStarted);
+        subscriptions_.Clear();
     }
 
     bool started = false;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Testing

@@ -8,11 +8,11 @@
 #include "engine/assets/DataFolder.h"
 #include "engine/core/LogCapture.h"
 #include "engine/services/Localization.h"
+#include "framework/config/ScrollHelper.h"
 #include "framework/tables/TableSource.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run/BuffHelper.h"
 #include "run/PlayerData.h"
-#include "run/ScrollHelper.h"
 #include "run/buffs/BuffCategoryConfig.h"
 
 namespace Quarn::Game {

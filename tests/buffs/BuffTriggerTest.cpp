@@ -36,7 +36,7 @@ protected:
         world.GetTime().fixedDeltaTime = kStep;
         run = &world.CreateObject("GameManager").AddComponent<GameManager>();
         hero = &MakeBody("Hero");
-        hero->AddComponent<BaseHero>();
+        hero->AddComponent<BaseHero>().gameManager = run;
         zone = &world.CreateObject("Trigger");
         zone->GetTransform().SetPosition(kInside);
         auto& box = zone->AddComponent<Engine::BoxCollider>();
@@ -120,6 +120,7 @@ TEST_F(BuffTriggerTest, PausedGameKeepsTheSpentTrigger) {
 
 TEST_F(BuffTriggerTest, TimedTriggerGivesTimedBuffsOfItsOwnSource) {
     auto& buffs = world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>();
+    buffs.gameManager = run;
     auto& trigger = zone->AddComponent<TempBuffTriggerDispatcher>();
     trigger.buffData = {{"DefMultiplier", 0.5f, 2.0f}, {"Def", 4.0f, 30.0f}};
     const Engine::Ref<Engine::SceneObject> zoneRef = zone;

@@ -25,12 +25,14 @@ protected:
         Framework::SingletonWorld::Set(&world);
         run = &world.CreateObject("GameManager").AddComponent<GameManager>();
         buffs = &world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>();
+        buffs->gameManager = run;
         templates.Register("Fx_Shield", [](Engine::SceneObject& root) { root.SetName("Shield"); });
         auto config = std::make_shared<TempBuffConfig>();
         config->buffEffectList = {{"DefMultiplier", "Fx_Shield"}, {"Def", "Fx_Missing"}};
         root = &world.CreateObject("BuffRoot");
         effects = &world.CreateObject("Effects").AddComponent<TempBuffEffectController>();
         effects->config = config;
+        effects->gameManager = run;
         effects->templates = &templates;
         effects->tempBuffRoot = root;
         driver.RunFrames(1);

@@ -25,6 +25,7 @@ protected:
         Framework::SingletonWorld::Set(&world);
         run = &world.CreateObject("GameManager").AddComponent<GameManager>();
         buffs = &world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>();
+        buffs->gameManager = run;
         buffs->OnAddTempBuff.Add([this](const TempBuffManager::TempBuffPtr& buff) {
             heard.push_back("add " + buff->buffSourceName + " " + buff->buffKey);
         });

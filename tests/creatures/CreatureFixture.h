@@ -56,6 +56,7 @@ protected:
         ticker = &world.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
         run->m_WorldGenerator =
             &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
+        run->m_WorldGenerator->gameManager = run;
         // The run's start-up makes the record and the sheet the tests put their creatures in.
         driver.RunFrames(1);
     }
@@ -66,6 +67,7 @@ protected:
                                 std::vector<std::shared_ptr<Skill::SkillConfig>> skills = {}) {
         auto& enemy = world.CreateObject("Enemy").AddComponent<Game::BaseEnemy>();
         enemy.GetTransform().SetPosition(position);
+        enemy.gameManager = run;
         enemy.Init(MakeCreature(health, std::move(skills)), 1.0f, 1.0f);
         run->GameData().AddEnemy(&enemy);
         return enemy;
@@ -74,6 +76,7 @@ protected:
     /// The run's hero with the given skills, recorded in the world record.
     Game::BaseHero& SpawnHero(std::vector<std::shared_ptr<Skill::SkillConfig>> skills = {}) {
         auto& hero = world.CreateObject("Hero").AddComponent<Game::BaseHero>();
+        hero.gameManager = run;
         run->GameData().SetHero(&hero);
         hero.Init(MakeCreature(0, std::move(skills)), 1.0f, 1.0f);
         return hero;

@@ -15,7 +15,7 @@ protected:
         camera->GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -4.0f));
         feedback = &world.CreateObject("Feedback").AddComponent<Game::FeedbackManager>();
         feedback->cameraRoot = camera;
-        feedback->Init();
+        feedback->Init(*run);
     }
     void Hurt(Game::DamageOrigin origin) {
         run->OnPlayerGetHurt.Invoke(origin, -5.0f, true, false);

@@ -4,6 +4,7 @@
 
 #include "WeaponFixture.h"
 #include "framework/events/BusEvents.h"
+#include "framework/events/SubscriptionList.h"
 #include "run/formula/GameFormula.h"
 
 namespace Quarn::CreatureTest {
@@ -14,16 +15,19 @@ namespace {
 class BusRecorder : public Engine::Component {
 public:
     void OnCreate() override {
-        Bus::Subscribe<Bus::GameOver>(this, &BusRecorder::OnGameOver);
-        Bus::Subscribe<Bus::YouAreDead>(this, &BusRecorder::OnDead);
-        Bus::Subscribe<Bus::ReviveByAbility>(this, &BusRecorder::OnRevive);
-        Bus::Subscribe<Bus::OpenRevivePanel>(this, &BusRecorder::OnPanel);
+        subscriptions_.Add(Bus::Subscribe<Bus::GameOver>(this, &BusRecorder::OnGameOver));
+        subscriptions_.Add(Bus::Subscribe<Bus::YouAreDead>(this, &BusRecorder::OnDead));
+        subscriptions_.Add(Bus::Subscribe<Bus::ReviveByAbility>(this, &BusRecorder::OnRevive));
+        subscriptions_.Add(Bus::Subscribe<Bus::OpenRevivePanel>(this, &BusRecorder::OnPanel));
     }
     void OnGameOver(Event::EventArgs&) { sent.push_back("GameOver"); }
     void OnDead(Event::EventArgs&) { sent.push_back("YouAreDead"); }
     void OnRevive(Event::EventArgs&) { sent.push_back("ReviveByAbility"); }
     void OnPanel(Event::EventArgs&) { sent.push_back("OpenRevivePanel"); }
     std::vector<std::string> sent;
+
+private:
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 class HeroTest : public WeaponFixture {
@@ -105,7 +109,7 @@ TEST_F(HeroTest, AFastArrowIsCappedAtTwentyFourPlusTheForwardSpeed) {
     Game::BaseHero& hero = ArcherHero(100.0f);
     Volley(hero);
     ASSERT_EQ(shot.size(), 1u);
-    EXPECT_FLOAT_EQ(shot[0]->speedForward, 24.0f + Game::GameFormula::GetPlayerSpeedForward());
+    EXPECT_FLOAT_EQ(shot[0]->speedForward, 24.0f + run->Formula().GetPlayerSpeedForward());
     EXPECT_FLOAT_EQ(shot[0]->lifeDistance, 15.0f);
 }
 

@@ -112,6 +112,7 @@ TEST_F(SkillProcessTest, PredictedHeroPositionStandsStillWhileTheHeroIsStopped) 
     Game::BaseHero& hero = SpawnHero();
     hero.GetTransform().SetPosition(glm::vec3(1.0f, 0.0f, 4.0f));
     RecordingProcess process;
+    process.creature = &SpawnEnemy(10);  // bound to a caster of the run, as a cast is
     hero.isMoving = false;
     EXPECT_EQ(process.PredictHeroPos(1.5f), glm::vec3(1.0f, 0.0f, 4.0f));
     hero.isMoving = true;
@@ -163,6 +164,7 @@ TEST_F(TelegraphTest, AnAimObjectShowsForNoTimeAndOnlyTheStripRemovesItself) {
     Game::BaseHero& hero = SpawnHero();
     hero.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 2.0f));
     RecordingProcess process;
+    process.creature = &SpawnEnemy(10);  // bound to a caster of the run, as a cast is
     Engine::ObjectTemplate strip(
         "Strip", [](Engine::SceneObject& root) { root.AddComponent<Skill::SimpleDangerHint>(); });
     Engine::ObjectTemplate line("Line", [](Engine::SceneObject& root) {

@@ -28,8 +28,9 @@ TEST_F(TrainingAreaTest, TheHeroShootsDummiesThatDieAndComeBack) {
     run.m_HeroNode = &scene.CreateObject("HeroNode");
     run.m_WorldGenerator =
         &scene.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
+    run.m_WorldGenerator->gameManager = &run;
     scene.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
-    Content::BuildTrainingArea(scene);
+    Content::BuildTrainingArea(scene, &run);
     driver.RunFrames(1);  // the run's start-up spawns the hero
     Game::BaseHero* hero = run.GameData().Hero();
     ASSERT_NE(hero, nullptr);
@@ -55,7 +56,7 @@ TEST_F(TrainingAreaTest, TheHeroShootsDummiesThatDieAndComeBack) {
 }
 
 TEST_F(TrainingAreaTest, WithoutARunManagerNothingIsBuilt) {
-    Content::BuildTrainingArea(world.GetSceneManager().ActiveScene());
+    Content::BuildTrainingArea(world.GetSceneManager().ActiveScene(), nullptr);
     EXPECT_EQ(world.FindFirstActive<Game::BaseHero>(), nullptr);
 }
 

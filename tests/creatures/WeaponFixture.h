@@ -42,6 +42,7 @@ protected:
         Engine::SceneObject* object = ProjectileTemplate<P>("Shot").Instantiate(world, nullptr);
         object->GetTransform().SetPosition(from);
         P& projectile = *object->GetComponent<P>();
+        projectile.gameManager = run;
         projectile.Setup(nullptr, speed, range, pierce, glm::vec3(0.0f, 0.0f, 1.0f));
         return projectile;
     }

@@ -8,6 +8,8 @@
 
 #include "content/run/world/WorldContent.h"
 #include "engine/render/ShapeRenderer.h"
+#include "framework/events/SubscriptionList.h"
+#include "run/world/AreaEvents.h"
 #include "run/world/AreaNode.h"
 #include "run/world/AreaPortal.h"
 #include "run/world/BossStageZone.h"
@@ -25,12 +27,11 @@ class AreaTransitionTest : public EnemyFixture {
 protected:
     void SetUp() override {
         EnemyFixture::SetUp();
-        Bus::Subscribe<Bus::TriggerNextArea>(&portals, &BusRecorder::On);
-        Bus::Subscribe<Bus::Victory>(&victory, &BusRecorder::On);
+        subscriptions_.Add(Bus::Subscribe<Bus::TriggerNextArea>(&portals, &BusRecorder::On));
+        subscriptions_.Add(Bus::Subscribe<Bus::Victory>(&victory, &BusRecorder::On));
     }
     void TearDown() override {
-        Bus::Unsubscribe<Bus::TriggerNextArea>(&portals, &BusRecorder::On);
-        Bus::Unsubscribe<Bus::Victory>(&victory, &BusRecorder::On);
+        subscriptions_.Clear();
         EnemyFixture::TearDown();
     }
 
@@ -56,6 +57,8 @@ protected:
 
     BusRecorder portals;
     BusRecorder victory;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(AreaTransitionTest, PortalsSpreadOverTheLaneAndTheFirstTouchClosesTheGroup) {

@@ -29,17 +29,20 @@ std::shared_ptr<Skill::SkillConfig> Skill(const std::string& name, float range, 
     return config;
 }
 
+// An enemy of the world's run (the one run manager the fixture makes), as its spawner makes it.
 Game::BaseEnemy& Enemy(Engine::World& world, const std::shared_ptr<EnemyConfig>& config,
                        float hpCoef = 1.0f, const glm::vec3& position = glm::vec3(0.0f)) {
     Engine::SceneObject& object = world.CreateObject("Enemy");
     object.GetTransform().SetPosition(position);
     auto& enemy = object.AddComponent<Game::BaseEnemy>();
+    enemy.gameManager = world.FindFirstActive<Game::GameManager>();
     enemy.Init(config, hpCoef, 1.0f);
     return enemy;
 }
 
 TEST_F(BaseEnemyTest, ABigBossIgnoresHitsUntilTheBossOfTheCurrentAreaIsMet) {
     auto& worldGen = world.CreateObject("World").AddComponent<Game::WorldGenerator>();
+    worldGen.gameManager = run;
     Game::AreaNode current(3, "3_0");
     worldGen.curAreaNode = &current;
     auto config = MakeEnemy("Warlord", 100);
@@ -149,6 +152,7 @@ TEST_F(BaseEnemyTest, TheHurtPunchGrowsAndSettlesButNotOnABigEnemyOrOnHealing) {
     Engine::SceneObject& big = world.CreateObject("Big");
     big.GetTransform().SetLocalScale(glm::vec3(1.2f));
     auto& bigEnemy = big.AddComponent<Game::BaseEnemy>();
+    bigEnemy.gameManager = run;
     bigEnemy.Init(MakeEnemy("B", 100), 1.0f, 1.0f);
     bigEnemy.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -10, false, false);
     Frames(2);
@@ -187,7 +191,7 @@ TEST_F(BaseEnemyTest, ABodyVolumeHurtsTheHeroAtEachNewTouchAndNothingElse) {
     Game::BaseHero& hero = SpawnHero(glm::vec3(0.0f, 0.0f, 10.0f));
     auto& health = run->m_PlayerData().Health;
     const std::int64_t full = health.Value();
-    const std::int64_t hit = Game::GameFormula::GetMonsterDmgToPlayer(&enemy, enemy.Attack());
+    const std::int64_t hit = run->Formula().GetMonsterDmgToPlayer(&enemy, enemy.Attack());
     ASSERT_GT(hit, 0);
     for (int touch = 1; touch <= 2; ++touch) {
         hero.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));

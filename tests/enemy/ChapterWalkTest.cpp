@@ -9,6 +9,7 @@
 #include "content/run/world/WorldContent.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/tables/GameDataTables.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/AreaPortal.h"
@@ -25,17 +26,20 @@ namespace {
 using ChapterWalkTest = EnemyFixture;
 
 TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWins) {
-    const Testing::ShippedRunWorld shipped(world.GetSceneManager().ActiveScene(), 2026, spawner);
+    const Testing::ShippedRunWorld shipped(world.GetSceneManager().ActiveScene(), 2026, spawner,
+                                           run);
     const Game::GameDataTables& tables = shipped.Tables();
     ASSERT_TRUE(tables.gameEvent && tables.baseArea && tables.areaDifficulty);
     Game::WorldGenerator& gen = shipped.Generator();
     // The run's end check asks the run's own generator whether a boss's node is the last.
     run->m_WorldGenerator = &gen;
     auto& recorder = world.CreateObject("Path").AddComponent<Game::AreaPathRecorder>();
+    recorder.gameManager = run;
     recorder.Init(gen);
 
     BusRecorder victory;
-    Bus::Subscribe<Bus::Victory>(&victory, &BusRecorder::On);
+    Quarn::Event::SubscriptionList subscriptions;
+    subscriptions.Add(Bus::Subscribe<Bus::Victory>(&victory, &BusRecorder::On));
     std::vector<std::string> meetings;
     run->OnBigBossMeet.Add([&meetings](Game::BaseEnemy* boss) {
         if (boss != nullptr) {
@@ -70,7 +74,7 @@ TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWi
         Frames(1);
     }
     Frames(10);
-    Bus::Unsubscribe<Bus::Victory>(&victory, &BusRecorder::On);
+    subscriptions.Clear();
 
     ASSERT_LT(frame, kFrameLimit) << "the chapter did not end; the hero stopped at z "
                                   << hero.GetTransform().Position().z;

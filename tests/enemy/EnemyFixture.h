@@ -66,6 +66,7 @@ protected:
         run = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
         spawner =
             &world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+        spawner->gameManager = run;
         Frames(1);
     }
     void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
@@ -78,6 +79,7 @@ protected:
         feel.SetTrigger(true);
         object.AddComponent<Engine::PhysicsBody>();
         auto& hero = object.AddComponent<Game::BaseHero>();
+        hero.gameManager = run;
         object.GetTransform().SetPosition(position);
         run->m_PlayerData().Health.SetValue(1'000'000'000);
         auto config = std::make_shared<Creature::CreatureConfig>();

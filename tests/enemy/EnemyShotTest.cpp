@@ -31,7 +31,7 @@ TEST_F(EnemyShotTest, AnArcherInRangeShootsAndItsShotHurtsTheHeroOnce) {
     Game::BaseEnemy& archer = *spawned[0];
     auto& health = run->m_PlayerData().Health;
     const std::int64_t full = health.Value();
-    const std::int64_t hit = Game::GameFormula::GetMonsterDmgToPlayer(&archer, archer.Attack());
+    const std::int64_t hit = run->Formula().GetMonsterDmgToPlayer(&archer, archer.Attack());
 
     Frames(1);
     EXPECT_EQ(archer.castObjList().size(), 1u) << "one shot per cast";

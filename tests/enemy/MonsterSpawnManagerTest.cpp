@@ -7,6 +7,7 @@
 
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/LogCapture.h"
+#include "framework/events/SubscriptionList.h"
 #include "tests/enemy/EnemyFixture.h"
 
 namespace Quarn::EnemyTest {
@@ -98,7 +99,8 @@ TEST_F(MonsterSpawnManagerTest, ATowerBossIsAnnouncedAtSpawnAndItsDeathAdvancesT
     int met = 0;
     run->OnMeetChallengeTowerBoss.Add([&met](Game::BaseEnemy*) { ++met; });
     BusRecorder next;
-    Bus::Subscribe<Bus::TriggerNextChallenge>(&next, &BusRecorder::On);
+    Quarn::Event::SubscriptionList subscriptions;
+    subscriptions.Add(Bus::Subscribe<Bus::TriggerNextChallenge>(&next, &BusRecorder::On));
 
     Spawn(config, EnemyType::Challenge);
     Frames(3);
@@ -107,7 +109,7 @@ TEST_F(MonsterSpawnManagerTest, ATowerBossIsAnnouncedAtSpawnAndItsDeathAdvancesT
     Kill(*spawned[0]);
     EXPECT_EQ(next.count, 1);
     EXPECT_TRUE(next.last.empty());
-    Bus::Unsubscribe<Bus::TriggerNextChallenge>(&next, &BusRecorder::On);
+    subscriptions.Clear();
 }
 
 TEST_F(MonsterSpawnManagerTest, AnEnemyLeftTooFarBehindGoesBackToItsPoolWithoutDying) {

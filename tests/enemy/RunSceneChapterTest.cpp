@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/async/Task.h"
@@ -19,7 +18,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
@@ -69,10 +70,12 @@ protected:
             driver->RunFrames(1);
         }
         ASSERT_TRUE(resources.IsDone());
-        Event::Dispatcher::Instance()->RegisterEvent("GameStart", &started, &Heard::On);
-        Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &Heard::On);
+        subscriptions_.Add(
+            Event::Dispatcher::Instance()->Subscribe("GameStart", &started, &Heard::On));
+        subscriptions_.Add(
+            Event::Dispatcher::Instance()->Subscribe("Victory", &victory, &Heard::On));
         for (const char* meeting : kMeetings) {
-            Event::Dispatcher::Instance()->RegisterEvent(meeting, &met, &Heard::On);
+            subscriptions_.Add(Event::Dispatcher::Instance()->Subscribe(meeting, &met, &Heard::On));
         }
         Game::RunRandom::Seed(GetParam());
         root.PlayGame(Main::GameMode::Normal, 1);
@@ -80,13 +83,7 @@ protected:
         ASSERT_TRUE(driver->RunUntil([this] { return started.count > 0; }, 120));
     }
     void TearDown() override {
-        if (Event::Dispatcher::IsExist()) {
-            Event::Dispatcher::Instance()->UnregisterEvent("GameStart", &started, &Heard::On);
-            Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &Heard::On);
-            for (const char* meeting : kMeetings) {
-                Event::Dispatcher::Instance()->UnregisterEvent(meeting, &met, &Heard::On);
-            }
-        }
+        subscriptions_.Clear();
         AppFixture::TearDown();
     }
 
@@ -95,11 +92,13 @@ protected:
     Heard started;
     Heard victory;
     Heard met;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 // The run waits while an offer is open; a player takes the first card and confirms.
 void AnswerOpenOffers(Game::GameManager& run) {
-    UI::UIManager* panels = run.m_UIManager.Get();
+    UI::UIManager* panels = static_cast<UI::UIManager*>(run.m_UIManager.Get());
     if (panels == nullptr) {
         return;
     }

@@ -19,7 +19,8 @@ public:
     /// Adds the world to the scene before the run's start-up generates it; the tables and the
     /// source it reads live as long as this object. A spawner already in the scene is used.
     explicit ShippedRunWorld(Engine::Scene& scene, std::uint64_t seed = 2026,
-                             Creature::Enemy::MonsterSpawnManager* spawner = nullptr)
+                             Creature::Enemy::MonsterSpawnManager* spawner = nullptr,
+                             Game::GameManager* run = nullptr)
         : tables_(Game::GameDataTables::LoadFolder(DataRoot())), random_(seed) {
         Content::RunWorldSetup setup;
         setup.areas =
@@ -35,6 +36,7 @@ public:
         }
         setup.random = &random_;
         setup.spawner = spawner;
+        setup.run = run;
         generator_ = &Content::BuildRunWorld(scene, setup);
     }
     ShippedRunWorld(const ShippedRunWorld&) = delete;

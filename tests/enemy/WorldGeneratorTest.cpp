@@ -11,6 +11,8 @@
 
 #include "content/run/world/WorldContent.h"
 #include "engine/core/LogCapture.h"
+#include "framework/events/SubscriptionList.h"
+#include "run/world/AreaEvents.h"
 #include "run/world/AreaPortal.h"
 #include "run/world/AreaTreeGenerator.h"
 #include "run/world/BossStageZone.h"
@@ -32,6 +34,7 @@ protected:
         EnemyFixture::SetUp();
         Engine::SceneObject& map = world.CreateObject("World");
         gen = &map.AddComponent<Game::WorldGenerator>();
+        gen->gameManager = run;
         gen->mapRoot = &map;
         gen->portalGroupTemplate = Content::PortalGroupTemplate();
         gen->gameEndObject = Content::GameEndObjectTemplate();
@@ -264,7 +267,8 @@ TEST_F(WorldGeneratorTest, TheTowerAdvancesHalfASecondAfterEachBossAndEndsInVict
         }
     }
     BusRecorder victory;
-    Bus::Subscribe<Bus::Victory>(&victory, &BusRecorder::On);
+    Quarn::Event::SubscriptionList subscriptions;
+    subscriptions.Add(Bus::Subscribe<Bus::Victory>(&victory, &BusRecorder::On));
     int fullyPassed = 0;
     run->OnChallengeTowerFullyPass.Add([&fullyPassed] { ++fullyPassed; });
 
@@ -285,7 +289,7 @@ TEST_F(WorldGeneratorTest, TheTowerAdvancesHalfASecondAfterEachBossAndEndsInVict
     EXPECT_EQ(fullyPassed, 1);
     ASSERT_EQ(victory.count, 1);
     EXPECT_TRUE(std::any_cast<bool>(victory.last.at(0)));
-    Bus::Unsubscribe<Bus::Victory>(&victory, &BusRecorder::On);
+    subscriptions.Clear();
 }
 
 #ifndef NDEBUG

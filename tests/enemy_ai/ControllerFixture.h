@@ -69,6 +69,7 @@ protected:
         generator = &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
         EnemyTest::EnemyFixture::SetUp();
         run->m_WorldGenerator = generator;
+        generator->gameManager = run;
         generator->curAreaNode = &area;
     }
 

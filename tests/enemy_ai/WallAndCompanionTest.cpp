@@ -145,6 +145,7 @@ protected:
         hero = &SpawnHero(glm::vec3(0.0f, 0.0f, -3.0f));
         run->m_HeroNode = &hero->GetSceneObject();
         bros = &world.CreateObject("BrotherSpawnManager").AddComponent<Game::BrotherSpawnManager>();
+        bros->gameManager = run;
         // The companion is made at z 0 and keeps ahead of the hero.
         bros->broConfig =
             Config("Bro", 5, Engine::ObjectTemplate("Body_Bro", [](Engine::SceneObject& root) {

@@ -142,7 +142,7 @@ TEST_F(AimedFireTest, TheMarkerLeadsTheRunningHeroAndTheFireHealsTheRivalWhenItH
     Game::BaseHero& hero = Hero(glm::vec3(0.2f, 0.0f, 1.0f));
     Rival& live = Enemy<Rival>(glm::vec3(0.0f, 0.0f, 6.0f), Skill(process, {}));
     live.SetCurrentHealth(40);
-    EXPECT_FLOAT_EQ(process->GetZOffsetWhenAim(), 6.25f) << "4 x (1 + 3 / 6) + 0.25";
+    EXPECT_FLOAT_EQ(process->GetZOffsetWhenAim(live), 6.25f) << "4 x (1 + 3 / 6) + 0.25";
 
     live.CheckSkillCast();
     Frames(16);  // the quick turn's 0.25 s

@@ -114,7 +114,7 @@ TEST_F(LobbedShotTest, TheWaterBallLandsWhereTheHeroWillBeAndOutlivesItsThrower)
     Game::BaseHero& hero = Hero(glm::vec3(0.3f, 0.0f, 1.0f));
     Caster& thrower = Enemy(glm::vec3(-0.4f, 0.0f, 6.0f), Skill(process, Lob(&lobs)));
     const glm::vec3 predicted = process->PredictHeroPos(process->arriveTime);
-    const float run = Game::GameFormula::GetPlayerSpeedForward() * process->arriveTime;
+    const float run = this->run->Formula().GetPlayerSpeedForward() * process->arriveTime;
     EXPECT_GT(run, 0.0f);
     EXPECT_EQ(predicted, hero.GetTransform().Position() + glm::vec3(0.0f, 0.0f, run));
 

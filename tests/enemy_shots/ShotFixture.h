@@ -69,6 +69,7 @@ protected:
     C& Enemy(const glm::vec3& at, std::shared_ptr<Skill::SkillConfig> skill) {
         auto& enemy = world.CreateObject("Caster").AddComponent<C>();
         enemy.GetTransform().SetPosition(at);
+        enemy.gameManager = run;
         enemy.Init(CreatureTest::MakeCreature(50, {std::move(skill)}), 1.0f, 1.0f);
         enemy.SetDestroyAction([&enemy] { enemy.GetSceneObject().SetActive(false); });
         run->GameData().AddEnemy(&enemy);

@@ -12,9 +12,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "framework/events/BusEvents.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/PlayerData.h"
+#include "run/buffs/BuffEvents.h"
 #include "run/items/ChooseBuffItem.h"
 #include "tests/npc/LaneContact.h"
 
@@ -27,17 +29,16 @@ const glm::vec3 kAtItem{0, 0, 5};
 
 struct ChoiceLog {
     ChoiceLog() {
-        Bus::Subscribe<Bus::RefreshChooseBuff>(this, &ChoiceLog::OnRefresh);
-        Bus::Subscribe<Bus::StartChooseBuff>(this, &ChoiceLog::OnStart);
+        subscriptions_.Add(Bus::Subscribe<Bus::RefreshChooseBuff>(this, &ChoiceLog::OnRefresh));
+        subscriptions_.Add(Bus::Subscribe<Bus::StartChooseBuff>(this, &ChoiceLog::OnStart));
     }
-    ~ChoiceLog() {
-        Bus::Unsubscribe<Bus::RefreshChooseBuff>(this, &ChoiceLog::OnRefresh);
-        Bus::Unsubscribe<Bus::StartChooseBuff>(this, &ChoiceLog::OnStart);
-    }
+    ~ChoiceLog() { subscriptions_.Clear(); }
     void OnRefresh(Event::EventArgs& args) { refreshes.push_back(args); }
     void OnStart(Event::EventArgs& args) { starts.push_back(args); }
     std::vector<Event::EventArgs> refreshes;
     std::vector<Event::EventArgs> starts;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 class ChooseBuffItemTest : public ::testing::Test {
@@ -47,7 +48,7 @@ protected:
         world.GetTime().fixedDeltaTime = kStep;
         run = &world.CreateObject("GameManager").AddComponent<GameManager>();
         hero = &Testing::MakeLaneBody(world, "Hero", kAway);
-        hero->AddComponent<BaseHero>();
+        hero->AddComponent<BaseHero>().gameManager = run;
         Engine::SceneObject& object = world.CreateObject("Choice");
         object.GetTransform().SetPosition(kAtItem);
         auto& box = object.AddComponent<Engine::BoxCollider>();

@@ -28,13 +28,14 @@ TEST(FlagContentTest, HeroRunningDownTheRightTakesTheRightFlagOnly) {
         dealt.resize(static_cast<std::size_t>(count) < dealt.size() ? count : dealt.size());
         return dealt;
     });
+    creator.gameManager = &run;
     driver.RunFrames(1);
     Flag::FlagGroupManager* group = creator.CreateFlag(1, 10.0f);
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->flags.size(), 2u);
 
     Engine::SceneObject& hero = Testing::MakeLaneBody(world, "Hero", {0.45f, 0, 0}, 0.3f);
-    hero.AddComponent<Game::BaseHero>();
+    hero.AddComponent<Game::BaseHero>().gameManager = &run;
     for (float z = 0; z < 14; z += 0.25f) {
         Testing::StepBodyTo(driver, hero, {0.45f, 0, z});
     }

@@ -60,9 +60,10 @@ protected:
         world.GetTime().fixedDeltaTime = kStep;
         run = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
         hero = &MakeBody("Hero");
-        hero->AddComponent<Game::BaseHero>();
+        hero->AddComponent<Game::BaseHero>().gameManager = run;
         creator = &world.CreateObject("FlagGroupCreator").AddComponent<FlagGroupCreator>();
         creator->flagGroupTemplate = Engine::ObjectTemplate("FlagGroup", BuildGroup);
+        creator->gameManager = run;
         // Every deal gives distinct keys with values that grow per deal, so a fresh deal is
         // told apart from the one before.
         creator->GetRandomFlagBuff = [this](int count) {
@@ -249,6 +250,7 @@ TEST_F(FlagGateTest, WithoutADealerTheRunsItemManagerDealsDistinctBonuses) {
     Engine::Random random(7);
     auto& items = world.CreateObject("Items").AddComponent<Game::ItemManager>();
     items.random = &random;
+    items.gameManager = run;
     run->m_ItemManager = &items;
     Game::BuffConfig table;
     for (const char* key : {"Def", "CritRate", "Health"}) {

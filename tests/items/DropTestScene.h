@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/config/DropItemConfig.h"
 #include "content/run/items/ItemContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyConfig.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "framework/config/DropItemConfig.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
@@ -48,8 +48,10 @@ public:
         items->pools = &registries->Pools();
         items->m_ItemRoot = Engine::Ref<Engine::SceneObject>(itemRoot);
         items->random = &random;
+        items->gameManager = run;
         run->m_ItemManager = Engine::Ref<ItemManager>(items);
         exp = &world.CreateObject("ExpManager").AddComponent<ExpManager>();
+        exp->gameManager = run;
         exp->requireExpTable = {0, 10, 20, 30, 2147483647};
         driver.RunFrames(1);  // every manager starts
     }
@@ -65,6 +67,7 @@ public:
         body.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
         body.AddComponent<Engine::PhysicsBody>();
         BaseHero& hero = body.AddComponent<BaseHero>();
+        hero.gameManager = run;
         run->GameData().SetHero(Engine::Ref<BaseHero>(&hero));
         return hero;
     }
@@ -79,6 +82,7 @@ public:
         Engine::SceneObject& object = world.CreateObject("Enemy");
         object.GetTransform().SetPosition(where);
         BaseEnemy& enemy = object.AddComponent<BaseEnemy>();
+        enemy.gameManager = run;
         enemy.Init(config, 1.0f, 1.0f);
         enemy.Exp = expValue;
         enemy.InitType(type);

@@ -8,7 +8,9 @@
 #include "DropTestScene.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Game {
 namespace {
@@ -19,11 +21,9 @@ using Testing::DropTestScene;
 class OfferListener : public Engine::Component {
 public:
     void OnStart() override {
-        Bus::Subscribe<Bus::StartSelectWeapon>(this, &OfferListener::OnOffer);
+        subscriptions_.Add(Bus::Subscribe<Bus::StartSelectWeapon>(this, &OfferListener::OnOffer));
     }
-    void OnDestroy() override {
-        Bus::Unsubscribe<Bus::StartSelectWeapon>(this, &OfferListener::OnOffer);
-    }
+    void OnDestroy() override { subscriptions_.Clear(); }
     void OnOffer(Event::EventArgs& args) {
         ++offers;
         const Bus::ScrollList* list = Bus::Payload<Bus::StartSelectWeapon, 0>(args);
@@ -39,6 +39,9 @@ public:
     std::size_t lastOfferSize = 0;
     Bus::ScrollTypeList lastTypes;
     std::vector<int> lastCounts;
+
+private:
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 class ExpManagerTest : public ::testing::Test {

@@ -4,13 +4,13 @@
 #include <climits>
 #include <stdexcept>
 
-#include "app/config/DropItemConfig.h"
 #include "engine/assets/NamedObjectPool.h"
 #include "engine/assets/ObjectPoolRegistry.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "framework/config/DropItemConfig.h"
 #include "run/ItemManager.h"
 
 namespace Quarn::Game {

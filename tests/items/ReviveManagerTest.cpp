@@ -35,7 +35,9 @@ class ReviveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         buffs = &scene.world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>();
-        scene.world.CreateObject("ReviveManager").AddComponent<ReviveManager>();
+        buffs->gameManager = scene.run;
+        scene.world.CreateObject("ReviveManager").AddComponent<ReviveManager>().gameManager =
+            scene.run;
         scene.driver.RunFrames(1);
         scene.Sheet().Health = 0;
         scene.Sheet().ReviveTimes = 2;

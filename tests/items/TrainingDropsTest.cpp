@@ -35,11 +35,12 @@ TEST(TrainingDropsTest, KillsInTheRunSceneDropGoldAndExperienceThatReachTheHero)
     run.m_HeroNode = &scene.CreateObject("HeroNode");
     run.m_MonsterSpawnManager =
         &scene.CreateObject("MonsterSpawnManager").AddComponent<MonsterSpawnManager>();
-    shipped.emplace(scene, 2026, run.m_MonsterSpawnManager.Get());
+    run.m_MonsterSpawnManager->gameManager = &run;
+    shipped.emplace(scene, 2026, run.m_MonsterSpawnManager.Get(), &run);
     run.m_WorldGenerator = &shipped->Generator();
     scene.CreateObject("FrameManager").AddComponent<FrameManager>();
-    Content::BuildTrainingArea(scene);
-    ItemManager* items = Content::BuildItemDrops(scene);
+    Content::BuildTrainingArea(scene, &run);
+    ItemManager* items = Content::BuildItemDrops(scene, &run);
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(run.GetItemManager(), items);
     ASSERT_NE(items->m_itemSetting, nullptr);

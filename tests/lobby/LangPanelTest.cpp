@@ -37,7 +37,8 @@ TEST_F(LangPanelTest, AKnownLocaleIsShownAndStoredForTheNextStart) {
     Panel().OnSelectLang("fr");
     EXPECT_EQ(Localization::QuarnLocalization::Get("Lobby_Play"), "JOUER");
     EXPECT_EQ(CountOf("OnLangChanged"), 1);
-    // A restart opens the store afresh: the choice was written out at once.
+    // A restart opens the store afresh: the choice is on disk once the quit has waited for it.
+    World().SendApplicationQuit();
     Engine::Preferences reopened(Folder() / "prefs.db");
     EXPECT_EQ(reopened.GetString("selected_locale"), "fr");
 }

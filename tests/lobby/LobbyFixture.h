@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "app/online/AppPreferences.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
 #include "framework/attributes/ResourceEventReporter.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/tables/QuestConfig.h"
@@ -81,15 +82,13 @@ protected:
         world_->GetSceneManager().RegisterScene("PrototypeScene", [](Engine::Scene&) {});
         for (const char* name : {"Toast", "UpdateRedDot", "RefreshQuestUI", "OnLeaveLobby"}) {
             auto listener = std::make_unique<Listener>(Listener{name, this});
-            Bus().RegisterEvent(name, listener.get(), &Listener::On);
+            subscriptions_.Add(Bus().Subscribe(name, listener.get(), &Listener::On));
             listeners_.push_back(std::move(listener));
         }
     }
 
     ~LobbyFixture() override {
-        for (const auto& listener : listeners_) {
-            Bus().UnregisterEvent(listener->name, listener.get(), &Listener::On);
-        }
+        subscriptions_.Clear();
         // Pending run-scene loads (one per frame) finish while the bus can still be reached:
         // their completion callbacks send on it.
         for (int frame = 0; frame < 12; ++frame) {
@@ -132,7 +131,7 @@ protected:
     /// Records the event too, from now on.
     void Listen(const std::string& name) {
         auto listener = std::make_unique<Listener>(Listener{name, this});
-        Bus().RegisterEvent(name, listener.get(), &Listener::On);
+        subscriptions_.Add(Bus().Subscribe(name, listener.get(), &Listener::On));
         listeners_.push_back(std::move(listener));
     }
 
@@ -175,6 +174,8 @@ private:
     Common::GameSaveManager* keeper_ = nullptr;
     Main::MainManager* root_ = nullptr;
     std::vector<std::unique_ptr<Listener>> listeners_;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Testing

@@ -5,11 +5,11 @@
 #include <chrono>
 
 #include "LobbyFixture.h"
-#include "app/config/ResourcesManager.h"
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "engine/assets/DataAssetStore.h"
 #include "engine/assets/DataFolder.h"
 #include "engine/assets/TemplateRegistry.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/StaminaManager.h"
@@ -32,7 +32,6 @@ protected:
         for (const char* name : {"NoStamina", "ChangeMode", "NotifyDiscord_Report"}) {
             Listen(name);
         }
-        Game::StaminaManager::Instance()->SetSave(&Save());
         Content::RegisterLobbyPanelTemplates(templates_);
         Engine::SceneObject& panels = World().CreateObject("Panels");
         hub_ = &World().CreateObject("Hub").AddComponent<Main::MainPanelController>();
@@ -41,7 +40,6 @@ protected:
         Lobby::UIMainControl::ResetCurrentIdx();
         Lobby::ReportPanel::ResetLastReportTime();
     }
-    ~LobbyScreensTest() override { Game::StaminaManager::Instance()->SetSave(nullptr); }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {

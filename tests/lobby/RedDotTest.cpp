@@ -3,9 +3,12 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "LobbyFixture.h"
 #include "framework/events/BusEvents.h"
+#include "lobby/reddot/RedDotKeySelector.h"
+#include "lobby/reddot/RedDotKeys.h"
 #include "lobby/reddot/RedDotManager.h"
 #include "lobby/reddot/RedDotUI.h"
 
@@ -96,6 +99,61 @@ TEST_F(RedDotTest, BadgesFollowTheirNodeAndIgnoreUnknownKeys) {
     EXPECT_FALSE(lonelyDot.ActiveSelf());
     badge.Unregister();
     EXPECT_FALSE(indicator.ActiveSelf());
+}
+
+TEST(RedDotKeysTest, BuildersMarkersAndTheSelectorPickTheKeyInUse) {
+    namespace Keys = RedDot::RedDotKeys;
+    struct Case {
+        std::string built;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{Keys::ScrollBook::Slot(3), "ScrollBook.Slot.3"},
+          Case{Keys::ScrollBook::Scroll("Shield"), "ScrollBook.Scroll.Shield"},
+          Case{Keys::ScrollBook::ScrollNoGold("Shield"), "ScrollBook.Scroll.Shield_NoGold"},
+          Case{Keys::Enhance::FlagItem("Atk"), "Enhance.Flag.Atk"},
+          Case{Keys::Enhance::PetItem("Pet_Fox"), "Enhance.Pet.Pet_Fox"},
+          Case{Keys::Enhance::PetSlot(2), "Enhance.Pet.Slot_2"},
+          Case{Keys::BlackMarket::AdItem("Market_AD_1"), "BlackMarket.General.Market_AD_1"}}) {
+        EXPECT_EQ(c.built, c.expected);
+    }
+    const auto& all = Keys::GetAllAttribute();
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()),
+              (std::vector<std::string>{"---自定義KEY---", "自定義KEY", "Runtime才定義KEY"}))
+        << "the markers close the choice list";
+    EXPECT_FALSE(Keys::IsPredefined("自定義KEY"));
+    EXPECT_TRUE(Keys::IsPredefined(Keys::Enhance::DrawPet350));
+
+    RedDot::RedDotKeySelector selector;
+    selector.m_predefinedKey = Keys::Store::FreeGem;
+    selector.m_customKey = "Enhance.Pet.Slot_1";
+    EXPECT_EQ(selector.GetKey(), "Store.FreeGem");
+    selector.useCustomKey(true);
+    EXPECT_TRUE(selector.useCustomKey());
+    EXPECT_EQ(selector.GetKey(), "Enhance.Pet.Slot_1");
+    selector.useCustomKey(false);
+    EXPECT_TRUE(selector.useCustomKey()) << "switching off changes nothing";
+    selector.m_predefinedKey = Keys::kRuntimeKeyMarker;
+    EXPECT_TRUE(selector.IsKeyNotDefinedYet());
+}
+
+TEST_F(RedDotTest, ABadgeWhoseKeyComesAtRunTimeWaitsForItsSetup) {
+    Manager().RegisterNode("VIPCard", Flag("VIPCard"), "");
+    flags["VIPCard"] = true;
+    Manager().UpdateAll();
+    Engine::SceneObject& badgeObject = World().CreateObject("Badge");
+    Engine::SceneObject& indicator = World().CreateObject("Dot", &badgeObject);
+    auto& badge = badgeObject.AddComponent<RedDot::RedDotUI>();
+    badge.m_redDotKey.m_predefinedKey = RedDot::RedDotKeys::kRuntimeKeyMarker;
+    badge.redDotIndicator = &indicator;
+    indicator.SetActive(false);
+    Frame();
+    EXPECT_FALSE(badge.IsRegistered());
+    badge.Setup("VIPCard", &indicator);
+    EXPECT_TRUE(badge.IsRegistered());
+    EXPECT_TRUE(indicator.ActiveSelf());
+    EXPECT_EQ(badge.Key(), "VIPCard");
 }
 
 }  // namespace

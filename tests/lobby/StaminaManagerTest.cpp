@@ -14,7 +14,6 @@ class StaminaTest : public LobbyFixture {
 protected:
     StaminaTest() {
         stamina_ = &World().CreateObject("Stamina").AddComponent<Game::StaminaManager>();
-        stamina_->SetSave(&Save());
         stamina_->SetClock([this] { return now_; });
     }
     void At(int hour, int minute, int second = 0) {

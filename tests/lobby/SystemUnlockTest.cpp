@@ -6,6 +6,7 @@
 #include "framework/events/BusEvents.h"
 #include "lobby/unlock/SystemUnlocker.h"
 #include "lobby/unlock/UILock.h"
+#include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
 
 namespace Quarn::Testing {

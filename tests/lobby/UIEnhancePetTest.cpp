@@ -119,12 +119,12 @@ TEST(UIEnhancePetRollRarity, DamagedRowsRollNormalWithoutReadingPastTheirSums) {
 
 TEST(UIEnhancePetRollRarity, EqualSeedsGiveEqualRolls) {
     const auto row = Row({5, 4, 3, 2, 1, 1});
-    UIEnhancePet::SeedDrawRandom(99);
+    UIEnhancePet::DrawRandom().Seed(99);
     std::vector<ItemRarity> first;
     for (int i = 0; i < 64; ++i) {
         first.push_back(UIEnhancePet::RollRarity(row));
     }
-    UIEnhancePet::SeedDrawRandom(99);
+    UIEnhancePet::DrawRandom().Seed(99);
     for (int i = 0; i < 64; ++i) {
         EXPECT_EQ(UIEnhancePet::RollRarity(row), first[static_cast<std::size_t>(i)]) << i;
     }

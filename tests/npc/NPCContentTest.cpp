@@ -14,8 +14,10 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "tests/npc/LaneContact.h"
 
 namespace Quarn::Content {
@@ -38,7 +40,8 @@ TEST(NPCContentTest, SpawnedBlacksmithIsMetByTheHeroOnce) {
         templates, [&sword](int, const Bus::ScrollTypeList&) { return Bus::ScrollList{&sword}; });
     auto& spawner = BuildNPCSpawnManager(world.GetSceneManager().ActiveScene(), templates);
     OfferLog log;
-    Bus::Subscribe<Bus::MeetBlackSmith>(&log, &OfferLog::OnBlackSmith);
+    Quarn::Event::SubscriptionList subscriptions;
+    subscriptions.Add(Bus::Subscribe<Bus::MeetBlackSmith>(&log, &OfferLog::OnBlackSmith));
 
     auto config = std::make_shared<Creature::NPC::NPCConfig>();
     config->AssetRefPrefab3D = Engine::ObjectTemplate(kBlackSmithTemplate, nullptr);
@@ -52,7 +55,7 @@ TEST(NPCContentTest, SpawnedBlacksmithIsMetByTheHeroOnce) {
     for (float z = 0; z < 16; z += 0.25f) {
         Testing::StepBodyTo(driver, hero, {0, 0, z});
     }
-    Bus::Unsubscribe<Bus::MeetBlackSmith>(&log, &OfferLog::OnBlackSmith);
+    subscriptions.Clear();
     ASSERT_EQ(log.offers.size(), 1u);
     EXPECT_EQ(log.offers[0], Bus::ScrollList{&sword});
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Text.h"
+#include "framework/vocab/ScrollType.h"
 #include "run_ui/UIAngelPanel.h"
 #include "run_ui/UIBlackSmithPanel.h"
 #include "run_ui/UIManager.h"
@@ -12,7 +13,7 @@
 #include "run_ui/UINPCDevilPanel.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
-#include "scrolls/ScrollType.h"
+#include "scrolls/ScrollEvents.h"
 #include "tests/run_ui/RunUiFixture.h"
 
 namespace Quarn::Testing {

@@ -18,7 +18,8 @@ class NPCRunSceneTest : public RunSceneFixture {};
 TEST_F(NPCRunSceneTest, AMeetingOpensOnePanelFromTheRunPanelController) {
     StartPastLogin();
     ASSERT_NO_FATAL_FAILURE(PlayUntilStarted());
-    UI::UIManager* manager = Game::GameManager::Instance()->m_UIManager.Get();
+    UI::UIManager* manager =
+        static_cast<UI::UIManager*>(Game::GameManager::Instance()->m_UIManager.Get());
     ASSERT_NE(manager, nullptr);
 
     Bus::Send<Bus::MeetMerchant>(2);

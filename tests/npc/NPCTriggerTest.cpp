@@ -18,14 +18,16 @@
 #include "engine/ui/Text.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/npc/NPCAngelTrigger.h"
 #include "run/npc/NPCBlackSmithTrigger.h"
 #include "run/npc/NPCDevilTrigger.h"
 #include "run/npc/NPCMerchantTrigger.h"
 #include "scrolls/ScrollData.h"
-#include "scrolls/ScrollType.h"
+#include "scrolls/ScrollEvents.h"
 #include "tests/npc/LaneContact.h"
 
 namespace Quarn::Game {
@@ -43,23 +45,21 @@ public:
         Event::EventArgs args;
     };
     MeetingLog() {
-        Bus::Subscribe<Bus::MeetAngel>(this, &MeetingLog::OnAngel);
-        Bus::Subscribe<Bus::MeetDevil>(this, &MeetingLog::OnDevil);
-        Bus::Subscribe<Bus::MeetMerchant>(this, &MeetingLog::OnMerchant);
-        Bus::Subscribe<Bus::MeetBlackSmith>(this, &MeetingLog::OnBlackSmith);
+        subscriptions_.Add(Bus::Subscribe<Bus::MeetAngel>(this, &MeetingLog::OnAngel));
+        subscriptions_.Add(Bus::Subscribe<Bus::MeetDevil>(this, &MeetingLog::OnDevil));
+        subscriptions_.Add(Bus::Subscribe<Bus::MeetMerchant>(this, &MeetingLog::OnMerchant));
+        subscriptions_.Add(Bus::Subscribe<Bus::MeetBlackSmith>(this, &MeetingLog::OnBlackSmith));
     }
-    ~MeetingLog() {
-        Bus::Unsubscribe<Bus::MeetAngel>(this, &MeetingLog::OnAngel);
-        Bus::Unsubscribe<Bus::MeetDevil>(this, &MeetingLog::OnDevil);
-        Bus::Unsubscribe<Bus::MeetMerchant>(this, &MeetingLog::OnMerchant);
-        Bus::Unsubscribe<Bus::MeetBlackSmith>(this, &MeetingLog::OnBlackSmith);
-    }
+    ~MeetingLog() { subscriptions_.Clear(); }
     void OnAngel(Event::EventArgs& args) { meetings.push_back({"MeetAngel", args}); }
     void OnDevil(Event::EventArgs& args) { meetings.push_back({"MeetDevil", args}); }
     void OnMerchant(Event::EventArgs& args) { meetings.push_back({"MeetMerchant", args}); }
     void OnBlackSmith(Event::EventArgs& args) { meetings.push_back({"MeetBlackSmith", args}); }
 
     std::vector<Meeting> meetings;
+
+private:
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 class NPCTriggerTest : public ::testing::Test {

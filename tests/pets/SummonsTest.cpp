@@ -28,6 +28,7 @@ protected:
               Creature::Creature* target) {
         Engine::SceneObject* object = shape.Instantiate(world, nullptr);
         T* summon = object->GetComponent<T>();
+        summon->gameManager = run;  // as the hero hands its run to what it summons
         summon->Setup(&skill, target, [this] { return hero->GetTransform().Position(); });
         return *summon;
     }

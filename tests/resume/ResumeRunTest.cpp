@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "app/online/OnlineSettings.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/hero/PlayerMoveManager.h"
 #include "creatures/skills/BaseSkill.h"
@@ -18,7 +17,9 @@
 #include "engine/render/fx/FxRenderer.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/events/BusEvents.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/save/GameSave.h"
 #include "run/FileSaveManager.h"
 #include "run/GameManager.h"
@@ -120,12 +121,12 @@ protected:
     }
     void PlayUntilStarted(GameMode mode) {
         started = false;
-        Event::Dispatcher::Instance()->RegisterEvent("GameStart", this, &ResumeRunTest::OnStarted);
+        subscriptions_.Add(
+            Event::Dispatcher::Instance()->Subscribe("GameStart", this, &ResumeRunTest::OnStarted));
         Root().PlayGame(mode, 1);
         ASSERT_TRUE(RunUntilScene("PrototypeScene"));
         ASSERT_TRUE(driver->RunUntil([this] { return started; }, 100));
-        Event::Dispatcher::Instance()->UnregisterEvent("GameStart", this,
-                                                       &ResumeRunTest::OnStarted);
+        subscriptions_.Clear();
     }
     void OnStarted(Event::EventArgs&) { started = true; }
     /// This fixture's data has no chapter rows, so the world is one node with the end object
@@ -183,6 +184,8 @@ protected:
     ScrollContainer catalogue;
     std::shared_ptr<ShieldScroll> shield;
     bool started = false;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 struct Snapshot {

@@ -52,6 +52,10 @@ struct Stranger : Engine::Component, IWeapon {
     void OnHitEnemy(BaseEnemy*, std::int64_t, bool, bool) override {}
     void OnKillEnemy(BaseEnemy*) override {}
 };
+// Of no weapon class the formulas know, but of the arrow kind: the kind is what they read.
+struct ArrowLike : Stranger {
+    WeaponKind Kind() const override { return WeaponKind::Arrow; }
+};
 
 // An enemy with fixed status values.
 struct MarkedEnemy : BaseEnemy {
@@ -82,11 +86,9 @@ protected:
         enemy = &world.CreateObject("enemy").AddComponent<MarkedEnemy>();
         RunRandom::Seed(7);
     }
-    void TearDown() override {
-        GameFormula::Init();
-        Framework::SingletonWorld::Set(nullptr);
-    }
+    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
     PlayerData& Sheet() { return run->m_PlayerData(); }
+    GameFormula& Formula() { return run->Formula(); }
     template <class T>
     T& Make() {
         return world.CreateObject("weapon").AddComponent<T>();
@@ -101,7 +103,7 @@ struct HitCase {
     const char* name;
     std::function<void(PlayerData&, MarkedEnemy&)> setUp;
     std::string weapon;  // "arrow", "big", "sword", "bigsword", "thunderarrow", "thundersword",
-                         // "stranger" or "none"
+                         // "stranger", "arrowlike" or "none"
     bool isCrit;
     bool isHyperCrit;
     float specialMulti;
@@ -138,6 +140,8 @@ TEST_F(GameFormulaTest, WeaponHitsMatchHandComputedDamage) {
         {"thunder sword spread: 20 x 0.5", none, "thundersword", false, false, 0.5f, 10},
         {"no weapon", none, "none", true, true, 1.0f, 0},
         {"a weapon of another class", none, "stranger", false, false, 1.0f, 0},
+        {"another class of the arrow kind hits as an arrow", none, "arrowlike", true, false, 1.0f,
+         25},
         {"final multiplier 0",
          [](PlayerData& p, MarkedEnemy&) { p.NormalAtk_FinalAtkMultiplier.SetValue(0.0f); },
          "arrow", false, false, 1.0f, 0},
@@ -177,38 +181,72 @@ TEST_F(GameFormulaTest, WeaponHitsMatchHandComputedDamage) {
             weapon = &Make<BigSword>();
         if (c.weapon == "stranger")
             weapon = &Make<Stranger>();
+        if (c.weapon == "arrowlike")
+            weapon = &Make<ArrowLike>();
         ThunderArrow thunderArrow;
         ThunderSword thunderSword;
         if (c.weapon == "thunderarrow")
             weapon = &thunderArrow;
         if (c.weapon == "thundersword")
             weapon = &thunderSword;
-        EXPECT_EQ(
-            GameFormula::GetEnemyHurtDmg(weapon, enemy, c.isCrit, c.isHyperCrit, c.specialMulti),
-            c.expected);
+        EXPECT_EQ(Formula().GetEnemyHurtDmg(weapon, enemy, c.isCrit, c.isHyperCrit, c.specialMulti),
+                  c.expected);
     }
 }
 
 TEST_F(GameFormulaTest, HookListsAddToTheirTermsAndAreSummedWithoutAWeaponToo) {
     Hooks hooks{0.5f, 1.0f, 0.25f};
-    GameFormula::DmgMultiplyActions.Register(&hooks, &Hooks::Multiply);
-    GameFormula::FinalDmgActions.Register(&hooks, &Hooks::Final);
-    GameFormula::DmgCheckCritActions.Register(&hooks, &Hooks::Crit);
+    Formula().DmgMultiplyActions.Register(&hooks, &Hooks::Multiply);
+    Formula().FinalDmgActions.Register(&hooks, &Hooks::Final);
+    Formula().DmgCheckCritActions.Register(&hooks, &Hooks::Crit);
     Arrow& arrow = Make<Arrow>();
     // 20 x (1 + 0.5) x (1.25 + 0.25) x (1 + 1) = 90
-    EXPECT_EQ(GameFormula::GetEnemyHurtDmg(&arrow, enemy, true, false, 1.0f), 90);
+    EXPECT_EQ(Formula().GetEnemyHurtDmg(&arrow, enemy, true, false, 1.0f), 90);
     EXPECT_EQ(hooks.calls, 3);
     hooks.calls = 0;
-    EXPECT_EQ(GameFormula::GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 60)
+    EXPECT_EQ(Formula().GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 60)
         << "the crit list is summed only for a critical hit";
     EXPECT_EQ(hooks.calls, 2);
     hooks.calls = 0;
-    EXPECT_EQ(GameFormula::GetEnemyHurtDmg(nullptr, enemy, false, false, 1.0f), 0);
+    EXPECT_EQ(Formula().GetEnemyHurtDmg(nullptr, enemy, false, false, 1.0f), 0);
     EXPECT_EQ(hooks.calls, 2) << "the two multiplier lists are summed without a weapon";
 
-    GameFormula::Init();
-    EXPECT_EQ(GameFormula::GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 20)
+    Formula().Init();
+    EXPECT_EQ(Formula().GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 20)
         << "a run start empties every list";
+}
+
+TEST_F(GameFormulaTest, TwoRunsInOneProcessNeverShareTheirHookLists) {
+    Hooks hooks{0.5f, 1.0f, 0.25f};
+    Formula().DmgMultiplyActions.Register(&hooks, &Hooks::Multiply);
+    Formula().FinalDmgActions.Register(&hooks, &Hooks::Final);
+    Formula().DmgCheckCritActions.Register(&hooks, &Hooks::Crit);
+    Formula().CritCheckActions.Register(&hooks, &Hooks::Chance);
+    Arrow& arrow = Make<Arrow>();
+    // 20 x (1 + 0.5) x (1 + 1) = 60
+    ASSERT_EQ(Formula().GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 60);
+
+    // The run is left and the next one starts in the same process, as a return to the lobby and
+    // a new game do: the first run's scene is gone, a new run manager takes its place.
+    GameManager* first = run;
+    first->GetSceneObject().Destroy();
+    world.Step(1.0f / 60.0f);
+    run = &world.CreateObject("NextGameManager").AddComponent<GameManager>();
+    ASSERT_NE(run, first);
+    ASSERT_EQ(GameManager::Instance(), run);
+    hooks.calls = 0;
+    EXPECT_EQ(Formula().GetEnemyHurtDmg(&arrow, enemy, true, false, 1.0f), 25)
+        << "20 x 1.25: none of the first run's terms";
+    EXPECT_FALSE(Formula().GetArrowCrit(enemy)) << "nor its crit chance";
+    EXPECT_EQ(hooks.calls, 0) << "the first run's handlers are never called by the second";
+
+    // Nor is any list shared by the type: a formula set made beside the run's has none of the
+    // run's terms.
+    Hooks second{0.0f, 2.0f, 0.0f};
+    Formula().FinalDmgActions.Register(&second, &Hooks::Final);
+    GameFormula beside(*run);
+    EXPECT_EQ(beside.GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 20);
+    EXPECT_EQ(Formula().GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 60);
 }
 
 TEST_F(GameFormulaTest, OtherFormulasMatchHandComputedValues) {
@@ -224,65 +262,65 @@ TEST_F(GameFormulaTest, OtherFormulasMatchHandComputedValues) {
     const auto none = [](PlayerData&) {};
     const std::vector<Case> cases = {
         {"enemy hit 10 against defence 12 is 0", [](PlayerData& p) { p.Def.SetValue(12.0f); },
-         [] { return GameFormula::GetMonsterDmgToPlayer(nullptr, 10.0f); }, 0},
+         [&] { return Formula().GetMonsterDmgToPlayer(nullptr, 10.0f); }, 0},
         {"enemy hit 10 x 0.5 - 2 = 3",
          [](PlayerData& p) {
              p.DefMultiplier.SetValue(0.5f);
              p.Def.SetValue(2.0f);
          },
-         [] { return GameFormula::GetMonsterDmgToPlayer(nullptr, 10.0f); }, 3},
+         [&] { return Formula().GetMonsterDmgToPlayer(nullptr, 10.0f); }, 3},
         {"life steal with a negative heal rate is 0",
          [&](PlayerData& p) {
              p.HealRate.SetValue(-1.0f);
              arrow.heal = 0.1f;
              skillConfig->lifestealMultiplier = 1.0f;
          },
-         [&] { return GameFormula::GetLifeSteal(arrow, skill, 25.0f); }, 0},
+         [&] { return Formula().GetLifeSteal(arrow, skill, 25.0f); }, 0},
         {"life steal 0.1 x 1 x 25 = 2.5 goes to 2", none,
-         [&] { return GameFormula::GetLifeSteal(arrow, skill, 25.0f); }, 2},
+         [&] { return Formula().GetLifeSteal(arrow, skill, 25.0f); }, 2},
         {"sword reach 10 in a story mode is 5", none,
-         [] { return GameFormula::GetFlySwordDistance(10.0f); }, 5},
+         [&] { return Formula().GetFlySwordDistance(10.0f); }, 5},
         {"arrow speed 5 + 7.5 = 12.5 goes to 12", none,
-         [] { return GameFormula::GetArrowFlySpeed(7.5f); }, 12},
-        {"arrow range (0 + 10) x 0.5", none, [] { return GameFormula::GetArrowRange(10.0f); }, 5},
-        {"sword speed 0 + 3", none, [] { return GameFormula::GetFlySwordSpeed(); }, 3},
+         [&] { return Formula().GetArrowFlySpeed(7.5f); }, 12},
+        {"arrow range (0 + 10) x 0.5", none, [&] { return Formula().GetArrowRange(10.0f); }, 5},
+        {"sword speed 0 + 3", none, [&] { return Formula().GetFlySwordSpeed(); }, 3},
         {"sword cooldown 0.9 x 2", [](PlayerData& p) { p.Skill_CoolDownMultiplier.SetValue(0.9f); },
-         [] { return GameFormula::GetFlySwordFullCoolDown(2.0f); }, 0.9f * 2.0f},
+         [&] { return Formula().GetFlySwordFullCoolDown(2.0f); }, 0.9f * 2.0f},
         {"dog 1 x (2.5 + 10) = 12.5 goes to 12",
          [](PlayerData& p) { p.Pet_DogExtraAtk.SetValue(2.5f); },
-         [] { return GameFormula::GetDogDmg(10.0f); }, 12},
+         [&] { return Formula().GetDogDmg(10.0f); }, 12},
         {"dragon 2 x (0 + 10)", [](PlayerData& p) { p.Pet_DmgMultiplier.SetValue(2.0f); },
-         [] { return GameFormula::GetDragonDmg(10.0f); }, 20},
+         [&] { return Formula().GetDragonDmg(10.0f); }, 20},
         {"arrow crit damage 1.25 x 20", none,
-         [] { return GameFormula::GetArrowCritDmg(20.0f, false); }, 25},
+         [&] { return Formula().GetArrowCritDmg(20.0f, false); }, 25},
         {"big arrow crit damage (1.25 + 0.5) x 20",
          [](PlayerData& p) { p.NormalAtk_BigArrowExtraCritDmgMulti.SetValue(0.5f); },
-         [] { return GameFormula::GetArrowCritDmg(20.0f, true); }, 35},
+         [&] { return Formula().GetArrowCritDmg(20.0f, true); }, 35},
         {"sword crit damage 1.25 x 2 = 2.5 goes to 2", none,
-         [] { return GameFormula::GetSwordCritDmg(2.0f, false); }, 2},
-        {"axe crit damage 1.25 x 20", none, [] { return GameFormula::GetAxeCritDmg(20.0f); }, 25},
-        {"arrow hyper damage 5 x 20", none, [] { return GameFormula::GetArrowHyperCritDmg(20.0f); },
+         [&] { return Formula().GetSwordCritDmg(2.0f, false); }, 2},
+        {"axe crit damage 1.25 x 20", none, [&] { return Formula().GetAxeCritDmg(20.0f); }, 25},
+        {"arrow hyper damage 5 x 20", none, [&] { return Formula().GetArrowHyperCritDmg(20.0f); },
          100},
         {"sword hyper damage 5 x 0.5 = 2.5 goes to 2", none,
-         [] { return GameFormula::GetSwordHyperCritDmg(0.5f); }, 2},
-        {"axe 1 x (1 + 0 x 5)", none, [&] { return GameFormula::GetAxeDmgNoCrit(skill); }, 1},
+         [&] { return Formula().GetSwordHyperCritDmg(0.5f); }, 2},
+        {"axe 1 x (1 + 0 x 5)", none, [&] { return Formula().GetAxeDmgNoCrit(skill); }, 1},
         {"pet reach 4 + 5 x 0.4",
          [&](PlayerData& p) {
              p.Pet_ExtraDistance.SetValue(5.0f);
              skillConfig->atkRange = 4.0f;
          },
-         [&] { return GameFormula::GetPetDistance(skill); }, 4.0f + 5.0f * 0.4f},
+         [&] { return Formula().GetPetDistance(skill); }, 4.0f + 5.0f * 0.4f},
         {"forward speed 1.25 x 2", [](PlayerData& p) { p.SpeedForwardMulti.SetValue(2.0f); },
-         [] { return GameFormula::GetPlayerSpeedForward(); }, 2.5},
+         [&] { return Formula().GetPlayerSpeedForward(); }, 2.5},
         {"sure pierce",
          [](PlayerData& p) {
              p.NormalAtk_PierceRate.SetValue(2.0f);
              p.NormalAtk_PierceCount.SetValue(3);
          },
-         [] { return GameFormula::GetPierceCount(); }, 3},
+         [&] { return Formula().GetPierceCount(); }, 3},
         {"sure extra arrow", [](PlayerData& p) { p.NormalAtk_AddtionalArrowRate.SetValue(2.0f); },
-         [] { return GameFormula::GetArrowCount(); }, 2},
-        {"no second sword hit", none, [] { return GameFormula::GetSwordHitCount(); }, 1},
+         [&] { return Formula().GetArrowCount(); }, 2},
+        {"no second sword hit", none, [&] { return Formula().GetSwordHitCount(); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,27 +333,27 @@ TEST_F(GameFormulaTest, OtherFormulasMatchHandComputedValues) {
 TEST_F(GameFormulaTest, CritRollsAddTheirRatesAndHooksBeforeTheDraw) {
     Sword& sword = Make<Sword>();
     for (int i = 0; i < 20; ++i) {
-        EXPECT_FALSE(GameFormula::GetArrowCrit(enemy)) << "no chance, no crit";
-        EXPECT_FALSE(GameFormula::GetSwordCrit(&sword, enemy));
-        EXPECT_FALSE(GameFormula::GetAxeHyperCrit());
+        EXPECT_FALSE(Formula().GetArrowCrit(enemy)) << "no chance, no crit";
+        EXPECT_FALSE(Formula().GetSwordCrit(&sword, enemy));
+        EXPECT_FALSE(Formula().GetAxeHyperCrit());
     }
     Sheet().Skill_ChangeTargetCritRate.SetValue(2.0f);
-    EXPECT_FALSE(GameFormula::GetSwordCrit(&sword, enemy)) << "only a sword that switched target";
+    EXPECT_FALSE(Formula().GetSwordCrit(&sword, enemy)) << "only a sword that switched target";
     sword.SwitchTarget();
-    EXPECT_TRUE(GameFormula::GetSwordCrit(&sword, enemy));
-    EXPECT_TRUE(GameFormula::GetBigSwordCrit(&sword, enemy));
+    EXPECT_TRUE(Formula().GetSwordCrit(&sword, enemy));
+    EXPECT_TRUE(Formula().GetBigSwordCrit(&sword, enemy));
 
     Hooks hooks;
     hooks.crit = 2.0f;
-    GameFormula::CritCheckActions.Register(&hooks, &Hooks::Chance);
-    EXPECT_TRUE(GameFormula::GetArrowCrit(enemy));
-    EXPECT_TRUE(GameFormula::GetBigArrowCrit(enemy));
-    EXPECT_TRUE(GameFormula::GetAxeCrit(enemy));
+    Formula().CritCheckActions.Register(&hooks, &Hooks::Chance);
+    EXPECT_TRUE(Formula().GetArrowCrit(enemy));
+    EXPECT_TRUE(Formula().GetBigArrowCrit(enemy));
+    EXPECT_TRUE(Formula().GetAxeCrit(enemy));
     EXPECT_EQ(hooks.calls, 3);
 
     Sheet().NormalAtk_HyperCritRate.SetValue(2.0f);
-    EXPECT_TRUE(GameFormula::GetArrowHyperCrit());
-    EXPECT_FALSE(GameFormula::GetSwordHyperCrit());
+    EXPECT_TRUE(Formula().GetArrowHyperCrit());
+    EXPECT_FALSE(Formula().GetSwordHyperCrit());
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/config/ConfigAssetReaders.h"
-#include "app/config/ItemColor.h"
 #include "engine/core/LogCapture.h"
 #include "engine/services/Localization.h"
+#include "framework/config/ConfigAssetReaders.h"
+#include "framework/config/ItemColor.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run/PetConfig.h"
 

@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "framework/events/BusEvents.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/save/QuarnItem.h"
@@ -77,7 +78,8 @@ protected:
         for (const char* name :
              {"GameStart", "HideLoadingIcon", "GetScroll", "Victory", "GameOver", "EnterLobby"}) {
             notes.push_back(std::make_unique<BusNote>(BusNote{name}));
-            Event::Dispatcher::Instance()->RegisterEvent(name, notes.back().get(), &BusNote::On);
+            subscriptions_.Add(
+                Event::Dispatcher::Instance()->Subscribe(name, notes.back().get(), &BusNote::On));
         }
         World().GetSceneManager().sceneLoaded.Add([this](Engine::Scene& scene, Engine::LoadMode) {
             if (scene.Name() != "PrototypeScene") {
@@ -115,6 +117,8 @@ protected:
 
     std::vector<std::string> order;
     std::vector<std::unique_ptr<BusNote>> notes;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(RunLifeCycleTest, AFreshRunStartsInOrderEndsOncePaysOnceRestartsAndGoesHome) {
@@ -180,7 +184,7 @@ TEST_F(RunLifeCycleTest, ADailyChallengeWinPaysItsRowAndSpendsOneTicketALossNoth
     StartApp();
     PlayUntilStarted(GameMode::Sub1, 1);
     EXPECT_EQ(Run().CurMode(), GameMode::Sub1);
-    EXPECT_FLOAT_EQ(GameFormula::GetFlySwordDistance(10.0f), 5.5f)
+    EXPECT_FLOAT_EQ(Run().Formula().GetFlySwordDistance(10.0f), 5.5f)
         << "the daily challenges reach one further";
     const std::int64_t tickets = Save()->Currency_ChallengeTicket_Sub1.Value();
     const std::int64_t gold = Save()->Currency_Gold.Value();

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/tables/SubChallengeConfigs.h"
@@ -25,6 +26,7 @@
 #include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
@@ -70,6 +72,11 @@ protected:
         run->m_PetManager = pets;
         run->m_MonsterSpawnManager = spawner;
         run->m_HeroNode = &world.CreateObject("HeroNode");
+        // What the run scene hands each part it makes.
+        generator->gameManager = run;
+        scrolls->gameManager = run;
+        buffs->gameManager = run;
+        spawner->gameManager = run;
         world.Step(kFrame);  // the start-up
         ASSERT_TRUE(run->isInited);
     }
@@ -83,6 +90,7 @@ protected:
     }
     Foe& Spawn(EnemyType type, glm::vec3 position) {
         Foe& foe = Add<Foe>("foe");
+        foe.gameManager = run;
         foe.InitType(type);
         foe.GetTransform().SetPosition(position);
         run->GameData().AddEnemy(&foe);
@@ -110,7 +118,8 @@ TEST_F(RunManagerTest, ARestartUndoesTimedBuffsBeforeTheSheetIsResetAndRedeploys
 
 TEST_F(RunManagerTest, TheLastBigBossSchedulesVictoryInRealTimeAndOthersDoNot) {
     BusCount victory;
-    Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &BusCount::On);
+    Quarn::Event::SubscriptionList subscriptions;
+    subscriptions.Add(Event::Dispatcher::Instance()->Subscribe("Victory", &victory, &BusCount::On));
     // The run plays the first node of a chapter of two layers (no content: no enemies).
     const AreaTree chapter = AreaTreeGenerator().BuildStoryTree(2);
     generator->Generate(&chapter, "", Main::GameMode::Normal);
@@ -134,12 +143,13 @@ TEST_F(RunManagerTest, TheLastBigBossSchedulesVictoryInRealTimeAndOthersDoNot) {
         world.Step(kFrame);
     }
     EXPECT_EQ(victory.heard, 1) << "1.2 s of real time, while the game is paused";
-    Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &BusCount::On);
+    subscriptions.Clear();
 }
 
 TEST_F(RunManagerTest, TheLastBigBossOfARunThatHasEndedSchedulesNothing) {
     BusCount victory;
-    Event::Dispatcher::Instance()->RegisterEvent("Victory", &victory, &BusCount::On);
+    Quarn::Event::SubscriptionList subscriptions;
+    subscriptions.Add(Event::Dispatcher::Instance()->Subscribe("Victory", &victory, &BusCount::On));
     Foe& boss = Spawn(EnemyType::LevelBoss, {0, 0, 5});
     run->OnBigBossDeath.Invoke(&boss);  // the world has no node: the chapter's last boss
     Bus::Send<Bus::Victory>(true);      // the hero reached the end object first
@@ -155,7 +165,7 @@ TEST_F(RunManagerTest, TheLastBigBossOfARunThatHasEndedSchedulesNothing) {
         world.Step(kFrame);
     }
     EXPECT_EQ(victory.heard, 1) << "a lost run is not won after it";
-    Event::Dispatcher::Instance()->UnregisterEvent("Victory", &victory, &BusCount::On);
+    subscriptions.Clear();
 }
 
 TEST_F(RunManagerTest, NumbersWithoutTheAppRootFollowTheLevel) {
@@ -221,12 +231,11 @@ protected:
         }
         catalogue.InitDict();
         scrolls->SetCatalogue(&catalogue);
-        Event::Dispatcher::Instance()->RegisterEvent("GetScroll", this,
-                                                     &SheetStartScrollsTest::OnGetScroll);
+        subscriptions_.Add(Event::Dispatcher::Instance()->Subscribe(
+            "GetScroll", this, &SheetStartScrollsTest::OnGetScroll));
     }
     void TearDown() override {
-        Event::Dispatcher::Instance()->UnregisterEvent("GetScroll", this,
-                                                       &SheetStartScrollsTest::OnGetScroll);
+        subscriptions_.Clear();
         RunManagerTest::TearDown();
     }
     void OnGetScroll(Event::EventArgs& args) {
@@ -245,6 +254,8 @@ protected:
     ScrollContainer catalogue;
     std::vector<std::string> granted;
     int sends = 0;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(SheetStartScrollsTest, TheBookEquipsTheCurrentPresetOrTheOldSlotsWhenItIsMissing) {

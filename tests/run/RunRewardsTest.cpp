@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameModeSetting.h"
 #include "app/MainManager.h"
 #include "app/StageRewardHelper.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "framework/playstate/GameModeSetting.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/singletons/SingletonWorld.h"
 

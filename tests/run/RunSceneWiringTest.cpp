@@ -31,14 +31,14 @@
 #include "run_ui/HealthChangeUI.h"
 #include "scrolls/ScrollManager.h"
 #include "scrolls/core/GameEventTrigger.h"
-#include "tests/run/RunSceneFixture.h"
+#include "tests/run/RunWiringFixture.h"
 
 namespace Quarn::RunTest {
 namespace {
 
 using Game::DamageOrigin;
 
-class RunSceneWiringTest : public Testing::RunSceneFixture {
+class RunSceneWiringTest : public Testing::RunWiringFixture {
 protected:
     // The run's scroll pick-ups lying on the ground now.
     std::vector<Game::GameEventTrigger*> ScrollPickups() {
@@ -107,7 +107,7 @@ TEST_F(RunSceneWiringTest, AFallenBossLeavesAScrollChoiceArmedForItsKindAndTheLe
     driver->RunFrames(30);  // the panel lays out its cards once it is in
     const std::vector<UI::UISelectEventPanel*> open = OpenChoices();
     ASSERT_EQ(open.size(), 1u) << "touching it opens a scroll choice";
-    EXPECT_EQ(open.front(), Run().m_UIManager->m_uiSelectEventPanel.Get());
+    EXPECT_EQ(open.front(), Panels()->m_uiSelectEventPanel.Get());
     EXPECT_FALSE(open.front()->Cards().empty());
     EXPECT_TRUE(pickup.IsActivate());
     AnswerOpenChoices();
@@ -127,7 +127,7 @@ TEST_F(RunSceneWiringTest, TheTalentChestAtTheStartOffersAWeaponChoice) {
     StepOnto(*chest);
     const std::vector<UI::UISelectEventPanel*> open = OpenChoices();
     ASSERT_EQ(open.size(), 1u);
-    EXPECT_EQ(open.front(), Run().m_UIManager->m_uiSelectWeaponPanel.Get())
+    EXPECT_EQ(open.front(), Panels()->m_uiSelectWeaponPanel.Get())
         << "the talent chest offers weapons, like a level-up";
 }
 

@@ -6,6 +6,8 @@
 #include "RunUiFixture.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Text.h"
+#include "run/pools/HealthChangeManager.h"
+#include "run/stats/DamageStatistic.h"
 #include "run_ui/BaseUIController.h"
 #include "run_ui/HealthChangeUI.h"
 #include "run_ui/LifeChangeUIController.h"
@@ -23,18 +25,23 @@ struct Shown {
 class FloatingNumbersTest : public RunUiFixture {
 protected:
     FloatingNumbersTest() {
+        // The run's pool of number texts and its damage statistics, as the run scene has them.
+        Engine::SceneObject& pools = world_.CreateObject("Pools");
+        pools.AddComponent<Game::HealthChangeManager>().Text3DRoot =
+            &world_.CreateObject("Text3DRoot");
+        statistics_ = &world_.CreateObject("Statistics").AddComponent<Utility::DamageStatistic>();
         Engine::SceneObject& enemy = world_.CreateObject("Enemy");
         controller_ = &enemy.AddComponent<UI::LifeChangeUIController>();
         controller_->playerTextTemplate = Content::FloatingNumberTemplate(false);
         controller_->hyperCritTemplate = Content::FloatingNumberTemplate(true);
         controller_->critOriginColor = Engine::Color{1.0f, 0.5f, 0.0f, 1.0f};
-        controller_->SeedJitter(7);
+        controller_->textRoot = &world_.CreateObject("Numbers");
     }
 
     /// The numbers showing now, in the order they were made.
     std::vector<Shown> Numbers() const {
         std::vector<Shown> shown;
-        Engine::SceneObject& root = controller_->GetSceneObject();
+        Engine::SceneObject& root = *controller_->textRoot;
         for (size_t i = 0; i < root.ChildCount(); ++i) {
             Engine::SceneObject* child = root.GetChild(i);
             auto* number = child->GetComponent<UI::HealthChangeUI>();
@@ -53,6 +60,7 @@ protected:
     }
 
     UI::LifeChangeUIController* controller_ = nullptr;
+    Utility::DamageStatistic* statistics_ = nullptr;
 };
 
 TEST_F(FloatingNumbersTest, TextsCarryUnitsSignsAndCriticalMarks) {
@@ -119,7 +127,7 @@ TEST_F(FloatingNumbersTest, ColoursFollowTheCriticalFlagOrTheSourceTableWhenStat
     EXPECT_EQ(plain.r, controller_->originColor.r);
     EXPECT_EQ(controller_->GetColor(DamageOrigin::Arrow, true, false).r, 1.0f);
 
-    controller_->statisticsOpen = true;
+    statistics_->SetOpen(true);
     EXPECT_EQ(controller_->GetColor(DamageOrigin::Arrow, false, false).b, 1.0f);
     EXPECT_EQ(controller_->GetColor(DamageOrigin::Dragon, false, false).g, 1.0f)
         << "a source without a row takes the default white";
@@ -129,19 +137,38 @@ TEST_F(FloatingNumbersTest, ColoursFollowTheCriticalFlagOrTheSourceTableWhenStat
     EXPECT_FLOAT_EQ(crit.b, 0.5f);
 }
 
-TEST_F(FloatingNumbersTest, FadedNumbersAreTakenAgainAndATemplateWithoutANumberIsReported) {
+TEST_F(FloatingNumbersTest, FadedNumbersGoBackToThePoolAndReplayTheirOwnTweens) {
     controller_->ShowLifeChange(DamageOrigin::Arrow, -1.0f, true, true);
+    Engine::SceneObject& numbers = *controller_->textRoot;
+    ASSERT_EQ(numbers.ChildCount(), 1u);
+    Engine::SceneObject& number = *numbers.GetChild(0);
+    Frames(12);
+    const float grown = number.GetTransform().LocalScale().x;
+    EXPECT_GT(grown, 0.5f) << "it grows from a quarter";
     Frames(60);  // faded and back in the pool
     EXPECT_TRUE(Numbers().empty());
-    controller_->ShowLifeChange(DamageOrigin::Arrow, -2.0f, true, true);
-    EXPECT_EQ(controller_->GetSceneObject().ChildCount(), 1u) << "the faded number was reused";
 
+    controller_->ShowLifeChange(DamageOrigin::Arrow, -2.0f, true, true);
+    EXPECT_EQ(numbers.ChildCount(), 1u) << "the pooled number was taken again";
+    EXPECT_FLOAT_EQ(number.GetTransform().LocalScale().x, 0.25f) << "its animation starts over";
+    Frames(12);
+    EXPECT_NEAR(number.GetTransform().LocalScale().x, grown, 1e-4f)
+        << "the kept tweens replay the same growth";
+    EXPECT_EQ(Texts(), std::vector<std::string>{"-2!!"});
+}
+
+TEST_F(FloatingNumbersTest, WithoutThePoolNothingShowsAndATemplateWithoutANumberIsReported) {
     controller_->playerTextTemplate = Engine::ObjectTemplate(
         "Bare", [](Engine::SceneObject& root) { root.AddComponent<Engine::RectTransform>(); });
     Engine::LogCapture log;
     controller_->ShowLifeChange(DamageOrigin::Arrow, -3.0f, false, false);
     Frames(10);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "HealthChangeUI == null ???"));
+
+    Game::HealthChangeManager::Instance()->GetSceneObject().Destroy();
+    Frame();
+    controller_->ShowLifeChange(DamageOrigin::Arrow, -4.0f, true, true);
+    EXPECT_EQ(controller_->textRoot->ChildCount(), 1u) << "no number without the run's pool";
 }
 
 // A display controller that notes its calls.

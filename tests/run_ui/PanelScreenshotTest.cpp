@@ -9,6 +9,7 @@
 #include "run_ui/UISelectEventPanel.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -72,8 +73,7 @@ TEST_F(PanelScreenshotTest, ScrollChoice) {
 }
 
 TEST_F(PanelScreenshotTest, WeaponChoice) {
-    Event::EventArgs args{offer_, Bus::ScrollTypeList{Game::ScrollType::Weapon}, 1, 1};
-    Bus().Dispatch("StartSelectWeapon", args);
+    Bus::Send<Bus::StartSelectWeapon>(offer_, Bus::ScrollTypeList{Game::ScrollType::Weapon}, 1, 1);
     Shoot("select_weapon");
 }
 

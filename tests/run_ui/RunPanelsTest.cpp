@@ -5,6 +5,7 @@
 #include "RunUiFixture.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/save/QuarnItem.h"
 #include "run_ui/SelectScrollItem.h"
 #include "run_ui/UIGameOverPanel.h"
@@ -12,6 +13,7 @@
 #include "run_ui/UIYouAreDeadPanel.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -34,9 +36,8 @@ protected:
     }
 
     UI::UISelectWeaponPanel& OpenWeapons(int activeTimes, int selectTimes) {
-        Event::EventArgs args{offer_, Bus::ScrollTypeList{Game::ScrollType::Weapon}, activeTimes,
-                              selectTimes};
-        Bus().Dispatch("StartSelectWeapon", args);
+        Bus::Send<Bus::StartSelectWeapon>(offer_, Bus::ScrollTypeList{Game::ScrollType::Weapon},
+                                          activeTimes, selectTimes);
         Settle();
         return *manager_->m_uiSelectWeaponPanel;
     }
@@ -209,8 +210,7 @@ TEST_F(RunPanelsTest, TheTakeAllOfferNeedsAnAllowanceANonLegendaryScrollAndAGold
 }
 
 TEST_F(RunPanelsTest, TakingAllGrantsEachOfferedScrollOnceAndSpendsTheAllowance) {
-    Event::EventArgs args{offer_, Bus::ScrollTypeList{}, 2, 1};
-    Bus().Dispatch("StartSelectWeapon", args);
+    Bus::Send<Bus::StartSelectWeapon>(offer_, Bus::ScrollTypeList{}, 2, 1);
     Settle();
     UI::UISelectWeaponPanel& panel = *manager_->m_uiSelectWeaponPanel;
     panel.OnClickAllSelect();
@@ -307,7 +307,8 @@ struct AdStandIn {
 
 TEST_F(RunPanelsTest, TheRewardsDoubleOncePerRunForAnAdvertisement) {
     AdStandIn ads;
-    Bus().RegisterEvent("ShowAD", &ads, &AdStandIn::On);
+    Quarn::Event::SubscriptionList subscriptions;
+    subscriptions.Add(Bus().Subscribe("ShowAD", &ads, &AdStandIn::On));
     const std::int64_t goldBefore = Save().Currency_Gold.Value();
     Bus::Send<Bus::GameOver>(false);
     Settle();
@@ -335,7 +336,7 @@ TEST_F(RunPanelsTest, TheRewardsDoubleOncePerRunForAnAdvertisement) {
     Bus::Send<Bus::GameOver>(false);
     Settle();
     EXPECT_TRUE(panel.m_doubleRewardBtn->ActiveSelf()) << "a new run may double again";
-    Bus().UnregisterEvent("ShowAD", &ads, &AdStandIn::On);
+    subscriptions.Clear();
 }
 
 TEST_F(RunPanelsTest, AWinSetsTheBestScoreAndADefeatOnLevelOneDoesNot) {

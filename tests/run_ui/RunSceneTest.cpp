@@ -9,11 +9,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "TestScrolls.h"
 #include "app/DisplayStack.h"
 #include "app/MainManager.h"
+#include "content/run/world/EnemyContent.h"
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Scene.h"
@@ -22,14 +26,23 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/PerspectiveCamera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/services/RecordingAnalyticsSink.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/input/Input.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/debug/Pebblewick.h"
 #include "framework/events/BusEvents.h"
+#include "framework/items/UIItem.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "run/GameManager.h"
+#include "run/exp/ExpManager.h"
+#include "run/stats/DamageStatistic.h"
 #include "run_ui/HealthChangeUI.h"
 #include "run_ui/SelectScrollItem.h"
 #include "run_ui/UIGameOverPanel.h"
@@ -37,8 +50,11 @@
 #include "run_ui/UIManager.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "run_ui/UIYouAreDeadPanel.h"
+#include "scrolls/PanelManager.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
+#include "scrolls/UIScrollPreview.h"
 #include "tests/app/AppFixture.h"
 
 namespace Quarn::Testing {
@@ -100,7 +116,7 @@ protected:
 
     Main::MainManager& Root() { return *Main::MainManager::Instance(); }
     Game::GameManager& Run() { return *Game::GameManager::Instance(); }
-    UI::UIManager& Panels() { return *Run().m_UIManager; }
+    UI::UIManager& Panels() { return static_cast<UI::UIManager&>(*Run().m_UIManager); }
     float TimeScale() { return World().GetTime().timeScale; }
     // Panels fade in real time; this lets an opening or a closing play out.
     void Settle() { driver->RunFrames(30); }
@@ -115,10 +131,20 @@ protected:
         ASSERT_TRUE(Run().m_UIManager);
     }
 
-    // The level-up's offer, as the experience manager sends it.
+    // A level-up of the run's own experience: its experience manager draws the offer (the
+    // test's three weapons) and sends it to the panels with its counts.
     UI::UISelectWeaponPanel& LevelUp() {
-        Event::EventArgs args{offer_, Bus::ScrollTypeList{Game::ScrollType::Arrow}, 1, 1};
-        Event::Dispatcher::Instance()->Dispatch("StartSelectWeapon", args);
+        Game::ExpManager& experience = *Game::ExpManager::Instance();
+        experience.drawOffers = [this](int, const std::vector<Game::ScrollType>&) {
+            return offer_;
+        };
+        if (experience.prefixSumExpRequireList.size() < 2) {
+            // The test's data folder has no experience table: ten points a level.
+            experience.ComputePrefixSumExpList(std::vector<std::int32_t>(30, 10));
+        }
+        const auto next = static_cast<std::size_t>(experience.CurExpData().level);
+        experience.TestAddExp(static_cast<float>(experience.prefixSumExpRequireList.at(next)) -
+                              experience.CurTotalExp());
         Settle();
         EXPECT_TRUE(Panels().m_uiSelectWeaponPanel);
         return *Panels().m_uiSelectWeaponPanel;
@@ -193,6 +219,8 @@ TEST_F(RunSceneTest, ALevelUpShowsThreeWeaponCardsPausesAndGrantsThePick) {
     UI::UISelectWeaponPanel& panel = LevelUp();
     ASSERT_TRUE(panel.IsOpen());
     EXPECT_EQ(TimeScale(), 0.0f) << "the game waits for the choice";
+    EXPECT_EQ(panel.canActiveTimes, 1) << "a level-up grants its pick once";
+    EXPECT_EQ(panel.maxSelectTimes, 1) << "and offers one pick";
     const std::vector<UI::SelectScrollItem*> cards = panel.Cards();
     ASSERT_EQ(cards.size(), 3u);
     for (UI::SelectScrollItem* card : cards) {
@@ -292,6 +320,195 @@ TEST_F(RunSceneTest, TheHerosLifeStealFloatsAsAHealAndStopsAtTheReset) {
     hero.OnLifeSteal.Invoke(30);
     Settle();
     EXPECT_EQ(numbers->ChildCount(), 1u) << "no number after the reset";
+}
+
+// The numbers floating over the run now: text and colour of each active one.
+std::vector<std::pair<std::string, Engine::Color>> WorldNumbers(Engine::World& world) {
+    std::vector<std::pair<std::string, Engine::Color>> shown;
+    for (Engine::SceneObject* object : world.GetSceneManager().ActiveScene().RootObjects()) {
+        if (object->Name() != "Text3DRoot") {
+            continue;
+        }
+        for (Engine::SceneObject* number : object->Children()) {
+            auto* view = number->GetComponent<UI::HealthChangeUI>();
+            if (view != nullptr && number->ActiveSelf()) {
+                shown.emplace_back(view->Label->GetText(), view->Label->GetColor());
+            }
+        }
+    }
+    return shown;
+}
+
+std::string TextField(const Engine::AnalyticsEvent& event, const std::string& name) {
+    const Engine::AnalyticsValue* value = event.Field(name);
+    return value != nullptr && std::holds_alternative<std::string>(*value)
+               ? std::get<std::string>(*value)
+               : std::string();
+}
+
+// How many design events of that id the app sent.
+int DesignEvents(GameApp& app, const std::string& id) {
+    int count = 0;
+    for (const auto& event : app.RecordedAnalytics()->EventsOf("design")) {
+        count += event.kind == "design" && TextField(event, "event_id") == id ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(RunSceneTest, EnemiesFloatTheirDamageInTheSourcesColourWhileTheStatisticsShow) {
+    PlayUntilStarted();
+    Game::BaseEnemy* enemy = nullptr;
+    const glm::vec3 ahead =
+        Run().GameData().Hero()->GetSceneObject().GetTransform().Position() + glm::vec3(0, 0, 6);
+    Run().m_MonsterSpawnManager->CreateMonster(Content::EnemyConfigAssets().slime,
+                                               Run().m_EnemyRoot.Get(), ahead, "test",
+                                               Quarn::Enemy::EnemyType::NormalEnemy, 100.0f, 0.0f,
+                                               [&enemy](Game::BaseEnemy* made) { enemy = made; });
+    ASSERT_TRUE(driver->RunUntil([&] { return enemy != nullptr; }, 60));
+    ASSERT_TRUE(enemy->HasLifeChangeUIController()) << "the authored enemy carries its numbers";
+
+    enemy->HealthValueChange(nullptr, Game::DamageOrigin::Sword, -12, false, false);
+    enemy->HealthValueChange(nullptr, Game::DamageOrigin::Sword, -8, false, false);
+    enemy->HealthValueChange(nullptr, Game::DamageOrigin::EnemyCollision, -5, false, false);
+    driver->RunFrames(12);
+    auto shown = WorldNumbers(World());
+    ASSERT_EQ(shown.size(), 1u) << "the two sword hits read as one; the collision shows none";
+    EXPECT_EQ(shown[0].first, "-20");
+    EXPECT_EQ(shown[0].second.g, 1.0f) << "the enemies' own colour while statistics are hidden";
+
+    driver->RunFrames(60);  // back in the run's number pool
+    EXPECT_TRUE(WorldNumbers(World()).empty());
+    Utility::DamageStatistic::Instance()->SetOpen(true);
+    enemy->HealthValueChange(nullptr, Game::DamageOrigin::Sword, -3, false, false);
+    driver->RunFrames(12);
+    shown = WorldNumbers(World());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "-3");
+    EXPECT_NEAR(shown[0].second.r, 120.0f / 255.0f, 1e-3) << "the sword's colour of the table";
+    EXPECT_NEAR(shown[0].second.b, 1.0f, 1e-3);
+}
+
+TEST_F(RunSceneTest, TheChoiceCardsShowTheScrollAndTheFirstPickIsLoggedOnceThenMarked) {
+    PlayUntilStarted();
+    UI::UISelectWeaponPanel& panel = LevelUp();
+    const std::vector<UI::SelectScrollItem*> cards = panel.Cards();
+    ASSERT_EQ(cards.size(), 3u);
+    ASSERT_TRUE(cards[0]->uiItem);
+    EXPECT_EQ(cards[0]->uiItem->ScrollShown(), offer_[0]) << "the card's view shows its scroll";
+    auto* weapon = dynamic_cast<UI::TalentScrollItem*>(cards[0]);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->emptyLevelIcon[0]->GetComponent<Engine::Image>()->SpriteKey(),
+              "ui/button_gray");
+    EXPECT_EQ(weapon->nextLevelIcon[0]->GetComponent<Engine::Image>()->SpriteKey(), "frames/arrow")
+        << "the marks take the pictures of the scroll's kind";
+    ASSERT_TRUE(panel.confirmBtnEffect);
+    EXPECT_TRUE(panel.confirmBtnEffect->Enabled()) << "no choice yet";
+
+    cards[1]->selectBtn->Click();
+    EXPECT_FALSE(panel.confirmBtnEffect->Enabled());
+    panel.confirmBtn->Click();
+    Settle();
+    const auto& lifetime = Root().GameSaveManager()->SaveData()->LifetimeLog;
+    EXPECT_EQ(std::count(lifetime.begin(), lifetime.end(), "FirstSelectScroll"), 1);
+    EXPECT_EQ(DesignEvents(*app, "FirstSelectScroll"), 1);
+
+    UI::UISelectWeaponPanel& again = LevelUp();
+    again.Cards()[0]->selectBtn->Click();
+    again.confirmBtn->Click();
+    Settle();
+    EXPECT_EQ(std::count(lifetime.begin(), lifetime.end(), "FirstSelectScroll"), 1);
+    EXPECT_EQ(DesignEvents(*app, "FirstSelectScroll"), 1) << "only the first pick ever";
+}
+
+TEST_F(RunSceneTest, TheEndOfARunIsLoggedAndItsFirstEndMarkedOnlyOnceLogged) {
+    PlayUntilStarted();
+    Bus::Send<Bus::Victory>(true);
+    ASSERT_TRUE(
+        driver->RunUntil([this] { return Panels().m_uiGameOverPanel.Get() != nullptr; }, 200));
+    Settle();
+    UI::UIGameOverPanel& end = *Panels().m_uiGameOverPanel;
+    const auto& lifetime = Root().GameSaveManager()->SaveData()->LifetimeLog;
+    EXPECT_EQ(std::count(lifetime.begin(), lifetime.end(), "FirstGameOver"), 1);
+    EXPECT_EQ(DesignEvents(*app, "FirstGameOver"), 1);
+    EXPECT_EQ(DesignEvents(*app, "GameOver_Normal"), 1);
+    bool completed = false;
+    for (const auto& event : app->RecordedAnalytics()->EventsOf("design")) {
+        completed =
+            completed || (event.kind == "progression" && TextField(event, "status") == "Complete" &&
+                          TextField(event, "progression1") == "Normal");
+    }
+    EXPECT_TRUE(completed) << "the won chapter's progression";
+    const Engine::SceneObject& shown = end.m_winBg->ActiveSelf() ? *end.m_winBg : *end.m_loseBg;
+    EXPECT_EQ(end.m_status->GetComponent<Engine::RectTransform>()->AnchoredPosition(),
+              shown.GetComponent<Engine::RectTransform>()->AnchoredPosition())
+        << "the status banner sits on the background shown";
+}
+
+TEST_F(RunSceneTest, PressingAScrollsItemViewOpensItsDetailPanelViewOnly) {
+    PlayUntilStarted();
+    // An item view as the game's templates make it, showing a scroll in the run.
+    Engine::SceneObject* view =
+        app->Services().templates->Find("UIItem")->Instantiate(World(), &Panels().GetSceneObject());
+    ASSERT_NE(view, nullptr);
+    view->GetComponent<Common::UIItem>()->Setup(*offer_[0], true);
+    auto* press = view->GetComponent<Engine::Button>();
+    ASSERT_NE(press, nullptr) << "the item view takes a press";
+    press->Click();
+    ASSERT_TRUE(driver->RunUntil(
+        [] {
+            Engine::SceneObject* panel =
+                Main::PanelManager::Instance()->FindPanel(typeid(Game::UIScrollPreview));
+            return panel != nullptr && panel->ActiveInHierarchy();
+        },
+        120))
+        << "the scroll detail panel opened";
+}
+
+TEST_F(RunSceneLookTest, TheDevelopersPickerOutlinesObjectsWhileF3HasItOn) {
+    PlayUntilStarted();
+    Framework::Pebblewick* picker = nullptr;
+    std::vector<Engine::Scene*> scenes = World().GetSceneManager().LoadedScenes();
+    scenes.push_back(&World().GetSceneManager().PersistentScene());
+    for (Engine::Scene* scene : scenes) {
+        for (Engine::SceneObject* top : scene->RootObjects()) {
+            if (picker == nullptr) {
+                picker = top->GetComponentInChildren<Framework::Pebblewick>(true);
+            }
+        }
+    }
+    ASSERT_NE(picker, nullptr) << "builds with assertions carry the picker";
+    ASSERT_NE(Engine::UiSystem::For(World()), nullptr) << "a window's interface";
+    Engine::Input& input = Engine::UiSystem::For(World())->GetInput();
+    auto pressF3 = [&] {
+        input.Queue(Engine::InputEvent::KeyPress(Engine::Key::F3));
+        driver->RunFrames(1);
+        input.Queue(Engine::InputEvent::KeyRelease(Engine::Key::F3));
+        driver->RunFrames(1);
+    };
+    pressF3();
+    ASSERT_TRUE(picker->isSelecting);
+
+    Engine::SceneObject& crate = World().CreateObject("Crate");
+    Content::AddSolidBody(crate, glm::vec3(1.0f, 2.0f, 1.0f), Engine::Color::White());
+    picker->Highlight(crate);
+    ASSERT_TRUE(picker->highlightObject);
+    EXPECT_EQ(picker->highlightObject->Name(), "Highlight") << "a collider's own shape";
+    EXPECT_NE(picker->highlightObject->GetComponent<Engine::ShapeRenderer>(), nullptr);
+
+    Engine::SceneObject* panels = nullptr;
+    for (Engine::SceneObject* object : World().GetSceneManager().ActiveScene().RootObjects()) {
+        panels = object->Name() == "RunPanelCanvas" ? object->FindChild("Panels") : panels;
+    }
+    ASSERT_NE(panels, nullptr);
+    picker->Highlight(*panels);
+    ASSERT_TRUE(picker->highlightObject);
+    EXPECT_EQ(picker->highlightObject->Name(), "UIHighlight");
+    EXPECT_EQ(picker->highlightObject->Parent(), panels);
+    EXPECT_FLOAT_EQ(picker->highlightObject->GetComponent<Engine::Image>()->GetColor().a, 0.3f);
+
+    pressF3();
+    EXPECT_FALSE(picker->isSelecting);
+    EXPECT_FALSE(picker->highlightObject) << "switching off removes the highlight";
 }
 
 }  // namespace

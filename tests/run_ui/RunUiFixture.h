@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/MainManager.h"
-#include "app/online/AppPreferences.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/BuyButtonTemplate.h"
@@ -35,7 +34,9 @@
 #include "engine/ui/input/Input.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
 #include "framework/save/QuarnItem.h"
 #include "framework/singletons/SingletonWorld.h"
@@ -133,15 +134,13 @@ protected:
         for (const char* name : {"GetScroll", "GameOver", "ReviveByAD", "ReviveByGem",
                                  "OnLeaveInGame", "EnterLobby"}) {
             listeners_.push_back(std::make_unique<Listener>(Listener{name, &bus_}));
-            Bus().RegisterEvent(name, listeners_.back().get(), &Listener::On);
+            subscriptions_.Add(Bus().Subscribe(name, listeners_.back().get(), &Listener::On));
         }
         Frame();
     }
 
     ~RunUiFixture() override {
-        for (const auto& listener : listeners_) {
-            Bus().UnregisterEvent(listener->name, listener.get(), &Listener::On);
-        }
+        subscriptions_.Clear();
         for (int frame = 0; frame < 6; ++frame) {
             Frame();
         }
@@ -206,6 +205,8 @@ protected:
     UI::UIManager* manager_ = nullptr;
     RunBusRecorder bus_;
     std::vector<std::unique_ptr<Listener>> listeners_;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Testing

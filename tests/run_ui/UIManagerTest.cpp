@@ -10,6 +10,7 @@
 #include "run_ui/UIYouAreDeadPanel.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -52,8 +53,7 @@ protected:
         } else if (event == "StartSelectScroll") {
             Bus::Send<Bus::StartSelectScroll>(offer_, Bus::ScrollTypeList{});
         } else if (event == "StartSelectWeapon") {
-            Event::EventArgs args{offer_, Bus::ScrollTypeList{}, 1, 1};
-            Bus().Dispatch("StartSelectWeapon", args);
+            Bus::Send<Bus::StartSelectWeapon>(offer_, Bus::ScrollTypeList{}, 1, 1);
         } else {
             Bus::Send<Bus::OpenRevivePanel>();
         }
@@ -136,6 +136,9 @@ TEST_F(UIManagerTest, PayloadsThatDoNotFitLogAndNeitherLoadNorPause) {
         {"Victory", {std::string("true")}, "Invalid arguments for OpenGameOverPanel"},
         {"StartSelectScroll", {offer_}, "Invalid arguments for CreateSelectEventPanel"},
         {"StartSelectScroll", {1, 2}, "Invalid arguments for CreateSelectEventPanel"},
+        {"StartSelectWeapon",
+         {offer_, Bus::ScrollTypeList{}},
+         "Invalid arguments for CreateSelectWeaponPanel"},
         {"StartSelectWeapon",
          {offer_, Bus::ScrollTypeList{}, 1},
          "Invalid arguments for CreateSelectWeaponPanel"},

@@ -10,6 +10,7 @@
 #include "run_ui/SelectScrollItem.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -28,8 +29,8 @@ protected:
     // Opens the weapon choice; each later draw takes the next entry of draws (the last
     // repeats), and every draw's amount and kinds are noted.
     UI::UISelectWeaponPanel& Open(int selectTimes, std::vector<Bus::ScrollList> draws) {
-        Event::EventArgs args{first_, Bus::ScrollTypeList{Game::ScrollType::Arrow}, 1, selectTimes};
-        Bus().Dispatch("StartSelectWeapon", args);
+        Bus::Send<Bus::StartSelectWeapon>(first_, Bus::ScrollTypeList{Game::ScrollType::Arrow}, 1,
+                                          selectTimes);
         Settle();
         UI::UISelectWeaponPanel& panel = *manager_->m_uiSelectWeaponPanel;
         panel.drawOffers = [this, draws](int amount, const Bus::ScrollTypeList& types) {

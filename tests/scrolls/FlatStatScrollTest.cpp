@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/LogCapture.h"
 #include "run/PlayerData.h"
 #include "scrolls/families/FlatStatScroll.h"
 #include "tests/scrolls/ScrollRunFixture.h"
@@ -62,6 +63,7 @@ TEST_F(FlatStatScrollTest, EveryClassChangesAndGivesBackItsAttributes) {
         SCOPED_TRACE(c.className);
         auto scroll = MakeFlatStatScroll(c.className, std::string("Test") + c.className);
         ASSERT_NE(scroll, nullptr);
+        scroll->gameManager = run;
         scroll->keyValueBase = 0.2f;
         scroll->maxGetAmount = 2;
         std::vector<float> before;
@@ -86,6 +88,7 @@ TEST_F(FlatStatScrollTest, TradeScrollsMultiplyAndTruncate) {
     MakeManager();
     PlayerData& sheet = run->m_PlayerData();
     auto discount = MakeFlatStatScroll("DiscountTradeScroll", "DiscountTradeScroll");
+    discount->gameManager = run;
     discount->keyValueBase = 0.1f;
     discount->OnTrigger();
     discount->OnTrigger();
@@ -94,6 +97,7 @@ TEST_F(FlatStatScrollTest, TradeScrollsMultiplyAndTruncate) {
     EXPECT_NEAR(sheet.Trade_DiscountMultiplier.Value(), 1.0f, 1e-5f);
 
     auto extra = MakeFlatStatScroll("ExtraTradeScroll", "ExtraTradeScroll");
+    extra->gameManager = run;
     extra->keyValueBase = 1.9f;
     extra->OnTrigger();
     extra->OnTrigger();
@@ -104,10 +108,28 @@ TEST_F(FlatStatScrollTest, TradeScrollsMultiplyAndTruncate) {
     EXPECT_EQ(sheet.Trade_ExtraItems.Value(), 0);
 }
 
+TEST_F(FlatStatScrollTest, ADiscountOfMinusOneIsRefusedRatherThanBreakingThePrices) {
+    StartRun();
+    MakeManager();
+    PlayerData& sheet = run->m_PlayerData();
+    const float before = sheet.Trade_DiscountMultiplier.Value();
+    auto discount = MakeFlatStatScroll("DiscountTradeScroll", "BrokenDiscount");
+    discount->gameManager = run;
+    discount->keyValueBase = -1.0f;  // 1 + v = 0: multiplied in, it could never be divided out
+    Engine::LogCapture log;
+    discount->OnTrigger();
+    EXPECT_EQ(sheet.Trade_DiscountMultiplier.Value(), before);
+    discount->Remove(1);
+    EXPECT_TRUE(std::isfinite(sheet.Trade_DiscountMultiplier.Value()));
+    EXPECT_EQ(sheet.Trade_DiscountMultiplier.Value(), before);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Scroll BrokenDiscount: factor 0"));
+}
+
 TEST_F(FlatStatScrollTest, FateStrikeClampsAtTheGrantAndItsRemovalGivesBackWhatEachGrantTook) {
     StartRun();
     PlayerData& sheet = run->m_PlayerData();
     auto fate = MakeFlatStatScroll("FateStrikeScroll", "FateStrikeScroll");
+    fate->gameManager = run;
     fate->keyValueBase = 0.5f;
     const float critDamage = sheet.CritDmgMulti.Value();
     sheet.CritRate.SetValue(0.5f);
@@ -140,6 +162,7 @@ TEST_F(FlatStatScrollTest, FateStrikeClampsAtTheGrantAndItsRemovalGivesBackWhatE
 
 TEST_F(FlatStatScrollTest, NothingChangesOutsideARun) {
     auto crit = MakeFlatStatScroll("CritBoostScroll", "CritBoostScroll");
+    crit->gameManager = run;
     crit->keyValueBase = 0.05f;
     crit->OnTrigger();  // no run manager: must not throw or touch anything
     crit->Remove(1);

@@ -6,7 +6,9 @@
 #include "creatures/hero/BaseHero.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/BusEvents.h"
+#include "framework/events/SubscriptionList.h"
 #include "run/world/WorldGenerator.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/core/GameEventTrigger.h"
 #include "tests/scrolls/ScrollRunFixture.h"
 
@@ -35,16 +37,16 @@ class GameEventTriggerTest : public ScrollRunTest {
 protected:
     void SetUp() override {
         ScrollRunTest::SetUp();
-        Bus::Subscribe<Bus::StartSelectScroll>(&shown, &Shown::OnScroll);
-        Bus::Subscribe<Bus::StartSelectWeapon>(&shown, &Shown::OnWeapon);
+        subscriptions_.Add(Bus::Subscribe<Bus::StartSelectScroll>(&shown, &Shown::OnScroll));
+        subscriptions_.Add(Bus::Subscribe<Bus::StartSelectWeapon>(&shown, &Shown::OnWeapon));
         StartRun();
         MakeManager();
         pickup = &world.CreateObject("Drop").AddComponent<GameEventTrigger>();
         pickup->scrollTypes = {ScrollType::Arrow};
+        pickup->gameManager = run;
     }
     void TearDown() override {
-        Bus::Unsubscribe<Bus::StartSelectScroll>(&shown, &Shown::OnScroll);
-        Bus::Unsubscribe<Bus::StartSelectWeapon>(&shown, &Shown::OnWeapon);
+        subscriptions_.Clear();
         ScrollRunTest::TearDown();
     }
     void AddOfKind(ScrollType type, int count) {
@@ -62,6 +64,8 @@ protected:
 
     Shown shown;
     GameEventTrigger* pickup = nullptr;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(GameEventTriggerTest, ArmsTheFirstRowAtOrAboveTheLevel) {

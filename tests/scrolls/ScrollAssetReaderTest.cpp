@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/config/ConfigAssetReaders.h"
+#include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/TableSource.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/chains/LevelStepScroll.h"

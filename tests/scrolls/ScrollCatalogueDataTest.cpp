@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/config/ConfigAssetReaders.h"
+#include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/ScrollChanceConfig.h"
 #include "framework/tables/TableSource.h"
 #include "scrolls/BaseLevelScroll.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "framework/events/BusEvents.h"
+#include "scrolls/ScrollEvents.h"
 #include "tests/scrolls/ScrollRunFixture.h"
 
 namespace Quarn::Game::Testing {

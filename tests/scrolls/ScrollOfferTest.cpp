@@ -32,7 +32,7 @@ TEST_F(ScrollOfferTest, DrawsDistinctScrollsOfTheKindsAskedForRepeatably) {
         EXPECT_EQ(entry->Config->ScrollType, ScrollType::Rare);
     }
     Engine::Random same(42);
-    EXPECT_EQ(catalogue.GetAvailableScrolls(3, {ScrollType::Rare}, same), first);
+    EXPECT_EQ(catalogue.GetAvailableScrolls(3, {ScrollType::Rare}, same, nullptr), first);
     EXPECT_TRUE(manager->GetScrolls(3, {ScrollType::Curse}).empty());
 }
 
@@ -63,7 +63,7 @@ TEST_F(ScrollOfferTest, OutsideARunShortDrawsTopUpOnlyFromStackableScrolls) {
     Add("Twice", ScrollType::Normal, 2);
     Engine::Random random(3);
     Engine::LogCapture log;
-    auto offer = catalogue.GetAvailableScrolls(3, {ScrollType::Normal}, random);
+    auto offer = catalogue.GetAvailableScrolls(3, {ScrollType::Normal}, random, nullptr);
     EXPECT_EQ(offer.size(), 3u);
     EXPECT_EQ(std::count(offer.begin(), offer.end(), Entry("Twice")), 2);
     EXPECT_TRUE(log.Contains("Warning: no scroll manager, use max get amount > 1 replaced"));
@@ -76,7 +76,7 @@ TEST_F(ScrollOfferTest, ValueRulesCompareTheSheetWithTheLimit) {
     rule.Ability = "Trade_ExtraItems";
     rule.Limit = 5;
     catalogue.unlockContainer.unlockedDatas.push_back(rule);
-    EXPECT_TRUE(catalogue.unlockContainer.CheckUnlock(locked.get())) << "no run: open";
+    EXPECT_TRUE(catalogue.unlockContainer.CheckUnlock(locked.get(), nullptr)) << "no run: open";
     StartRun();
     MakeManager();
     struct Row {
@@ -88,13 +88,14 @@ TEST_F(ScrollOfferTest, ValueRulesCompareTheSheetWithTheLimit) {
          {Row{true, 6, true}, Row{true, 5, false}, Row{false, 5, true}, Row{false, 6, false}}) {
         catalogue.unlockContainer.unlockedDatas[0].IsExceed = row.exceed;
         run->m_PlayerData().Trade_ExtraItems.SetValue(row.value);
-        EXPECT_EQ(catalogue.unlockContainer.CheckUnlock(locked.get()), row.open)
+        EXPECT_EQ(catalogue.unlockContainer.CheckUnlock(locked.get(), &run->m_PlayerData()),
+                  row.open)
             << row.exceed << " " << row.value;
         EXPECT_EQ(manager->GetScrolls(1, {ScrollType::Rare}).size(), row.open ? 1u : 0u);
     }
     Engine::LogCapture log;
     catalogue.unlockContainer.unlockedDatas[0].Ability = "NotAnAttribute";
-    EXPECT_FALSE(catalogue.unlockContainer.CheckUnlock(locked.get()));
+    EXPECT_FALSE(catalogue.unlockContainer.CheckUnlock(locked.get(), &run->m_PlayerData()));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
 }
 
@@ -111,9 +112,9 @@ TEST_F(ScrollOfferTest, PrerequisitesCountAChainsReachedLevels) {
     StartRun();
     MakeManager();
     manager->TriggerScroll(chain.get());
-    EXPECT_FALSE(catalogue.unlockContainer.CheckUnlock(bonus.get()));
+    EXPECT_FALSE(catalogue.unlockContainer.CheckUnlock(bonus.get(), &run->m_PlayerData()));
     manager->TriggerScroll(chain.get());
-    EXPECT_TRUE(catalogue.unlockContainer.CheckUnlock(bonus.get()));
+    EXPECT_TRUE(catalogue.unlockContainer.CheckUnlock(bonus.get(), &run->m_PlayerData()));
 }
 
 TEST_F(ScrollOfferTest, BookTables) {

@@ -64,12 +64,16 @@ protected:
 
     GameManager& StartRun() {
         run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        if (manager != nullptr) {
+            manager->gameManager = run;
+        }
         return *run;
     }
     ScrollManager& MakeManager(std::uint64_t seed = 7) {
         manager = &world.CreateObject("ScrollManager").AddComponent<ScrollManager>();
         manager->SetCatalogue(&catalogue);
         manager->randomSeed = seed;
+        manager->gameManager = run;
         manager->Init();
         return *manager;
     }

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/config/ConfigAssetReaders.h"
+#include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/TableSource.h"
 #include "scrolls/families/WeaponStatScroll.h"
 
@@ -29,11 +29,11 @@ TEST(WeaponStatCatalogueTest, EveryClassIsAuthoredOnceWithUsableFactors) {
             continue;
         }
         authored.insert(scroll->ClassName());
-        for (const WeaponStatChange& change : scroll->Changes()) {
-            if (change.op == WeaponStatChange::Op::MultiplyField) {
+        for (const StatChange& change : scroll->Changes()) {
+            if (change.op == StatChange::Op::MultiplyField) {
                 EXPECT_NE(scroll->FieldValue(), 0.0f) << entry.Name;
             }
-            if (change.op == WeaponStatChange::Op::MultiplyValue) {
+            if (change.op == StatChange::Op::MultiplyValue) {
                 for (int level = 1; level <= scroll->maxUpgradeLevel; ++level) {
                     const float factor = scroll->ValueAtLevel(level);
                     EXPECT_GT(factor, 0.0f) << entry.Name << " level " << level;

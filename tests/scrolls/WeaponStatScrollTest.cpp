@@ -121,6 +121,7 @@ TEST_F(WeaponStatScrollTest, EveryStackingClassChangesAndGivesBackItsAttributes)
         SCOPED_TRACE(c.className);
         auto scroll = Make(c);
         ASSERT_NE(scroll, nullptr);
+        scroll->gameManager = run;
         std::vector<float> before;
         for (const Change& change : c.changes) {
             before.push_back(Get(sheet, change.key));
@@ -158,6 +159,7 @@ TEST_F(WeaponStatScrollTest, CooldownBoostStacksByItsFactorAndDividesBack) {
     PlayerData& sheet = run->m_PlayerData();
     ASSERT_FLOAT_EQ(sheet.NormalAtk_CoolDownMultiplier.Value(), 0.8f);
     auto boost = MakeWeaponStatScroll("ArrowNormalCDBoostScroll", "ArrowNormalCDBoostScroll");
+    boost->gameManager = run;
     boost->keyValueBase = 0.9f;
     boost->OnTrigger();
     EXPECT_NEAR(sheet.NormalAtk_CoolDownMultiplier.Value(), 0.72f, 1e-6f);
@@ -171,6 +173,7 @@ TEST_F(WeaponStatScrollTest, SpeedToDamageRemovalTakesBackItsGrantsAndKeepsOther
     StartRun();
     PlayerData& sheet = run->m_PlayerData();
     auto scroll = MakeWeaponStatScroll("ArrowSpeedToDmgScroll", "ArrowSpeedToDmgScroll");
+    scroll->gameManager = run;
     scroll->keyValueBase = 0.5f;
     scroll->OnTrigger();
     scroll->OnTrigger();
@@ -190,6 +193,7 @@ TEST_F(WeaponStatScrollTest, SpeedToDamageRemovalTakesBackItsGrantsAndKeepsOther
     EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMultiplier.Value(), 0.0f, 1e-6f) << "nothing left";
 
     auto sword = MakeWeaponStatScroll("SwordSpeedToDmgScroll", "SwordSpeedToDmgScroll");
+    sword->gameManager = run;
     sword->keyValueBase = 0.25f;
     sword->OnTrigger();
     EXPECT_NEAR(sheet.Skill_SpeedToDmgMultiplier.Value(), 0.01f, 1e-6f);
@@ -202,6 +206,7 @@ TEST_F(WeaponStatScrollTest, TransferMovesStrengthAndUndoesOneGrant) {
     sheet.NormalAtk_FinalAtkMultiplier.SetValue(1.0f);
     sheet.Skill_FinalAtkMultiplier.SetValue(1.0f);
     auto toSword = MakeWeaponStatScroll("ArrowToSwordScroll", "ArrowToSwordScroll");
+    toSword->gameManager = run;
     toSword->keyValueBase = 0.4f;
     toSword->OnTrigger();
     EXPECT_NEAR(sheet.NormalAtk_FinalAtkMultiplier.Value(), 0.7f, 1e-6f);
@@ -211,6 +216,7 @@ TEST_F(WeaponStatScrollTest, TransferMovesStrengthAndUndoesOneGrant) {
     EXPECT_NEAR(sheet.Skill_FinalAtkMultiplier.Value(), 1.0f, 1e-6f);
 
     auto toArrow = MakeWeaponStatScroll("SwordToArrowScroll", "SwordToArrowScroll");
+    toArrow->gameManager = run;
     toArrow->keyValueBase = 0.5f;
     toArrow->OnTrigger();
     toArrow->Remove(3);
@@ -252,6 +258,7 @@ TEST_F(WeaponStatScrollTest, AZeroFactorIsRefusedRatherThanBreakingTheCooldown) 
     StartRun();
     PlayerData& sheet = run->m_PlayerData();
     auto heavy = Make({"HeavyArrowScroll", 0.3f, 0.0f, {}});
+    heavy->gameManager = run;
     const float cooldown = sheet.NormalAtk_CoolDownMultiplier.Value();
     const float damage = sheet.NormalAtk_DmgMultiplier.Value();
     heavy->OnTrigger();
@@ -262,6 +269,7 @@ TEST_F(WeaponStatScrollTest, AZeroFactorIsRefusedRatherThanBreakingTheCooldown) 
     EXPECT_NEAR(sheet.NormalAtk_DmgMultiplier.Value(), damage, 1e-6f);
 
     auto boost = Make({"SwordRareCDBoostScroll", 0.0f, 0, {}});
+    boost->gameManager = run;
     boost->OnTrigger();
     boost->Remove(2);
     EXPECT_TRUE(std::isfinite(sheet.Skill_CoolDownMultiplier.Value()));
@@ -272,10 +280,12 @@ TEST_F(WeaponStatScrollTest, AZeroFactorIsRefusedRatherThanBreakingTheCooldown) 
 TEST_F(WeaponStatScrollTest, NothingChangesOutsideARun) {
     for (const Case& c : StackingCases()) {
         auto scroll = Make(c);
+        scroll->gameManager = run;
         scroll->OnTrigger();  // no run manager: must not throw or touch anything
         scroll->Remove(1);
     }
     auto transfer = MakeWeaponStatScroll("ArrowToSwordScroll", "ArrowToSwordScroll");
+    transfer->gameManager = run;
     transfer->OnTrigger();
     transfer->Remove(1);
     StartRun();

@@ -25,6 +25,7 @@ protected:
         cameraObject.GetTransform().SetLocalPosition(glm::vec3(0.0f, 2.0f, 0.0f));
         cameraObject.GetTransform().SetLocalEulerAngles(glm::vec3(20.0f, 0.0f, 0.0f));
         rotate = &cameraObject.AddComponent<Game::RotateCamera>();
+        rotate->gameManager = manager;
         rotate->bossPosOffset = glm::vec3(0.0f, 1.0f, -1.0f);
         rotate->bossRot = glm::vec3(40.0f, 0.0f, 0.0f);
         follow = &rig.AddComponent<Game::FollowCamera>();

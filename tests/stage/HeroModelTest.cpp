@@ -16,7 +16,7 @@ class HeroModelTest : public StageFixture {};
 
 TEST_F(HeroModelTest, TheShapeModelLetsItsNodeRunForwardAndSteer) {
     Engine::SceneObject& node = world.CreateObject("HeroNode");
-    node.AddComponent<Creature::Enemy::PlayerMoveManager>();
+    node.AddComponent<Creature::Enemy::PlayerMoveManager>().gameManager = manager;
     ASSERT_NE(Content::HeroTemplate().Instantiate(world, &node), nullptr);
     Frames(30);
     const glm::vec3 ran = node.GetTransform().Position();

@@ -10,6 +10,7 @@
 #include "engine/render/anim/Animator.h"
 #include "engine/render/anim/AnimatorControllerAsset.h"
 #include "framework/events/BusEvents.h"
+#include "run/world/AreaEvents.h"
 #include "tests/stage/StageFixture.h"
 
 namespace Quarn::Testing {
@@ -23,6 +24,7 @@ protected:
     explicit PlayerMoveManagerTest(Main::GameMode mode = Main::GameMode::Normal)
         : StageFixture(mode) {
         mover = &heroObject->AddComponent<PlayerMoveManager>();
+        mover->gameManager = manager;
         animator = &world.CreateObject("Body", heroObject).AddComponent<Engine::Animator>();
         std::string error;
         animator->SetController(

@@ -127,6 +127,7 @@ TEST_F(PoolsTest, AHeroDistanceObjectEndsOnceItIsMoreThanItsDistanceBehind) {
     for (const auto& c : cases) {
         Engine::SceneObject& object = world.CreateObject("Marker");
         auto& destroy = object.AddComponent<AutoDestroy>();
+        destroy.gameManager = manager;
         destroy.destroyType = DestroyType::HeroDist;
         bool ended = false;
         destroy.SetDestroyAction([&ended] { ended = true; });
@@ -138,7 +139,9 @@ TEST_F(PoolsTest, AHeroDistanceObjectEndsOnceItIsMoreThanItsDistanceBehind) {
     }
     manager->GameData().SetHero(nullptr);
     Engine::SceneObject& lone = world.CreateObject("Lone");
-    lone.AddComponent<AutoDestroy>().destroyType = DestroyType::HeroDist;
+    auto& loneEnd = lone.AddComponent<AutoDestroy>();
+    loneEnd.gameManager = manager;
+    loneEnd.destroyType = DestroyType::HeroDist;
     lone.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -100.0f));
     Frames(3);
     EXPECT_FALSE(lone.IsDestroyed()) << "without a hero nothing ends";

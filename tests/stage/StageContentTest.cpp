@@ -34,7 +34,7 @@ protected:
         Engine::PhysicsLayers::ResetToDefaults();
         stage = Content::BuildStage(heroObject->GetScene(), &templates, nullptr);
         world.CreateObject("Body", heroObject).AddComponent<Engine::Animator>();
-        Content::AttachHeroToStage(stage, *heroObject);
+        Content::AttachHeroToStage(stage, *heroObject, manager);
     }
 
     Engine::TemplateRegistry templates;

@@ -53,6 +53,7 @@ protected:
         }
         heroObject = &world.CreateObject("Hero");
         hero = &heroObject->AddComponent<Game::BaseHero>();
+        hero->gameManager = manager;
         manager->GameData().SetHero(hero);
     }
     ~StageFixture() override {
@@ -69,6 +70,7 @@ protected:
     /// A boss of an area, on an object of its own.
     Game::BaseEnemy& MakeBoss(const std::string& areaID) {
         auto& boss = world.CreateObject("Boss " + areaID).AddComponent<Game::BaseEnemy>();
+        boss.gameManager = manager;
         boss.AreaID = areaID;
         return boss;
     }

@@ -44,6 +44,7 @@ protected:
         terrain->defaultTerrain = std::move(fallback);
         terrain->mapRoot = mapRoot;
         terrain->heroRoot = heroObject;
+        terrain->gameManager = manager;
         terrain->mainLight = [this](const Engine::Color& color) { tints.push_back(color); };
         return *terrain;
     }

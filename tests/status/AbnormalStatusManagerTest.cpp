@@ -36,7 +36,7 @@ protected:
         statuses = &enemy.AddComponent<AbnormalStatusManager>();
         statuses->spriteContainer.icons.push_back(
             {EnemyCondition::Scroll_Target, Engine::Sprite{"icons/target", 0, {64, 64}, false}});
-        statuses->Init();
+        statuses->Init(run);
         driver.RunFrames(1);
     }
     void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
@@ -140,7 +140,7 @@ TEST_F(AbnormalStatusManagerTest, ASpawnAndARestartLeaveNoStatus) {
     statuses->GetSceneObject().SetActive(false);  // back in the pool
     driver.RunFrames(20);
     statuses->GetSceneObject().SetActive(true);
-    statuses->Init();
+    statuses->Init(run);
     EXPECT_EQ(statuses->GetStatusCount(), 0);
     EXPECT_TRUE(statuses->BusyIcons().empty());
 
@@ -149,7 +149,7 @@ TEST_F(AbnormalStatusManagerTest, ASpawnAndARestartLeaveNoStatus) {
     RunChecks(1);
     EXPECT_EQ(statuses->GetStatusCount(), 0);
 
-    statuses->Init();
+    statuses->Init(run);
     statuses->AddStatus(Status(EnemyCondition::Scroll_Target, 1, 99999));
     run->OnGameRestart.Invoke();
     EXPECT_EQ(statuses->GetStatusCount(), 0);

@@ -27,12 +27,14 @@ protected:
             icons.push_back(&world.CreateObject("Icon" + std::to_string(i), &button));
         }
         speed = &button.AddComponent<SpeedUpBtnController>();
+        speed->gameManager = run;
         speed->originIcon = icons[0];
         speed->firstLevelIcon = icons[1];
         speed->secondLevelIcon = icons[2];
         speed->thirdLevelIcon = icons[3];
         speed->SetMonthlyCardCheck([this] { return cardActive; });
         stats = &world.CreateObject("DamageStatistic").AddComponent<Utility::DamageStatistic>();
+        stats->gameManager = run;
     }
     void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
 
@@ -172,9 +174,10 @@ TEST(RunSpeedChallengeTest, ABigBossInTheTowerKeepsTheSpeed) {
         Engine::World world;
         Framework::SingletonWorld::Scope scope(world);
         world.CreateObject("MainManager").AddComponent<Main::MainManager>().PlayGame(mode, 1);
-        world.CreateObject("GameManager").AddComponent<GameManager>();
-        ASSERT_EQ(GameManager::Instance()->CurMode(), mode);
+        auto& run = world.CreateObject("GameManager").AddComponent<GameManager>();
+        ASSERT_EQ(run.CurMode(), mode);
         auto& speed = world.CreateObject("SpeedUpBtn").AddComponent<SpeedUpBtnController>();
+        speed.gameManager = &run;
         speed.OnClickBtn();
         speed.OnClickBtn();
         ASSERT_EQ(world.GetTime().timeScale, 2.0f);

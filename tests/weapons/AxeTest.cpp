@@ -35,6 +35,7 @@ protected:
         Engine::SceneObject* object = Content::AxeTemplate().Instantiate(world, nullptr);
         object->GetTransform().SetPosition(from);
         auto& axe = *object->GetComponent<Game::AxeProjectile>();
+        axe.gameManager = run;  // as the throw hands the thrower's run to the axe
         axe.Setup(axeSkill, 0.0f, 0.0f, 0.0f, 0, 0.0f, glm::vec3(0.0f, 0.0f, 1.0f), false, false);
         return axe;
     }

@@ -36,8 +36,10 @@ protected:
         run->m_CastObjNode = &world.CreateObject("CastObjNode");
         run->m_WorldGenerator =
             &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
+        run->m_WorldGenerator->gameManager = run;
         world.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
-        world.CreateObject("TempBuffManager").AddComponent<Game::TempBuffManager>();
+        world.CreateObject("TempBuffManager").AddComponent<Game::TempBuffManager>().gameManager =
+            run;
         driver.RunFrames(1);
     }
     void TearDown() override { Framework::SingletonWorld::Set(nullptr); }

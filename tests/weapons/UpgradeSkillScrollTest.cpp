@@ -34,6 +34,7 @@ protected:
     void SetUp() override {
         RunFixture::SetUp();
         buffs = &world.CreateObject("TempBuffManager").AddComponent<Game::TempBuffManager>();
+        buffs->gameManager = run;
         // A container of its own: the game's processes are shared assets that scrolls change.
         auto container = std::make_shared<Skill::PassiveSkillContainer>();
         for (const std::string& name : Skill::PassiveSkillName::GetAllName()) {
@@ -83,6 +84,7 @@ protected:
         EXPECT_NE(made, nullptr) << className;
         if (made) {
             made->targetSkill = made->SkillName();
+            made->gameManager = run;  // what the run's scroll manager hands every scroll
         }
         return made;
     }
@@ -249,6 +251,7 @@ TEST_F(UpgradeSkillScrollTest, TheCooldownScrollChangesTheNamedSkillsFullCooldow
     Skill::BaseSkill& skill = GainAndCast("MultiArrow");
     const float full = skill.fullCoolDown();
     Game::ActiveSkillCDBonusScroll scroll("MultiArrowCDBonusScroll");
+    scroll.gameManager = run;
     scroll.activeSkillName = "MultiArrow";
     scroll.addCDSecond = -2.0f;
     scroll.keyValueBase = 100.0f;  // the book value plays no part
@@ -267,6 +270,7 @@ TEST_F(UpgradeSkillScrollTest, TheCooldownScrollChangesTheNamedSkillsFullCooldow
 
 TEST_F(UpgradeSkillScrollTest, TheDurationScrollLengthensTheSkillsBoostsOnItsSharedProcess) {
     Game::ActiveSkillExistBonusScroll scroll("MultiSwordExistBonusScroll");
+    scroll.gameManager = run;
     scroll.skillProcess = "MultiSword";
     scroll.extendTime = 2.0f;
     scroll.Trigger();
@@ -280,6 +284,7 @@ TEST_F(UpgradeSkillScrollTest, TheDurationScrollLengthensTheSkillsBoostsOnItsSha
     EXPECT_NEAR(buff->existTime, 6.0f, 0.05f) << "4 s of its own and 2 s from the scroll";
 
     Game::ActiveSkillExistBonusScroll none("NoneScroll");
+    none.gameManager = run;
     none.Trigger();  // names no process: nothing happens
     EXPECT_FLOAT_EQ(processes.at("MultiSword")->extendData.AllBuffExtendTime, 2.0f);
 }

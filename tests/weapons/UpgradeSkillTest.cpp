@@ -79,6 +79,7 @@ protected:
     void SetUp() override {
         RunFixture::SetUp();
         buffs = &world.CreateObject("TempBuffManager").AddComponent<Game::TempBuffManager>();
+        buffs->gameManager = run;
     }
 
     /// An upgrade skill whose process adds CritRate 0.5 for buffTime seconds.

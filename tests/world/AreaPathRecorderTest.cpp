@@ -48,6 +48,7 @@ TEST_F(AreaPathRecorderTest, RecordsEveryBuiltNodeInOrder) {
 TEST_F(AreaPathRecorderTest, ARestartEmptiesTheListAndAResumeReplacesIt) {
     auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
     auto& recorder = world.CreateObject("Recorder").AddComponent<AreaPathRecorder>();
+    recorder.gameManager = &manager;
     recorder.Init(source);
     world.Step(kFrame);  // starts the recorder, which then listens for restarts
     source.OnStartCreateAreaNode("1_0", 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/run/world/EnemyContent.h"
+#include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/boss/BlackKnightController.h"
 #include "creatures/enemy/boss/EnemyAttack.h"
 #include "creatures/enemy/boss/SimpleBossController.h"

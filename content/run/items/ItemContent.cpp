@@ -1,7 +1,6 @@
 // ItemContent: the run's pickups as placeholder shapes, and the managers that drop them.
 #include "content/run/items/ItemContent.h"
 
-#include "app/config/DropItemConfig.h"
 #include "engine/assets/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -10,7 +9,9 @@
 #include "engine/core/WorldSystems.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShapeRenderer.h"
+#include "framework/config/DropItemConfig.h"
 #include "framework/tables/TableLoader.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
 #include "run/buffs/BuffCategoryConfig.h"
@@ -19,7 +20,6 @@
 #include "run/items/DropExpItem.h"
 #include "run/items/GoldItem.h"
 #include "run/revive/ReviveManager.h"
-#include "scrolls/ScrollType.h"
 #include "scrolls/core/GameEventTrigger.h"
 
 namespace Quarn::Content {
@@ -130,8 +130,8 @@ ItemRegistries::ItemRegistries()
     RegisterItemTemplates(*templates_);
 }
 
-Game::ItemManager* BuildItemDrops(Engine::Scene& scene) {
-    if (!Game::GameManager::IsExist()) {
+Game::ItemManager* BuildItemDrops(Engine::Scene& scene, Game::GameManager* run) {
+    if (run == nullptr) {
         Engine::Log::Error("ItemContent: the item drops need the run manager in their scene");
         return nullptr;
     }
@@ -142,9 +142,10 @@ Game::ItemManager* BuildItemDrops(Engine::Scene& scene) {
     items.templates = &registries.Templates();
     items.pools = &registries.Pools();
     items.m_ItemRoot = Engine::Ref<Engine::SceneObject>(&root);
-    Game::GameManager::Instance()->m_ItemManager = Engine::Ref<Game::ItemManager>(&items);
-    scene.CreateObject("ExpManager").AddComponent<Game::ExpManager>();
-    scene.CreateObject("ReviveManager").AddComponent<Game::ReviveManager>();
+    items.gameManager = run;
+    run->m_ItemManager = Engine::Ref<Game::ItemManager>(&items);
+    scene.CreateObject("ExpManager").AddComponent<Game::ExpManager>().gameManager = run;
+    scene.CreateObject("ReviveManager").AddComponent<Game::ReviveManager>().gameManager = run;
     return &items;
 }
 

@@ -18,6 +18,7 @@ class DropItemConfig;
 
 namespace Quarn::Game {
 class BuffCategoryConfig;
+class GameManager;
 class ItemManager;
 }  // namespace Quarn::Game
 
@@ -54,9 +55,9 @@ private:
     std::unique_ptr<Engine::ObjectPoolRegistry> pools_;
 };
 
-/// Adds the run's item manager (handed to the run manager, whose kills then drop), its
-/// experience and its revive managers, with the pickup templates and their pool. Needs the run
-/// manager in the scene.
-Game::ItemManager* BuildItemDrops(Engine::Scene& scene);
+/// Adds the item manager of run (handed to the run manager, whose kills then drop), its
+/// experience and its revive managers, with the pickup templates and their pool; each is
+/// handed the run. Nothing (with a console error) without a run.
+Game::ItemManager* BuildItemDrops(Engine::Scene& scene, Game::GameManager* run);
 
 }  // namespace Quarn::Content

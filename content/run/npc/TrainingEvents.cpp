@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "run/GameManager.h"
 #include "run/flags/FlagGroupCreator.h"
+#include "scrolls/ScrollManager.h"
 
 namespace Quarn::Content {
 
@@ -59,10 +60,10 @@ TrainingEvents::TrainingEvents()
 TrainingEvents::~TrainingEvents() = default;
 
 void TrainingEvents::OnStart() {
-    if (!placeContent || !Game::GameManager::IsExist()) {
+    Game::GameManager* run = gameManager.Get();
+    if (!placeContent || run == nullptr) {
         return;
     }
-    Game::GameManager* run = Game::GameManager::Instance();
     run->OnGameStart.Add(this, &TrainingEvents::Place);
     subscribed_ = true;
     if (run->isInited) {
@@ -71,8 +72,8 @@ void TrainingEvents::OnStart() {
 }
 
 void TrainingEvents::OnDestroy() {
-    if (subscribed_ && Game::GameManager::IsExist()) {
-        Game::GameManager::Instance()->OnGameStart.Remove(this, &TrainingEvents::Place);
+    if (Game::GameManager* run = gameManager.Get(); subscribed_ && run != nullptr) {
+        run->OnGameStart.Remove(this, &TrainingEvents::Place);
     }
 }
 
@@ -86,8 +87,8 @@ void TrainingEvents::Place() {
     }
     charactersPlaced_ = true;
     Engine::Ref<Engine::SceneObject> root;
-    if (Game::GameManager::IsExist()) {
-        root = Game::GameManager::Instance()->m_EnemyRoot;
+    if (Game::GameManager* run = gameManager.Get()) {
+        root = run->m_EnemyRoot;
     }
     float z = firstNPCZ;
     for (const Character& character : kCharacters) {
@@ -97,10 +98,22 @@ void TrainingEvents::Place() {
     }
 }
 
-Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene, bool placeContent) {
+Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene, Game::GameManager& run,
+                                            bool placeContent) {
     auto& events = scene.CreateObject("TrainingEvents").AddComponent<TrainingEvents>();
     events.placeContent = placeContent;
+    events.gameManager = &run;
+    // The blacksmith offers what the run's scroll manager draws.
+    RegisterNPCTemplates(
+        events.Templates(),
+        [owner = Engine::Ref<Game::GameManager>(&run)](
+            int amount, const Bus::ScrollTypeList& types) -> Bus::ScrollList {
+            Game::GameManager* live = owner.Get();
+            Game::ScrollManager* scrolls = live != nullptr ? live->gameEventManager() : nullptr;
+            return scrolls != nullptr ? scrolls->GetScrolls(amount, types) : Bus::ScrollList{};
+        });
     Flag::FlagGroupCreator& creator = BuildFlagGroupCreator(scene, {});
+    creator.gameManager = &run;
     Creature::NPC::NPCSpawnManager& spawner = BuildNPCSpawnManager(scene, events.Templates());
     events.flags = &creator;
     events.npcs = &spawner;

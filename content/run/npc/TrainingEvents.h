@@ -22,6 +22,10 @@ namespace Quarn::Flag {
 class FlagGroupCreator;
 }
 
+namespace Quarn::Game {
+class GameManager;
+}  // namespace Quarn::Game
+
 namespace Quarn::Content {
 
 /// The configuration of the character an event area names ("Angel", "Devil", "Merchant",
@@ -43,6 +47,8 @@ public:
 
     Engine::Ref<Flag::FlagGroupCreator> flags;
     Engine::Ref<Creature::NPC::NPCSpawnManager> npcs;
+    /// The run whose starts place the content, under its enemy root.
+    Engine::Ref<Game::GameManager> gameManager;
     /// Where the flag group stands and where the first character stands, then every next one.
     float flagZ = 26.0f;
     float firstNPCZ = 40.0f;
@@ -63,9 +69,11 @@ private:
 };
 
 /// Adds the run scene's flag creator, character spawner and the training lane's event content
-/// (the characters' panels are the run panel controller's); returns the flag creator, which the
-/// run manager holds. placeContent false builds the managers and templates only: the generated
-/// world of the game's run scene has its own places for flags and characters.
-Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene, bool placeContent = true);
+/// (the characters' panels are the run panel controller's), all handed run, and gives the
+/// blacksmith the draw of run's scroll manager; returns the flag creator, which the run manager
+/// holds. placeContent false builds the managers and templates only: the generated world of the
+/// game's run scene has its own places for flags and characters.
+Flag::FlagGroupCreator& BuildTrainingEvents(Engine::Scene& scene, Game::GameManager& run,
+                                            bool placeContent = true);
 
 }  // namespace Quarn::Content

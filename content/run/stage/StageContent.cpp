@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/ShapeRenderer.h"
+#include "run/GameManager.h"
 #include "run/camera/FollowCamera.h"
 #include "run/camera/RotateCamera.h"
 #include "run/pools/EffectPoolManager.h"
@@ -122,10 +123,15 @@ StageObjects BuildStage(Engine::Scene& scene, Engine::TemplateRegistry* template
     return stage;
 }
 
-void AttachHeroToStage(const StageObjects& stage, Engine::SceneObject& heroNode) {
+void AttachHeroToStage(const StageObjects& stage, Engine::SceneObject& heroNode,
+                       Game::GameManager* run) {
     auto* mover = heroNode.GetComponent<Creature::Enemy::PlayerMoveManager>();
     if (mover == nullptr) {
         mover = &heroNode.AddComponent<Creature::Enemy::PlayerMoveManager>();
+    }
+    mover->gameManager = run;
+    if (stage.rotate != nullptr) {
+        stage.rotate->gameManager = run;
     }
     // The whole lane but its verges: room enough to step out of a shot's line.
     mover->leftLimit = -kSteerLimit;
@@ -135,6 +141,7 @@ void AttachHeroToStage(const StageObjects& stage, Engine::SceneObject& heroNode)
     }
     if (stage.terrain != nullptr) {
         stage.terrain->heroRoot = &heroNode;
+        stage.terrain->gameManager = run;
     }
 }
 

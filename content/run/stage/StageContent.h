@@ -10,6 +10,7 @@ class TemplateRegistry;
 
 namespace Quarn::Game {
 class FollowCamera;
+class GameManager;
 class RotateCamera;
 }  // namespace Quarn::Game
 
@@ -39,7 +40,9 @@ StageObjects BuildStage(Engine::Scene& scene, Engine::TemplateRegistry* template
                         Engine::Preferences* preferences);
 
 /// Puts the stage on the hero's node: the node gets its movement (once), the camera rig follows
-/// it and the sky dome goes under it.
-void AttachHeroToStage(const StageObjects& stage, Engine::SceneObject& heroNode);
+/// it and the sky dome goes under it; the movement, the boss-view camera and the terrain are
+/// handed the run they follow.
+void AttachHeroToStage(const StageObjects& stage, Engine::SceneObject& heroNode,
+                       Game::GameManager* run);
 
 }  // namespace Quarn::Content

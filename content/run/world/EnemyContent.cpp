@@ -10,9 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ShapeRenderer.h"
-#include "run/pools/HealthChangeManager.h"
 #include "run/status/AbnormalStatusManager.h"
-#include "run_ui/LifeChangeUIController.h"
 
 namespace Quarn::Content {
 
@@ -27,21 +25,7 @@ void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Colo
 
 void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy) {
     enemy.castedStatusManager = &root.AddComponent<Game::AbnormalStatusManager>();
-    auto& numbers = root.AddComponent<UI::LifeChangeUIController>();
-    numbers.playerTextTemplate = FloatingNumberTemplate(false);
-    numbers.hyperCritTemplate = FloatingNumberTemplate(true);
-    Engine::Ref<UI::LifeChangeUIController> view(&numbers);
-    enemy.showLifeChange = [view](Game::DamageOrigin origin, float change, bool isCrit,
-                                  bool isHyperCrit) {
-        if (UI::LifeChangeUIController* shown = view.Get()) {
-            // The numbers float in the run's number layer: a killing blow's number stays on
-            // show after its enemy has gone back to its pool.
-            if (!shown->textRoot && Game::HealthChangeManager::Instance() != nullptr) {
-                shown->textRoot = Game::HealthChangeManager::Instance()->Text3DRoot;
-            }
-            shown->ShowLifeChange(origin, change, isCrit, isHyperCrit);
-        }
-    };
+    AddEnemyNumbers(root, enemy);
 }
 
 namespace {

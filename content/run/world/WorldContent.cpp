@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/world/AreaBossSelector.h"
 #include "run/world/AreaPortal.h"
@@ -311,10 +312,14 @@ RunWorldSetup GameRunWorldSetup(const std::filesystem::path& dataFolder) {
 
 Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& setup) {
     if (setup.spawner == nullptr) {
-        scene.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+        scene.CreateObject("MonsterSpawnManager")
+            .AddComponent<Game::MonsterSpawnManager>()
+            .gameManager = setup.run;
     }
-    scene.CreateObject("BrotherSpawnManager").AddComponent<Game::BrotherSpawnManager>().broConfig =
-        ControllerEnemyAssets().brother;
+    auto& brothers =
+        scene.CreateObject("BrotherSpawnManager").AddComponent<Game::BrotherSpawnManager>();
+    brothers.broConfig = ControllerEnemyAssets().brother;
+    brothers.gameManager = setup.run;
     Engine::SceneObject& map = scene.CreateObject("World");
     auto& tree = map.AddComponent<Game::AreaTreeGenerator>();
     auto& eventTypes = map.AddComponent<Game::EventTypeSelector>();
@@ -335,6 +340,7 @@ Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& s
         }
     }
     auto& world = map.AddComponent<Game::WorldGenerator>();
+    world.gameManager = setup.run;
     world.mapGenerator = &tree;
     world.eventTypeSelector = &eventTypes;
     world.baseAreaTypeSelector = &baseTypes;

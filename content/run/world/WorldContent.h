@@ -20,6 +20,7 @@ class MonsterSpawnManager;
 }  // namespace Quarn::Creature::Enemy
 
 namespace Quarn::Game {
+class GameManager;
 class WorldGenerator;
 }  // namespace Quarn::Game
 
@@ -48,6 +49,9 @@ struct RunWorldSetup {
     Engine::Random* random = nullptr;
     /// The run's enemy spawner when the scene already has one; else one is added.
     Creature::Enemy::MonsterSpawnManager* spawner = nullptr;
+    /// The run the world is built for: handed to the generator, the companion spawner and an
+    /// added enemy spawner (null: a world outside any run).
+    Game::GameManager* run = nullptr;
 };
 
 /// The setup the game's run scene uses: the area assets read from the data folder with their

@@ -13,15 +13,15 @@ void BossWallController::Init(std::shared_ptr<const CreatureConfig> creatureConf
                               float atkCoef) {
     SimpleMonsterController::Init(std::move(creatureConfig), hpCoef, atkCoef);
     StopListening();
-    if (Game::GameManager::IsExist()) {
-        Game::GameManager::Instance()->OnBigBossMeet.Add(this, &BossWallController::DestroySelf);
+    if (Game::GameManager* run = Run()) {
+        run->OnBigBossMeet.Add(this, &BossWallController::DestroySelf);
         listening_ = true;
     }
 }
 
 void BossWallController::StopListening() {
-    if (listening_ && Game::GameManager::IsExist()) {
-        Game::GameManager::Instance()->OnBigBossMeet.Remove(this, &BossWallController::DestroySelf);
+    if (Game::GameManager* run = Run(); listening_ && run != nullptr) {
+        run->OnBigBossMeet.Remove(this, &BossWallController::DestroySelf);
     }
     listening_ = false;
 }
@@ -35,7 +35,7 @@ void BossWallController::DestroySelf(BaseEnemy* boss) {
         return;
     }
     if (destroyFX.IsValid()) {
-        Engine::SceneObject* parent = Game::GameManager::Instance()->GetCastObjNode();
+        Engine::SceneObject* parent = Run()->GetCastObjNode();
         if (Engine::SceneObject* fx = destroyFX.Instantiate(GetWorld(), parent)) {
             fx->GetTransform().SetPosition(GetTransform().Position());
             fx->GetTransform().SetRotation(

@@ -16,10 +16,10 @@ void BrotherMonsterController::Init(std::shared_ptr<const CreatureConfig> creatu
 
 void BrotherMonsterController::OnStart() {
     BindAnimController();
-    if (!Game::GameManager::IsExist()) {
+    if (Run() == nullptr) {
         return;
     }
-    Game::GameManager& run = *Game::GameManager::Instance();
+    Game::GameManager& run = *Run();
     run.OnBigBossMeet.Add(this, &BrotherMonsterController::OnBossMeet);
     run.OnBigBossDeath.Add(this, &BrotherMonsterController::OnBossDeath);
     run.OnEnemyDeath.Add(this, &BrotherMonsterController::OnHeroKillEnemy);
@@ -27,8 +27,8 @@ void BrotherMonsterController::OnStart() {
 }
 
 void BrotherMonsterController::OnDestroy() {
-    if (listening_ && Game::GameManager::IsExist()) {
-        Game::GameManager& run = *Game::GameManager::Instance();
+    if (listening_ && Run() != nullptr) {
+        Game::GameManager& run = *Run();
         run.OnBigBossMeet.Remove(this, &BrotherMonsterController::OnBossMeet);
         run.OnBigBossDeath.Remove(this, &BrotherMonsterController::OnBossDeath);
         run.OnEnemyDeath.Remove(this, &BrotherMonsterController::OnHeroKillEnemy);
@@ -62,10 +62,10 @@ void BrotherMonsterController::OnHitHero() {
 }
 
 void BrotherMonsterController::OnBossMeet(BaseEnemy* boss) {
-    if (boss == nullptr || !Game::GameManager::IsExist()) {
+    if (boss == nullptr || Run() == nullptr) {
         return;
     }
-    const auto& beaten = Game::GameManager::Instance()->GameData().BeatBossRecord();
+    const auto& beaten = Run()->GameData().BeatBossRecord();
     if (beaten == nullptr ||
         std::find(beaten->begin(), beaten->end(), boss->AreaID) == beaten->end()) {
         isUseSkill = false;

@@ -1,5 +1,6 @@
 #include "creatures/enemy/controllers/FollowPlayerWalk.h"
 
+#include "creatures/Creature.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "run/GameManager.h"
@@ -7,10 +8,16 @@
 namespace Quarn::Creature::Enemy {
 
 void FollowPlayerWalk::OnUpdate() {
-    if (!Game::GameManager::IsExist()) {
+    if (!looked_) {
+        walker_ = GetSceneObject().GetComponent<Creature>();
+        looked_ = true;
+    }
+    const Creature* walker = walker_.Get();
+    Game::GameManager* run = walker != nullptr ? walker->Run() : nullptr;
+    if (run == nullptr) {
         return;
     }
-    const Engine::SceneObject* hero = Game::GameManager::Instance()->GetHeros();
+    const Engine::SceneObject* hero = run->GetHeros();
     if (hero == nullptr) {
         return;
     }

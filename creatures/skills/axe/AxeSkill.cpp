@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "creatures/Creature.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Skill {
 
-Game::PlayerData* AxeSkill::Sheet() {
-    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
+Game::PlayerData* AxeSkill::Sheet() const {
+    Game::GameManager* run = Run();
     return run != nullptr ? &run->m_PlayerData() : nullptr;
 }
 
-AxeSkill::AxeSkill(std::shared_ptr<const SkillConfig> config) : BaseSkill(std::move(config)) {
+AxeSkill::AxeSkill(std::shared_ptr<const SkillConfig> config, Game::GameManager* run)
+    : BaseSkill(std::move(config), run) {
     if (Game::PlayerData* sheet = Sheet()) {
         sheet->Axe_MaxUnitCount.OnValueDiff.Add(this, &AxeSkill::OnAxeUnitCountChange);
         subscribedSheet_ = sheet;
@@ -69,7 +71,7 @@ void AxeSkill::CatchAxe() {
 }
 
 std::unique_ptr<BaseSkill> AxeSkillConfig::Create(Creature::Creature& creature) const {
-    auto skill = std::make_unique<AxeSkill>(shared_from_this());
+    auto skill = std::make_unique<AxeSkill>(shared_from_this(), creature.gameManager.Get());
     Init(*skill, creature);
     return skill;
 }

@@ -18,7 +18,8 @@ namespace Quarn::Skill {
 /// (also below 0: the skill then waits until enough axes come back).
 class AxeSkill : public BaseSkill {
 public:
-    explicit AxeSkill(std::shared_ptr<const SkillConfig> config);
+    /// run: the run whose hero sheet holds the axes (null outside a run: no axes).
+    explicit AxeSkill(std::shared_ptr<const SkillConfig> config, Game::GameManager* run = nullptr);
     ~AxeSkill() override;
 
     int remainAxeCount() const;
@@ -31,7 +32,7 @@ public:
 
 private:
     /// The run's sheet, or null without a run.
-    static Game::PlayerData* Sheet();
+    Game::PlayerData* Sheet() const;
     Game::PlayerData* subscribedSheet_ = nullptr;
 };
 

@@ -38,6 +38,7 @@ Engine::Task<void> AxeThrowProcess::SkillStart(Creature::Creature* creature) {
         }
     }
     if (auto* axe = object->GetComponent<Game::AxeProjectile>()) {
+        axe->gameManager = creature->gameManager;
         axe->Setup(own, 0.0f, axe->speedForward, 0.0f, 0, 0.0f, dir, false, false);
     }
     co_return;

@@ -12,11 +12,6 @@ namespace Quarn::Skill {
 
 namespace {
 
-Game::BaseHero* RunHero() {
-    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
-    return run != nullptr ? run->GameData().Hero() : nullptr;
-}
-
 Game::TempBuffManager* Buffs() {
     return Game::TempBuffManager::IsExist() ? Game::TempBuffManager::Instance() : nullptr;
 }
@@ -45,6 +40,11 @@ std::vector<Game::AbilityBuffData> AddAbilitySkillProcess::CombineExtendBuff() c
 Engine::Task<void> AddAbilitySkillProcess::SkillStart(Creature::Creature* creature) {
     const float duration = buffExistTime + extendData.AllBuffExtendTime;
     const std::vector<Game::AbilityBuffData> buffs = CombineExtendBuff();
+    // The run is held apart from the caster: the end is announced even when the caster is gone.
+    // A start without a caster (the asset tried from its button) is the bound creature's.
+    const Creature::Creature* caster = creature != nullptr ? creature : this->creature.Get();
+    const Engine::Ref<Game::GameManager> run =
+        caster != nullptr ? caster->gameManager : Engine::Ref<Game::GameManager>();
     if (Game::TempBuffManager* manager = Buffs()) {
         if (!buffs.empty()) {
             for (const auto& buff : buffs) {
@@ -54,7 +54,7 @@ Engine::Task<void> AddAbilitySkillProcess::SkillStart(Creature::Creature* creatu
             manager->AddBuff(buffSourceName, "", 0.0f, duration, false);
         }
     }
-    if (Game::BaseHero* hero = RunHero()) {
+    if (Game::BaseHero* hero = RunHero(caster)) {
         hero->OnStartActiveSkill.Invoke(this);
     }
     // The wait ends early when the caster is destroyed (also from the button, outside any task
@@ -65,7 +65,8 @@ Engine::Task<void> AddAbilitySkillProcess::SkillStart(Creature::Creature* creatu
         co_await Engine::Delay(duration, casterGone);
     } catch (const Engine::OperationCancelled&) {
     }
-    if (Game::BaseHero* hero = RunHero()) {
+    Game::GameManager* ended = run.Get();
+    if (Game::BaseHero* hero = ended != nullptr ? ended->GameData().Hero() : nullptr) {
         hero->OnEndActiveSkill.Invoke(this);
     }
 }

@@ -1,7 +1,6 @@
 #include "engine/render/fx/FxRenderer.h"
 
-#include <algorithm>
-
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -11,8 +10,8 @@ namespace Engine {
 namespace {
 
 // Enabled renderers in the order they were enabled; worlds are told apart when drawing.
-std::vector<FxRenderer*>& Live() {
-    static std::vector<FxRenderer*> live;
+OrderedRegistry<FxRenderer>& Live() {
+    static OrderedRegistry<FxRenderer> live;
     return live;
 }
 
@@ -21,7 +20,7 @@ std::vector<FxRenderer*>& Live() {
 FxRenderer::FxRenderer() = default;
 
 FxRenderer::~FxRenderer() {
-    std::erase(Live(), this);
+    Live().Remove(livePosition_);
 }
 
 Color FxRenderer::DrawColor() const {
@@ -42,14 +41,11 @@ Bounds FxRenderer::GetBounds() const {
 }
 
 void FxRenderer::OnEnable() {
-    auto& live = Live();
-    if (std::find(live.begin(), live.end(), this) == live.end()) {
-        live.push_back(this);
-    }
+    Live().Add(*this, livePosition_);
 }
 
 void FxRenderer::OnDisable() {
-    std::erase(Live(), this);
+    Live().Remove(livePosition_);
 }
 
 void FxRenderer::OnLateUpdate() {
@@ -59,7 +55,7 @@ void FxRenderer::OnLateUpdate() {
 }
 
 void FxRenderer::DrawAll(World& world, WorldDrawList& list) {
-    const std::vector<FxRenderer*> snapshot = Live();
+    const std::vector<FxRenderer*> snapshot = Live().Items();
     for (const FxRenderer* renderer : snapshot) {
         if (&renderer->GetWorld() == &world && renderer->IsActiveAndEnabled()) {
             renderer->Draw(list);
@@ -68,8 +64,9 @@ void FxRenderer::DrawAll(World& world, WorldDrawList& list) {
 }
 
 size_t FxRenderer::CountLive(const World& world) {
-    return static_cast<size_t>(std::count_if(
-        Live().begin(), Live().end(), [&](FxRenderer* r) { return &r->GetWorld() == &world; }));
+    size_t count = 0;
+    Live().ForEach([&](const FxRenderer& r) { count += &r.GetWorld() == &world ? 1 : 0; });
+    return count;
 }
 
 }  // namespace Engine

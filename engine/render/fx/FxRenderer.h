@@ -51,6 +51,7 @@ public:
 private:
     Color color_ = Color::White();
     MaterialValues material_;
+    int livePosition_ = -1;  // in the list of enabled renderers
 };
 
 }  // namespace Engine

@@ -76,6 +76,9 @@ void Input::BeginFrame() {
             case InputEvent::Type::Quit:
                 quit_ = true;
                 break;
+            case InputEvent::Type::ApplicationPause:
+            case InputEvent::Type::ApplicationFocus:
+                break;  // the UI system hands them to the world's hooks
         }
     }
     std::sort(pointers_.begin(), pointers_.end(),

@@ -39,7 +39,11 @@ struct InputEvent {
         KeyDown,
         KeyUp,
         TextInput,
-        Quit
+        Quit,
+        /// The app went to the background or came back (`on`: paused).
+        ApplicationPause,
+        /// The app's window lost or gained the focus (`on`: focused).
+        ApplicationFocus
     };
 
     Type type = Type::PointerMove;
@@ -47,6 +51,7 @@ struct InputEvent {
     glm::vec2 position{0.0f};
     Key key = Key::Other;
     std::string text;  ///< UTF-8, for TextInput
+    bool on = false;   ///< for ApplicationPause and ApplicationFocus
 
     static InputEvent Down(glm::vec2 p, int id = 0) {
         return {Type::PointerDown, id, p, Key::Other, {}};
@@ -61,6 +66,12 @@ struct InputEvent {
     static InputEvent KeyRelease(Key k) { return {Type::KeyUp, 0, {}, k, {}}; }
     static InputEvent Text(std::string t) {
         return {Type::TextInput, 0, {}, Key::Other, std::move(t)};
+    }
+    static InputEvent Pause(bool paused) {
+        return {Type::ApplicationPause, 0, {}, Key::Other, {}, paused};
+    }
+    static InputEvent Focus(bool focused) {
+        return {Type::ApplicationFocus, 0, {}, Key::Other, {}, focused};
     }
 };
 

@@ -58,6 +58,14 @@ void SdlInputSource::SetTextInput(bool enabled) {
     }
 }
 
+void SdlInputSource::FollowPause(Input& input) {
+    const bool paused = minimised_ || background_;
+    if (paused != paused_) {
+        paused_ = paused;
+        input.Queue(InputEvent::Pause(paused));
+    }
+}
+
 void SdlInputSource::Pump(Input& input, glm::ivec2 outputSize) {
     glm::vec2 scale(1.0f);
     if (window_ != nullptr) {
@@ -81,7 +89,48 @@ void SdlInputSource::Pump(Input& input, glm::ivec2 outputSize) {
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
             case SDL_QUIT:
+            case SDL_APP_TERMINATING:
                 input.Queue(InputEvent{InputEvent::Type::Quit});
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+                        const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                        if (focused != focused_) {
+                            focused_ = focused;
+                            input.Queue(InputEvent::Focus(focused));
+                        }
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised_ = true;
+                        FollowPause(input);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised_ = false;
+                        FollowPause(input);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                background_ = true;
+                FollowPause(input);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                background_ = false;
+                FollowPause(input);
+                break;
+            case SDL_APP_LOWMEMORY:
+                if (!paused_) {
+                    input.Queue(InputEvent::Pause(true));
+                    input.Queue(InputEvent::Pause(false));
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

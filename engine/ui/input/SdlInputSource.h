@@ -10,7 +10,12 @@ namespace Engine {
 class Input;
 
 /// Polls SDL's event queue and queues the matching InputEvents: mouse buttons and motion as
-/// pointer 0, fingers as pointers 1.., the keys the game reads, typed text and window close.
+/// pointer 0, fingers as pointers 1.., the keys the game reads, typed text, window close and
+/// the system's end of the app (quit), and the application's state: the window's focus lost
+/// and gained (ApplicationFocus), and a pause (ApplicationPause) while the window is minimised
+/// or the system has sent the app to the background, each change once however many of SDL's
+/// notices announce it. A low-memory notice in the foreground is a pause and a resume at once,
+/// so that what keeps the player's data writes it while the system may still end the app.
 /// Window coordinates (top-left, y down, in window points) are converted to output pixels
 /// with the origin at the bottom-left, so they match what the renderer draws. Mouse events
 /// that SDL synthesises from touches are dropped, so a tap is not seen twice.
@@ -25,8 +30,15 @@ public:
     static void SetTextInput(bool enabled);
 
 private:
+    // Queues a pause or a resume when minimised or background changed what it should be.
+    void FollowPause(Input& input);
+
     SDL_Window* window_;
     bool textInput_ = false;
+    bool focused_ = true;
+    bool minimised_ = false;
+    bool background_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace Engine

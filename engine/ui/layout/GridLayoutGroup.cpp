@@ -101,7 +101,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     int cellsPerMainAxis = 0;
     int actualX = 0;
     int actualY = 0;
-    auto ceilDiv = [](int a, int b) { return b <= 0 ? a : (a + b - 1) / b; };
+    // Written so that a count of INT_MAX (a grid of cells without size) cannot overflow.
+    auto ceilDiv = [](int a, int b) { return b <= 0 ? a : a / b + (a % b != 0 ? 1 : 0); };
     if (startAxis == StartAxis::Horizontal) {
         cellsPerMainAxis = cellCountX;
         actualX = std::clamp(cellCountX, 1, count);
@@ -114,6 +115,11 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     const glm::vec2 required(actualX * cellSize.x + (actualX - 1) * spacing.x,
                              actualY * cellSize.y + (actualY - 1) * spacing.y);
     const glm::vec2 start(GetStartOffset(0, required.x), GetStartOffset(1, required.y));
+    const int perLine = std::max(1, cellsPerMainAxis);
+    const int lastLine = (count - 1) / perLine;
+    const int cellsInLastLine = count - lastLine * perLine;
+    const glm::vec2 fullLineStart = LineStart(perLine, perLine, start);
+    const glm::vec2 lastLineStart = LineStart(cellsInLastLine, perLine, start);
     for (int i = 0; i < count; ++i) {
         int x = 0;
         int y = 0;
@@ -130,11 +136,17 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         if (cornerY == 1) {
             y = actualY - 1 - y;
         }
+        const glm::vec2 lineStart = i / perLine == lastLine ? lastLineStart : fullLineStart;
         SetChildAlongAxis(*children[static_cast<size_t>(i)], 0,
-                          start.x + (cellSize.x + spacing.x) * x, cellSize.x);
+                          lineStart.x + (cellSize.x + spacing.x) * x, cellSize.x);
         SetChildAlongAxis(*children[static_cast<size_t>(i)], 1,
-                          start.y + (cellSize.y + spacing.y) * y, cellSize.y);
+                          lineStart.y + (cellSize.y + spacing.y) * y, cellSize.y);
     }
+}
+
+glm::vec2 GridLayoutGroup::LineStart(int /*cellsInLine*/, int /*cellsPerLine*/,
+                                     glm::vec2 blockStart) const {
+    return blockStart;
 }
 
 }  // namespace Engine

@@ -10,8 +10,9 @@ namespace Engine {
 /// Places children in cells of cellSize with spacing, filling rows first (startAxis
 /// Horizontal) or columns first, from startCorner. The column or row count is fixed by
 /// constraint or follows from the rect's width. The block of cells is aligned in the rect by
-/// childAlignment. Cell placement lives in the two virtual placing passes, so a subclass can
-/// replace it (for example to centre an incomplete last row) and reuse the counts below.
+/// childAlignment. Each line of cells (a row for a horizontal start axis, a column for a
+/// vertical one) starts where LineStart says, so a subclass can place a line on its own (for
+/// example to centre an incomplete last row) and keep everything else.
 class GridLayoutGroup : public LayoutGroup {
 public:
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
@@ -35,6 +36,9 @@ protected:
     void GetCellCounts(int& cellCountX, int& cellCountY) const;
     /// The standard placement of one axis (0: sizes and anchors, 1: positions of both axes).
     void SetCellsAlongAxis(int axis);
+    /// Where the first cell of a line holding cellsInLine of cellsPerLine cells starts, given
+    /// where the whole block starts (x, y as GetStartOffset gives them): the block's start.
+    virtual glm::vec2 LineStart(int cellsInLine, int cellsPerLine, glm::vec2 blockStart) const;
 };
 
 }  // namespace Engine

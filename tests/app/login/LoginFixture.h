@@ -14,15 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppServices.h"
 #include "app/MainManager.h"
-#include "app/config/ResourcesManager.h"
 #include "app/login/LoginManager.h"
 #include "app/login/LoginStepBase.h"
-#include "app/online/AppPreferences.h"
-#include "app/online/NetworkManager.h"
-#include "app/online/OnlineSettings.h"
-#include "app/online/S3ConfigManager.h"
 #include "content/login/LoginScene.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
@@ -39,10 +33,17 @@
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/clock/TimeManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
+#include "framework/online/NetworkManager.h"
+#include "framework/online/OnlineSettings.h"
+#include "framework/online/S3ConfigManager.h"
+#include "framework/playstate/AppServices.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/DateTime.h"
@@ -72,15 +73,12 @@ struct SceneBusRecorder {
         world = &target;
         for (const std::string& name : names) {
             listeners.push_back(std::make_unique<Listener>(Listener{this, name}));
-            Event::Dispatcher::Instance()->RegisterEvent(name, listeners.back().get(),
-                                                         &Listener::On);
+            subscriptions_.Add(Event::Dispatcher::Instance()->Subscribe(
+                name, listeners.back().get(), &Listener::On));
         }
     }
     void Stop() {
-        for (const auto& listener : listeners) {
-            Event::Dispatcher::Instance()->UnregisterEvent(listener->name, listener.get(),
-                                                           &Listener::On);
-        }
+        subscriptions_.Clear();
         listeners.clear();
     }
     std::vector<std::string> Names() const {
@@ -96,6 +94,8 @@ struct SceneBusRecorder {
     /// Called with each recorded event's name, as it arrives.
     std::function<void(const std::string&)> onEvent;
     std::vector<std::unique_ptr<Listener>> listeners;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 /// A login step around a real one that records each run and can fail its first runs, by

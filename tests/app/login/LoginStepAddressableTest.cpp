@@ -14,10 +14,10 @@
 #include "app/login/LoginStepAddressable.h"
 #include "engine/assets/ContentCatalogs.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/Hex.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/services/Crypto.h"
-#include "engine/services/Hex.h"
 #include "framework/singletons/SingletonWorld.h"
 
 namespace Quarn::Login {

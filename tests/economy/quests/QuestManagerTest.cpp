@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ads/AdManager.h"
 #include "economy/QuestManager.h"
 #include "engine/core/LogCapture.h"
+#include "framework/ads/AdManager.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "lobby/DailyChallengeManager.h"
 #include "tests/lobby/LobbyFixture.h"
@@ -256,9 +256,11 @@ TEST_F(QuestManagerTest, NewDayClearsTheDayAndAddsTheDailyGoals) {
         int towerBest;
         int mainAttend;  // -1: absent
     };
+    // One start for both cases: every start subscribes again.
+    Start();
     for (const Case& c : {Case{"tower open", 199, -1}, Case{"tower complete", 200, 1}}) {
         SCOPED_TRACE(c.name);
-        Start();
+        changes.clear();
         Save().StageBestScore.Set("Main", c.towerBest);
         Save().Quest_Goal.Set("Scroll_Draw", 9);
         Save().Quest_Goal.Set("Login_Daily", 3);
@@ -279,8 +281,6 @@ TEST_F(QuestManagerTest, NewDayClearsTheDayAndAddsTheDailyGoals) {
         EXPECT_EQ(CountOf("RefreshQuestUI"), 1);
         Manager().AddDailyQuestGoal();
         EXPECT_EQ(Goal("Login_Daily"), 2) << "the lobby opening again the same day";
-        // Keep one subscription per case.
-        Bus().UnregisterEvent("NewDay", &Manager(), &QuestManager::OnFirstLoginOfDay);
     }
 }
 

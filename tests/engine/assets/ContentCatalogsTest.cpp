@@ -8,10 +8,10 @@
 #include "FrameLoop.h"
 #include "engine/assets/ContentCatalogs.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/Hex.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/services/Crypto.h"
-#include "engine/services/Hex.h"
 
 namespace Engine {
 namespace {

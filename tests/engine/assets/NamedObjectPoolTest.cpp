@@ -2,6 +2,7 @@
 // spawn hooks and clean reuse, and books that follow objects destroyed elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -308,6 +309,54 @@ TEST_F(NamedObjectPoolTest, DespawnKillsTheTweensOfTheObjectAndItsChildren) {
     driver_.RunFrames(5);
     EXPECT_EQ(object->GetTransform().LocalScale(), parkedScale);
     EXPECT_EQ(bow->GetTransform().LocalPosition(), parkedBow);
+}
+
+// Parts given to an object during its life (a buff's glow on an enemy, a component added by a
+// skill) belong to it from then on: they hear the pool's hooks and stop with it.
+TEST_F(NamedObjectPoolTest, PartsAddedDuringALifeHearTheHooksAndStopAtTheDespawn) {
+    const ObjectTemplate archer = QuiverTemplate(journal_);
+    NamedObjectPool pool(world_, "Archers");
+    SceneObject* object = pool.Spawn(archer, {}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(object, nullptr);
+    SceneObject& glow = world_.CreateObject("Glow", object);
+    glow.AddComponent<Quiver>(journal_, "glow");
+    SceneObject& cape = world_.CreateObject("Cape");
+    cape.AddComponent<Quiver>(journal_, "cape");
+    cape.SetParent(object->FindChild("Bow"));
+    object->AddComponent<Quiver>(journal_, "late");
+    // Another pool's object under it is left to that pool.
+    NamedObjectPool sparks(world_, "Sparks");
+    SceneObject* spark = sparks.Spawn(archer, {}, glm::quat(1, 0, 0, 0), object);
+    ASSERT_NE(spark, nullptr);
+    Tweens::Move(glow.GetTransform(), {0, 9, 0}, 1.0f);
+    Tweens::Move(cape.GetTransform(), {0, 5, 0}, 1.0f);
+    Tweens::Move(spark->GetTransform(), {0, 3, 0}, 1.0f);
+    driver_.RunFrames(2);
+    ASSERT_EQ(world_.GetTweens().ActiveCount(), 3u);
+
+    journal_.clear();
+    ASSERT_TRUE(pool.Despawn(object));
+    const Journal despawned = journal_;
+    for (const char* part : {"glow:despawn", "cape:despawn", "late:despawn"}) {
+        EXPECT_EQ(std::count(despawned.begin(), despawned.end(), part), 1) << part;
+    }
+    EXPECT_EQ(std::count(despawned.begin(), despawned.end(), "root:despawn"), 1);
+    EXPECT_EQ(world_.GetTweens().ActiveCount(), 1u);  // the spark's own
+    const glm::vec3 parkedGlow = glow.GetTransform().LocalPosition();
+    driver_.RunFrames(5);
+    EXPECT_EQ(glow.GetTransform().LocalPosition(), parkedGlow);
+
+    journal_.clear();
+    ASSERT_EQ(pool.Spawn(archer, {}, glm::quat(1, 0, 0, 0)), object);
+    for (const char* part : {"glow:spawn", "cape:spawn", "late:spawn", "root:spawn"}) {
+        EXPECT_EQ(std::count(journal_.begin(), journal_.end(), part), 1) << part;
+    }
+    // Once taken away, a part is no longer the object's.
+    glow.SetParent(nullptr);
+    journal_.clear();
+    ASSERT_TRUE(pool.Despawn(object));
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "glow:despawn"), 0);
+    EXPECT_EQ(std::count(journal_.begin(), journal_.end(), "cape:despawn"), 1);
 }
 
 // Starts a skill loop each life, as an enemy does; the loop ticks until its owner stops it.

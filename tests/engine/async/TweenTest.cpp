@@ -95,6 +95,52 @@ TEST_F(TweenTest, TransformTweensDieWithTheirObject) {
     EXPECT_EQ(world.GetTweens().ActiveCount(), 0u);
 }
 
+// What a tween's callbacks were written for: a component of the target that they reach into.
+class Fader : public Engine::Component {
+public:
+    int faded = 0;
+};
+
+// A tween bound to an object whose callbacks reach into it: once the object is gone none of
+// them may run, whichever way the tween meets its end.
+TEST_F(TweenTest, NoCallbackRunsOnceTheTargetIsDestroyed) {
+    struct Ending {
+        const char* name;
+        void (*end)(Engine::Tween&, Engine::World&, Engine::HeadlessDriver&);
+    };
+    const Ending endings[] = {
+        {"the next step",
+         [](Engine::Tween&, Engine::World&, Engine::HeadlessDriver& d) { d.RunFrames(3); }},
+        {"a kill", [](Engine::Tween& t, Engine::World&, Engine::HeadlessDriver&) { t.Kill(); }},
+        {"a kill that completes",
+         [](Engine::Tween& t, Engine::World&, Engine::HeadlessDriver&) { t.Kill(true); }},
+        {"a completion",
+         [](Engine::Tween& t, Engine::World&, Engine::HeadlessDriver&) { t.Complete(); }},
+        {"a kill of every tween", [](Engine::Tween&, Engine::World& w,
+                                     Engine::HeadlessDriver&) { w.GetTweens().KillAll(true); }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        Engine::SceneObject& object = world.CreateObject("fading");
+        Fader* fader = &object.AddComponent<Fader>();
+        int calls = 0;
+        Engine::Tween tween = ValueTween(1.0f, 1.0f).SetTarget(&object);
+        tween.OnUpdate([fader, &calls] { ++fader->faded, ++calls; })
+            .OnComplete([fader, &calls] { ++fader->faded, ++calls; })
+            .OnKill([fader, &calls] { ++fader->faded, ++calls; });
+        driver.RunFrames(1);
+        ASSERT_EQ(calls, 1);
+        object.Destroy();
+        driver.RunFrames(1);  // the object is freed at the end of this frame
+        calls = 0;
+        ending.end(tween, world, driver);
+        driver.RunFrames(1);
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_EQ(world.GetTweens().ActiveCount(), 0u);
+    }
+}
+
 TEST_F(TweenTest, SequencePlaysItsPartsInOrderWithCallbacks) {
     std::vector<std::string> log;
     float other = 0.0f;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/TypeCastCache.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -150,6 +151,34 @@ TEST(ComponentLookupTest, ManyTypesEachFindTheirOwnPart) {
         EXPECT_EQ(object.GetComponent<Numbered<39>>()->Hits(), 39);
         EXPECT_EQ(object.GetComponent<Glowing>(), nullptr);
     }
+}
+
+template <int... N>
+void InsertNumbered(Engine::detail::TypeCastCache& cache, std::integer_sequence<int, N...>) {
+    (cache.Insert({&typeid(Numbered<N>), N, N % 3 != 0}), ...);
+}
+
+template <int... N>
+bool AllRemembered(const Engine::detail::TypeCastCache& cache, std::integer_sequence<int, N...>) {
+    auto remembered = [&cache](const std::type_info& type, int n) {
+        const Engine::detail::TypeCastCache::Answer* answer = cache.Find(&type);
+        return answer != nullptr && answer->offset == n && answer->succeeds == (n % 3 != 0);
+    };
+    return (remembered(typeid(Numbered<N>), N) && ...);
+}
+
+// A cast target asked about every component type of the game meets far more types than fit
+// the first table: every one of them must be answered from memory, not only the first few.
+TEST(ComponentLookupTest, TheCacheRemembersEveryTypeItIsTold) {
+    Engine::detail::TypeCastCache cache;
+    constexpr auto kTypes = std::make_integer_sequence<int, 300>{};
+    InsertNumbered(cache, kTypes);
+    EXPECT_EQ(cache.Size(), 300u);
+    EXPECT_TRUE(AllRemembered(cache, kTypes));
+    EXPECT_EQ(cache.Find(&typeid(Plain)), nullptr);
+    cache.Release();
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_EQ(cache.Find(&typeid(Numbered<7>)), nullptr);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "engine/core/Hex.h"
 #include "engine/services/Crypto.h"
-#include "engine/services/Hex.h"
 
 namespace Engine {
 namespace {

@@ -89,6 +89,27 @@ TEST(StoreReviewTest, LaunchNeedsASuccessfulRequest) {
     EXPECT_EQ(failed.error, "no store on this device");
 }
 
+// Keeping the screen awake is the platform's screen saver switched off, both for a display
+// that is up and for one that opens later.
+TEST(ApplicationTest, KeepingTheScreenAwakeAsksThePlatform) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    Application::KeepScreenAwake(false);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_TRUE(Application::ScreenMaySleep());
+    Application::KeepScreenAwake(true);
+    EXPECT_FALSE(Application::ScreenMaySleep());
+    Application::KeepScreenAwake(false);
+    EXPECT_TRUE(Application::ScreenMaySleep());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    Application::KeepScreenAwake(true);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_FALSE(Application::ScreenMaySleep());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    SDL_ResetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER);
+}
+
 TEST(ApplicationTest, VersionAndQuit) {
     EXPECT_EQ(Application::VersionText(), QUARN_VERSION_TEXT);
     EXPECT_FALSE(Application::VersionText().empty());

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/online/OnlineSettings.h"
-#include "app/online/S3ConfigManager.h"
-#include "economy/IAPProductConfig.h"
 #include "engine/services/HttpClient.h"
+#include "framework/buybuttons/IAPProductConfig.h"
+#include "framework/online/OnlineSettings.h"
+#include "framework/online/S3ConfigManager.h"
 #include "tests/framework/buybuttons/BuyButtonFixture.h"
 
 namespace Quarn::BuyButton {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/online/AppPreferences.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
@@ -34,7 +33,9 @@
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/QuarnLocalization.h"
@@ -131,10 +132,12 @@ protected:
         canvas_ = &canvas;
 
         auto& bus = Bus();
-        bus.RegisterEvent("Toast", &recorder_, &BuyBusRecorder::OnToast);
-        bus.RegisterEvent("ShowAD", &recorder_, &BuyBusRecorder::OnShowAD);
-        bus.RegisterEvent("UpdateCurrencyButtonText", &recorder_, &BuyBusRecorder::OnRefresh);
-        bus.RegisterEvent("OnGetProduct", &recorder_, &BuyBusRecorder::OnGetProduct);
+        subscriptions_.Add(bus.Subscribe("Toast", &recorder_, &BuyBusRecorder::OnToast));
+        subscriptions_.Add(bus.Subscribe("ShowAD", &recorder_, &BuyBusRecorder::OnShowAD));
+        subscriptions_.Add(
+            bus.Subscribe("UpdateCurrencyButtonText", &recorder_, &BuyBusRecorder::OnRefresh));
+        subscriptions_.Add(
+            bus.Subscribe("OnGetProduct", &recorder_, &BuyBusRecorder::OnGetProduct));
         BuyButton::UIBuyButton::ResetNoMoreDoubleCheck();
         Frame();
         changes_.clear();
@@ -143,11 +146,7 @@ protected:
     ~BuyButtonFixture() override {
         // Let pending pop-ups finish while their templates still exist.
         Frames(3);
-        auto& bus = Bus();
-        bus.UnregisterEvent("Toast", &recorder_, &BuyBusRecorder::OnToast);
-        bus.UnregisterEvent("ShowAD", &recorder_, &BuyBusRecorder::OnShowAD);
-        bus.UnregisterEvent("UpdateCurrencyButtonText", &recorder_, &BuyBusRecorder::OnRefresh);
-        bus.UnregisterEvent("OnGetProduct", &recorder_, &BuyBusRecorder::OnGetProduct);
+        subscriptions_.Clear();
         BuyButton::UIBuyButton::ResetNoMoreDoubleCheck();
         Localization::QuarnLocalization::SetService(nullptr);
         Framework::ResourceEventReporter::SetSink(previousSink_);
@@ -207,6 +206,8 @@ protected:
     Framework::ResourceEventReporter::Sink previousSink_;
     std::vector<ResourceChange> changes_;
     int buttons_ = 0;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Testing

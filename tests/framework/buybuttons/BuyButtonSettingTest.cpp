@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "economy/IAPProductConfig.h"
 #include "engine/core/LogCapture.h"
 #include "framework/buybuttons/BuyButtonSetting.h"
+#include "framework/buybuttons/IAPProductConfig.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "tests/framework/buybuttons/BuyButtonFixture.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "economy/IAPProductConfig.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/widgets/Toggle.h"
+#include "framework/buybuttons/IAPProductConfig.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "run/GameManager.h"
 #include "tests/framework/buybuttons/BuyButtonFixture.h"

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/online/AppPreferences.h"
-#include "app/online/OnlineSettings.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
@@ -15,7 +13,10 @@
 #include "engine/services/Preferences.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/singletons/SingletonWorld.h"
 
 namespace Quarn::Framework {
@@ -62,16 +63,13 @@ protected:
         keeper_ = &world_.CreateObject("Main").AddComponent<Common::GameSaveManager>(
             Content::AppSaveKeeperServices(&preferences_));
         auto& bus = *Event::Dispatcher::Instance();
-        bus.RegisterEvent("NewDay", &recorder_, &BusRecorder::NewDay);
-        bus.RegisterEvent("NewWeek", &recorder_, &BusRecorder::NewWeek);
-        bus.RegisterEvent("NewMonth", &recorder_, &BusRecorder::NewMonth);
+        subscriptions_.Add(bus.Subscribe("NewDay", &recorder_, &BusRecorder::NewDay));
+        subscriptions_.Add(bus.Subscribe("NewWeek", &recorder_, &BusRecorder::NewWeek));
+        subscriptions_.Add(bus.Subscribe("NewMonth", &recorder_, &BusRecorder::NewMonth));
     }
 
     ~GameClockTest() override {
-        auto& bus = *Event::Dispatcher::Instance();
-        bus.UnregisterEvent("NewDay", &recorder_, &BusRecorder::NewDay);
-        bus.UnregisterEvent("NewWeek", &recorder_, &BusRecorder::NewWeek);
-        bus.UnregisterEvent("NewMonth", &recorder_, &BusRecorder::NewMonth);
+        subscriptions_.Clear();
         Network::OnlineSettings::Install(savedSettings_);
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -104,6 +102,8 @@ protected:
     TimeManager* clock_ = nullptr;
     Common::GameSaveManager* keeper_ = nullptr;
     BusRecorder recorder_;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(GameClockTest, DatesStartTheWeekOnMondayAndTheMonthOnTheFirst) {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/online/AppPreferences.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
@@ -33,7 +32,9 @@
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/QuarnLocalization.h"
@@ -97,14 +98,15 @@ protected:
             Content::AppSaveKeeperServices(preferences_.get()));
         keeper_->InitSave();
 
-        Bus().RegisterEvent("ShowLoadingIcon", &icon_, &LoadingIconRecorder::OnShow);
-        Bus().RegisterEvent("HideLoadingIcon", &icon_, &LoadingIconRecorder::OnHide);
+        subscriptions_.Add(
+            Bus().Subscribe("ShowLoadingIcon", &icon_, &LoadingIconRecorder::OnShow));
+        subscriptions_.Add(
+            Bus().Subscribe("HideLoadingIcon", &icon_, &LoadingIconRecorder::OnHide));
         Frame();
     }
 
     ~DialogFixture() override {
-        Bus().UnregisterEvent("ShowLoadingIcon", &icon_, &LoadingIconRecorder::OnShow);
-        Bus().UnregisterEvent("HideLoadingIcon", &icon_, &LoadingIconRecorder::OnHide);
+        subscriptions_.Clear();
         Localization::QuarnLocalization::SetService(nullptr);
         prefsOverride_.reset();
         std::filesystem::remove_all(folder_);
@@ -176,6 +178,8 @@ protected:
     Engine::SceneObject* dialogCanvas_ = nullptr;
     LoadingIconRecorder icon_;
     int behindClicks_ = 0;  // presses that reached the scene under the pop-ups
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Testing

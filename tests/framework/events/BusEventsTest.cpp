@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
+#include "framework/events/AuthoredEvent.h"
 #include "framework/events/BusEvents.h"
 #include "framework/singletons/SingletonWorld.h"
 
@@ -48,7 +50,7 @@ TEST(BusCatalogueTest, NamesAreUniqueAndKeepTheirTexts) {
     }
     // The texts travel between subsystems and through authored data, so they are fixed.
     EXPECT_EQ(NotifyDiscord_DEV::name, "NotifyDiscord_DEV");
-    EXPECT_EQ(ScrollBook_ScrollViewOnly::name, "ScrollBook_ScrollViewOnly");
+    EXPECT_TRUE(IsDeclared("ScrollBook_ScrollViewOnly")) << "named here, declared with scrolls";
     EXPECT_EQ(OnLeaveInLobby::name, "OnLeaveInLobby");
     EXPECT_TRUE(IsDeclared("OnLeaveLobby"));
     EXPECT_FALSE(IsDeclared("onLeaveLobby"));
@@ -56,7 +58,7 @@ TEST(BusCatalogueTest, NamesAreUniqueAndKeepTheirTexts) {
 }
 
 TEST_F(BusEventsTest, ASendBoxesEachElementAsDeclared) {
-    Subscribe<Toast>(bus, &listener, &Listener::OnToast);
+    Event::Subscription held = Subscribe<Toast>(bus, &listener, &Listener::OnToast);
     // A text literal arrives as the declared std::string, never as a const char*.
     Send<Toast>("hello");
     EXPECT_EQ(listener.calls, 1);
@@ -78,22 +80,45 @@ TEST_F(BusEventsTest, PayloadReadsCheckLengthAndType) {
     EXPECT_EQ((Payload<StartChallenge, 1>(shortArgs)), nullptr);
 }
 
-TEST_F(BusEventsTest, UnsubscribeRemovesThePairAndIsSafeWithoutABus) {
-    Subscribe<Toast>(&listener, &Listener::OnToast);
-    Subscribe<Toast>(&listener, &Listener::OnToast);
-    Unsubscribe<Toast>(&listener, &Listener::OnToast);
-    EXPECT_EQ(bus.HandlerCount(Toast::name), 1u);
-    Unsubscribe<Toast>(&listener, &Listener::OnToast);
+TEST_F(BusEventsTest, TheHandleRemovesItsHandlerAndANamedEventIsHeardWithoutItsPayload) {
+    {
+        Event::Subscription first = Subscribe<Toast>(&listener, &Listener::OnToast);
+        Event::Subscription second = Subscribe<Toast>(&listener, &Listener::OnToast);
+        EXPECT_EQ(bus.HandlerCount(Toast::name), 2u);
+        first.Reset();
+        EXPECT_EQ(bus.HandlerCount(Toast::name), 1u);
+    }
     EXPECT_EQ(bus.HandlerCount(Toast::name), 0u);
+
+    // An event declared with a feature's payload, heard by its name alone.
+    Event::Subscription named =
+        Subscribe<Named<"StartSelectWeapon">>(&listener, &Listener::OnToast);
+    bus.Dispatch("StartSelectWeapon");
+    EXPECT_EQ(listener.calls, 1);
 }
 
-TEST(BusCatalogueTest, UnsubscribeWithoutARunningBusCreatesNone) {
-    Listener listener;
+// Named takes only names the catalogue has; a misspelt one does not build.
+template <EventName N>
+concept Nameable = requires {
+    Named<N>::name;
+};
+static_assert(Nameable<"MeetBlackSmith">);
+static_assert(!Nameable<"MeetBlacksmith">);
+
+TEST(BusCatalogueTest, AuthoredNamesReachTheBusOnlyWhenDeclared) {
     Engine::World world;
     Framework::SingletonWorld::Scope scope{world};
-    ASSERT_FALSE(Event::Dispatcher::IsExist());
-    Unsubscribe<Toast>(&listener, &Listener::OnToast);
-    EXPECT_FALSE(Event::Dispatcher::IsExist());
+    Listener listener;
+    Event::Subscription held =
+        Event::Dispatcher::Instance()->Subscribe("Toastt", &listener, &Listener::OnToast);
+    Event::Subscription declared = Subscribe<Toast>(&listener, &Listener::OnToast);
+    Engine::LogCapture log;
+    SendAuthored("Toastt");
+    EXPECT_EQ(listener.calls, 0) << "a misspelt authored name sends nothing";
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"Toastt\" is not a declared bus event"));
+    SendAuthored("Toast");
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_EQ(listener.last, "<none>");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(UIButtonDispatcherTest, ClickSendsTheEventWithNoArguments) {
     Counter counter;
-    bus.RegisterEvent("OpenSetting", &counter, &Counter::On);
+    Subscription held = bus.Subscribe("OpenSetting", &counter, &Counter::On);
     auto& object = world.CreateObject("SettingButton");
     auto& button = object.AddComponent<Engine::Button>();
     object.AddComponent<UIButtonDispatcher>("OpenSetting");

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/config/ConfigAssetReaders.h"
-#include "app/config/ItemSpriteConfig.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/config/ConfigAssetReaders.h"
+#include "framework/config/ItemSpriteConfig.h"
 #include "framework/dialogs/UITooltip.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/items/UIItem.h"
 #include "run/PetConfig.h"
 #include "scrolls/BaseGameScroll.h"
@@ -81,10 +82,11 @@ protected:
         pets_.PetDatas.push_back(cat);
 
         UIItem::SetSources({&items_, &frames_, &pets_, &scrolls_, nullptr});
-        Bus().RegisterEvent("ScrollBook_ScrollViewOnly", &views_, &ScrollViewRecorder::OnView);
+        subscriptions_.Add(
+            Bus().Subscribe("ScrollBook_ScrollViewOnly", &views_, &ScrollViewRecorder::OnView));
     }
     ~UIItemTest() override {
-        Bus().UnregisterEvent("ScrollBook_ScrollViewOnly", &views_, &ScrollViewRecorder::OnView);
+        subscriptions_.Clear();
         UIItem::SetSources({});
     }
 
@@ -110,6 +112,8 @@ protected:
     Game::ScrollContainer scrolls_;
     Game::PetConfig pets_;
     ScrollViewRecorder views_;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(UIItemTest, AnItemShowsItsIconFrameAndGroupedAmount) {
@@ -271,17 +275,20 @@ TEST_F(UIItemTest, APetDescriptionOutsideSimpleModeShowsItsExperience) {
     EXPECT_EQ(tip->m_itemAmount->GetText(), "Held: 250");
 }
 
-TEST_F(UIItemTest, EverySetupOfAClickAddsOneMoreListener) {
+TEST_F(UIItemTest, APressDescribesTheItemAndEverySetupOfAClickAddsOneMoreListener) {
     UIItem& view = MakeView();
-    ASSERT_EQ(view.GetSceneObject().GetComponent<Engine::Button>(), nullptr);
+    view.Setup(QuarnItem("Cat", Decimal(1)));
+    auto* button = view.GetSceneObject().GetComponent<Engine::Button>();
+    ASSERT_NE(button, nullptr) << "the template's view takes a press";
     int presses = 0;
     view.Setup([&presses] { ++presses; });
     view.Setup([&presses] { ++presses; });
-    auto* button = view.GetSceneObject().GetComponent<Engine::Button>();
-    ASSERT_NE(button, nullptr);
     EXPECT_EQ(view.GetSceneObject().GetComponents<Engine::Button>().size(), 1u);
     button->Click();
     EXPECT_EQ(presses, 2);
+    Dialog::UITooltip* tip = ShownTooltip();
+    ASSERT_NE(tip, nullptr) << "the press opened the description";
+    EXPECT_EQ(tip->contentText->GetText(), "A quick cat");
 }
 
 TEST_F(UIItemTest, TheFlipShowsTheFormerItemThenTurnsToTheShownOne) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/online/NetworkCryptography.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneManager.h"
@@ -18,7 +17,9 @@
 #include "engine/services/Preferences.h"
 #include "framework/attributes/GameSaveDeserializationContext.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/NetworkCryptography.h"
 #include "framework/singletons/SingletonWorld.h"
 
 namespace Quarn::Common {
@@ -90,14 +91,13 @@ protected:
               (fs::create_directories(folder_), folder_ / "prefs.db"))) {
         keeper_ = NewKeeper();
         auto& bus = *Event::Dispatcher::Instance();
-        bus.RegisterEvent("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError);
-        bus.RegisterEvent("UpdateCurrencyButtonText", &recorder_, &BusRecorder::OnRefresh);
+        subscriptions_.Add(bus.Subscribe("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError));
+        subscriptions_.Add(
+            bus.Subscribe("UpdateCurrencyButtonText", &recorder_, &BusRecorder::OnRefresh));
     }
 
     ~GameSaveManagerTest() override {
-        auto& bus = *Event::Dispatcher::Instance();
-        bus.UnregisterEvent("NotifyDiscord_Error", &recorder_, &BusRecorder::OnError);
-        bus.UnregisterEvent("UpdateCurrencyButtonText", &recorder_, &BusRecorder::OnRefresh);
+        subscriptions_.Clear();
         preferences_.reset();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -160,6 +160,8 @@ protected:
     std::shared_ptr<FakeAccount> account_ = std::make_shared<FakeAccount>();
     GameSaveManager* keeper_ = nullptr;
     BusRecorder recorder_;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 TEST_F(GameSaveManagerTest, AFreshInstallGetsANewNamedRecordThatIsNotWrittenYet) {
@@ -194,6 +196,7 @@ TEST_F(GameSaveManagerTest, AWriteStoresTheThreeKeysTogetherAndReadsBack) {
 
     // A second store on the same file proves the write reached the disk; a new keeper made
     // with it reads the save back.
+    ASSERT_TRUE(keeper_->WaitForSave());
     Engine::Preferences reopened(folder_ / "prefs.db");
     const std::string written = keeper_->GetSaveString();
     GameSaveManager* reader = NewKeeper(Services(&reopened));
@@ -405,6 +408,48 @@ TEST_F(GameSaveManagerTest, LeavingTheForegroundWrites) {
     keeper_->InitSave();
     world_.SendApplicationQuit();
     EXPECT_TRUE(preferences_->HasKey("SaveData"));
+}
+
+TEST_F(GameSaveManagerTest, TheQuitAndClearDataWaitUntilTheWriterHasPutThemOnDisk) {
+    keeper_->InitSave();
+    keeper_->SaveData()->Currency_Gold.Add(5, "Test");
+    world_.SendApplicationQuit();
+    EXPECT_FALSE(preferences_->HasPendingChanges()) << "the quit waited for the writer";
+    {
+        Engine::Preferences reopened(folder_ / "prefs.db");
+        EXPECT_EQ(reopened.GetString("SaveData"), preferences_->GetString("SaveData"));
+        EXPECT_EQ(reopened.GetString("UserID"), "net-user");
+    }
+    keeper_->ClearData();
+    EXPECT_FALSE(preferences_->HasPendingChanges()) << "the deletion waited for the writer";
+    Engine::Preferences reopened(folder_ / "prefs.db");
+    EXPECT_FALSE(reopened.HasKey("SaveData"));
+    EXPECT_FALSE(reopened.HasKey("UserID"));
+}
+
+TEST_F(GameSaveManagerTest, AFailedCommitReachesTheKeeperInTheNextFrameAndTheNextTickWritesAgain) {
+    keeper_->InitSave();
+    ASSERT_EQ(keeper_->SaveGame(), SaveResult::Saved);
+    ASSERT_TRUE(keeper_->WaitForSave());
+    fs::remove_all(folder_);  // the player's folder vanishes under the running game
+
+    Engine::LogCapture log;
+    keeper_->SaveData()->Currency_Gem.Add(5, "Test");
+    EXPECT_EQ(keeper_->SaveGame(), SaveResult::Saved) << "handed to the writer";
+    EXPECT_EQ(keeper_->CheckSaveTimes(), 0);
+    EXPECT_FALSE(preferences_->Flush());
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "preferences store"));
+    driver_.RunFrames(1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "The save could not be written to the preferences store"));
+    EXPECT_EQ(keeper_->CheckSaveTimes(), GameSaveManager::kAutoSaveTicks - 1);
+    keeper_->CheckSaveGame();
+    EXPECT_EQ(keeper_->CheckSaveTimes(), 0) << "the next tick wrote again";
+
+    // A wait that cannot put the save on disk says so at once.
+    EXPECT_FALSE(keeper_->WaitForSave());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The save is not on disk yet"));
+    EXPECT_TRUE(preferences_->HasPendingChanges());
 }
 
 TEST_F(GameSaveManagerTest, ClearDataDropsTheRecordAndEveryKey) {

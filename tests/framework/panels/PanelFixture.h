@@ -21,6 +21,7 @@
 #include "engine/ui/input/Input.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/panels/UIPanel.h"
 #include "framework/singletons/SingletonWorld.h"
 
@@ -80,15 +81,12 @@ protected:
         templates_.Register("ScalingPanel",
                             [this](Engine::SceneObject& root) { BuildPanel(root, true); });
 
-        bus_.RegisterEvent("ShowLoadingIcon", &icon_, &LoadingIconListener::OnShow);
-        bus_.RegisterEvent("HideLoadingIcon", &icon_, &LoadingIconListener::OnHide);
+        subscriptions_.Add(bus_.Subscribe("ShowLoadingIcon", &icon_, &LoadingIconListener::OnShow));
+        subscriptions_.Add(bus_.Subscribe("HideLoadingIcon", &icon_, &LoadingIconListener::OnHide));
         Frame();
     }
 
-    ~PanelFixture() override {
-        bus_.UnregisterEvent("ShowLoadingIcon", &icon_, &LoadingIconListener::OnShow);
-        bus_.UnregisterEvent("HideLoadingIcon", &icon_, &LoadingIconListener::OnHide);
-    }
+    ~PanelFixture() override { subscriptions_.Clear(); }
 
     /// A closed (inactive) full-screen panel with a clickable body that scaleRoot points at.
     void BuildPanel(Engine::SceneObject& root, bool scaleOpen) {
@@ -139,6 +137,8 @@ protected:
     std::vector<std::string> journal_;
     LoadingIconListener icon_;
     int behindClicks_ = 0;
+
+    Quarn::Event::SubscriptionList subscriptions_;
 };
 
 }  // namespace Quarn::Testing

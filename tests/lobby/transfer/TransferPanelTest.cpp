@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "app/online/AppPreferences.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/Preferences.h"
 #include "engine/ui/Text.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/save/GameSave.h"
 #include "lobby/account/TransferPanel.h"
-#include "tests/app/online/OnlineTestWorld.h"
+#include "tests/framework/online/OnlineTestWorld.h"
 
 namespace Quarn::Testing {
 namespace {

@@ -1,0 +1,279 @@
+// The lobby as the player meets it, through the game's own lobby scene: the play area's
+// buttons, the panel hub's events, the locks, the unlock announcement, the badges, stamina and
+// the enhancement page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "economy/enhance/EnhanceGoldPanel.h"
+#include "economy/enhance/UIEnhanceMain.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/buybuttons/BuyButtonEvents.h"
+#include "framework/events/BusEvents.h"
+#include "framework/values/DateTime.h"
+#include "lobby/StaminaManager.h"
+#include "lobby/account/LangPanel.h"
+#include "lobby/account/TransferPanel.h"
+#include "lobby/pages/UIMainControl.h"
+#include "lobby/reddot/RedDotManager.h"
+#include "lobby/unlock/UnlockPanel.h"
+#include "lobby/unlock/UnlockSys.h"
+#include "tests/lobby/LobbySceneFixture.h"
+
+namespace Quarn::Testing {
+namespace {
+
+class LobbySceneTest : public LobbySceneFixture {
+protected:
+    void TearDown() override {
+        Lobby::UIMainControl::ResetCurrentIdx();
+        LobbySceneFixture::TearDown();
+    }
+    /// Every lobby system already announced, so no announcement covers the lobby.
+    static void OpenEverySystem(Common::GameSave& save) {
+        for (int value = 0; value <= static_cast<int>(Lobby::UnlockSys::Pet); ++value) {
+            save.SystemLock.Set(std::string(Lobby::ToString(static_cast<Lobby::UnlockSys>(value))),
+                                1);
+        }
+    }
+};
+
+TEST_F(LobbySceneTest, PlayWithTooLittleStaminaTellsThePlayerAndStartsNothing) {
+    EnterLobby([](Common::GameSave& save) {
+        OpenEverySystem(save);
+        save.CurrentStamina.Set(4, "Test");
+        save.PermanentMaxStamina = 4;  // full: no recovery tops it up meanwhile
+    });
+    Press("PlayButton");
+    driver->RunFrames(5);
+    EXPECT_EQ(Count("NoStamina"), 1);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"Not enough stamina."});
+    EXPECT_EQ(Save().CurrentStamina.Value(), 4) << "nothing is taken";
+    EXPECT_EQ(ActiveScene(), "Lobby") << "no run starts";
+}
+
+TEST_F(LobbySceneTest, TheHubHearsEveryLobbyPanelEventAndNamesThePanelsStillToCome) {
+    EnterLobby(&LobbySceneTest::OpenEverySystem);
+    const std::vector<std::string> events = {"NoStamina",
+                                             "OnClickAddStamina",
+                                             "IdleIncome",
+                                             "FastPlay",
+                                             "OpenChoosePanel",
+                                             "OnClickChallenge",
+                                             "OpenTalentPanel",
+                                             "OpenFlagPanel",
+                                             "OpenBlackMarket",
+                                             "OpenScrollStore",
+                                             "OpenTutorialPanel",
+                                             "OpenStoryRank",
+                                             "OpenTowerRank",
+                                             "OpenRenamePanel",
+                                             "OpenReportPanel",
+                                             "DrawCard",
+                                             "DrawPet",
+                                             "OpenQuest",
+                                             "OpenSetting",
+                                             "OpenLang",
+                                             "OpenVipCard",
+                                             "UnlockSys",
+                                             "OpenSalePack",
+                                             "OpenChapterQuest",
+                                             "OpenTransferData",
+                                             "OnLeaveLobby",
+                                             "OpenPetPanel",
+                                             "GoPet",
+                                             "OpenPetDetailPanel",
+                                             "OpenPetDeployPanel",
+                                             "OpenPetSelectDeployPanel",
+                                             "OpenGachaInfo",
+                                             "OpenMasteryPanel",
+                                             "OpenDiscord"};
+    ASSERT_EQ(events.size(), 34u);
+    Event::Dispatcher& dispatcher = *Event::Dispatcher::Instance();
+    for (const std::string& name : events) {
+        EXPECT_TRUE(Bus::IsDeclared(name)) << name;
+        EXPECT_GE(dispatcher.HandlerCount(name), 1u) << name;
+    }
+
+    // Screens of later issues: a console line, nothing loaded; wrong arguments are refused.
+    struct Case {
+        const char* event;
+        Event::EventArgs args;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"IdleIncome", {}, "the idle income panel is not there yet"},
+        {"OpenChapterQuest", {}, "the chapter quest panel is not there yet"},
+        {"OpenStoryRank", {}, "the leaderboard panel is not there yet"},
+        {"OnClickChallenge", {std::string("Sub1")}, "the challenge panel is not there yet"},
+        {"OnClickChallenge", {3}, "Invalid arguments for OpenChallengePanel"},
+        {"OpenTutorialPanel", {}, "Invalid arguments for OpenTutorial"},
+        {"OpenPetSelectDeployPanel",
+         {std::string("0")},
+         "Invalid arguments for OpenPetSelectDeployPanel"},
+        {"OpenPetSelectDeployPanel", {1}, "the pet slot choice panel is not there yet"},
+        {"OpenMasteryPanel", {}, "Invalid arguments for OpenMasteryPanel"},
+        {"DrawCard", {std::any(), std::any(), Bus::ItemList{}}, "Invalid arguments for OnDrawCard"},
+        {"DrawPet",
+         {std::any(), std::any(), Bus::ItemList{}},
+         "the draw result panel is not there yet"},
+        {"OpenSalePack", {std::string("pack")}, "Invalid arguments for OnOpenSalePackPanel"},
+    };
+    for (const Case& c : cases) {
+        Engine::LogCapture log;
+        Event::EventArgs args = c.args;
+        dispatcher.Dispatch(c.event, args);
+        driver->RunFrames(1);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.line) ||
+                    log.Contains(Engine::LogLevel::Warning, c.line))
+            << c.event << ": " << c.line;
+    }
+    EXPECT_TRUE(Hub().LoadedPanelInstances().empty()) << "no panel was loaded for them";
+}
+
+TEST_F(LobbySceneTest, ThePlayAreaButtonsAskTheHubOrSayHowToOpenTheirSystem) {
+    EnterLobby([](Common::GameSave& save) {
+        OpenEverySystem(save);
+        save.SystemLock.Set("FastPlay", 0);  // still locked
+    });
+    Engine::LogCapture log;
+    Press("ChapterQuestButton");
+    Press("IdleIncomeButton");
+    EXPECT_EQ(Count("OpenChapterQuest"), 1);
+    EXPECT_EQ(Count("IdleIncome"), 1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "the idle income panel is not there yet"));
+
+    // The locked button's cover takes the press: the toast says what opens the system.
+    Engine::SceneObject* fastPlay = Object("FastPlayButton");
+    ASSERT_NE(fastPlay, nullptr);
+    EXPECT_FALSE(fastPlay->GetComponent<Engine::Button>()->Enabled());
+    Engine::SceneObject* cover = nullptr;
+    for (Engine::SceneObject* child : fastPlay->Children()) {
+        cover = child->Name() == "Lock" ? child : cover;
+    }
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->ActiveSelf());
+    cover->GetComponent<Engine::Button>()->Click();
+    driver->RunFrames(1);
+    EXPECT_EQ(Count("FastPlay"), 0);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"Keep playing to unlock Fast Play."});
+}
+
+TEST_F(LobbySceneTest, TheAnnouncementShakesTheLockFliesTheIconAndFlashesTheRings) {
+    EnterLobby();  // a fresh account: the gold upgrades are announced first
+    ASSERT_TRUE(driver->RunUntil(
+        [this] { return Hub().m_UnlockPanel && Hub().m_UnlockPanel->IsOpen(); }, 120));
+    Lobby::UnlockPanel& panel = *Hub().m_UnlockPanel;
+    EXPECT_EQ(panel.m_icon->SpriteKey(), "sys/GoldUpgrade")
+        << "the icon of the item key Sys_GoldUpgrade";
+    EXPECT_TRUE(panel.IsLockShaking());
+    auto* lock = panel.m_lockObj->GetComponent<Engine::RectTransform>();
+    std::vector<glm::vec2> places;
+    for (int frame = 0; frame < 20; ++frame) {
+        driver->RunFrames(1);
+        places.push_back(lock->AnchoredPosition());
+    }
+    std::sort(places.begin(), places.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    EXPECT_GT(places.size(), 3u) << "the lock moves about";
+
+    panel.OnClickNext();
+    float brightest = 0.0f;
+    ASSERT_TRUE(driver->RunUntil(
+        [&] {
+            brightest = std::max(brightest, panel.m_finalCircle->GetColor().a);
+            return !panel.IsOpen();
+        },
+        240));
+    EXPECT_GT(brightest, 0.5f) << "the rings flashed at the landing";
+    driver->RunFrames(2);
+    EXPECT_FALSE(panel.IsLockShaking()) << "the shake ends with the announcement";
+}
+
+TEST_F(LobbySceneTest, SettingsButtonsOpenTheLanguageAndTransferPanelsThroughTheHub) {
+    EnterLobby(&LobbySceneTest::OpenEverySystem);
+    Press("Language");
+    ASSERT_TRUE(
+        driver->RunUntil([this] { return Hub().m_LangPanel && Hub().m_LangPanel->IsOpen(); }, 60));
+    Hub().m_LangPanel->ClosePanel();
+    Press("Transfer");
+    ASSERT_TRUE(driver->RunUntil(
+        [this] { return Hub().m_TransferPanel && Hub().m_TransferPanel->IsOpen(); }, 60));
+    EXPECT_EQ(Hub().LoadedPanelInstances().size(), 2u);
+}
+
+TEST_F(LobbySceneTest, ATicketChangeQueuesTheBadgesBoundToIt) {
+    EnterLobby(&LobbySceneTest::OpenEverySystem);
+    RedDot::RedDotManager& redDots = *RedDot::RedDotManager::Instance();
+    EXPECT_FALSE(redDots.GetNodeState("Store"));
+    Save().Currency_ScrollTicket_Normal.Add(10, "Test");
+    const auto& queued = redDots.QueuedKeys();
+    EXPECT_NE(std::find(queued.begin(), queued.end(), "Store.ScrollTicketNormal1"), queued.end());
+    EXPECT_NE(std::find(queued.begin(), queued.end(), "Store.ScrollTicketNormal10"), queued.end());
+    driver->RunFrames(1);
+    EXPECT_TRUE(redDots.GetNodeState("Store.ScrollTicketNormal10"));
+    EXPECT_TRUE(redDots.GetNodeState("Store")) << "a lit leaf lights its parent";
+
+    // A second visit binds nothing twice: the record keeps its one handler per badge key.
+    const std::size_t handlers = Save().Currency_ScrollTicket_Normal.OnValueUpdated.Count();
+    World().GetSceneManager().LoadScene("Lobby");
+    driver->RunFrames(10);
+    ASSERT_EQ(ActiveScene(), "Lobby");
+    EXPECT_EQ(Save().Currency_ScrollTicket_Normal.OnValueUpdated.Count(), handlers);
+    Save().Currency_ScrollTicket_Normal.Add(-10, "Test");
+    driver->RunFrames(1);
+    EXPECT_FALSE(redDots.GetNodeState("Store")) << "the bound keys still follow the tickets";
+}
+
+TEST_F(LobbySceneTest, RecoveryKeepsTheFractionOfASecondSoTheClockDoesNotDrift) {
+    // Stamina 10 of 30 whose period began 20 min 0.7 s ago: one point, and 0.7 s of the next.
+    const Framework::DateTime start = Framework::DateTime::FromUnixSeconds(1'700'000'000);
+    Framework::DateTime now = start.AddTicks(12'007'000'000);
+    EnterLobby([&](Common::GameSave& save) {
+        Game::StaminaManager::Instance()->SetClock([&now] { return now; });
+        OpenEverySystem(save);
+        save.CurrentStamina.Set(10, "Test");
+        save.SetLastStaminaUpdate(start);
+    });
+    driver->RunFrames(70);  // the top bar lets regained stamina in once a second
+    EXPECT_EQ(Save().CurrentStamina.Value(), 11);
+    EXPECT_EQ(Save().GetLastStaminaUpdate(), start.AddTicks(12'000'000'000));
+    now = start.AddTicks(24'002'000'000);  // 20 min 0.2 s after the first point
+    driver->RunFrames(70);
+    EXPECT_EQ(Save().CurrentStamina.Value(), 12) << "the kept 0.7 s completes the next period";
+}
+
+TEST_F(LobbySceneTest, TheEnhancePageShowsGoldAndItsResultPanelClosesWhenThePageIsLeft) {
+    EnterLobby([](Common::GameSave& save) {
+        OpenEverySystem(save);
+        save.SystemLock.Set("Talent", 0);
+        save.TalentPoint = 1;  // closing the result announces the talents
+    });
+    Bus::Send<Bus::GoTalent>();  // the enhancement page
+    driver->RunFrames(3);
+    auto* main = Find<Lobby::UIEnhanceMain>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->m_goldPage->ActiveInHierarchy());
+    EXPECT_FALSE(main->m_masteryPage->ActiveSelf());
+
+    auto* result = Find<Lobby::EnhanceGoldPanel>();
+    ASSERT_NE(result, nullptr);
+    result->OpenPanel();
+    driver->RunFrames(30);
+    ASSERT_TRUE(result->IsOpen());
+    const int announced = Count("UnlockSys");
+    Bus::Send<Bus::GoStore>();
+    driver->RunFrames(30);
+    EXPECT_FALSE(result->IsOpen());
+    EXPECT_EQ(Count("UnlockSys"), announced + 1) << "its closing ran the unlock checks";
+    Bus::Send<Bus::GoTalent>();
+    driver->RunFrames(30);
+    EXPECT_FALSE(result->IsOpen()) << "it stays closed when the page comes back";
+}
+
+}  // namespace
+}  // namespace Quarn::Testing

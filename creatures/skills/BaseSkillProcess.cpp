@@ -81,6 +81,17 @@ Engine::Task<void> BaseSkillProcess::RotateToHero(Creature::Creature* caster, fl
                               rotateTime, absMaxRotateAngle);
 }
 
+Engine::Task<void> BaseSkillProcess::RotateToCenter() {
+    Creature::Creature* bound = creature.Get();
+    Game::BaseHero* hero = RunHero(bound);
+    if (bound == nullptr || hero == nullptr) {
+        co_return;
+    }
+    const glm::vec3 heroPos = hero->GetTransform().Position();
+    co_await RotateToPosition(&bound->GetTransform(), glm::vec3(heroPos.x, heroPos.y, 0.0f), 0.0f,
+                              0.2f, -1.0f);
+}
+
 Engine::Task<void> BaseSkillProcess::ContinueRotateToHero(Creature::Creature* caster,
                                                           float duration, float detectInterval,
                                                           float maxRotateAngle) {

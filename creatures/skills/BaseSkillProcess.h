@@ -53,6 +53,9 @@ public:
     Engine::Task<void> RotateToHero(Creature::Creature* creature);
     Engine::Task<void> RotateToHero(Creature::Creature* creature, float offsetAngle,
                                     float rotateTime, float absMaxRotateAngle);
+    /// One turn of the bound creature toward the middle of the road level with the hero,
+    /// (hero x, hero y, 0), in 0.2 s with no clamp.
+    Engine::Task<void> RotateToCenter();
     Engine::Task<void> ContinueRotateToHero(Creature::Creature* creature, float duration,
                                             float detectInterval, float maxRotateAngle);
     /// Turns rotatedObj toward targetPosition (facing away from it), at most absMaxRotateAngle

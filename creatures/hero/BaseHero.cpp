@@ -253,7 +253,7 @@ void BaseHero::ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& co
         const Engine::ObjectTemplate& shot = big ? bigArrowPrefab : config.castObj;
         Engine::SceneObject* arrow =
             castObjPool_->Spawn(shot, heroPos + glm::vec3(0.0f, projectileOffsetY, 0.0f),
-                                glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Game::CastObjNode());
+                                config.castObjRotation, Game::CastObjNode());
         if (arrow == nullptr) {
             continue;
         }

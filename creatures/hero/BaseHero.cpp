@@ -429,6 +429,11 @@ void BaseHero::AddSkillThunderSword(std::int32_t value) {
 // --- summons -----------------------------------------------------------------------------
 
 ::Quarn::Creature::Enemy::PlayerMoveManager* BaseHero::Mover() const {
+    if (const Game::GameManager* run = gameManager.Get()) {
+        if (::Quarn::Creature::Enemy::PlayerMoveManager* mover = run->MoveManager()) {
+            return mover;
+        }
+    }
     return GetSceneObject().GetComponentInParent<::Quarn::Creature::Enemy::PlayerMoveManager>();
 }
 

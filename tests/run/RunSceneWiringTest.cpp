@@ -342,9 +342,10 @@ TEST_F(RunSceneWiringTest,
         EXPECT_EQ(dynamic_cast<Creature::Enemy::BossWallController*>(enemy), nullptr);
         EXPECT_EQ(dynamic_cast<Creature::Enemy::BrotherMonsterController*>(enemy), nullptr);
     });
-    Creature::Enemy::PlayerMoveManager* mover =
-        Run().GetHeros()->GetComponent<Creature::Enemy::PlayerMoveManager>();
-    ASSERT_NE(mover, nullptr);
+    Creature::Enemy::PlayerMoveManager* mover = Run().MoveManager();
+    ASSERT_NE(mover, nullptr) << "the run holds the hero's mover";
+    EXPECT_EQ(mover, Run().GetHeros()->GetComponent<Creature::Enemy::PlayerMoveManager>());
+    EXPECT_FALSE(Run().TalentConfigs().empty()) << "the run reads the app's talents";
     EXPECT_TRUE(hero->IsMoving());
     ASSERT_TRUE(Walk([&] { return mover->IsPlayerStop(); }, 20000)) << "no big boss held the hero";
     driver->RunFrames(1);

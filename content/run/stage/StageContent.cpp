@@ -130,6 +130,9 @@ void AttachHeroToStage(const StageObjects& stage, Engine::SceneObject& heroNode,
         mover = &heroNode.AddComponent<Creature::Enemy::PlayerMoveManager>();
     }
     mover->gameManager = run;
+    if (run != nullptr) {
+        run->m_PlayerMoveManager = mover;
+    }
     if (stage.rotate != nullptr) {
         stage.rotate->gameManager = run;
     }

@@ -15,6 +15,7 @@
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
 #include "framework/analytics/LogManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
@@ -37,6 +38,14 @@
 #include "scrolls/ScrollManager.h"
 
 namespace Quarn::Game {
+
+const std::vector<std::shared_ptr<const TalentConfig>>& GameManager::TalentConfigs() {
+    static const std::vector<std::shared_ptr<const TalentConfig>> kNone;
+    if (!Main::PlayState::IsExist() || !Res::ResourcesManager::IsExist()) {
+        return kNone;
+    }
+    return Res::ResourcesManager::Instance()->TalentConfigs();
+}
 
 namespace {
 constexpr int kSceneLoadPriority = 100;

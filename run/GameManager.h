@@ -41,11 +41,13 @@ class TerrainManager;
 
 namespace Quarn::Creature::Enemy {
 class MonsterSpawnManager;
+class PlayerMoveManager;
 }  // namespace Quarn::Creature::Enemy
 
 namespace Quarn::Game {
 
 using Creature::Enemy::MonsterSpawnManager;
+using Creature::Enemy::PlayerMoveManager;
 using Map::TerrainManager;
 class AreaPathRecorder;
 class FeedbackManager;
@@ -132,6 +134,8 @@ public:
     Engine::Ref<RunPanels> m_UIManager;
     Engine::Ref<FlagGroupCreator> m_FlagManager;
     Engine::Ref<FeedbackManager> m_FeedBackManager;
+    /// The hero's steering and stops, on the hero node.
+    Engine::Ref<PlayerMoveManager> m_PlayerMoveManager;
     Engine::Ref<ScrollManager> m_ScrollManager;
     Engine::Ref<PetManager> m_PetManager;
     /// Parent of the hero object (the movement code moves it), of skills' cast objects and of
@@ -166,6 +170,10 @@ public:
     /// This run's number formulas and their hook lists (no other run shares them).
     GameFormula& Formula() const { return *formula_; }
     ItemManager* GetItemManager() const { return m_ItemManager.Get(); }
+    PlayerMoveManager* MoveManager() const { return m_PlayerMoveManager.Get(); }
+    /// The talents of the app's resources, in their list's order (none when the run scene
+    /// started without the app).
+    static const std::vector<std::shared_ptr<const TalentConfig>>& TalentConfigs();
     ScrollManager* gameEventManager() const { return m_ScrollManager.Get(); }
     PetManager* GetPetManager() const { return m_PetManager.Get(); }
     WorldGenerator* GetWorldGenerator() const { return m_WorldGenerator.Get(); }

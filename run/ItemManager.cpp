@@ -26,6 +26,7 @@
 #include "run/items/BaseDropItem.h"
 #include "run/items/BuffItem.h"
 #include "run/items/FlagBuffWeights.h"
+#include "scrolls/core/GameEventTrigger.h"
 
 namespace Quarn::Game {
 
@@ -426,6 +427,17 @@ int ItemManager::GetExpStoneCount(int exp) {
     return count;
 }
 
+void ItemManager::ArmScrollOffer(Engine::SceneObject* item, Enemy::EnemyType type) {
+    if (item == nullptr) {
+        return;
+    }
+    if (GameEventTrigger* offer = item->GetComponent<GameEventTrigger>()) {
+        offer->gameManager = gameManager;
+        GameManager* run = gameManager.Get();
+        offer->SetupCondition(type, run != nullptr ? run->GetCurrentLevel() : 1);
+    }
+}
+
 void ItemManager::DropKillItems(const BaseEnemy& enemy) {
     const glm::vec3 position = enemy.GetSceneObject().GetTransform().Position();
     const Enemy::EnemyType type = enemy.EnemyType();
@@ -445,8 +457,10 @@ void ItemManager::DropKillItems(const BaseEnemy& enemy) {
             }
         }
         Engine::SceneObject* first = CreateItem(dropItem, position);
+        ArmScrollOffer(first, type);
         if (first != nullptr && doubleDrop) {
             if (Engine::SceneObject* second = CreateItem(dropItem, position)) {
+                ArmScrollOffer(second, type);
                 first->GetTransform().SetPosition(position + glm::vec3(-0.2f, 0.0f, 0.2f));
                 second->GetTransform().SetPosition(position + glm::vec3(0.2f, 0.0f, 0.0f));
             }

@@ -115,8 +115,9 @@ public:
     std::vector<Engine::SceneObject*> CreateExp(
         const glm::vec3& position, float totalExp,
         Enemy::EnemyType enemyType = Enemy::EnemyType::NormalEnemy);
-    /// What a killed enemy leaves: its named drop (doubled on a lucky draw), then its coins,
-    /// then its orbs, at its position. The run manager calls it for every death that drops.
+    /// What a killed enemy leaves: its named drop (doubled on a lucky draw; a scroll pick-up
+    /// armed with the kind's chances at the current level), then its coins, then its orbs, at
+    /// its position. The run manager calls it for every death that drops.
     void DropKillItems(const BaseEnemy& enemy);
 
     /// At most count converted buffs with distinct keys from the flag-buff table.
@@ -156,6 +157,9 @@ private:
     Engine::Random& Source();
     void StartFlight(Engine::SceneObject& drop, const std::array<glm::vec3, 3>& points);
     void ArmItem(Engine::SceneObject& item, const std::string& itemName);
+    // A scroll pick-up among the drops takes the chances of the killer's kind at the level
+    // being played.
+    void ArmScrollOffer(Engine::SceneObject* item, Enemy::EnemyType type);
     const EnhanceFlagConfig* FlagTable() const;
     const Common::GameSave* Save() const;
 

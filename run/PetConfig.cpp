@@ -1,8 +1,13 @@
 // PetConfig: the catalogue of every pet, the rarity rows and the deploy slots' unlock levels.
 #include "run/PetConfig.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "framework/config/ItemColor.h"
+#include "framework/save/GameSave.h"
 #include "framework/tables/RowReader.h"
 #include "framework/text/QuarnLocalization.h"
 #include "scrolls/ScrollContainer.h"
@@ -16,7 +21,21 @@ std::string PetConfig::PetData::GetLocalizationName(bool withColor) const {
     if (!withColor) {
         return name;
     }
-    return "<color=#" + Item::ItemColor::RarityColorHex(rarity) + ">" + name + "</color>";
+    return "<color=#" + GetRarityColorHex() + ">" + name + "</color>";
+}
+
+std::string PetConfig::PetData::GetRarityColorHex() const {
+    return Item::ItemColor::RarityColorHex(rarity);
+}
+
+int PetConfig::PetData::GetEquipSlotID(const Common::GameSave& save) const {
+    constexpr int kDeploySlots = 3;
+    for (int slot = 0; slot < kDeploySlots; ++slot) {
+        if (save.Pet_Slot.GetValueOrDefault(slot).value_or("") == ID) {
+            return slot;
+        }
+    }
+    return -1;
 }
 
 std::string PetConfig::PetData::GetDescription() const {
@@ -47,6 +66,60 @@ const PetConfig::PetRarityConfig* PetConfig::GetRarityConfig(Common::ItemRarity 
         }
     }
     return nullptr;
+}
+
+namespace {
+
+// A cost step as the tables mean it: truncated toward zero, never below 1; a step too big for
+// the counter stops at its largest value.
+std::int32_t CostStep(float value) {
+    if (std::isnan(value) || value <= 1.0f) {
+        return 1;
+    }
+    if (value >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::int32_t PetConfig::GetPetUpgradeRequireFood(int level, Common::ItemRarity rarity) const {
+    const PetRarityConfig* row = GetRarityConfig(rarity);
+    if (row == nullptr) {
+        Engine::Log::Error("PetConfig: no cost row for rarity {}", static_cast<int>(rarity));
+        return 1;
+    }
+    const int steps = std::min(level / 10 + 1, 6);
+    return CostStep(static_cast<float>(steps) * static_cast<float>(level - 1) * row->FoodCostCoef);
+}
+
+std::int32_t PetConfig::GetPetUpgradeRequireExp(int level, Common::ItemRarity rarity) const {
+    const PetRarityConfig* row = GetRarityConfig(rarity);
+    if (row == nullptr) {
+        Engine::Log::Error("PetConfig: no cost row for rarity {}", static_cast<int>(rarity));
+        return 1;
+    }
+    return CostStep(static_cast<float>(level / 5 - 1) * static_cast<float>(level / 10) *
+                    row->ExpCostCoef);
+}
+
+std::int64_t PetConfig::GetPetUpgradeTotalExp(int fromLevel, int toLevel,
+                                              Common::ItemRarity rarity) const {
+    std::int64_t total = 0;
+    for (int level = std::max(fromLevel, 0); level < toLevel; ++level) {
+        total += GetPetUpgradeRequireExp(level, rarity);
+    }
+    return total;
+}
+
+std::int64_t PetConfig::GetPetUpgradeTotalFood(int fromLevel, int toLevel,
+                                               Common::ItemRarity rarity) const {
+    std::int64_t total = 0;
+    for (int level = std::max(fromLevel, 0); level < toLevel; ++level) {
+        total += GetPetUpgradeRequireFood(level, rarity);
+    }
+    return total;
 }
 
 void PetConfig::LinkBattleEffects(const ScrollContainer& catalogue) {

@@ -13,6 +13,10 @@
 #include "framework/tables/TableSource.h"
 #include "framework/vocab/AbilityBuffData.h"
 
+namespace Quarn::Common {
+class GameSave;
+}  // namespace Quarn::Common
+
 namespace Quarn::Game {
 
 class BaseGameScroll;
@@ -51,6 +55,11 @@ public:
         std::string GetIcon() const override;
         /// rarity.
         Common::ItemRarity GetItemRarity() const override;
+        /// The text colour of the scroll kind named like the rarity, as RRGGBBAA.
+        std::string GetRarityColorHex() const;
+        /// The deploy slot (0, 1 or 2, looked at in that order) holding this pet in the save,
+        /// or -1 when it is deployed in none.
+        int GetEquipSlotID(const Common::GameSave& save) const;
     };
 
     /// The cost and growth coefficients of one rarity.
@@ -69,6 +78,15 @@ public:
     const PetData* GetPet(std::string_view petId) const;
     /// The first rarity row of rarity, or null.
     const PetRarityConfig* GetRarityConfig(Common::ItemRarity rarity) const;
+
+    /// Food to take a pet of that rarity up from level (at least 1).
+    std::int32_t GetPetUpgradeRequireFood(int level, Common::ItemRarity rarity) const;
+    /// Pet experience to take a pet of that rarity up from level (at least 1).
+    std::int32_t GetPetUpgradeRequireExp(int level, Common::ItemRarity rarity) const;
+    /// The steps' sums from max(fromLevel, 0) up to toLevel; 0 when fromLevel >= toLevel.
+    std::int64_t GetPetUpgradeTotalExp(int fromLevel, int toLevel, Common::ItemRarity rarity) const;
+    std::int64_t GetPetUpgradeTotalFood(int fromLevel, int toLevel,
+                                        Common::ItemRarity rarity) const;
 
     /// Points each row's battleEffect at the asset of the first catalogue entry named by its
     /// battleEffectName (none for an empty name); a name the catalogue lacks is a console error

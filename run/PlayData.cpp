@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "creatures/enemy/BaseEnemy.h"
 #include "run/GameManager.h"
 
 namespace Quarn::Game {
@@ -37,12 +38,14 @@ PlayData::PlayData(GameManager& gameManager)
     : gameManager_(&gameManager),
       m_PassAreaIDList(std::make_shared<std::vector<std::string>>()),
       m_BeatBossIDList(std::make_shared<std::vector<std::string>>()) {
-    // The beaten-boss record is filled by whoever knows a boss's area id (the enemy base);
-    // the run manager's boss-death event only carries the enemy.
+    // First to hear a big boss fall, so the camera, the mover and the companion that read the
+    // record after it already find the boss there.
+    gameManager_->OnBigBossDeath.Add(this, &PlayData::SaveBeatBoss);
     gameManager_->OnLeaveCurrentArea.Add(this, &PlayData::SavePassAreaID);
 }
 
 PlayData::~PlayData() {
+    gameManager_->OnBigBossDeath.Remove(this, &PlayData::SaveBeatBoss);
     gameManager_->OnLeaveCurrentArea.Remove(this, &PlayData::SavePassAreaID);
 }
 
@@ -78,6 +81,12 @@ void PlayData::SavePassAreaID(const std::string& areaID) {
 
 void PlayData::SaveBeatBossIdx(const std::string& bossAreaID) {
     m_BeatBossIDList->push_back(bossAreaID);
+}
+
+void PlayData::SaveBeatBoss(BaseEnemy* boss) {
+    if (boss != nullptr) {
+        SaveBeatBossIdx(boss->AreaID);
+    }
 }
 
 }  // namespace Quarn::Game

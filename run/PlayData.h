@@ -66,6 +66,8 @@ public:
     void SavePassAreaID(const std::string& areaID);
     /// Appends the area id of a big boss that died.
     void SaveBeatBossIdx(const std::string& bossAreaID);
+    /// The run's big-boss death: its area id joins the record.
+    void SaveBeatBoss(BaseEnemy* boss);
 
 private:
     GameManager* gameManager_;

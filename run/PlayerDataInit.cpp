@@ -5,24 +5,12 @@
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/tables/TalentConfig.h"
+#include "run/GameManager.h"
 #include "run/PlayerData.h"
 
 namespace Quarn::Game {
 
-namespace {
-
 using TalentList = std::vector<std::shared_ptr<const TalentConfig>>;
-
-// The talents of the app's configuration; none when the run scene started on its own.
-const TalentList& AppTalents() {
-    static const TalentList kNone;
-    if (!Main::PlayState::IsExist() || !Res::ResourcesManager::IsExist()) {
-        return kNone;
-    }
-    return Res::ResourcesManager::Instance()->TalentConfigs();
-}
-
-}  // namespace
 
 PlayerData::PlayerData(const Common::GameSave& save) {
     Init(save);
@@ -54,7 +42,7 @@ void PlayerData::InitEnhanceGold(const Common::GameSave& save, const EnhanceGold
 
 void PlayerData::InitEnhanceTalent(const Common::GameSave& save) {
     if (Main::PlayState::IsExist()) {
-        InitEnhanceTalent(save, AppTalents());
+        InitEnhanceTalent(save, GameManager::TalentConfigs());
     }
 }
 
@@ -66,7 +54,7 @@ void PlayerData::InitEnhanceTalent(const Common::GameSave& save, const TalentLis
 }
 
 void PlayerData::GetBuffValue(std::string_view key, BuffValue value) {
-    GetBuffValue(key, value, AppTalents());
+    GetBuffValue(key, value, GameManager::TalentConfigs());
 }
 
 void PlayerData::GetTalent(std::string_view key, BuffValue level, const TalentList& talents) {

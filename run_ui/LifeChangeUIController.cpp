@@ -87,6 +87,20 @@ Engine::Task<void> LifeChangeUIController::CollapseAfterInterval() {
     }
 }
 
+void LifeChangeUIController::OnDisable() {
+    // A body going back to its pool ends the summing wait with it: the pending sums (the
+    // killing blow's among them) show now, where the body fell.
+    if (!isChecking) {
+        return;
+    }
+    auto pending = std::move(dmgCollapseDict);
+    dmgCollapseDict.clear();
+    isChecking = false;
+    for (const auto& [key, sum] : pending) {
+        ShowText(key.first, key.second, false, sum);
+    }
+}
+
 glm::vec3 LifeChangeUIController::Origin() const {
     return GetSceneObject().GetTransform().Position();
 }

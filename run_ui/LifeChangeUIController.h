@@ -51,6 +51,8 @@ public:
     /// Shows (or starts summing) one change: negative for damage, positive for healing.
     void ShowLifeChange(Game::DamageOrigin origin, float buffValue, bool isCrit,
                         bool isHyperCrit) override;
+    /// Shows the pending sums at once: the summing wait ends with the body.
+    void OnDisable() override;
     /// The object of one number, or null without a template or a pool.
     virtual Engine::SceneObject* GetTextFromPool(bool isHyperCrit);
 

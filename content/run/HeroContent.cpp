@@ -51,7 +51,7 @@ void BuildShot(Engine::SceneObject& root, float radius, const glm::vec3& size,
     ball.SetTrigger(true);
     ball.SetContinuous(true);
     root.AddComponent<Engine::PhysicsBody>();
-    root.AddComponent<Arrow>();
+    root.AddComponent<Arrow>().hitFX = ArrowHitFxTemplate();
     Body(root, size, color);
 }
 

@@ -6,6 +6,8 @@
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
 #include "content/run/HeroContent.h"
+#include "content/run/SpeedButtonContent.h"
+#include "content/run/buffs/BuffContent.h"
 #include "content/run/items/ItemContent.h"
 #include "content/run/npc/TrainingEvents.h"
 #include "content/run/pets/PetContent.h"
@@ -130,6 +132,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
         BuildStage(scene, setup.services.templates, setup.services.preferences);
     run.m_TerrainManager = stage.terrain;
     AttachHeroToStage(stage, *run.m_HeroNode, &run);
+    BuildTempBuffEffects(*run.m_HeroNode, setup.services.templates);
 
     Engine::SceneObject& managers = scene.CreateObject("RunManagers");
     auto& path = AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
@@ -142,13 +145,14 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
                           ? &BuildRunPanels(scene, *setup.services.templates, run.m_HeroNode.Get())
                           : &AddManager<UI::UIManager>(scene, managers, "UIManager");
     run.m_FlagManager = &BuildTrainingEvents(scene, run, /*placeContent=*/false);
-    run.m_FeedBackManager = &AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
+    auto& feedback = AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
+    feedback.cameraRoot = stage.cameraRoot;
+    run.m_FeedBackManager = &feedback;
     auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
     scrolls.gameManager = &run;
     run.m_ScrollManager = &scrolls;
     run.m_PetManager = &AddManager<Game::PetManager>(scene, managers, "PetManager");
-    AddManager<Game::SpeedUpBtnController>(scene, managers, "SpeedUpBtnController").gameManager =
-        &run;
+    BuildSpeedButton(scene).gameManager = &run;
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager").gameManager = &run;
     AddTimedBuffEffects(*run.m_HeroNode, run, setup.services.templates);

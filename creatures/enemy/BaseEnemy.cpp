@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "run/GameManager.h"
+#include "run/stats/DamageStatistic.h"
 #include "run/status/AbnormalStatusManager.h"
 #include "run/world/WorldGenerator.h"
 
@@ -25,6 +26,13 @@ constexpr std::uint64_t kSkillChoiceSeed = 0xE1E5'C0DEu;
 
 std::int64_t RoundHalfEven(float value) {
     return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(value)));
+}
+
+// The defence an enemy carries as a status, for as long as a run can last.
+Game::AbnormalStatusData DefenseStatus(float defense, bool chooseBigger) {
+    Game::AbnormalStatusData status(EnemyCondition::Defense_Value, defense, 9999.0f);
+    status.chooseBigger = chooseBigger;
+    return status;
 }
 
 }  // namespace
@@ -89,6 +97,9 @@ void BaseEnemy::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float
     // A pooled enemy starts its next life without the statuses of the last.
     if (Game::AbnormalStatusManager* statuses = castedStatusManager.Get()) {
         statuses->Init(Run());
+    }
+    if (Defense() > 0.0f) {
+        AddCastedStatus(DefenseStatus(Defense(), /*chooseBigger=*/true));
     }
 }
 
@@ -254,6 +265,11 @@ void BaseEnemy::HealthValueChange(IWeapon* weapon, DamageOrigin origin, std::int
         OnDeath();
     }
     GetHurt(static_cast<float>(change));
+    if (change < 0) {
+        if (Utility::DamageStatistic* statistic = Utility::DamageStatistic::Instance()) {
+            statistic->CauseDamage(origin, static_cast<float>(-change));
+        }
+    }
 }
 
 void BaseEnemy::HealthPercentageChange(IWeapon* weapon, DamageOrigin origin, float percent) {
@@ -343,7 +359,10 @@ void BaseEnemy::StepPunch(float deltaTime) {
 
 void BaseEnemy::AddCastedStatus(const Game::AbnormalStatusData& statusData) {
     if (Game::AbnormalStatusManager* statuses = castedStatusManager.Get()) {
-        statuses->AddStatus(std::make_shared<Game::AbnormalStatusData>(statusData));
+        auto added = std::make_shared<Game::AbnormalStatusData>(statusData);
+        // The copy takes the default merge; the caller's merge rule goes with it.
+        added->chooseBigger = statusData.chooseBigger;
+        statuses->AddStatus(std::move(added));
     }
 }
 
@@ -358,13 +377,17 @@ std::shared_ptr<Game::AbnormalStatusData> BaseEnemy::GetCastedStatus(
     return statuses != nullptr ? statuses->GetAllStatus(condition) : nullptr;
 }
 
-int BaseEnemy::GetStatusCount() const {
+std::optional<int> BaseEnemy::GetStatusCount() const {
     const Game::AbnormalStatusManager* statuses = castedStatusManager.Get();
-    return statuses != nullptr ? statuses->GetStatusCount() : 0;
+    if (statuses == nullptr) {
+        return std::nullopt;
+    }
+    return statuses->GetStatusCount();
 }
 
 void BaseEnemy::SubDefPercent(float subPercent) {
     SetDefense((1.0f - subPercent) * Defense());
+    AddCastedStatus(DefenseStatus(Defense(), /*chooseBigger=*/false));
 }
 
 bool BaseEnemy::TryGetEnemyDrop(std::string& item) const {

@@ -92,9 +92,9 @@ public:
     virtual float GetStatusValue(EnemyCondition condition) const;
     /// The status of that kind, or null.
     std::shared_ptr<Game::AbnormalStatusData> GetCastedStatus(EnemyCondition condition) const;
-    /// How many statuses the enemy carries.
-    int GetStatusCount() const;
-    /// Lowers Defense by a share.
+    /// How many statuses the enemy carries; no value for an enemy without a status set.
+    std::optional<int> GetStatusCount() const;
+    /// Lowers Defense by a share and carries the lowered defence as its Defense_Value status.
     void SubDefPercent(float subPercent);
     /// The configured drop; false when there is none.
     bool TryGetEnemyDrop(std::string& item) const;

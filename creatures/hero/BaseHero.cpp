@@ -7,6 +7,8 @@
 
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/boss/EnemyAttack.h"
+#include "creatures/enemy/controllers/BossWallController.h"
+#include "creatures/enemy/controllers/BrotherMonsterController.h"
 #include "creatures/hero/PlayerMoveManager.h"
 #include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/upgrade/PassiveSkillContainer.h"
@@ -17,6 +19,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/anim/Animator.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/EventArgText.h"
 #include "framework/vocab/GameMode.h"
@@ -100,6 +103,12 @@ void BaseHero::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float 
         sheet.PassiveSkill_MultiSword.OnValueUpdated.Remove(this, &BaseHero::AddSkillMultiSword);
         sheet.PassiveSkill_MultiSword.OnValueUpdated.Add(this, &BaseHero::AddSkillMultiSword);
     }
+    if (Game::GameManager* run = Run()) {
+        run->OnBigBossMeet.Remove(this, &BaseHero::PauseWalkAnim);
+        run->OnBigBossMeet.Add(this, &BaseHero::PauseWalkAnim);
+        run->OnBigBossDeath.Remove(this, &BaseHero::ResumeWalkAnim);
+        run->OnBigBossDeath.Add(this, &BaseHero::ResumeWalkAnim);
+    }
     BeginTargetingLater().Detach();
 }
 
@@ -111,7 +120,31 @@ Engine::Task<void> BaseHero::BeginTargetingLater() {
     startFindTarget = true;
 }
 
+Engine::Animator* BaseHero::HeroAnimator() {
+    if (!animator_) {
+        animator_ = GetSceneObject().GetComponentInChildren<Engine::Animator>();
+    }
+    return animator_.Get();
+}
+
+void BaseHero::PauseWalkAnim(BaseEnemy* /*boss*/) {
+    if (Engine::Animator* animator = HeroAnimator()) {
+        animator->SetBool("Walk", false);
+    }
+}
+
+void BaseHero::ResumeWalkAnim(BaseEnemy* /*boss*/) {
+    if (Engine::Animator* animator = HeroAnimator()) {
+        animator->SetBool("Walk", true);
+    }
+}
+
 void BaseHero::OnStart() {
+    // The tower hero stands and fights; every other mode starts on the run.
+    if (Engine::Animator* animator = HeroAnimator()) {
+        const Game::GameManager* run = Run();
+        animator->SetBool("Walk", run == nullptr || run->CurMode() != Main::GameMode::Main);
+    }
     if (subscriptions_.Empty()) {
         subscriptions_.Add(
             Bus::Subscribe<Bus::UseActiveSkill>(this, &BaseHero::OnClickActiveSkill));
@@ -119,6 +152,10 @@ void BaseHero::OnStart() {
 }
 
 void BaseHero::OnUpdate() {
+    // The enemies' aim leads only a running hero.
+    if (const auto* mover = Mover()) {
+        isMoving = !mover->IsPlayerStop();
+    }
     Creature::OnUpdate();
     CheckActiveSkillCast();
 }
@@ -145,6 +182,10 @@ void BaseHero::UnhookSheet() {
 
 void BaseHero::OnDestroy() {
     UnhookSheet();
+    if (Game::GameManager* run = Run()) {
+        run->OnBigBossMeet.Remove(this, &BaseHero::PauseWalkAnim);
+        run->OnBigBossDeath.Remove(this, &BaseHero::ResumeWalkAnim);
+    }
     subscriptions_.Clear();
     ReleaseSummons();
 }
@@ -170,6 +211,9 @@ Engine::Task<void> BaseHero::CastSkill(Skill::BaseSkill* skill) {
     skill->CastSkill(*this);
     if (!skill->anitmatorCondition().empty()) {
         lastAnimatorTrigger = skill->anitmatorCondition();
+        if (Engine::Animator* animator = HeroAnimator()) {
+            animator->SetTrigger(lastAnimatorTrigger);
+        }
     }
     SetSkillCD(skill);
     OnCastSkill(skill->config().skillName);
@@ -209,7 +253,7 @@ void BaseHero::ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& co
         const Engine::ObjectTemplate& shot = big ? bigArrowPrefab : config.castObj;
         Engine::SceneObject* arrow =
             castObjPool_->Spawn(shot, heroPos + glm::vec3(0.0f, projectileOffsetY, 0.0f),
-                                glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Game::CastObjNode());
+                                config.castObjRotation, Game::CastObjNode());
         if (arrow == nullptr) {
             continue;
         }
@@ -385,6 +429,11 @@ void BaseHero::AddSkillThunderSword(std::int32_t value) {
 // --- summons -----------------------------------------------------------------------------
 
 ::Quarn::Creature::Enemy::PlayerMoveManager* BaseHero::Mover() const {
+    if (const Game::GameManager* run = gameManager.Get()) {
+        if (::Quarn::Creature::Enemy::PlayerMoveManager* mover = run->MoveManager()) {
+            return mover;
+        }
+    }
     return GetSceneObject().GetComponentInParent<::Quarn::Creature::Enemy::PlayerMoveManager>();
 }
 
@@ -536,7 +585,10 @@ void BaseHero::UpdateAttackTarget() {
         return;
     }
     BaseEnemy* found = GetNearestEnemy();
-    if (found != nullptr && !found->isReady) {
+    // A boss wall and a boss still waiting for its meeting are not shot at (nor chased by the
+    // summons, which follow this target).
+    if (found != nullptr &&
+        (!found->isReady || dynamic_cast<const Enemy::BossWallController*>(found) != nullptr)) {
         found = nullptr;
     }
     if (found != nullptr && watchedTarget_.Get() != found) {
@@ -555,7 +607,9 @@ BaseEnemy* BaseHero::GetNearestEnemy() const {
     float bestDistance = 0.0f;
     for (const Engine::Ref<BaseEnemy>& entry : Run()->GameData().Enemy()) {
         BaseEnemy* enemy = entry.Get();
-        if (enemy == nullptr || enemy->CurrentHealth() <= 0) {
+        // The rival companion runs beside the hero; it is no one's target.
+        if (enemy == nullptr || enemy->CurrentHealth() <= 0 ||
+            dynamic_cast<const Enemy::BrotherMonsterController*>(enemy) != nullptr) {
             continue;
         }
         const glm::vec3 offset = enemy->GetTransform().Position() - heroPos;

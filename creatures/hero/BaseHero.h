@@ -14,6 +14,7 @@
 #include "framework/events/SubscriptionList.h"
 
 namespace Engine {
+class Animator;
 class NamedObjectPool;
 }  // namespace Engine
 
@@ -89,6 +90,9 @@ public:
     std::size_t CastObjectsOut() const;
     /// Whether the hero runs forward now (its movement stops it at bosses and in panels).
     bool IsMoving() const { return isMoving; }
+    /// The walk of the hero's animation stops at a big boss and goes on at its death.
+    void PauseWalkAnim(BaseEnemy* boss);
+    void ResumeWalkAnim(BaseEnemy* boss);
 
     const std::vector<std::unique_ptr<Skill::BaseSkill>>& ActiveSkills() const {
         return activeSkills;
@@ -127,7 +131,7 @@ public:
     bool nextShootBigArrow = false;
     bool startFindTarget = false;
     bool isMoving = true;
-    /// The animator trigger of the last cast that named one.
+    /// The animator trigger of the last cast that named one (fired on the hero's animator).
     std::string lastAnimatorTrigger;
 
     Engine::Event<std::int64_t> OnLifeSteal;
@@ -160,6 +164,7 @@ public:
     Engine::Event<> OnArrowShoot;
 
 private:
+    Engine::Animator* HeroAnimator();
     Engine::Task<void> BeginTargetingLater();
     /// One volley of the normal attack; only while the hero is in a run.
     void ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& config);
@@ -177,6 +182,7 @@ private:
     std::shared_ptr<Engine::NamedObjectPool> castObjPool_;
     Engine::Ref<BaseEnemy> watchedTarget_;
     bool deathHandled_ = false;
+    Engine::Ref<Engine::Animator> animator_;
 
     // The bus handlers it hears, removed with it.
     Event::SubscriptionList subscriptions_;

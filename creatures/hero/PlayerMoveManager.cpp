@@ -13,6 +13,7 @@
 #include "engine/ui/input/Input.h"
 #include "framework/events/BusEvents.h"
 #include "run/GameManager.h"
+#include "run/pets/PetManager.h"
 
 namespace Quarn::Creature::Enemy {
 
@@ -73,6 +74,7 @@ void PlayerMoveManager::OnUpdate() {
         } else if (input.TouchCount() == 0) {
             MoveObject(std::nullopt);
             SetWalking(false, false);
+            SetPetsWalking(false);
             SteerByKeys();
         } else {
             const Engine::PointerState& touch = input.GetTouch(0);
@@ -153,6 +155,16 @@ void PlayerMoveManager::SteerBy(float delta) {
     x = std::clamp(x, leftLimit, rightLimit);
     transform.SetPosition(glm::vec3(x, position.y, position.z));
     SetWalking(delta<0.0f, delta> 0.0f);
+    if (delta != 0.0f) {
+        SetPetsWalking(true);
+    }
+}
+
+void PlayerMoveManager::SetPetsWalking(bool walking) {
+    Game::GameManager* manager = gameManager.Get();
+    if (Game::PetManager* pets = manager != nullptr ? manager->GetPetManager() : nullptr) {
+        pets->SetPetMoving(walking);
+    }
 }
 
 void PlayerMoveManager::SetWalking(bool left, bool right) {

@@ -90,6 +90,8 @@ private:
     void SteerByKeys();
     bool CanSteer() const;
     void SetWalking(bool left, bool right);
+    // The deployed pets walk while the hero steers and stand when the player lets go.
+    void SetPetsWalking(bool walking);
 
     Engine::Ref<Engine::Animator> m_HeroAnimator;
     // The bus handlers it hears, removed with it.

@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "run/GameManager.h"
+#include "run/RunRandom.h"
 #include "run/formula/GameFormula.h"
 
 namespace Quarn::Skill {
@@ -80,6 +81,17 @@ Engine::Task<void> BaseSkillProcess::RotateToHero(Creature::Creature* caster, fl
                               rotateTime, absMaxRotateAngle);
 }
 
+Engine::Task<void> BaseSkillProcess::RotateToCenter() {
+    Creature::Creature* bound = creature.Get();
+    Game::BaseHero* hero = RunHero(bound);
+    if (bound == nullptr || hero == nullptr) {
+        co_return;
+    }
+    const glm::vec3 heroPos = hero->GetTransform().Position();
+    co_await RotateToPosition(&bound->GetTransform(), glm::vec3(heroPos.x, heroPos.y, 0.0f), 0.0f,
+                              0.2f, -1.0f);
+}
+
 Engine::Task<void> BaseSkillProcess::ContinueRotateToHero(Creature::Creature* caster,
                                                           float duration, float detectInterval,
                                                           float maxRotateAngle) {
@@ -128,6 +140,10 @@ Engine::Task<void> BaseSkillProcess::RotateToPosition(Engine::Transform* rotated
     Engine::Tween turn = Engine::Tweens::Rotate(*rotatedObj, target, rotateTime);
     turn.OnComplete([rotatedObj, target] { rotatedObj->SetRotation(target); });
     co_await turn.AwaitCompletion();
+}
+
+Engine::Random& BaseSkillProcess::ShuffleSource() {
+    return Game::RunRandom::Source();
 }
 
 glm::vec3 BaseSkillProcess::PredictHeroPos(float arrivedTime) const {

@@ -53,6 +53,9 @@ public:
     Engine::Task<void> RotateToHero(Creature::Creature* creature);
     Engine::Task<void> RotateToHero(Creature::Creature* creature, float offsetAngle,
                                     float rotateTime, float absMaxRotateAngle);
+    /// One turn of the bound creature toward the middle of the road level with the hero,
+    /// (hero x, hero y, 0), in 0.2 s with no clamp.
+    Engine::Task<void> RotateToCenter();
     Engine::Task<void> ContinueRotateToHero(Creature::Creature* creature, float duration,
                                             float detectInterval, float maxRotateAngle);
     /// Turns rotatedObj toward targetPosition (facing away from it), at most absMaxRotateAngle
@@ -66,11 +69,14 @@ public:
     /// The hero of the run the creature fights in; null without a creature, run or hero.
     static Creature::Hero::BaseHero* RunHero(const Creature::Creature* creature);
 
+    /// Shuffles in place with the run's seeded source, so a wave's order differs from cast to
+    /// cast and a seeded run repeats.
     template <class T>
     void Shuffle(std::vector<T>& list) {
+        Engine::Random& random = ShuffleSource();
         int n = static_cast<int>(list.size());
         while (n > 1) {
-            const int k = random_.Range(0, n);
+            const int k = random.Range(0, n);
             --n;
             std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
         }
@@ -81,7 +87,7 @@ public:
     Engine::Ref<Creature::Creature> creature;
 
 private:
-    Engine::Random random_{0x51a7u};
+    static Engine::Random& ShuffleSource();
 };
 
 }  // namespace Quarn::Skill

@@ -1,6 +1,7 @@
 // SkillConfig: the authored numbers, cooldown rules and process of one skill.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     float flySpeed = 1.0f;
     float lifestealMultiplier = 0.0f;
     Engine::ObjectTemplate castObj;
+    /// The rotation each cast object is made with (its model's own turn); a projectile turns
+    /// it further toward where it flies.
+    glm::quat castObjRotation{1.0f, 0.0f, 0.0f, 0.0f};
     SkillType skillType = SkillType::NormalAttack;
     AimType aimType = AimType::Straight;
     std::vector<CoolDownData> CoolDownList;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "run/GameManager.h"
+#include "run/speed/SpeedUpBtnController.h"
 
 namespace Quarn::Game {
 
@@ -37,7 +38,7 @@ glm::vec3 Slerp(const glm::vec3& from, const glm::vec3& to, float t) {
 
 void FeedbackManager::Init(GameManager& run) {
     if (Engine::SceneObject* camera = cameraRoot.Get()) {
-        originPos_ = camera->GetTransform().Position();
+        originPos_ = camera->GetTransform().LocalPosition();
     }
     run.OnPlayerGetHurt.Add(this, &FeedbackManager::OnHeroGetHurt);
     run.OnBigBossDeath.Add(this, &FeedbackManager::OnBossDeath);
@@ -68,14 +69,14 @@ Engine::Task<void> FeedbackManager::Shake(float singleVibrateTime, int totalVibr
         while (elapsed < singleVibrateTime) {
             if (Engine::SceneObject* camera = cameraRoot.Get()) {
                 Engine::Transform& t = camera->GetTransform();
-                t.SetPosition(Slerp(t.Position(), target, elapsed / singleVibrateTime));
+                t.SetLocalPosition(Slerp(t.LocalPosition(), target, elapsed / singleVibrateTime));
             }
             elapsed += GetWorld().GetTime().deltaTime;
             co_await Engine::EndOfFrame();
         }
     }
     if (Engine::SceneObject* camera = cameraRoot.Get()) {
-        camera->GetTransform().SetPosition(originPos_);
+        camera->GetTransform().SetLocalPosition(originPos_);
     }
 }
 
@@ -84,11 +85,14 @@ Engine::Task<void> FeedbackManager::SlowMotion(float duration, float recoverTime
     time.timeScale = slowMotionStartValue;
     co_await Engine::Delay(slowMotionStartValue / duration);
     Engine::World* world = &GetWorld();
-    curTween = Engine::Tweens::To([world] { return world->GetTime().timeScale; },
-                                  [world](float v) { world->GetTime().timeScale = v; },
-                                  recoverSpeed, recoverTime)
-                   .SetUnscaled(true)
-                   .SetTarget(&GetSceneObject());
+    // A slow motion ends at the speed the player chose, not at 1.
+    const SpeedUpBtnController* speed = SpeedUpBtnController::Instance();
+    const float back = speed != nullptr ? speed->CurSpeedMulti() : recoverSpeed;
+    curTween =
+        Engine::Tweens::To([world] { return world->GetTime().timeScale; },
+                           [world](float v) { world->GetTime().timeScale = v; }, back, recoverTime)
+            .SetUnscaled(true)
+            .SetTarget(&GetSceneObject());
     curTween.OnComplete([this] { curTween = Engine::Tween(); });
 }
 

@@ -15,6 +15,9 @@ namespace Quarn::Game {
 
 /// Physical feedback of the run. Idle until Init, then it hears the hero's hurts, the big
 /// bosses' deaths and the pauses of the run.
+///
+/// The shake moves cameraRoot in its parent's space, so a root under a rig that follows the hero
+/// shakes about the followed place and ends where Init found it.
 class FeedbackManager : public Framework::InSceneSingleton<FeedbackManager> {
 public:
     Engine::Ref<Engine::SceneObject> cameraRoot;
@@ -34,7 +37,8 @@ public:
     Engine::Task<void> SlowMotion(float duration, float recoverTime);
     void KillSlowMotion();
 
-    /// The game speed the slow motion returns to (the speed-up button's, when it exists).
+    /// The game speed the slow motion returns to when the run has no speed-up button; with
+    /// one it returns to the speed the player chose there.
     float recoverSpeed = 1.0f;
     const glm::vec3& originPos() const { return originPos_; }
     /// The draws of the shake targets; seeded so that a run can be repeated.

@@ -27,6 +27,22 @@ void PetProjectile::Reset() {
     extraMulti = 0.0f;
     isCrit = false;
     isHyperCrit = false;
+    for (const auto& trail : Trails()) {
+        if (Engine::TrailRenderer* live = trail.Get()) {
+            live->Clear();
+        }
+    }
+}
+
+const std::vector<Engine::Ref<Engine::TrailRenderer>>& PetProjectile::Trails() {
+    if (!trailsCollected_) {
+        trailsCollected_ = true;
+        for (Engine::TrailRenderer* trail :
+             GetSceneObject().GetComponentsInChildren<Engine::TrailRenderer>(true)) {
+            trails_.emplace_back(trail);
+        }
+    }
+    return trails_;
 }
 
 void PetProjectile::OnContact(Engine::Collider& other) {

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "run/GameManager.h"
+#include "run/pools/HeroCastObjPoolManager.h"
 
 namespace Quarn::Game {
 
@@ -113,6 +114,15 @@ void Projectile::ShowHitFX(const glm::vec3& pos) {
         thisFrameTime = now;
         thisFrameFxCount = 0;
     } else if (thisFrameFxCount >= thisFrameFxMaxCount) {
+        return;
+    }
+    // The run's pool reuses the effect, which gives itself back when it ends; only a scene
+    // without the pool makes one to throw away.
+    if (HeroCastObjPoolManager* pool = HeroCastObjPoolManager::Instance()) {
+        if (Engine::SceneObject* fx = pool->GetCastObj(hitFX, CastObjNode())) {
+            fx->GetTransform().SetPosition(pos);
+            ++thisFrameFxCount;
+        }
         return;
     }
     Engine::SceneObject* fx = hitFX.Instantiate(GetWorld(), CastObjNode());

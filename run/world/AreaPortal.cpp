@@ -5,6 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/text/QuarnLocalization.h"
@@ -67,6 +70,13 @@ void NextAreaTrigger::SetUp(const AreaNode* node, const std::string& icon, Engin
                             std::function<void()> callback) {
     m_areaNode = node;
     portalIcon = icon;
+    if (Engine::Image* image = iconRenderer.Get()) {
+        image->SetSprite(icon);
+        image->GetSceneObject().SetActive(!icon.empty());
+        if (auto* rect = image->GetSceneObject().GetComponent<Engine::RectTransform>()) {
+            rect->SetSizeDelta({64.0f, 64.0f});
+        }
+    }
     if (PortalCollider* volume = portalCollider.Get()) {
         const Engine::Ref<Engine::SceneObject> self(&GetSceneObject());
         volume->SetUp(node, [callback = std::move(callback), self] {
@@ -93,6 +103,9 @@ void NextAreaTrigger::CloseCollision() {
 void NextAreaTrigger::OnStart() {
     if (m_areaNode != nullptr) {
         TMP = GetDoorText(m_areaNode->EventType);
+        if (Engine::Text* label = doorLabel.Get()) {
+            label->SetText(TMP);
+        }
     }
 }
 

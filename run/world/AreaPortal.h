@@ -13,6 +13,8 @@
 #include "run/world/EventType.h"
 
 namespace Engine {
+class Image;
+class Text;
 class Collider;
 class SceneObject;
 }  // namespace Engine
@@ -83,6 +85,9 @@ public:
     /// The door text shown over the portal.
     std::string TMP;
     std::string portalIcon;
+    /// Where the door text and the node's icon are drawn (set in the template), or null.
+    Engine::Ref<Engine::Text> doorLabel;
+    Engine::Ref<Engine::Image> iconRenderer;
     Engine::Ref<PortalCollider> portalCollider;
     /// Takes the portal's colour when present.
     Engine::Ref<Engine::Component> bgSprite;

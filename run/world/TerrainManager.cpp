@@ -171,22 +171,22 @@ void TerrainManager::RegisterHandle(Engine::SceneObject* object, Engine::Instanc
     if (object == nullptr) {
         return;
     }
-    auto it = loadedHandles.find(object);
-    if (it != loadedHandles.end() && it->second.first) {
-        return;
+    for (const auto& [registered, kept] : loadedHandles) {
+        if (registered.Get() == object) {
+            return;
+        }
     }
-    // A dead entry at the same address belonged to an object already gone; the new one takes it.
-    loadedHandles[object] = {Engine::Ref<Engine::SceneObject>(object), std::move(handle)};
+    loadedHandles.emplace_back(Engine::Ref<Engine::SceneObject>(object), std::move(handle));
 }
 
 void TerrainManager::ReleaseAllRes(Event::EventArgs& /*args*/) {
     ++chainGeneration_;
     loadingTerrainConfig_.reset();
-    for (auto& [address, entry] : loadedHandles) {
-        if (entry.first) {
-            entry.first->Destroy();
+    for (auto& [object, handle] : loadedHandles) {
+        if (object) {
+            object->Destroy();
         }
-        entry.second.Release();
+        handle.Release();
     }
     loadedHandles.clear();
     createdTerrains.clear();

@@ -105,9 +105,9 @@ public:
 private:
     Main::GameMode RunMode() const;
 
-    std::map<const Engine::SceneObject*,
-             std::pair<Engine::Ref<Engine::SceneObject>, Engine::InstanceHandle>>
-        loadedHandles;
+    // One entry per load, in load order: an address can come back for a later object once its
+    // first one is gone, and each load is released on its own.
+    std::vector<std::pair<Engine::Ref<Engine::SceneObject>, Engine::InstanceHandle>> loadedHandles;
     /// Counts resets, so a chain still loading when the run restarts stops adding pieces.
     int chainGeneration_ = 0;
     /// The scenery of the chain being loaded, so a frame starts no second chain of it.

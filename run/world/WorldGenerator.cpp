@@ -150,6 +150,13 @@ void WorldGenerator::Generate(const AreaTree* mapTree, const std::string& lastAr
     if (BaseAreaConfigSelector* selector = baseAreaConfigSelector.Get()) {
         selector->Generate(areaTree, mode);
     }
+    // The chapter keeps its selection: a restart in place starts from the cached tree with the
+    // types and assets drawn for it, and the selectors only fill what is still open.
+    if (!stored) {
+        if (AreaTreeGenerator* generator = mapGenerator.Get()) {
+            generator->GetMapTree(mode) = areaTree;
+        }
+    }
     if (!areaTree.empty() && !areaTree.front().empty()) {
         startLevel = areaTree.front().front().Level;
     }

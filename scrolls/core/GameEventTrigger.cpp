@@ -63,7 +63,6 @@ void GameEventTrigger::SetupCondition(Enemy::EnemyType enemyType, int level,
             } else {
                 m_currentScrollChance.reset();
             }
-            armedLevel_ = level;
             return;
         }
     }
@@ -123,7 +122,8 @@ void GameEventTrigger::Offer() {
         return;
     }
     GameManager* run = gameManager.Get();
-    if (run != nullptr && run->CurMode() == Main::GameMode::Normal && armedLevel_ == 1) {
+    // The level being played when the offer is drawn, not when the drop was armed.
+    if (run != nullptr && run->CurMode() == Main::GameMode::Normal && run->GetCurrentLevel() == 1) {
         Bus::ScrollList offer;
         for (std::string_view name : kFirstOffer) {
             if (const ScrollData* entry = manager->GetScroll(name)) {

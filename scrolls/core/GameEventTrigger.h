@@ -60,7 +60,6 @@ private:
     void Offer();
 
     std::optional<ScrollChance> m_currentScrollChance;
-    int armedLevel_ = 0;
     bool isActivate = false;
 };
 

@@ -131,18 +131,30 @@ void FateStrikeScroll::OnTrigger() {
     if (sheet == nullptr) {
         return;
     }
-    float changed = sheet->CritRate.Value() + Field("AddCritRate");
+    const float before = sheet->CritRate.Value();
+    const float changed = before + Field("AddCritRate");
     sheet->CritRate.SetValue(changed < 0.0f ? 0.0f : changed);
-    AddToFloatAttribute(*sheet, "CritDmgMulti", CurrentLevelValue());
+    const float gain = CurrentLevelValue();
+    AddToFloatAttribute(*sheet, "CritDmgMulti", gain);
+    grants_.push_back({sheet->CritRate.Value() - before, gain});
 }
 
-void FateStrikeScroll::Remove(int /*activeTimes*/) {
+void FateStrikeScroll::Remove(int activeTimes) {
     PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
-    AddToFloatAttribute(*sheet, "CritRate", -Field("AddCritRate"));
-    AddToFloatAttribute(*sheet, "CritDmgMulti", -CurrentLevelValue());
+    for (int i = 0; i < activeTimes && !grants_.empty(); ++i) {
+        const Grant grant = grants_.back();
+        grants_.pop_back();
+        AddToFloatAttribute(*sheet, "CritRate", -grant.critRate);
+        AddToFloatAttribute(*sheet, "CritDmgMulti", -grant.critDmgMulti);
+    }
+}
+
+void FateStrikeScroll::ResetValue() {
+    FlatStatScroll::ResetValue();
+    grants_.clear();
 }
 
 std::shared_ptr<BaseGameScroll> MakeFlatStatScroll(const std::string& className,

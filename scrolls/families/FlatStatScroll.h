@@ -50,7 +50,17 @@ class FateStrikeScroll : public FlatStatScroll {
 public:
     explicit FateStrikeScroll(std::string assetName);
     void OnTrigger() override;
+    /// Gives back what the last activeTimes grants took and gave: a grant clamped at 0 crit
+    /// chance returns only what it took.
     void Remove(int activeTimes) override;
+    void ResetValue() override;
+
+private:
+    struct Grant {
+        float critRate;
+        float critDmgMulti;
+    };
+    std::vector<Grant> grants_;
 };
 
 /// The flat stat scroll of that class name, or null for a name of no flat stat class.

@@ -63,6 +63,11 @@ const std::map<std::string, WeaponClass, std::less<>>& WeaponClasses() {
         c["LongRangeShotScroll"] = Plain("extendArrowRange", "NormalAtk_ExtraDistance");
         c["RapidArrowScroll"] = Lobby("addArrowSpeed", "NormalAtk_ExtraFlySpeed");
         c["HeavyArrowScroll"] = Heavy("AddArrowDmgMulti", "NormalAtk_", "MultiArrowCoolDown", true);
+        // Each arrow passes through v more enemies, every shot.
+        c["ArrowPierceScroll"] = {"pierceCount",
+                                  {{"NormalAtk_PierceRate", Op::AddValue, {}, false},
+                                   {"NormalAtk_PierceCount", Op::AddTruncatedValue, {}, false}},
+                                  {}};
         // Flying swords.
         c["SwordCountNormalUpScroll"] =
             Lobby("swordCountIncrease", "Skill_UnitCount", Op::AddTruncatedValue);
@@ -183,16 +188,26 @@ void SpeedToDmgScroll::OnTrigger() {
         return;
     }
     AddToFloatAttribute(*sheet, multiplierKey_, FieldValue());
-    AddToFloatAttribute(*sheet, capKey_, CurrentLevelValue());
+    const float raise = CurrentLevelValue();
+    AddToFloatAttribute(*sheet, capKey_, raise);
+    capRaises_.push_back(raise);
 }
 
-void SpeedToDmgScroll::Remove(int /*activeTimes*/) {
+void SpeedToDmgScroll::Remove(int activeTimes) {
     PlayerData* sheet = RunSheet();
     if (sheet == nullptr) {
         return;
     }
-    AddToFloatAttribute(*sheet, multiplierKey_, -FieldValue());
-    sheet->GetAttribute<float>(capKey_).Reset();
+    for (int i = 0; i < activeTimes && !capRaises_.empty(); ++i) {
+        AddToFloatAttribute(*sheet, multiplierKey_, -FieldValue());
+        AddToFloatAttribute(*sheet, capKey_, -capRaises_.back());
+        capRaises_.pop_back();
+    }
+}
+
+void SpeedToDmgScroll::ResetValue() {
+    WeaponStatScroll::ResetValue();
+    capRaises_.clear();
 }
 
 WeaponTransferScroll::WeaponTransferScroll(std::string assetName, std::string className,

@@ -60,11 +60,16 @@ public:
     SpeedToDmgScroll(std::string assetName, std::string className, std::string multiplierKey,
                      std::string capKey);
     void OnTrigger() override;
+    /// Takes back the multiplier and the cap raise of the last activeTimes grants; other
+    /// raises of the cap stay.
     void Remove(int activeTimes) override;
+    void ResetValue() override;
 
 private:
     std::string multiplierKey_;
     std::string capKey_;
+    // The cap raise of each grant still applied, in grant order.
+    std::vector<float> capRaises_;
 };
 
 /// Moves strength between the weapons: the source's final multiplier − 0.3, the other's + v;

@@ -129,6 +129,35 @@ TEST_F(HeroTest, AnAimedVolleyFliesAtTheTargetAndStraightWithoutOne) {
     EXPECT_EQ(shot[0]->curDir, glm::vec3(3.0f, 0.0f, 4.0f));
 }
 
+TEST_F(HeroTest, EachArrowStartsFromItsTemplatesTurnAndTurnsFurtherWhereItFlies) {
+    Game::BaseHero& hero = ArcherHero();
+    auto turned = std::make_shared<Skill::SkillConfig>(hero.Skills()[0]->config());
+    // A model lying on its side: a quarter turn about the flight axis.
+    turned->castObjRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    turned->aimType = Skill::AimType::AttackTarget;
+    hero.Init(MakeCreature(0, {turned}), 1.0f, 1.0f);
+    BodyEnemy(100000, glm::vec3(4.0f, 0.0f, 4.0f));
+    hero.startFindTarget = true;
+    hero.UpdateAttackTarget();
+    Volley(hero);
+    ASSERT_EQ(shot.size(), 1u);
+    Game::BasicArrow* arrow = shot[0];
+    const glm::vec3 aim = glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f));
+    for (int volley = 0; volley < 2; ++volley) {
+        const Engine::Transform& t = arrow->GetTransform();
+        EXPECT_NEAR(glm::dot(t.Forward(), aim), 1.0f, 1e-4f) << "volley " << volley;
+        EXPECT_NEAR(
+            glm::dot(t.Rotation() * glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f)), 1.0f,
+            1e-4f)
+            << "the side of the model stays up, volley " << volley;
+        arrow->DestroyProjectile();
+        Frames(2);
+        Volley(hero);
+        ASSERT_TRUE(arrows.empty()) << "the next volley reuses the arrow, and turns it anew";
+        ASSERT_FALSE(arrow->HasEnded());
+    }
+}
+
 TEST_F(HeroTest, ArrowsComeBackToThePoolAndAreReused) {
     Game::BaseHero& hero = ArcherHero();
     hero.SetEnabled(false);  // only the volleys of the test

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "WeaponFixture.h"
+#include "engine/render/fx/TrailRenderer.h"
 #include "run/formula/GameFormula.h"
 
 namespace Quarn::CreatureTest {
@@ -126,6 +127,26 @@ TEST_F(ProjectileTest, APetShotWithATargetPassesThroughOthersAndHitsOnce) {
     shot.SetupPetProjectileOnlyTarget(row[1]);
     Frames(40);
     EXPECT_EQ(Lost(row), (std::vector<std::int64_t>{0, 7, 0}));
+}
+
+TEST_F(ProjectileTest, AResetPetShotForgetsItsTargetAndClearsEveryTrailButKeepsItsDamage) {
+    const auto row = Row(2);
+    auto& shot = Shoot<Game::PetProjectile>(glm::vec3(0.0f), kArrowSpeed, 50.0f, 5);
+    Engine::SceneObject& tail = world.CreateObject("Tail", &shot.GetSceneObject());
+    auto& trail = tail.AddComponent<Engine::TrailRenderer>();
+    Engine::SceneObject& spare = world.CreateObject("SpareTail", &shot.GetSceneObject());
+    auto& hidden = spare.AddComponent<Engine::TrailRenderer>();
+    shot.SetupPetProjectileRealDmg(4.0f);
+    shot.SetupPetProjectileOnlyTarget(row[1]);
+    Frames(3);
+    ASSERT_GT(trail.PointCount(), 0u) << "the shot streaks as it flies";
+    spare.SetActive(false);
+    shot.Reset();
+    EXPECT_EQ(trail.PointCount(), 0u);
+    EXPECT_EQ(hidden.PointCount(), 0u) << "an inactive trail is cleared too";
+    EXPECT_EQ(shot.target.Get(), nullptr);
+    ASSERT_TRUE(shot.trueDmg.has_value());
+    EXPECT_EQ(*shot.trueDmg, 4.0f);
 }
 
 TEST_F(ProjectileTest, PooledArrowsGoBackThroughTheirDestroyAction) {

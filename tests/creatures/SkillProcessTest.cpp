@@ -94,6 +94,32 @@ TEST_F(SkillProcessTest, ATurnIsClampedToItsLargestAngle) {
     EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), 10.0f, 0.01f);
 }
 
+TEST_F(SkillProcessTest, TheTurnToTheCentreAimsAtTheRoadLevelWithTheHeroWithoutAClamp) {
+    Game::BaseHero& hero = SpawnHero();
+    hero.GetTransform().SetPosition(glm::vec3(1.0f, 0.0f, 4.0f));
+    RecordingProcess process;
+    Game::BaseEnemy& enemy = SpawnEnemy(10, glm::vec3(-5.0f, 0.0f, 10.0f));
+    enemy.GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    process.creature = &enemy;
+    bool done = false;
+    [](RecordingProcess& turner, bool& finished) -> Engine::Task<void> {
+        co_await turner.RotateToCenter();
+        finished = true;
+    }(process, done)
+                                                        .Detach();
+    Frames(6);  // 0.1 s: half way
+    EXPECT_FALSE(done);
+    Frames(12);
+    ASSERT_TRUE(done) << "the turn takes 0.2 s";
+    // Turned to face away from (hero x, hero y, 0) = (1, 0, 0), as every turn to a point does.
+    const glm::vec3 forward = enemy.GetTransform().Forward();
+    const glm::vec3 away = glm::normalize(glm::vec3(-6.0f, 0.0f, 10.0f));
+    EXPECT_NEAR(forward.x, away.x, 1e-4f);
+    EXPECT_NEAR(forward.z, away.z, 1e-4f);
+    process.creature = nullptr;
+    process.RotateToCenter().Detach();  // unbound: nothing to turn
+}
+
 TEST_F(SkillProcessTest, ShufflingEmptyOrSingleListsChangesNothing) {
     RecordingProcess process;
     std::vector<int> empty;

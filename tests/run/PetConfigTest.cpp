@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/LogCapture.h"
 #include "engine/services/Localization.h"
 #include "framework/config/ConfigAssetReaders.h"
 #include "framework/config/ItemColor.h"
+#include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run/PetConfig.h"
 
@@ -146,6 +148,53 @@ TEST_F(PetConfigTest, NamesAndDescriptionsAreLocalizedAndColouredByRarity) {
     const Common::IItemData& shown = dog;
     EXPECT_EQ(shown.GetIcon(), "pets/dog");
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(PetConfigTest, UpgradeStepsFollowTheirCoefficientsAndNeverCostLessThanOne) {
+    pets.PetRarityConfigs.push_back({ItemRarity::Rare, 10.0f, 10.0f, 0.0f});
+    struct Case {
+        int level;
+        std::int32_t food;
+        std::int32_t exp;
+    };
+    const Case cases[] = {{0, 1, 1},     {1, 1, 1},       {2, 10, 1},
+                          {9, 80, 1},    {10, 180, 10},   {15, 280, 20},
+                          {20, 570, 60}, {55, 3240, 500}, {60, 3540, 660}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(pets.GetPetUpgradeRequireFood(c.level, ItemRarity::Rare), c.food) << c.level;
+        EXPECT_EQ(pets.GetPetUpgradeRequireExp(c.level, ItemRarity::Rare), c.exp) << c.level;
+    }
+    EXPECT_EQ(pets.GetPetUpgradeTotalFood(1, 3, ItemRarity::Rare), 1 + 10);
+    EXPECT_EQ(pets.GetPetUpgradeTotalFood(-4, 2, ItemRarity::Rare), 1 + 1) << "from level 0";
+    EXPECT_EQ(pets.GetPetUpgradeTotalExp(9, 11, ItemRarity::Rare), 1 + 10);
+    EXPECT_EQ(pets.GetPetUpgradeTotalExp(5, 5, ItemRarity::Rare), 0);
+    EXPECT_EQ(pets.GetPetUpgradeTotalFood(8, 3, ItemRarity::Rare), 0);
+
+    pets.PetRarityConfigs.push_back({ItemRarity::Legendary, 0.0f, 1e30f, 0.0f});
+    EXPECT_EQ(pets.GetPetUpgradeRequireFood(5, ItemRarity::Legendary),
+              std::numeric_limits<std::int32_t>::max())
+        << "a step too big for the counter stops at its largest value";
+    Engine::LogCapture log;
+    EXPECT_EQ(pets.GetPetUpgradeRequireFood(5, ItemRarity::Mystic), 1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no cost row"));
+}
+
+TEST_F(PetConfigTest, APetKnowsItsDeploySlotAndItsRarityColour) {
+    const PetConfig::PetData& dog = *pets.GetPet("Dog");
+    Common::GameSave save;
+    EXPECT_EQ(dog.GetEquipSlotID(save), -1) << "deployed nowhere";
+    save.Pet_Slot.Set(0, std::string("Cat"));
+    save.Pet_Slot.Set(2, std::string("Dog"));
+    EXPECT_EQ(dog.GetEquipSlotID(save), 2);
+    save.Pet_Slot.Set(1, std::string("Dog"));
+    EXPECT_EQ(dog.GetEquipSlotID(save), 1) << "the slots are looked at in order";
+    save.Pet_Slot.Set(5, std::string("Cat"));
+    EXPECT_EQ(pets.GetPet("Cat")->GetEquipSlotID(save), 0);
+
+    const std::string hex = dog.GetRarityColorHex();
+    EXPECT_EQ(hex, Item::ItemColor::RarityColorHex(ItemRarity::Epic));
+    ASSERT_EQ(hex.size(), 8u);
+    EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 }
 
 }  // namespace

@@ -97,6 +97,20 @@ TEST_F(FloatingNumbersTest, HitsOfOneSourceAreSummedPerCriticalFlagWithinTheColl
     EXPECT_EQ(Texts().back(), "+25");
 }
 
+TEST_F(FloatingNumbersTest, ABodyGoingBackToItsPoolShowsItsPendingSumsAtOnceAndOnlyOnce) {
+    controller_->ShowLifeChange(DamageOrigin::Arrow, -10.0f, false, false);
+    controller_->ShowLifeChange(DamageOrigin::Arrow, -90.0f, false, false);  // the killing blow
+    Frame();
+    controller_->GetSceneObject().SetActive(false);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"-100"}) << "the killing blow's sum shows";
+    EXPECT_FALSE(controller_->IsChecking());
+    controller_->GetSceneObject().SetActive(true);  // its next life
+    controller_->ShowLifeChange(DamageOrigin::Arrow, -7.0f, false, false);
+    Frames(10);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"-100", "-7"}))
+        << "the next life sums on its own, and the last life's sum shows once";
+}
+
 TEST_F(FloatingNumbersTest, AHyperCriticalHitShowsAtOnceInMagentaAndIsNeverSummed) {
     controller_->ShowLifeChange(DamageOrigin::Arrow, -50.0f, true, true);
     controller_->ShowLifeChange(DamageOrigin::Arrow, -50.0f, true, true);

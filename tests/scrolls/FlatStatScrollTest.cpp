@@ -125,26 +125,39 @@ TEST_F(FlatStatScrollTest, ADiscountOfMinusOneIsRefusedRatherThanBreakingThePric
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Scroll BrokenDiscount: factor 0"));
 }
 
-TEST_F(FlatStatScrollTest, FateStrikeClampsAtTheGrantAndUndoesOneGrant) {
+TEST_F(FlatStatScrollTest, FateStrikeClampsAtTheGrantAndItsRemovalGivesBackWhatEachGrantTook) {
     StartRun();
     PlayerData& sheet = run->m_PlayerData();
     auto fate = MakeFlatStatScroll("FateStrikeScroll", "FateStrikeScroll");
     fate->gameManager = run;
     fate->keyValueBase = 0.5f;
-    float critDamage = sheet.CritDmgMulti.Value();
+    const float critDamage = sheet.CritDmgMulti.Value();
     sheet.CritRate.SetValue(0.5f);
     fate->OnTrigger();
     EXPECT_NEAR(sheet.CritRate.Value(), 0.2f, 1e-6f);
     EXPECT_NEAR(sheet.CritDmgMulti.Value(), critDamage + 0.5f, 1e-6f);
-    fate->Remove(3);
-    EXPECT_NEAR(sheet.CritRate.Value(), 0.5f, 1e-6f);
-    EXPECT_NEAR(sheet.CritDmgMulti.Value(), critDamage, 1e-6f) << "once, whatever the count";
+    fate->OnTrigger();
+    EXPECT_EQ(sheet.CritRate.Value(), 0.0f) << "the second grant is clamped at 0";
+    EXPECT_NEAR(sheet.CritDmgMulti.Value(), critDamage + 1.0f, 1e-6f);
+    fate->Remove(1);
+    EXPECT_NEAR(sheet.CritRate.Value(), 0.2f, 1e-6f) << "the clamped grant took only 0.2";
+    EXPECT_NEAR(sheet.CritDmgMulti.Value(), critDamage + 0.5f, 1e-6f);
+    fate->OnTrigger();
+    fate->Remove(2);
+    EXPECT_NEAR(sheet.CritRate.Value(), 0.5f, 1e-6f) << "two grants removed, two given back";
+    EXPECT_NEAR(sheet.CritDmgMulti.Value(), critDamage, 1e-6f);
+    fate->Remove(1);
+    EXPECT_NEAR(sheet.CritRate.Value(), 0.5f, 1e-6f) << "nothing left to give back";
 
     sheet.CritRate.SetValue(0.1f);
     fate->OnTrigger();
     EXPECT_EQ(sheet.CritRate.Value(), 0.0f);
     fate->Remove(1);
-    EXPECT_NEAR(sheet.CritRate.Value(), 0.3f, 1e-6f) << "the removal does not remember a clamp";
+    EXPECT_NEAR(sheet.CritRate.Value(), 0.1f, 1e-6f) << "the removal remembers the clamp";
+    fate->OnTrigger();
+    fate->ResetValue();
+    fate->Remove(1);
+    EXPECT_EQ(sheet.CritRate.Value(), 0.0f) << "a new run's removal knows no old grant";
 }
 
 TEST_F(FlatStatScrollTest, NothingChangesOutsideARun) {

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/SubscriptionList.h"
+#include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollEvents.h"
 #include "scrolls/core/GameEventTrigger.h"
 #include "tests/scrolls/ScrollRunFixture.h"
@@ -137,6 +138,10 @@ TEST_F(GameEventTriggerTest, RarestFirstWithTheShortfallCarriedDown) {
     AddOfKind(ScrollType::Legendary, 1);
     AddOfKind(ScrollType::Epic, 5);
     AddOfKind(ScrollType::Normal, 5);
+    // Past the first level, where the fixed first offer no longer applies.
+    auto& generator = world.CreateObject("World").AddComponent<WorldGenerator>();
+    generator.curLevel = 2;
+    run->m_WorldGenerator = &generator;
     pickup->SetupCondition(EnemyType::EliteBoss, 2, {Row(5, {0.0f, 0.0f, 0.0f, 1.0f})});
     pickup->ActivateEvent().Detach();
     ASSERT_EQ(shown.scrollOffers.size(), 1u);

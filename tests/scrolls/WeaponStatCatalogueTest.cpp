@@ -42,8 +42,13 @@ TEST(WeaponStatCatalogueTest, EveryClassIsAuthoredOnceWithUsableFactors) {
             }
         }
     }
+    // Every class is authored; the split arrow and the flying sword share the classes of the
+    // arrow-count and sword-count cards.
     const std::vector<std::string> all = WeaponStatScrollClasses();
-    EXPECT_EQ(authored, std::multiset<std::string>(all.begin(), all.end()));
+    std::multiset<std::string> expected(all.begin(), all.end());
+    expected.insert("ArrowRainBoostScroll");
+    expected.insert("SwordCountRareUpScroll");
+    EXPECT_EQ(authored, expected);
 
     for (const char* name : {"LongRangeShot", "ArrowRareCDBoost", "ArrowDamageUp"}) {
         const ScrollData* entry = catalogue.GetByName(name);

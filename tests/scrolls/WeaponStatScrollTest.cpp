@@ -141,7 +141,7 @@ TEST_F(WeaponStatScrollTest, EveryStackingClassChangesAndGivesBackItsAttributes)
 
 TEST_F(WeaponStatScrollTest, TheTableCoversEveryClassAndTheReaderMakesThem) {
     std::set<std::string> covered{"ArrowSpeedToDmgScroll", "SwordSpeedToDmgScroll",
-                                  "ArrowToSwordScroll", "SwordToArrowScroll"};
+                                  "ArrowToSwordScroll", "SwordToArrowScroll", "ArrowPierceScroll"};
     for (const Case& c : StackingCases()) {
         covered.insert(c.className);
     }
@@ -169,23 +169,28 @@ TEST_F(WeaponStatScrollTest, CooldownBoostStacksByItsFactorAndDividesBack) {
     EXPECT_NEAR(sheet.NormalAtk_CoolDownMultiplier.Value(), 0.8f, 1e-6f);
 }
 
-TEST_F(WeaponStatScrollTest, SpeedToDamageTakesTheMultiplierBackOnceAndResetsTheCap) {
+TEST_F(WeaponStatScrollTest, SpeedToDamageRemovalTakesBackItsGrantsAndKeepsOtherCapRaises) {
     StartRun();
     PlayerData& sheet = run->m_PlayerData();
     auto scroll = MakeWeaponStatScroll("ArrowSpeedToDmgScroll", "ArrowSpeedToDmgScroll");
     scroll->gameManager = run;
     scroll->keyValueBase = 0.5f;
-    int capEvents = 0;
-    sheet.NormalAtk_SpeedToDmgMaxMulti.OnValueUpdated.Add([&capEvents](float) { ++capEvents; });
     scroll->OnTrigger();
     scroll->OnTrigger();
-    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMultiplier.Value(), 0.02f, 1e-6f);
-    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMaxMulti.Value(), 1.0f, 1e-6f);
-    capEvents = 0;
+    scroll->OnTrigger();
+    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMultiplier.Value(), 0.03f, 1e-6f);
+    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMaxMulti.Value(), 1.5f, 1e-6f);
+    // Something else raises the cap too (a buff of the run).
+    sheet.NormalAtk_SpeedToDmgMaxMulti.SetValue(sheet.NormalAtk_SpeedToDmgMaxMulti.Value() + 0.2f);
     scroll->Remove(2);
-    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMultiplier.Value(), 0.01f, 1e-6f);
-    EXPECT_EQ(sheet.NormalAtk_SpeedToDmgMaxMulti.Value(), 0.0f);
-    EXPECT_EQ(capEvents, 0) << "the cap is put back without its events";
+    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMultiplier.Value(), 0.01f, 1e-6f) << "two grants back";
+    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMaxMulti.Value(), 0.7f, 1e-6f)
+        << "the other raise of the cap stays";
+    scroll->Remove(1);
+    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMultiplier.Value(), 0.0f, 1e-6f);
+    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMaxMulti.Value(), 0.2f, 1e-6f);
+    scroll->Remove(1);
+    EXPECT_NEAR(sheet.NormalAtk_SpeedToDmgMultiplier.Value(), 0.0f, 1e-6f) << "nothing left";
 
     auto sword = MakeWeaponStatScroll("SwordSpeedToDmgScroll", "SwordSpeedToDmgScroll");
     sword->gameManager = run;

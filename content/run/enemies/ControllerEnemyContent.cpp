@@ -58,7 +58,7 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Engin
     return Engine::ObjectTemplate(key, [size, color, extra](Engine::SceneObject& root) {
         AddSolidBody(root, size, color);
         T& controller = root.AddComponent<T>();
-        AddEnemyNumbers(root, controller);
+        AddEnemyParts(root, controller);
         if constexpr (std::is_base_of_v<Creature::Enemy::SimpleMonsterController, T>) {
             // A glow over the head while enraged.
             Engine::SceneObject& glow =

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/run/enemy_shots/HealthLabelContent.h"
-#include "content/run_ui/RunPanelTemplates.h"
+#include "content/run/world/EnemyContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/controllers/SimpleMonsterController.h"
 #include "creatures/skills/DangerHint.h"
@@ -131,8 +131,8 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color
         root.AddComponent<Engine::BoxCollider>().SetSize(size);
         Shape(root, shape, size, color, glm::vec3(0.0f, size.y * 0.5f, 0.0f));
         auto& enemy = root.AddComponent<Creature::Enemy::SimpleMonsterController>();
+        AddEnemyParts(root, enemy);
         AddHealthLabel(root, enemy, size.y + 0.35f);
-        AddEnemyNumbers(root, enemy);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "framework/config/DropItemConfig.h"
 #include "framework/tables/TableLoader.h"
+#include "framework/vocab/ScrollType.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
 #include "run/buffs/BuffCategoryConfig.h"
@@ -19,6 +20,7 @@
 #include "run/items/DropExpItem.h"
 #include "run/items/GoldItem.h"
 #include "run/revive/ReviveManager.h"
+#include "scrolls/core/GameEventTrigger.h"
 
 namespace Quarn::Content {
 
@@ -46,8 +48,8 @@ void PlainItem(Engine::SceneObject& object) {
 
 Item::DropItemConfig BuiltInConfig() {
     Item::DropItemConfig config;
-    config.items = {"RandomBuffChest", "TalentScrollChest", "Item_Magnet", "Item_HealthPotion",
-                    "Item_Bomb"};
+    config.items = {"RandomBuffChest", "TalentScrollChest", kScrollDrop,
+                    "Item_Magnet",     "Item_HealthPotion", "Item_Bomb"};
     config.gold = "Drop_Gold";
     config.exp = "Drop_Exp";
     return config;
@@ -74,9 +76,23 @@ void RegisterItemTemplates(Engine::TemplateRegistry& templates) {
         AddTrigger(chest, 0.5f);
         chest.AddComponent<Game::BuffItem>();
     });
+    // The talent chest at the start of a run: a weapon choice, like a level-up's.
     templates.Register("TalentScrollChest", [](Engine::SceneObject& chest) {
         AddShape(chest, Engine::ShapeRenderer::Shape::Box, 0.6f,
                  Engine::Color{0.8f, 0.3f, 0.9f, 1.0f});
+        AddTrigger(chest, 0.6f);
+        auto& offer = chest.AddComponent<Game::GameEventTrigger>();
+        offer.IsTalentScroll = true;
+        offer.scrollTypes = {Game::ScrollType::Arrow, Game::ScrollType::Sword};
+    });
+    // What bosses and chests leave: a scroll choice by the chances of the killed one's kind.
+    templates.Register(kScrollDrop, [](Engine::SceneObject& chest) {
+        AddShape(chest, Engine::ShapeRenderer::Shape::Box, 0.5f,
+                 Engine::Color{0.95f, 0.85f, 0.35f, 1.0f});
+        AddTrigger(chest, 0.6f);
+        chest.AddComponent<Game::GameEventTrigger>().scrollTypes = {
+            Game::ScrollType::Normal, Game::ScrollType::Rare, Game::ScrollType::Epic,
+            Game::ScrollType::Legendary};
     });
     for (const char* name : {"Item_Magnet", "Item_HealthPotion", "Item_Bomb"}) {
         templates.Register(name, PlainItem);

@@ -24,9 +24,13 @@ class ItemManager;
 
 namespace Quarn::Content {
 
+/// The scroll pick-up that bosses and chest enemies leave.
+inline constexpr const char* kScrollDrop = "ScrollChest";
+
 /// Registers the pickup templates: the coin "Drop_Gold", the orb "Drop_Exp", the buff chest
-/// "RandomBuffChest", the talent chest "TalentScrollChest" and the plain items the drop
-/// configuration names ("Item_Magnet", "Item_HealthPotion", "Item_Bomb").
+/// "RandomBuffChest", the talent chest "TalentScrollChest" (a weapon choice), the scroll
+/// pick-up kScrollDrop and the plain items the drop configuration names ("Item_Magnet",
+/// "Item_HealthPotion", "Item_Bomb").
 void RegisterItemTemplates(Engine::TemplateRegistry& templates);
 
 /// The drop configuration of data/config/drop_item.json in the world's data folder; the

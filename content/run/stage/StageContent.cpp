@@ -100,7 +100,10 @@ StageObjects BuildStage(Engine::Scene& scene, Engine::TemplateRegistry* template
 
     Engine::SceneObject& rig = scene.CreateObject("CameraRig");
     rig.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 0.2f));
-    Engine::SceneObject& camera = scene.CreateObject("Camera", &rig);
+    // The hurt shake moves its own node, so neither the follow nor the boss view fights it.
+    Engine::SceneObject& shake = scene.CreateObject("CameraShake", &rig);
+    stage.cameraRoot = &shake;
+    Engine::SceneObject& camera = scene.CreateObject("Camera", &shake);
     camera.GetTransform().SetLocalPosition(glm::vec3(0.0f, 2.4f, 0.0f));
     camera.GetTransform().SetLocalEulerAngles(glm::vec3(38.0f, 0.0f, 0.0f));
     camera.AddComponent<Engine::CameraComponent>().fieldOfViewDegrees = 60.0f;
@@ -127,6 +130,9 @@ void AttachHeroToStage(const StageObjects& stage, Engine::SceneObject& heroNode,
         mover = &heroNode.AddComponent<Creature::Enemy::PlayerMoveManager>();
     }
     mover->gameManager = run;
+    if (run != nullptr) {
+        run->m_PlayerMoveManager = mover;
+    }
     if (stage.rotate != nullptr) {
         stage.rotate->gameManager = run;
     }

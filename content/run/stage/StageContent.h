@@ -25,6 +25,8 @@ struct StageObjects {
     Game::FollowCamera* follow = nullptr;
     Game::RotateCamera* rotate = nullptr;
     Map::TerrainManager* terrain = nullptr;
+    /// The node between the rig and the camera that the hurt shake moves.
+    Engine::SceneObject* cameraRoot = nullptr;
 };
 
 /// The physics layer that blocks the hero's sideways steering, named once for the project.

@@ -96,6 +96,17 @@ const Engine::ObjectTemplate& SwordHitFxTemplate() {
     return fx;
 }
 
+const Engine::ObjectTemplate& ArrowHitFxTemplate() {
+    static const Engine::ObjectTemplate fx("ArrowHitFx", [](Engine::SceneObject& root) {
+        Shape(root, Engine::ShapeRenderer::Shape::Sphere, glm::vec3(0.25f),
+              Engine::Color{1.0f, 0.9f, 0.5f, 0.8f});
+        auto& end = root.AddComponent<Game::AutoDestroy>();
+        end.destroyTime = 0.3f;
+        end.ignoreTimeScale = false;
+    });
+    return fx;
+}
+
 const Engine::ObjectTemplate& FlySwordTemplate() {
     static const Engine::ObjectTemplate sword("FlySword", [](Engine::SceneObject& root) {
         BuildSword<Game::FlySword>(root, 0.2f, glm::vec3(0.05f, 0.05f, 0.45f),

@@ -20,6 +20,8 @@ const Engine::ObjectTemplate& FlySwordTemplate();
 const Engine::ObjectTemplate& BigFlySwordTemplate();
 /// The sword's hit flash, which ends by itself.
 const Engine::ObjectTemplate& SwordHitFxTemplate();
+/// The spark of an arrow's hit; pooled, it gives itself back when it fades.
+const Engine::ObjectTemplate& ArrowHitFxTemplate();
 /// A throwing axe that turns back after a short outward flight.
 const Engine::ObjectTemplate& AxeTemplate();
 /// The axe's drop-point outline on the ground.

@@ -1,5 +1,6 @@
 #include "content/run/world/EnemyContent.h"
 
+#include "content/run/items/ItemContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyProjectile.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ShapeRenderer.h"
+#include "run/status/AbnormalStatusManager.h"
 
 namespace Quarn::Content {
 
@@ -19,6 +21,11 @@ void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Colo
     shape.size = size;
     shape.color = color;
     shape.offset = glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+}
+
+void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy) {
+    enemy.castedStatusManager = &root.AddComponent<Game::AbnormalStatusManager>();
+    AddEnemyNumbers(root, enemy);
 }
 
 namespace {
@@ -45,7 +52,7 @@ Engine::ObjectTemplate BodyTemplate(const std::string& key, const glm::vec3& siz
                                     Engine::Color color) {
     return Engine::ObjectTemplate(key, [size, color](Engine::SceneObject& root) {
         AddSolidBody(root, size, color);
-        AddEnemyNumbers(root, root.AddComponent<Game::BaseEnemy>());
+        AddEnemyParts(root, root.AddComponent<Game::BaseEnemy>());
     });
 }
 
@@ -117,6 +124,9 @@ const EnemyConfigs& EnemyConfigAssets() {
         made.slime->Exp = 10;
         made.archer->Exp = 10;
         made.chest->Exp = 12;
+        made.chest->DropItem = kScrollDrop;
+        // The armoured ones carry their defence as a status badge.
+        made.brute->Defense = 4.0f;
         made.brute->Exp = 15;
         made.warlord = Enemy("Warlord", 550, 15,
                              BodyTemplate("Enemy_Warlord", glm::vec3(1.2f, 2.0f, 1.2f),
@@ -124,6 +134,7 @@ const EnemyConfigs& EnemyConfigAssets() {
                              {fan, heavy});
         made.warlord->Exp = 60;
         made.warlord->UltimateSkill = fan;
+        made.warlord->Defense = 10.0f;
         return made;
     }();
     return configs;

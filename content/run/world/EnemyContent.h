@@ -13,6 +13,10 @@ namespace Engine {
 class SceneObject;
 }  // namespace Engine
 
+namespace Quarn::Creature::Enemy {
+class BaseEnemy;
+}  // namespace Quarn::Creature::Enemy
+
 namespace Quarn::Content {
 
 /// The five enemy configurations of the chapters, made once and shared (their pools are keyed by
@@ -35,6 +39,10 @@ const EnemyConfigs& EnemyConfigAssets();
 
 /// The solid box of an enemy body, drawn standing on the ground.
 void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Color color);
+
+/// What every enemy body carries besides its shape: its status set and its floating numbers,
+/// bound to the enemy.
+void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy);
 
 /// An authored enemy: its numbers, body template and skills.
 std::shared_ptr<Creature::Enemy::EnemyConfig> AuthoredEnemy(

@@ -1,9 +1,11 @@
 #include "content/run/world/WorldContent.h"
 
+#include "content/run/buffs/BuffContent.h"
 #include "content/run/enemies/ControllerEnemyContent.h"
 #include "content/run/enemy_hazards/HazardEnemyContent.h"
 #include "content/run/enemy_moves/MoveEnemyContent.h"
 #include "content/run/enemy_shots/EnemyShotContent.h"
+#include "content/run/items/ItemContent.h"
 #include "content/run/npc/TrainingEvents.h"
 #include "content/run/world/EnemyContent.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
@@ -11,8 +13,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/world/AreaBossSelector.h"
@@ -49,6 +56,32 @@ void Slab(Engine::SceneObject& root, const glm::vec3& size, Engine::Color color)
     shape.color = color;
 }
 
+// Over a portal, facing the running hero: the node's icon above the door text.
+void DoorSign(Engine::SceneObject& root, Game::NextAreaTrigger& trigger) {
+    Engine::SceneObject& sign = root.GetWorld().CreateObject("DoorSign", &root);
+    sign.GetTransform().SetLocalPosition(glm::vec3(0.0f, 1.2f, 0.0f));
+    auto& canvas = sign.AddComponent<Engine::Canvas>();
+    canvas.renderMode = Engine::CanvasRenderMode::WorldSpace;
+    canvas.worldUnitsPerUnit = 0.005f;
+    sign.AddComponent<Engine::RectTransform>().SetSizeDelta({240.0f, 140.0f});
+    Engine::SceneObject& text = root.GetWorld().CreateObject("DoorText", &sign);
+    Engine::RectTransform& textRect = text.AddComponent<Engine::RectTransform>();
+    textRect.SetSizeDelta({240.0f, 60.0f});
+    textRect.SetAnchoredPosition({0.0f, -30.0f});
+    auto& label = text.AddComponent<Engine::Text>();
+    label.SetFontSize(34.0f);
+    label.SetBold(true);
+    label.SetWrap(false);
+    label.SetAlignment(Engine::TextAnchor::MiddleCenter);
+    label.raycastTarget = false;
+    Engine::SceneObject& icon = root.GetWorld().CreateObject("DoorIcon", &sign);
+    icon.AddComponent<Engine::RectTransform>().SetAnchoredPosition({0.0f, 36.0f});
+    auto& image = icon.AddComponent<Engine::Image>();
+    image.raycastTarget = false;
+    trigger.doorLabel = &label;
+    trigger.iconRenderer = &image;
+}
+
 Engine::ObjectTemplate PortalTemplate(const std::string& key, float width) {
     return Engine::ObjectTemplate(key, [width](Engine::SceneObject& root) {
         Slab(root, glm::vec3(width, 2.0f, 0.4f), Engine::Color::White());
@@ -56,7 +89,23 @@ Engine::ObjectTemplate PortalTemplate(const std::string& key, float width) {
         auto& trigger = root.AddComponent<Game::NextAreaTrigger>();
         trigger.portalCollider = &collider;
         trigger.bgSprite = root.GetComponent<Engine::ShapeRenderer>();
+        DoorSign(root, trigger);
     });
+}
+
+// The map icons the portals show of the areas they lead to.
+std::shared_ptr<const Game::AreaNodeTypeIconSelector> PortalIcons() {
+    static const auto icons = [] {
+        auto made = std::make_shared<Game::AreaNodeTypeIconSelector>();
+        made->icons = {{EventType::BossNormal, "enemy/boss_small"},
+                       {EventType::BossElite, "enemy/boss_small"},
+                       {EventType::BossLevel, "enemy/boss_big"},
+                       {EventType::MassiveEnemy, "enemy/enemy_normal"},
+                       {EventType::ChestEnemy, "icons/scroll_random_rare"},
+                       {EventType::Merchant, "icons/gold"}};
+        return made;
+    }();
+    return icons;
 }
 
 std::shared_ptr<const Game::AreaPortalSelector> PortalSelector() {
@@ -133,9 +182,19 @@ void AuthorCharacter(EventInteractItem& area) {
     }
 }
 
+// Buff plates in the lane's middle on the longer paths, between their enemies.
+void AuthorBuffTriggers(AreaInteractItem& area) {
+    if (area.name == "Area_Forest_Wide") {
+        area.areaZoneItems.push_back({{23.0f}, kHasteTriggerKey});
+    } else if (area.name == "Area_Forest_Elite") {
+        area.areaZoneItems.push_back({{18.0f}, kVigourTriggerKey});
+    }
+}
+
 void AuthorBase(AreaInteractItem& area) {
     const EnemyConfigs& e = EnemyConfigAssets();
     AuthorFlags(area);
+    AuthorBuffTriggers(area);
     if (area.name == "Area_Forest_Normal") {
         area.enemyList = PathEnemies({10, 18, 26, 34, 42}, {e.slime, e.archer});
     } else if (area.name == "Area_Forest_Wide") {
@@ -160,6 +219,8 @@ void AuthorEvent(EventInteractItem& area) {
         area.enemyType = type;
         area.bossSelector = Bosses();
         area.createPos = glm::vec3(0.0f, 0.0f, 6.0f);
+        // A fallen boss leaves a scroll choice (the chapter's last boss leaves nothing).
+        area.dropItemID = kScrollDrop;
         // Only a big boss's death lets the hero run on, so only a big boss gets a stop zone;
         // the hero meets a small boss on the run.
         if (Quarn::Enemy::IsBigBossType(type)) {
@@ -210,7 +271,9 @@ std::shared_ptr<const Asset> Same(const std::vector<std::shared_ptr<const Asset>
 
 const Engine::ObjectTemplate& PortalGroupTemplate() {
     static const Engine::ObjectTemplate group("PortalGroup", [](Engine::SceneObject& root) {
-        root.AddComponent<Game::AreaTriggerGroupManager>().portalSelector = PortalSelector();
+        auto& group = root.AddComponent<Game::AreaTriggerGroupManager>();
+        group.portalSelector = PortalSelector();
+        group.iconSelector = PortalIcons();
     });
     return group;
 }
@@ -292,6 +355,8 @@ Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& s
     world.gameEndObject = GameEndObjectTemplate();
     world.zoneTemplates.emplace(kBossStageZoneKey, BossStageZoneTemplate());
     BuildMoveHazards(scene, setup.run, world);
+    world.zoneTemplates.emplace(kHasteTriggerKey, HasteTriggerTemplate());
+    world.zoneTemplates.emplace(kVigourTriggerKey, VigourTriggerTemplate());
     world.bossZoneSetting = std::make_shared<const Game::BossStageZoneSetting>();
     if (setup.strengthTables) {
         world.UseStrengthTables(*setup.strengthTables);

@@ -132,7 +132,6 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
         BuildStage(scene, setup.services.templates, setup.services.preferences);
     run.m_TerrainManager = stage.terrain;
     AttachHeroToStage(stage, *run.m_HeroNode, &run);
-    BuildTempBuffEffects(*run.m_HeroNode, setup.services.templates);
 
     Engine::SceneObject& managers = scene.CreateObject("RunManagers");
     auto& path = AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");

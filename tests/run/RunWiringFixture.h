@@ -20,9 +20,13 @@
 #include "run/RunRandom.h"
 #include "run/world/WorldGenerator.h"
 #include "run_ui/SelectScrollItem.h"
+#include "run_ui/UIAngelPanel.h"
 #include "run_ui/UIBlackSmithPanel.h"
+#include "run_ui/UIGetEventPanel.h"
+#include "run_ui/UIGetItemPanel.h"
 #include "run_ui/UIManager.h"
-#include "run_ui/UINPCLevelPanel.h"
+#include "run_ui/UIMerchantPanel.h"
+#include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "tests/app/RunSceneFixture.h"
 #include "tests/enemy/PortalSteering.h"
@@ -115,7 +119,11 @@ protected:
                 heroNode->GetTransform().SetPosition(position);
             }
             AnswerOpenChoices();
-            LeaveOpen<UI::UINPCLevelPanel>();
+            LeaveOpen<UI::UIGetEventPanel>();
+            LeaveOpen<UI::UIGetItemPanel>();
+            LeaveOpen<UI::UIAngelPanel>();
+            LeaveOpen<UI::UINPCDevilPanel>();
+            LeaveOpen<UI::UIMerchantPanel>();
             LeaveOpen<UI::UIBlackSmithPanel>();
             driver->RunFrames(1);
         }

@@ -13,8 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "run/buffs/BuffTriggerDispatcher.h"
-#include "run/buffs/TempBuffConfig.h"
-#include "run/buffs/TempBuffEffectController.h"
 #include "run/buffs/TempBuffEffectTextDisplayer.h"
 #include "run/buffs/TempBuffTriggerDispatcher.h"
 
@@ -25,9 +23,6 @@ namespace {
 using Engine::Color;
 using Engine::SceneObject;
 using Engine::ShapeRenderer;
-
-constexpr const char* kShieldEffect = "BuffFX_Shield";
-constexpr const char* kHasteEffect = "BuffFX_Haste";
 
 void Shape(SceneObject& object, ShapeRenderer::Shape shape, const glm::vec3& size, Color color,
            float lift) {
@@ -63,16 +58,6 @@ Engine::Text& FloatingLabel(SceneObject& root) {
     return text;
 }
 
-std::shared_ptr<const Game::TempBuffConfig> EffectConfig() {
-    static const auto config = [] {
-        auto made = std::make_shared<Game::TempBuffConfig>();
-        made->buffEffectList = {{"ReviveDefMultiplier", kShieldEffect},
-                                {"NormalAtk_CoolDownMultiplier", kHasteEffect}};
-        return made;
-    }();
-    return config;
-}
-
 }  // namespace
 
 Engine::ObjectTemplate HasteTriggerTemplate() {
@@ -91,26 +76,6 @@ Engine::ObjectTemplate VigourTriggerTemplate() {
         TriggerPlate(root, Color{0.4f, 1.0f, 0.45f, 1.0f});
         root.AddComponent<Game::BuffTriggerDispatcher>().buffData = {{"Health", 30.0f}};
     });
-}
-
-Game::TempBuffEffectController& BuildTempBuffEffects(SceneObject& heroNode,
-                                                     Engine::TemplateRegistry* templates) {
-    if (templates != nullptr && !templates->Contains(kShieldEffect)) {
-        templates->Register(kShieldEffect, [](SceneObject& bubble) {
-            Shape(bubble, ShapeRenderer::Shape::Sphere, glm::vec3(1.1f),
-                  Color{0.5f, 0.8f, 1.0f, 0.35f}, 0.55f);
-        });
-        templates->Register(kHasteEffect, [](SceneObject& glow) {
-            Shape(glow, ShapeRenderer::Shape::Sphere, glm::vec3(0.3f),
-                  Color{1.0f, 0.9f, 0.3f, 0.8f}, 1.3f);
-        });
-    }
-    SceneObject& root = heroNode.GetWorld().CreateObject("TempBuffEffects", &heroNode);
-    auto& effects = root.AddComponent<Game::TempBuffEffectController>();
-    effects.config = EffectConfig();
-    effects.tempBuffRoot = &root;
-    effects.templates = templates;
-    return effects;
 }
 
 }  // namespace Quarn::Content

@@ -1,4 +1,4 @@
-// BuffContent: the map's buff triggers and the hero's timed-buff effects.
+// BuffContent: the map's haste and vigour triggers.
 #pragma once
 
 #include "engine/assets/ObjectTemplate.h"
@@ -7,10 +7,6 @@ namespace Engine {
 class SceneObject;
 class TemplateRegistry;
 }  // namespace Engine
-
-namespace Quarn::Game {
-class TempBuffEffectController;
-}  // namespace Quarn::Game
 
 namespace Quarn::Content {
 
@@ -22,10 +18,5 @@ inline constexpr const char* kVigourTriggerKey = "BuffTrigger_Vigour";
 Engine::ObjectTemplate HasteTriggerTemplate();
 /// A buff trigger: more health for the rest of the run.
 Engine::ObjectTemplate VigourTriggerTemplate();
-
-/// Registers the effect templates of the timed buffs (the revive shield's bubble, the haste's
-/// glow) and puts the effect controller on the hero's node, showing them while their buffs run.
-Game::TempBuffEffectController& BuildTempBuffEffects(Engine::SceneObject& heroNode,
-                                                     Engine::TemplateRegistry* templates);
 
 }  // namespace Quarn::Content

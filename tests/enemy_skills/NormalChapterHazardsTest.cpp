@@ -68,7 +68,7 @@ void LeaveOpenPanels(Engine::Scene& scene) {
     scene.CollectActive(panels);
     for (Panel* panel : panels) {
         if (panel->IsOpen()) {
-            panel->OnLeave();
+            panel->ClosePanel();
         }
     }
 }

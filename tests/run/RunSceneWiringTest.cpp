@@ -354,7 +354,7 @@ TEST_F(RunSceneWiringTest,
     EXPECT_GT(targets, 0);
 }
 
-TEST_F(RunSceneWiringTest, TheOfferedWeaponCardsDoWhatTheySayAndTheChainsReachTheBlacksmith) {
+TEST_F(RunSceneWiringTest, TheOfferedWeaponCardsDoWhatTheySayAndTheArrowChainsReachTheLevelUp) {
     StartRun();
     Game::ScrollManager* scrolls = Game::ScrollManager::Instance();
     ASSERT_NE(scrolls, nullptr);
@@ -390,11 +390,11 @@ TEST_F(RunSceneWiringTest, TheOfferedWeaponCardsDoWhatTheySayAndTheChainsReachTh
             EXPECT_FLOAT_EQ(c.reads[i](), before[i]) << c.scroll << " " << i << " taken back";
         }
     }
-    // The blacksmith offers the weapon chains.
-    const std::vector<const Game::ScrollData*> weapons =
-        scrolls->GetScrolls(20, {Game::ScrollType::Weapon});
+    // The level-up's arrow draw reaches the arrow chains (the sword chains are sword cards).
+    const std::vector<const Game::ScrollData*> arrows =
+        scrolls->GetScrolls(20, {Game::ScrollType::Arrow});
     for (const char* chain : {"Weapon_MultiArrow", "Weapon_ThunderArrow", "Weapon_BigArrow"}) {
-        EXPECT_TRUE(std::any_of(weapons.begin(), weapons.end(), [chain](const Game::ScrollData* d) {
+        EXPECT_TRUE(std::any_of(arrows.begin(), arrows.end(), [chain](const Game::ScrollData* d) {
             return d->Name == chain;
         })) << chain;
     }

@@ -135,7 +135,7 @@ protected:
         RunScene().CollectActive(panels);
         for (Panel* panel : panels) {
             if (panel->IsOpen()) {
-                panel->OnLeave();
+                panel->ClosePanel();
             }
         }
     }

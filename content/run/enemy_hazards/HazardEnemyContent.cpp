@@ -200,7 +200,7 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color
         AddSolidBody(root, size, color);
         auto& enemy = root.AddComponent<E>();
         AddHealthLabel(root, enemy, size.y + 0.35f);
-        AddEnemyNumbers(root, enemy);
+        AddEnemyParts(root, enemy);
         if (extra) {
             extra(root, enemy);
         }

@@ -90,7 +90,7 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color
             root.AddComponent<Engine::PhysicsBody>();
         }
         T& controller = root.AddComponent<T>();
-        AddEnemyNumbers(root, controller);
+        AddEnemyParts(root, controller);
         Engine::SceneObject& glow = Child(root, "SpeedUpFX", glm::vec3(0.0f, size.y + 0.2f, 0.0f));
         Shape(glow, ShapeRenderer::Shape::Sphere, glm::vec3(0.25f), {1.0f, 0.2f, 0.1f, 1.0f});
         glow.SetActive(false);

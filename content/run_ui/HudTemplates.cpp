@@ -559,6 +559,22 @@ void BuildPauseMenu(SceneObject& root, Engine::TemplateRegistry& templates) {
     home.onClick.Clear();
     Bind(home, panel, &UI::UIPauseMenuPanel::OnClickHome);
     Rect(home.GetSceneObject()).SetAnchoredPosition({310.0f, 60.0f});
+    // The map and the weapon codex open from the menu too, above it.
+    Engine::Button& map = TextButton(menuButtons, "Map", {280.0f, 110.0f}, Text("UIMapPanel_Open"),
+                                     kButton, [] { Bus::Send<Bus::OpenMapPanel>(); });
+    Rect(map.GetSceneObject()).SetAnchoredPosition({-310.0f, -70.0f});
+    Engine::Ref<UI::UIPauseMenuPanel> menu(&panel);
+    Engine::Button& codex = TextButton(
+        menuButtons, "Codex", {280.0f, 110.0f}, Text("UIWeaponPanel_Open"), kButton, [menu] {
+            if (!menu) {
+                return;
+            }
+            if (auto* manager =
+                    menu->GetSceneObject().GetScene().FindFirstActive<UI::UIManager>()) {
+                manager->OpenWeaponPanel();
+            }
+        });
+    Rect(codex.GetSceneObject()).SetAnchoredPosition({310.0f, -70.0f});
     Engine::Button& resume = TextButton(body, "Resume", {420.0f, 120.0f}, Text("Hud_Resume"),
                                         Color::FromBytes(70, 150, 230), [] {});
     resume.onClick.Clear();

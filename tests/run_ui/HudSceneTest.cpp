@@ -55,6 +55,7 @@
 #include "run_ui/ActiveSkillBtn.h"
 #include "run_ui/UIInGamePanel.h"
 #include "run_ui/UIManager.h"
+#include "run_ui/codex/UIWeaponPanel.h"
 #include "run_ui/hud/BossHpUIController.h"
 #include "run_ui/hud/BuffUIController.h"
 #include "run_ui/hud/DungeonLevelUI.h"
@@ -64,6 +65,7 @@
 #include "run_ui/hud/PlayerHealthUIController.h"
 #include "run_ui/hud/TempBuffUIController.h"
 #include "run_ui/hud/TempBuffUIItem.h"
+#include "run_ui/map/UIMapPanel.h"
 #include "run_ui/pause/UIPackPanel.h"
 #include "run_ui/pause/UIPauseMenuPanel.h"
 #include "run_ui/pause/WeaponPower.h"
@@ -455,6 +457,32 @@ TEST_F(HudSceneTest, ThePauseMenuOpensFromTheBarAndItsLeaveAsksFirst) {
     EXPECT_FALSE(std::any_cast<bool>(over.last.at(0)));
     EXPECT_FALSE(menu.IsOpen());
     EXPECT_FALSE(Hud<UI::TempBuffUIController>().m_Canvas->overrideSorting);
+}
+
+TEST_F(HudSceneTest, TheMapAndTheCodexOpenFromThePauseMenu) {
+    Find<UI::InGameResourcesBar>()->OpenPausePanel();
+    Settle();
+    ASSERT_TRUE(Panels().m_uiPauseMenuPanel);
+    UI::UIPauseMenuPanel& menu = *Panels().m_uiPauseMenuPanel;
+    const auto press = [&menu](const char* name) {
+        Engine::SceneObject* found = nullptr;
+        for (Engine::Button* button :
+             menu.GetSceneObject().GetComponentsInChildren<Engine::Button>()) {
+            if (button->GetSceneObject().Name() == name) {
+                found = &button->GetSceneObject();
+                button->onClick.Invoke();
+            }
+        }
+        return found != nullptr;
+    };
+    ASSERT_TRUE(press("Map"));
+    Settle();
+    ASSERT_TRUE(Panels().m_uiMapPanel) << "the map opens from the menu";
+    EXPECT_TRUE(Panels().m_uiMapPanel->IsOpen());
+    ASSERT_TRUE(press("Codex"));
+    Settle();
+    ASSERT_TRUE(Panels().m_uiWeaponPanel) << "the codex opens from the menu";
+    EXPECT_TRUE(Panels().m_uiWeaponPanel->IsOpen());
 }
 
 TEST_F(HudSceneTest, TheStatusButtonShowsOnlyTheStatusPart) {

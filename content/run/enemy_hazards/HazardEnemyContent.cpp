@@ -207,20 +207,6 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color
     });
 }
 
-std::shared_ptr<Skill::SkillConfig> Skill(const std::string& name, Process process,
-                                          Engine::ObjectTemplate castObj, float coolDown,
-                                          float range, float speed, float multiplier) {
-    auto skill = std::make_shared<Skill::SkillConfig>();
-    skill->skillName = name;
-    skill->atkRange = range;
-    skill->flySpeed = speed;
-    skill->atkMultiplier = multiplier;
-    skill->castObj = std::move(castObj);
-    skill->CoolDownList = {{Skill::SkillCDType::Time, coolDown}};
-    skill->skillProcess = std::move(process);
-    return skill;
-}
-
 std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, std::int32_t attack,
                                    Engine::ObjectTemplate body,
                                    std::shared_ptr<const Skill::SkillConfig> skill) {
@@ -259,36 +245,36 @@ const Color kArrow{0.9f, 0.8f, 0.5f, 1.0f};
 
 HazardEnemyConfigs MakeShooters() {
     HazardEnemyConfigs m;
-    m.knight = Enemy("HexKnight", 80, 5,
-                     Body("Enemy_HexKnight", {0.6f, 1.3f, 0.6f}, {0.2f, 0.2f, 0.3f, 1}),
-                     Skill("Knight_Bolt", std::make_shared<Game::BlackKnightProjectileProcess>(),
-                           Shot("Shot_KnightBolt", 0.12f, kBolt), 4.0f, 8.0f, 0.8f, 1.0f));
+    m.knight = Enemy(
+        "HexKnight", 80, 5, Body("Enemy_HexKnight", {0.6f, 1.3f, 0.6f}, {0.2f, 0.2f, 0.3f, 1}),
+        TimedSkill("Knight_Bolt", std::make_shared<Game::BlackKnightProjectileProcess>(),
+                   Shot("Shot_KnightBolt", 0.12f, kBolt), 4.0f, 8.0f, 0.8f, 1.0f));
 
     auto slash = std::make_shared<Game::UpwardSlashSkillProcess>();
     slash->castObj = Shot("Shot_Slash", 0.15f, {0.9f, 0.9f, 0.9f, 1.0f});
     slash->aimObj = Mark("Aim_Slash", 0.4f, {1.0f, 1.0f, 1.0f, 0.5f}, 1.1f);
     m.slasher =
         Enemy("Slasher", 60, 5, Body("Enemy_Slasher", {0.5f, 1.0f, 0.5f}, {0.6f, 0.6f, 0.7f, 1}),
-              Skill("Enemy_UpwardSlash", slash, {}, 4.0f, 8.0f, 1.0f, 1.0f));
+              TimedSkill("Enemy_UpwardSlash", slash, {}, 4.0f, 8.0f, 1.0f, 1.0f));
 
     auto blade = std::make_shared<Game::MagicBladeSkillProcess>();
     blade->castObj = Shot("Shot_MagicBlade", 0.15f, {0.5f, 0.7f, 1.0f, 1.0f});
     blade->aimObj = Mark("Aim_MagicBlade", 0.4f, {0.5f, 0.7f, 1.0f, 0.5f}, 1.1f);
     m.bladeMage = Enemy("BladeMage", 60, 5,
                         Body("Enemy_BladeMage", {0.5f, 1.2f, 0.5f}, {0.3f, 0.4f, 0.9f, 1}),
-                        Skill("Enemy_MagicBlade", blade, {}, 4.0f, 8.0f, 1.0f, 1.0f));
+                        TimedSkill("Enemy_MagicBlade", blade, {}, 4.0f, 8.0f, 1.0f, 1.0f));
 
     auto face = std::make_shared<Game::FaceHeroProjectileSkillProcess>();
     face->speed = 1.0f;
-    m.watcher =
-        Enemy("Watcher", 50, 4, Body("Enemy_Watcher", {0.5f, 0.9f, 0.5f}, {0.2f, 0.6f, 0.4f, 1}),
-              Skill("Enemy_FaceHeroShot", face, Shot("Shot_Watcher", 0.12f, {0.3f, 1.0f, 0.5f, 1}),
-                    4.0f, 8.0f, 1.0f, 1.0f));
+    m.watcher = Enemy(
+        "Watcher", 50, 4, Body("Enemy_Watcher", {0.5f, 0.9f, 0.5f}, {0.2f, 0.6f, 0.4f, 1}),
+        TimedSkill("Enemy_FaceHeroShot", face, Shot("Shot_Watcher", 0.12f, {0.3f, 1.0f, 0.5f, 1}),
+                   4.0f, 8.0f, 1.0f, 1.0f));
 
     m.pyromancer = Enemy(
         "Pyromancer", 60, 4, Body("Enemy_Pyromancer", {0.5f, 1.1f, 0.5f}, {0.8f, 0.3f, 0.1f, 1}),
-        Skill("Enemy_ThreeFireBalls", std::make_shared<Game::ThreeFireBallSkillProcess>(),
-              Shot("Shot_FanFire", 0.12f, kFire), 4.0f, 8.0f, 3.0f, 0.8f));
+        TimedSkill("Enemy_ThreeFireBalls", std::make_shared<Game::ThreeFireBallSkillProcess>(),
+                   Shot("Shot_FanFire", 0.12f, kFire), 4.0f, 8.0f, 3.0f, 0.8f));
 
     auto twin = std::make_shared<Game::DoubleAttackSkillProcess>();
     twin->firstProjectileTemplate = Shot("Shot_TwinFirst", 0.12f, {1.0f, 0.8f, 0.3f, 1});
@@ -297,7 +283,7 @@ HazardEnemyConfigs MakeShooters() {
     twin->secondFlySpeed = 4.0f;
     m.twinshot =
         Enemy("Twinshot", 90, 4, Body("Enemy_Twinshot", {0.7f, 1.2f, 0.7f}, {0.7f, 0.5f, 0.2f, 1}),
-              Skill("Enemy_DoubleAttack", twin, {}, 5.0f, 8.0f, 4.0f, 0.6f));
+              TimedSkill("Enemy_DoubleAttack", twin, {}, 5.0f, 8.0f, 4.0f, 0.6f));
 
     auto triple = std::make_shared<Game::TripleAttackSkillProcess>();
     for (Engine::ObjectTemplate* t :
@@ -308,14 +294,14 @@ HazardEnemyConfigs MakeShooters() {
     triple->flySpeed = 3.0f;
     m.trident =
         Enemy("Trident", 90, 4, Body("Enemy_Trident", {0.7f, 1.2f, 0.7f}, {0.1f, 0.5f, 0.6f, 1}),
-              Skill("Enemy_TripleAttack", triple, {}, 6.0f, 8.0f, 3.0f, 0.5f));
+              TimedSkill("Enemy_TripleAttack", triple, {}, 6.0f, 8.0f, 3.0f, 0.5f));
 
     auto worm = std::make_shared<Game::WormUltSkillProcess>();
     worm->minusCDList = {0.1f, 0.1f, 0.1f};
     worm->animDelay = 0.3f;
     m.worm = Enemy("Worm", 80, 5, Body("Enemy_Worm", {0.8f, 0.5f, 1.0f}, {0.6f, 0.4f, 0.3f, 1}),
-                   Skill("Worm_Ult", worm, Shot("Shot_WormSpit", 0.13f, {0.7f, 0.9f, 0.2f, 1}),
-                         4.0f, 8.0f, 5.0f, 1.0f));
+                   TimedSkill("Worm_Ult", worm, Shot("Shot_WormSpit", 0.13f, {0.7f, 0.9f, 0.2f, 1}),
+                              4.0f, 8.0f, 5.0f, 1.0f));
     return m;
 }
 
@@ -330,13 +316,13 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
                  [](Engine::SceneObject& root, Creature::Enemy::SimpleMonsterController&) {
                      root.AddComponent<Engine::Animator>().SetController(CastingController());
                  })),
-        Skill("Enemy_FireRain", rain, {}, 6.0f, 8.0f, 1.5f, 1.0f));
+        TimedSkill("Enemy_FireRain", rain, {}, 6.0f, 8.0f, 1.5f, 1.0f));
 
     auto four = std::make_shared<Game::FourArrowSkillProcess>();
     m.volleyer =
         Enemy("Volleyer", 60, 4, Body("Enemy_Volleyer", {0.5f, 1.1f, 0.5f}, {0.5f, 0.6f, 0.2f, 1}),
-              Skill("Enemy_FourArrows", four, Shot("Shot_VolleyArrow", 0.08f, kArrow), 5.0f, 8.0f,
-                    6.0f, 0.5f));
+              TimedSkill("Enemy_FourArrows", four, Shot("Shot_VolleyArrow", 0.08f, kArrow), 5.0f,
+                         8.0f, 6.0f, 0.5f));
 
     auto rows = std::make_shared<Game::RowArrowSkillProcess>();
     // Every arrow takes a quarter of the hero's health: one short sweep, seldom.
@@ -345,8 +331,8 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
     rows->eachArrowWaitTime = 0.1f;
     m.rowArcher = Enemy("RowArcher", 70, 2,
                         Body("Enemy_RowArcher", {0.5f, 1.2f, 0.5f}, {0.4f, 0.5f, 0.1f, 1}),
-                        Skill("Enemy_RowArrows", rows, Shot("Shot_RowArrow", 0.07f, kArrow), 10.0f,
-                              8.0f, 5.0f, 0.2f));
+                        TimedSkill("Enemy_RowArrows", rows, Shot("Shot_RowArrow", 0.07f, kArrow),
+                                   10.0f, 8.0f, 5.0f, 0.2f));
 
     auto dragon = std::make_shared<Game::DragonFireSkillProcess>();
     dragon->castObj_1 = Shot("Shot_DrakeFire", 0.15f, kFire);
@@ -354,42 +340,42 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
     dragon->aimObj = Mark("Aim_DrakeFire", 0.5f, {1.0f, 0.4f, 0.1f, 0.5f}, 0.9f);
     m.drake =
         Enemy("Drake", 110, 5, Body("Enemy_Drake", {0.9f, 0.9f, 1.1f}, {0.7f, 0.15f, 0.1f, 1}),
-              Skill("Dragon_Fire", dragon, {}, 6.0f, 8.0f, 3.0f, 1.0f));
+              TimedSkill("Dragon_Fire", dragon, {}, 6.0f, 8.0f, 3.0f, 1.0f));
 }
 
 void MakeGround(HazardEnemyConfigs& m) {
-    m.sporeling = Enemy("Sporeling", 50, 4,
-                        Body("Enemy_Sporeling", {0.5f, 0.6f, 0.5f}, {0.5f, 0.3f, 0.6f, 1}),
-                        Skill("Enemy_PoisonPatch", std::make_shared<Game::MushroomSkillProcess>(),
-                              Zone("Zone_Poison", 1.0f, {0.5f, 0.9f, 0.2f, 0.45f}, false, true),
-                              8.0f, 8.0f, 1.0f, 0.5f));
+    m.sporeling = Enemy(
+        "Sporeling", 50, 4, Body("Enemy_Sporeling", {0.5f, 0.6f, 0.5f}, {0.5f, 0.3f, 0.6f, 1}),
+        TimedSkill("Enemy_PoisonPatch", std::make_shared<Game::MushroomSkillProcess>(),
+                   Zone("Zone_Poison", 1.0f, {0.5f, 0.9f, 0.2f, 0.45f}, false, true), 8.0f, 8.0f,
+                   1.0f, 0.5f));
 
     auto centre = std::make_shared<Game::CastDOTOnCenter>();
     centre->existTime = 3.0f;
     m.hexer = Enemy("Hexer", 60, 4, Body("Enemy_Hexer", {0.5f, 1.1f, 0.5f}, {0.4f, 0.2f, 0.5f, 1}),
-                    Skill("Enemy_CentreZone", centre,
-                          Zone("Zone_Hex", 0.8f, {0.6f, 0.2f, 0.9f, 0.45f}, true, true), 7.0f, 8.0f,
-                          1.0f, 0.5f));
+                    TimedSkill("Enemy_CentreZone", centre,
+                               Zone("Zone_Hex", 0.8f, {0.6f, 0.2f, 0.9f, 0.45f}, true, true), 7.0f,
+                               8.0f, 1.0f, 0.5f));
 
     auto beam = std::make_shared<Game::CouninueAttackSkillProcess>();
     beam->attackObj = Beam();
     m.beamer =
         Enemy("Beamer", 70, 4, Body("Enemy_Beamer", {0.5f, 1.2f, 0.5f}, {0.9f, 0.8f, 0.2f, 1}),
-              Skill("Enemy_Beam", beam, {}, 8.0f, 4.5f, 1.0f, 0.5f));
+              TimedSkill("Enemy_Beam", beam, {}, 8.0f, 4.5f, 1.0f, 0.5f));
 
     auto hole = std::make_shared<Game::CastOnHeroSkillProcess>();
     hole->holeExistTime = 3.0f;
     m.voidcaller = Enemy("Voidcaller", 70, 4,
                          Body("Enemy_Voidcaller", {0.5f, 1.2f, 0.5f}, {0.2f, 0.05f, 0.3f, 1}),
-                         Skill("Enemy_BlackHole", hole, BlackHole(), 9.0f, 8.0f, 1.0f, 1.0f));
+                         TimedSkill("Enemy_BlackHole", hole, BlackHole(), 9.0f, 8.0f, 1.0f, 1.0f));
 
     auto dig = std::make_shared<Game::GroundAttackSkillProcess>();
     m.digger =
         Enemy("Digger", 70, 4, Body("Enemy_Digger", {0.6f, 0.8f, 0.6f}, {0.5f, 0.4f, 0.3f, 1}),
-              Skill("Enemy_GroundAttack", dig,
-                    Rock<Game::ExplosionObstacle>("Hazard_RisingMine", {0.4f, 0.5f, 0.4f},
-                                                  {0.45f, 0.35f, 0.3f, 1}),
-                    8.0f, 8.0f, 1.0f, 1.0f));
+              TimedSkill("Enemy_GroundAttack", dig,
+                         Rock<Game::ExplosionObstacle>("Hazard_RisingMine", {0.4f, 0.5f, 0.4f},
+                                                       {0.45f, 0.35f, 0.3f, 1}),
+                         8.0f, 8.0f, 1.0f, 1.0f));
 
     auto crack = std::make_shared<Game::GroundCrackSkillProcess>();
     crack->eachObstacleInterval = 0.1f;
@@ -398,10 +384,10 @@ void MakeGround(HazardEnemyConfigs& m) {
     crack->maxAngleRotateEachIter = 5.0f;
     m.quaker =
         Enemy("Quaker", 90, 4, Body("Enemy_Quaker", {0.8f, 1.0f, 0.8f}, {0.4f, 0.3f, 0.2f, 1}),
-              Skill("Enemy_GroundCrack", crack,
-                    Rock<Game::BaseObstacle>("Hazard_CrackRock", {0.3f, 0.4f, 0.6f},
-                                             {0.5f, 0.45f, 0.35f, 1}),
-                    8.0f, 6.0f, 1.0f, 1.0f));
+              TimedSkill("Enemy_GroundCrack", crack,
+                         Rock<Game::BaseObstacle>("Hazard_CrackRock", {0.3f, 0.4f, 0.6f},
+                                                  {0.5f, 0.45f, 0.35f, 1}),
+                         8.0f, 6.0f, 1.0f, 1.0f));
 
     m.orbShaman = Enemy("OrbShaman", 70, 4,
                         Body<Game::ShamanMonsterController>(
@@ -446,7 +432,7 @@ std::shared_ptr<const Skill::SkillConfig> HomingOrbSkill() {
         orbs->destroyCreateObj =
             Zone("Zone_OrbRemains", 0.6f, {0.6f, 0.2f, 1.0f, 0.4f}, false, false);
         orbs->existTime = 2.0f;
-        return Skill("Shaman_HomingOrbs", orbs, Orb(), 9.0f, 9.0f, 1.0f, 0.8f);
+        return TimedSkill("Shaman_HomingOrbs", orbs, Orb(), 9.0f, 9.0f, 1.0f, 0.8f);
     }();
     return skill;
 }

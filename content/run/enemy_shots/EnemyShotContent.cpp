@@ -136,21 +136,6 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color
     });
 }
 
-std::shared_ptr<Skill::SkillConfig> Skill(const std::string& name,
-                                          std::shared_ptr<Skill::BaseSkillProcess> process,
-                                          Engine::ObjectTemplate castObj, float coolDown,
-                                          float range, float speed, float multiplier) {
-    auto skill = std::make_shared<Skill::SkillConfig>();
-    skill->skillName = name;
-    skill->atkRange = range;
-    skill->flySpeed = speed;
-    skill->atkMultiplier = multiplier;
-    skill->castObj = std::move(castObj);
-    skill->CoolDownList = {{Skill::SkillCDType::Time, coolDown}};
-    skill->skillProcess = std::move(process);
-    return skill;
-}
-
 std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, std::int32_t attack,
                                    Engine::ObjectTemplate body,
                                    std::shared_ptr<const Skill::SkillConfig> skill) {
@@ -171,7 +156,7 @@ EnemyShotConfigs Make() {
     straight->animDelay = 0.3f;
     made.bolter = Enemy("Bolter", 50, 10,
                         Body("Enemy_Bolter", glm::vec3(0.5f, 1.1f, 0.5f), {0.2f, 0.7f, 0.8f, 1}),
-                        Skill("Enemy_Bolt", straight, BoltTemplate(), 2.5f, 8.0f, 6.0f, 1.0f));
+                        TimedSkill("Enemy_Bolt", straight, BoltTemplate(), 2.5f, 8.0f, 6.0f, 1.0f));
 
     auto fire = std::make_shared<Game::AimPlayerFireSkillProcess>();
     fire->castObj =
@@ -181,30 +166,30 @@ EnemyShotConfigs Make() {
     made.imp = Enemy("Imp", 40, 8,
                      Body("Enemy_Imp", glm::vec3(0.45f, 0.8f, 0.45f), {0.9f, 0.3f, 0.15f, 1},
                           ShapeRenderer::Shape::Sphere),
-                     Skill("Enemy_AimedFire", fire, {}, 3.0f, 9.0f, 6.0f, 1.0f));
+                     TimedSkill("Enemy_AimedFire", fire, {}, 3.0f, 9.0f, 6.0f, 1.0f));
 
     auto ball = std::make_shared<Game::WaterBallSkillProcess>();
     ball->hintObj = GroundMark("Mark_WaterBall", 0.5f, {0.3f, 0.6f, 1.0f, 0.5f}, 1.5f);
     made.tidecaller =
         Enemy("Tidecaller", 55, 10, Body("Enemy_Tidecaller", glm::vec3(0.55f, 1.0f, 0.55f), water),
-              Skill("Enemy_WaterBall", ball,
-                    Ball<Game::EnemyThrowProjectile>("Shot_WaterBall", 0.18f, water), 3.0f, 9.0f,
-                    1.0f, 1.0f));
+              TimedSkill("Enemy_WaterBall", ball,
+                         Ball<Game::EnemyThrowProjectile>("Shot_WaterBall", 0.18f, water), 3.0f,
+                         9.0f, 1.0f, 1.0f));
 
     auto rain = std::make_shared<Game::WaterFallSkillProcess>();
     rain->hintObj = GroundMark("Mark_WaterFall", 0.35f, {0.3f, 0.6f, 1.0f, 0.45f}, 1.5f);
     made.rainmaker =
         Enemy("Rainmaker", 120, 6,
               Body("Enemy_Rainmaker", glm::vec3(0.8f, 1.3f, 0.8f), {0.1f, 0.3f, 0.8f, 1}),
-              Skill("Enemy_WaterFall", rain,
-                    Ball<Game::EnemyThrowProjectile>("Shot_WaterDrop", 0.12f, water), 12.0f, 9.0f,
-                    1.0f, 0.5f));
+              TimedSkill("Enemy_WaterFall", rain,
+                         Ball<Game::EnemyThrowProjectile>("Shot_WaterDrop", 0.12f, water), 12.0f,
+                         9.0f, 1.0f, 0.5f));
 
     auto blast = std::make_shared<Game::CastOnHeroSkillProcess>();
     blast->explosionDelay = 1.0f;
     made.sapper = Enemy("Sapper", 60, 12,
                         Body("Enemy_Sapper", glm::vec3(0.6f, 0.7f, 0.6f), {0.45f, 0.35f, 0.2f, 1}),
-                        Skill("Enemy_Blast", blast, BlastTemplate(), 3.5f, 8.0f, 1.0f, 1.5f));
+                        TimedSkill("Enemy_Blast", blast, BlastTemplate(), 3.5f, 8.0f, 1.0f, 1.5f));
 
     auto lanes = std::make_shared<Game::DelayAccelerationSkillProcess>();
     lanes->castType = Game::MapPos::Whole;
@@ -213,9 +198,10 @@ EnemyShotConfigs Make() {
     lanes->delayTime = 0.8f;
     lanes->flyTime = 0.6f;
     lanes->hintTemplate = LaneStripTemplate();
-    made.lancer = Enemy("Lancer", 70, 10,
-                        Body("Enemy_Lancer", glm::vec3(0.5f, 1.4f, 0.5f), {0.55f, 0.25f, 0.8f, 1}),
-                        Skill("Enemy_LaneLances", lanes, LanceTemplate(), 5.0f, 9.0f, 1.0f, 1.0f));
+    made.lancer =
+        Enemy("Lancer", 70, 10,
+              Body("Enemy_Lancer", glm::vec3(0.5f, 1.4f, 0.5f), {0.55f, 0.25f, 0.8f, 1}),
+              TimedSkill("Enemy_LaneLances", lanes, LanceTemplate(), 5.0f, 9.0f, 1.0f, 1.0f));
     return made;
 }
 

@@ -98,6 +98,21 @@ std::shared_ptr<const Skill::SkillConfig> EnemyShotSkill(const std::string& name
     return ShotSkill(name, shots, coolDown, range, multiplier, speed);
 }
 
+std::shared_ptr<Skill::SkillConfig> TimedSkill(const std::string& name,
+                                               std::shared_ptr<Skill::BaseSkillProcess> process,
+                                               Engine::ObjectTemplate castObj, float coolDown,
+                                               float range, float speed, float multiplier) {
+    auto skill = std::make_shared<Skill::SkillConfig>();
+    skill->skillName = name;
+    skill->atkRange = range;
+    skill->flySpeed = speed;
+    skill->atkMultiplier = multiplier;
+    skill->castObj = std::move(castObj);
+    skill->CoolDownList = {{Skill::SkillCDType::Time, coolDown}};
+    skill->skillProcess = std::move(process);
+    return skill;
+}
+
 const EnemyConfigs& EnemyConfigAssets() {
     static const EnemyConfigs configs = [] {
         const auto straight = ShotSkill("Enemy_StraightShot", 1, 2.5f, 8.0f, 1.0f, 6.0f);

@@ -13,6 +13,10 @@ namespace Engine {
 class SceneObject;
 }  // namespace Engine
 
+namespace Quarn::Skill {
+class BaseSkillProcess;
+}
+
 namespace Quarn::Creature::Enemy {
 class BaseEnemy;
 }  // namespace Quarn::Creature::Enemy
@@ -53,5 +57,12 @@ std::shared_ptr<Creature::Enemy::EnemyConfig> AuthoredEnemy(
 std::shared_ptr<const Skill::SkillConfig> EnemyShotSkill(const std::string& name, int shots,
                                                          float coolDown, float range,
                                                          float multiplier, float speed);
+
+/// A skill of the authored enemies cast on a timed cooldown: its process, the object it casts,
+/// range, flight speed and attack multiplier.
+std::shared_ptr<Skill::SkillConfig> TimedSkill(const std::string& name,
+                                               std::shared_ptr<Skill::BaseSkillProcess> process,
+                                               Engine::ObjectTemplate castObj, float coolDown,
+                                               float range, float speed, float multiplier);
 
 }  // namespace Quarn::Content

@@ -123,6 +123,14 @@ TEST_F(DamageScrollRunSceneTest, APickedHookChangesTheRunsHitsAndStaysWithThatRu
     auto& strike = Asset<Game::BossStrikeScroll>("BossStrike");
     EXPECT_EQ(strike.Registrations(), 1);
 
+    // A restart starts the run over: the card's hook goes with what the run owned.
+    Run().GameRestart();
+    driver->RunFrames(2);
+    EXPECT_EQ(Run().Formula().DmgMultiplyActions.Count(), 0U);
+    EXPECT_EQ(strike.Registrations(), 0);
+    Pick("BossStrike");
+    EXPECT_EQ(Run().Formula().DmgMultiplyActions.Count(), 1U);
+
     // The next run of the same app starts with empty lists and the asset holds nothing.
     Run().GoLobby();
     ASSERT_TRUE(RunUntilScene("Lobby"));

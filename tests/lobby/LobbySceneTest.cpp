@@ -19,6 +19,7 @@
 #include "lobby/account/TransferPanel.h"
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/reddot/RedDotManager.h"
+#include "lobby/shop/StaminaPanel.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
 #include "tests/lobby/LobbySceneFixture.h"
@@ -50,7 +51,9 @@ TEST_F(LobbySceneTest, PlayWithTooLittleStaminaTellsThePlayerAndStartsNothing) {
     Press("PlayButton");
     driver->RunFrames(5);
     EXPECT_EQ(Count("NoStamina"), 1);
-    EXPECT_EQ(Toasts(), std::vector<std::string>{"Not enough stamina."});
+    auto* offers = Find<Lobby::StaminaPanel>();
+    ASSERT_NE(offers, nullptr) << "the stamina offers open instead";
+    EXPECT_TRUE(offers->IsOpen());
     EXPECT_EQ(Save().CurrentStamina.Value(), 4) << "nothing is taken";
     EXPECT_EQ(ActiveScene(), "Lobby") << "no run starts";
 }
@@ -113,7 +116,6 @@ TEST_F(LobbySceneTest, TheHubHearsEveryLobbyPanelEventAndNamesThePanelsStillToCo
         {"OpenPetSelectDeployPanel",
          {std::string("0")},
          "Invalid arguments for OpenPetSelectDeployPanel"},
-        {"OpenVipCard", {}, "the VIP card panel is not there yet"},
         {"OpenMasteryPanel", {}, "Invalid arguments for OpenMasteryPanel"},
         {"DrawCard", {std::any(), std::any(), Bus::ItemList{}}, "Invalid arguments for OnDrawCard"},
         {"DrawPet", {std::string("pet")}, "Invalid arguments for OnDrawPet"},

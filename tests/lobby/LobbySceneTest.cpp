@@ -229,21 +229,25 @@ TEST_F(LobbySceneTest, ATicketChangeQueuesTheBadgesBoundToIt) {
 }
 
 TEST_F(LobbySceneTest, RecoveryKeepsTheFractionOfASecondSoTheClockDoesNotDrift) {
-    // Stamina 10 of 30 whose period began 20 min 0.7 s ago: one point, and 0.7 s of the next.
+    // Stamina 10 of 30 whose period began 20 min 1.7 s ago: one point, and 1.7 s of the next
+    // (the resource bar lets a point in once its countdown has passed zero by a second).
     const Framework::DateTime start = Framework::DateTime::FromUnixSeconds(1'700'000'000);
-    Framework::DateTime now = start.AddTicks(12'007'000'000);
+    Framework::DateTime now = start.AddTicks(12'017'000'000);
     EnterLobby([&](Common::GameSave& save) {
         Game::StaminaManager::Instance()->SetClock([&now] { return now; });
         OpenEverySystem(save);
         save.CurrentStamina.Set(10, "Test");
         save.SetLastStaminaUpdate(start);
     });
-    driver->RunFrames(70);  // the top bar lets regained stamina in once a second
+    driver->RunFrames(70);
     EXPECT_EQ(Save().CurrentStamina.Value(), 11);
     EXPECT_EQ(Save().GetLastStaminaUpdate(), start.AddTicks(12'000'000'000));
-    now = start.AddTicks(24'002'000'000);  // 20 min 0.2 s after the first point
+    now = start.AddTicks(24'000'000'000);  // 20 min after the first point: not yet past zero
     driver->RunFrames(70);
-    EXPECT_EQ(Save().CurrentStamina.Value(), 12) << "the kept 0.7 s completes the next period";
+    EXPECT_EQ(Save().CurrentStamina.Value(), 11);
+    now = start.AddTicks(24'012'000'000);  // 20 min 1.2 s after the first point
+    driver->RunFrames(70);
+    EXPECT_EQ(Save().CurrentStamina.Value(), 12) << "the kept 1.7 s counts toward the next";
 }
 
 TEST_F(LobbySceneTest, TheEnhancePageShowsGoldAndItsResultPanelClosesWhenThePageIsLeft) {

@@ -81,6 +81,33 @@ TEST_F(BlackMarketTest, AnItemOfferPaysWithinItsDailyLimitAndIsFullAgainTheNextD
     EXPECT_TRUE(Cell(kStones)->m_buyButton->GetSceneObject().ActiveSelf());
 }
 
+TEST_F(BlackMarketTest, TwoOpenConfirmationsForTheLastPurchaseOfTheDayPayAndGrantOnce) {
+    EnterShop([](Common::GameSave& save) {
+        save.Currency_Gem.Set(1000, "Test");
+        save.Store_TodayDiscount.Set(kStones, 0.0f);
+        save.DailyLimitPurchaseTimes.Set(kStones, 2);
+    });
+    OpenMarket();
+    Lobby::UIStoreItem* cell = Cell(kStones);
+    ASSERT_NE(cell, nullptr);
+    cell->m_buyButton->Click();
+    driver->RunFrames(3);
+    cell->m_buyButton->Click();
+    driver->RunFrames(3);
+    std::vector<Dialog::UIDialog*> confirmations = OpenDialogs();
+    ASSERT_EQ(confirmations.size(), 2u);
+    for (Dialog::UIDialog* dialog : confirmations) {
+        dialog->buyButtons[1]->Click();
+        driver->RunFrames(2);
+    }
+    driver->RunFrames(30);
+    CloseDialogs();
+    EXPECT_EQ(Save().Currency_ScrollStone.Value(), 50) << "the day's last purchase, once";
+    EXPECT_EQ(Save().Currency_Gem.Value(), 700) << "the refused second payment came back";
+    EXPECT_EQ(Save().DailyLimitPurchaseTimes.GetValueOrDefault(kStones, 0), 3);
+    EXPECT_EQ(Toasts().back(), "No more tries today.");
+}
+
 TEST_F(BlackMarketTest, DiscountsShowAsPercentAndPricesAreWholeAmounts) {
     EnterShop([](Common::GameSave& save) {
         save.Store_TodayDiscount.Set(kStones, 0.2f);

@@ -16,6 +16,7 @@
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/online/OnlineSettings.h"
+#include "framework/online/S3ConfigManager.h"
 #include "framework/online/ServerTimeManager.h"
 #include "framework/values/DateTime.h"
 #include "lobby/pages/UIMainControl.h"
@@ -36,7 +37,8 @@ protected:
         LobbySceneFixture::SetUp();
         savedSettings_ = Network::OnlineSettings::Current();
         Network::OnlineSettings settings = savedSettings_;
-        settings.cipherIv = "shopfixtureivabc";  // the save is written encrypted
+        settings.cipherIv = "shopfixtureivabc";           // the save is written encrypted
+        settings.configHost = "file://" + root.string();  // LoadConfig's file
         Network::OnlineSettings::Install(settings);
         dataFolder = std::filesystem::path(QUARN_SOURCE_DIR) / "data";
         listened.insert(listened.end(), {"OnGetProduct", "OpenSalePack", "UpdateVIPCard",
@@ -80,6 +82,19 @@ protected:
         World().GetSceneManager().LoadScene("Lobby");
         ASSERT_TRUE(RunUntilScene("Lobby"));
         driver->RunFrames(3);
+    }
+
+    /// Reads the remote configuration from text, as the login's first step does.
+    void LoadConfig(const std::string& text) {
+        WriteFile("server.config", text);
+        Engine::Task<bool> download =
+            Network::S3ConfigManager::Instance()->DownloadMainConfigAsync();
+        // The file is read on a worker thread; bounded in real time, never sleeping.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!download.IsDone() && std::chrono::steady_clock::now() < deadline) {
+            driver->RunFrames(1);
+        }
+        ASSERT_TRUE(download.IsDone() && download.Result());
     }
 
     Framework::TimeManager& Clock() { return *Framework::TimeManager::Instance(); }

@@ -69,6 +69,35 @@ TEST_F(StoreShelvesTest, GemOffersShowTheirBonusUntilTheFirstPurchase) {
     EXPECT_FALSE(Gem(1).firstPurchaseObj->ActiveSelf()) << "and stays gone";
 }
 
+TEST_F(StoreShelvesTest, TheRemoteSwitchesAndProgressDecideWhatTheStoreOffers) {
+    EnterShop([this](Common::GameSave& save) {
+        save.StageBestScore.Set("Normal", 4);
+        LoadConfig(R"({"delay_enable_iap": 5, "hide_iap": ["gems_550", "pack_daily"],
+                       "ad_enable": false})");
+    });
+    ShowStore();
+    EXPECT_FALSE(Object("GemList")->ActiveSelf()) << "too early in the game";
+    EXPECT_TRUE(Object("AdList")->ActiveSelf());
+    EXPECT_FALSE(Gem(2).GetSceneObject().ActiveSelf()) << "listed in hide_iap";
+    EXPECT_FALSE(Gem(0).GetSceneObject().ActiveSelf()) << "no advertisements";
+    EXPECT_TRUE(Gem(1).GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(Pack("pack_daily")->GetSceneObject().ActiveSelf());
+
+    Save().StageBestScore.Set("Normal", 5);
+    World().GetSceneManager().LoadScene("Lobby");
+    ASSERT_TRUE(RunUntilScene("Lobby"));
+    driver->RunFrames(3);
+    ShowStore();
+    EXPECT_TRUE(Object("GemList")->ActiveSelf()) << "shown once the progress reaches it";
+    EXPECT_FALSE(Object("AdList")->ActiveSelf());
+
+    LoadConfig(R"({"switch_off": ["iap"]})");
+    World().GetSceneManager().LoadScene("Lobby");
+    ASSERT_TRUE(RunUntilScene("Lobby"));
+    driver->RunFrames(3);
+    EXPECT_FALSE(Object("GemList")->ActiveSelf()) << "switched off whatever the progress";
+}
+
 TEST_F(StoreShelvesTest, TheAdvertisementGemOfferCountsItsDayAndIsFullAgainTheNextDay) {
     EnterShop();
     ShowStore();

@@ -66,7 +66,6 @@ void CritChargeUpScroll::Remove(int /*activeTimes*/) {
 }
 
 void CritChargeUpScroll::ResetValue() {
-    hooks_.Clear();
     addCritCount = 0;
 }
 
@@ -116,10 +115,6 @@ void LastStandFightScroll::OnTrigger() {
 void LastStandFightScroll::Remove(int /*activeTimes*/) {
     hooks_.Clear();
     ClearFinalDmg();
-}
-
-void LastStandFightScroll::ResetValue() {
-    hooks_.Clear();
 }
 
 ScrollExtraData LastStandFightScroll::GetSaveData() {
@@ -182,7 +177,6 @@ void NeverMissEnemyScroll::Remove(int /*activeTimes*/) {
 }
 
 void NeverMissEnemyScroll::ResetValue() {
-    hooks_.Clear();
     curSecond = 0;
     // A bonus left on by an earlier run would keep this run's count from ever switching it on.
     isActive = false;
@@ -248,10 +242,6 @@ void SkyWalkerScroll::Remove(int /*activeTimes*/) {
     ClearCritRate();
 }
 
-void SkyWalkerScroll::ResetValue() {
-    hooks_.Clear();
-}
-
 ScrollExtraData SkyWalkerScroll::GetSaveData() {
     return {addCritRate};
 }
@@ -315,10 +305,6 @@ void RumbleAttackScroll::Remove(int /*activeTimes*/) {
     // The amount of the current period runs out by itself.
     lastEnhanceValue = 0.0f;
     currentSecondCnt = 0.0f;
-    hooks_.Clear();
-}
-
-void RumbleAttackScroll::ResetValue() {
     hooks_.Clear();
 }
 

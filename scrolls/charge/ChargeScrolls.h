@@ -46,7 +46,6 @@ public:
 
     void OnTrigger() override;
     void Remove(int activeTimes) override;
-    void ResetValue() override;
     ScrollExtraData GetSaveData() override;
     void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
     void ReadOwnFields(RowReader& row) override;
@@ -99,7 +98,6 @@ public:
 
     void OnTrigger() override;
     void Remove(int activeTimes) override;
-    void ResetValue() override;
     ScrollExtraData GetSaveData() override;
     void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
     void ReadOwnFields(RowReader& row) override;
@@ -125,7 +123,6 @@ public:
 
     void OnTrigger() override;
     void Remove(int activeTimes) override;
-    void ResetValue() override;
     ScrollExtraData GetSaveData() override;
     void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
     void ReadOwnFields(RowReader& row) override;

@@ -63,7 +63,6 @@ void CurseCountScroll::Remove(int /*activeTimes*/) {
 }
 
 void CurseCountScroll::ResetValue() {
-    hooks_.Clear();
     curseCnt = 0;
 }
 
@@ -136,7 +135,6 @@ void EnemyCritRateStackScroll::Remove(int /*activeTimes*/) {
 }
 
 void EnemyCritRateStackScroll::ResetValue() {
-    hooks_.Clear();
     currentAddCritRate = 0.0f;
     killCnt = 0;
 }
@@ -193,7 +191,6 @@ void WealthHarvestScroll::Remove(int /*activeTimes*/) {
 }
 
 void WealthHarvestScroll::ResetValue() {
-    hooks_.Clear();
     killCnt = 0;
 }
 
@@ -248,7 +245,6 @@ void ScrollCollectorScroll::Remove(int /*activeTimes*/) {
 }
 
 void ScrollCollectorScroll::ResetValue() {
-    hooks_.Clear();
     scrollCnt = 0;
 }
 
@@ -296,7 +292,6 @@ void TargetDamageUpScroll::Remove(int /*activeTimes*/) {
 }
 
 void TargetDamageUpScroll::ResetValue() {
-    hooks_.Clear();
     enemyLayerRecords.clear();
 }
 
@@ -348,10 +343,6 @@ void SwordCloseCDScroll::OnTrigger() {
 }
 
 void SwordCloseCDScroll::Remove(int /*activeTimes*/) {
-    hooks_.Clear();
-}
-
-void SwordCloseCDScroll::ResetValue() {
     hooks_.Clear();
 }
 

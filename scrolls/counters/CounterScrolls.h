@@ -153,7 +153,6 @@ public:
 
     void OnTrigger() override;
     void Remove(int activeTimes) override;
-    void ResetValue() override;
     void ReadOwnFields(RowReader& row) override;
 
     void CheckEnemyDist(BaseEnemy* enemy, FlySword* sword, std::int64_t damage, bool isCrit,

@@ -54,10 +54,6 @@ void NoHurtBoostScroll::Remove(int /*activeTimes*/) {
     hooks_.Clear();
 }
 
-void NoHurtBoostScroll::ResetValue() {
-    hooks_.Clear();
-}
-
 ScrollExtraData NoHurtBoostScroll::GetSaveData() {
     return {noHurtCountPerSec};
 }
@@ -131,10 +127,6 @@ void HardDefenseScroll::Remove(int /*activeTimes*/) {
     hooks_.Clear();
 }
 
-void HardDefenseScroll::ResetValue() {
-    hooks_.Clear();
-}
-
 void HardDefenseScroll::ReadOwnFields(RowReader& row) {
     row.Read("buffExistTime", buffExistTime);
 }
@@ -162,7 +154,6 @@ void BattleRecoverScroll::Remove(int /*activeTimes*/) {
 }
 
 void BattleRecoverScroll::ResetValue() {
-    hooks_.Clear();
     fight_.Clear();
     curTotalLoseHp = 0.0f;
 }
@@ -219,37 +210,31 @@ void PainRoadScroll::Remove(int /*activeTimes*/) {
     SubAttack();
 }
 
-void PainRoadScroll::ResetValue() {
-    hooks_.Clear();
-    hero = nullptr;
-    attackAdded_ = false;
-    pendingLoss_ = 0.0f;
-}
-
 void PainRoadScroll::ReadOwnFields(RowReader& row) {
     row.Read("hurtSelfPercentDmg", hurtSelfPercentDmg);
 }
 
 void PainRoadScroll::AddAttack() {
     PlayerData* sheet = RunSheet();
-    if (sheet == nullptr || attackAdded_) {
+    GameManager* run = gameManager.Get();
+    if (sheet == nullptr || attackRun_.Get() == run) {
         return;
     }
     const float value = CurrentLevelValue();
     sheet->NormalAtk_FinalAtkMultiplier.SetValue(sheet->NormalAtk_FinalAtkMultiplier + value);
     sheet->Skill_FinalAtkMultiplier.SetValue(sheet->Skill_FinalAtkMultiplier + value);
-    attackAdded_ = true;
+    attackRun_ = run;
 }
 
 void PainRoadScroll::SubAttack() {
     PlayerData* sheet = RunSheet();
-    if (sheet == nullptr || !attackAdded_) {
+    if (sheet == nullptr || attackRun_.Get() != gameManager.Get()) {
         return;
     }
     const float value = CurrentLevelValue();
     sheet->NormalAtk_FinalAtkMultiplier.SetValue(sheet->NormalAtk_FinalAtkMultiplier - value);
     sheet->Skill_FinalAtkMultiplier.SetValue(sheet->Skill_FinalAtkMultiplier - value);
-    attackAdded_ = false;
+    attackRun_ = nullptr;
 }
 
 void PainRoadScroll::HurtSelf(float fixedDeltaTime) {
@@ -307,7 +292,6 @@ void ReboundScroll::Remove(int /*activeTimes*/) {
 }
 
 void ReboundScroll::ResetValue() {
-    Unhook();
     // The cooldown counts in seconds of the run scene, which start again with each run: a
     // time kept from an earlier run would hold this run's rebounds back.
     nextReboundTime = 0.0f;
@@ -393,10 +377,10 @@ std::shared_ptr<BaseGameScroll> MakeHurtScroll(const std::string& className,
         return std::make_shared<PainRoadScroll>(assetName);
     }
     if (className == "HurtReboundScroll") {
-        return std::make_shared<ReboundScroll>(assetName, ReboundScroll::Kind::Hurt);
+        return std::make_shared<HurtReboundScroll>(assetName);
     }
     if (className == "HealReboundScroll") {
-        return std::make_shared<ReboundScroll>(assetName, ReboundScroll::Kind::Heal);
+        return std::make_shared<HealReboundScroll>(assetName);
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "creatures/DamageOrigin.h"
 #include "engine/core/Event.h"
@@ -27,7 +28,6 @@ public:
 
     void OnTrigger() override;
     void Remove(int activeTimes) override;
-    void ResetValue() override;
     ScrollExtraData GetSaveData() override;
     void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
     void ReadOwnFields(RowReader& row) override;
@@ -52,7 +52,6 @@ public:
 
     void OnTrigger() override;
     void Remove(int activeTimes) override;
-    void ResetValue() override;
     void ReadOwnFields(RowReader& row) override;
 
     void AddBuff(DamageOrigin origin, float damage, bool isCrit, bool isHyperCrit);
@@ -94,7 +93,6 @@ public:
 
     void OnTrigger() override;
     void Remove(int activeTimes) override;
-    void ResetValue() override;
     void ReadOwnFields(RowReader& row) override;
 
     void AddAttack();
@@ -103,8 +101,8 @@ public:
 
 private:
     EventHooks hooks_;
-    bool attackAdded_ = false;
-    float pendingLoss_ = 0.0f;  // the part of a health point lost but not taken yet
+    Engine::Ref<GameManager> attackRun_;  // the run whose sheet holds the bonus
+    float pendingLoss_ = 0.0f;            // the part of a health point lost but not taken yet
 };
 
 /// Enemies in sight share the value x the health the hero lost (Hurt) or gained (Heal) as
@@ -136,6 +134,22 @@ private:
     Kind kind_;
     Engine::Ref<GameManager> hookedRun_;
     PlayerData* hookedSheet_ = nullptr;
+};
+
+/// Enemies in sight share the value x the health the hero lost.
+class HurtReboundScroll : public ReboundScroll {
+public:
+    explicit HurtReboundScroll(std::string assetName)
+        : ReboundScroll(std::move(assetName), Kind::Hurt) {}
+    float hurtReboundRate() { return CurrentLevelValue(); }
+};
+
+/// Enemies in sight share the value x the health the hero gained.
+class HealReboundScroll : public ReboundScroll {
+public:
+    explicit HealReboundScroll(std::string assetName)
+        : ReboundScroll(std::move(assetName), Kind::Heal) {}
+    float healReboundRate() { return CurrentLevelValue(); }
 };
 
 /// The scroll of that class name, or null for any other name.

@@ -288,7 +288,6 @@ void PetEnconterAttackScroll::Remove(int activeTimes) {
 
 void PetEnconterAttackScroll::ResetValue() {
     // Enemies met in an earlier run are no targets of this one.
-    hooks_.Clear();
     m_pendingEnemies.clear();
     m_cooldown = 0.0f;
 }
@@ -396,7 +395,6 @@ void PetIntervalAttackScroll::Remove(int activeTimes) {
 }
 
 void PetIntervalAttackScroll::ResetValue() {
-    hooks_.Clear();
     m_cooldown = 0.0f;
 }
 
@@ -435,7 +433,8 @@ void PetIntervalAttackScroll::CheckEnemyDist() {
 
 void PetPassiveBuffScroll::OnTrigger() {
     GameManager* run = gameManager.Get();
-    if (run == nullptr || buffKey.empty() || applied_) {
+    // A grant of the run that already has the bonus adds nothing twice.
+    if (run == nullptr || buffKey.empty() || (applied_ && appliedRun_.Get() == run)) {
         return;
     }
     const float value = CurrentLevelValue();
@@ -463,11 +462,6 @@ void PetPassiveBuffScroll::Remove(int /*activeTimes*/) {
     applied_ = false;
 }
 
-void PetPassiveBuffScroll::ResetValue() {
-    applied_ = false;
-    appliedRun_ = nullptr;
-}
-
 void PetPassiveBuffScroll::ReadOwnFields(RowReader& row) {
     row.Read("buffKey", buffKey);
 }
@@ -490,11 +484,6 @@ void PetRoarSkillScroll::Remove(int /*activeTimes*/) {
     // The roar buffs already given run out by themselves.
     currentCoolDown = 0.0f;
     hooks_.Clear();
-}
-
-void PetRoarSkillScroll::ResetValue() {
-    hooks_.Clear();
-    currentCoolDown = 0.0f;
 }
 
 ScrollExtraData PetRoarSkillScroll::GetSaveData() {

@@ -148,7 +148,6 @@ public:
 
     void OnTrigger() override;
     void Remove(int activeTimes) override;
-    void ResetValue() override;
     void ReadOwnFields(RowReader& row) override;
 
 private:
@@ -175,7 +174,6 @@ public:
 
     void OnTrigger() override;
     void Remove(int activeTimes) override;
-    void ResetValue() override;
     ScrollExtraData GetSaveData() override;
     void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
     void ReadOwnFields(RowReader& row) override;

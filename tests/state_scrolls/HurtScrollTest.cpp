@@ -113,7 +113,7 @@ TEST_F(HurtScrollTest, HurtsReboundOnTheEnemiesInSightOncePerCooldown) {
     for (int i = 0; i < 3; ++i) {
         SpawnEnemy({static_cast<float>(i) - 1.0f, 0.0f, 5.0f});
     }
-    auto& rebound = WithValue<ReboundScroll>("HurtRebound", 0.5f);
+    auto& rebound = WithValue<HurtReboundScroll>("HurtRebound", 0.5f);
     // Left from an earlier run: its clock started again with this run's scene.
     rebound.nextReboundTime = 1.0e6f;
     rebound.reboundValueDuringCD = -777;
@@ -144,7 +144,7 @@ TEST_F(HurtScrollTest, HurtsReboundOnTheEnemiesInSightOncePerCooldown) {
 TEST_F(HurtScrollTest, HealsReboundAsDamageCountingOnlyHealthThatIsThere) {
     Sheet().NormalAtk_UnitCount.SetValue(0);
     SpawnEnemy({0.0f, 0.0f, 5.0f});
-    WithValue<ReboundScroll>("HealRebound", 0.5f);
+    WithValue<HealReboundScroll>("HealRebound", 0.5f);
     Grant("HealRebound");
     Sheet().Health.SetValue(-5);
     Hero().OnHealthValueChange.Invoke(nullptr, DamageOrigin::Scroll_Heal, 20, false, false);

@@ -241,6 +241,18 @@ TEST_F(PetBattleRunTest, TheFoxCharmsTheDragonlingRoarsAndTheOwlThrowsThree) {
     EXPECT_NEAR(sheet.NormalAtk_FinalAtkMultiplier.Value(), arrowFinal, 1e-5f);
 }
 
+TEST_F(PetBattleRunTest, PetsKeepFightingAfterARestartInPlace) {
+    ASSERT_NO_FATAL_FAILURE(StartWith({{"Pet_Pup", 1}, {"Pet_Fox", 1}}));
+    PlayerData& sheet = Run().m_PlayerData();
+    const float charmed = sheet.CritRate.Value();
+    Run().GameRestart();
+    ASSERT_TRUE(driver->RunUntil([] { return !PetManager::Instance()->IsSpawning(); }, 30));
+    EXPECT_FLOAT_EQ(sheet.CritRate.Value(), charmed) << "the charm once, not twice or never";
+    BaseEnemy& enemy = Meet({0.0f, 0.0f, 5.0f}, 1000000000);
+    EXPECT_TRUE(driver->RunUntil([&] { return !HitsOn(&enemy).empty(); }, 300))
+        << "the restart grants the pets' scrolls before the run's reset; they still shoot";
+}
+
 TEST_F(PetBattleRunTest, TheRevivesOfTheStrawAreTheOnesTheDeathPanelCounts) {
     ASSERT_NO_FATAL_FAILURE(StartWith({}));
     Testing::BusRecorder deaths;

@@ -556,9 +556,12 @@ Engine::Task<void> PetRoarSkillScroll::Roar() {
         co_return;
     }
     pet->PlayRoar();
-    if (_effectAsset && pool != nullptr) {
+    GameManager* live = run.Get();
+    if (_effectAsset && pool != nullptr && live != nullptr) {
+        // The pool makes every object of a template under its first root: that is the run's
+        // cast-object node, which outlives the pets a restart replaces.
         Engine::SceneObject& petObject = pet->GetSceneObject();
-        if (Engine::SceneObject* effect = pool->GetCastObj(*_effectAsset, &petObject)) {
+        if (Engine::SceneObject* effect = pool->GetCastObj(*_effectAsset, live->GetCastObjNode())) {
             effect->GetTransform().SetPosition(petObject.GetTransform().Position());
             effect->GetTransform().SetLocalScale(kRoarScale);
         }

@@ -236,7 +236,13 @@ TEST_F(PetBattleRunTest, TheFoxCharmsTheDragonlingRoarsAndTheOwlThrowsThree) {
     EXPECT_NEAR(sheet.NormalAtk_FinalAtkMultiplier.Value(), arrowFinal + 0.2f, 1e-5f);
     BasePet* dragonling = PetManager::Instance()->GetPet("Pet_Dragonling");
     ASSERT_NE(dragonling, nullptr);
-    EXPECT_FALSE(dragonling->GetSceneObject().Children().empty()) << "the roar shows at the pet";
+    bool shown = false;
+    for (Engine::SceneObject* object : Run().GetCastObjNode()->Children()) {
+        shown = shown || (object->ActiveInHierarchy() && object->Name() == "PetRoar_Effect" &&
+                          object->GetTransform().Position() ==
+                              dragonling->GetSceneObject().GetTransform().Position());
+    }
+    EXPECT_TRUE(shown) << "the roar shows at the pet";
     ASSERT_TRUE(driver->RunUntil([&] { return roar() == nullptr; }, 11 * 60)) << "for 10 s";
     EXPECT_NEAR(sheet.NormalAtk_FinalAtkMultiplier.Value(), arrowFinal, 1e-5f);
 }

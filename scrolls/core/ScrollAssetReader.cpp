@@ -11,6 +11,7 @@
 #include "scrolls/bonus/DamageScrollFamilies.h"
 #include "scrolls/chains/LevelStepScroll.h"
 #include "scrolls/chains/WeaponChainScrolls.h"
+#include "scrolls/counters/StateScrollFactory.h"
 #include "scrolls/families/FlatStatScroll.h"
 #include "scrolls/families/WeaponStatScroll.h"
 #include "scrolls/upgrade/ActiveSkillBonusScroll.h"
@@ -60,6 +61,9 @@ std::shared_ptr<BaseGameScroll> ScrollAssetReader::Make(const std::string& class
     }
     if (auto damage = MakeDamageFamilyScroll(className, assetName)) {
         return damage;
+    }
+    if (auto state = MakeStateScroll(className, assetName)) {
+        return state;
     }
     return MakeLevelStepScroll(className, assetName);
 }

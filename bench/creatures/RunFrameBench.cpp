@@ -40,6 +40,7 @@
 #include "run/pools/EffectPoolManager.h"
 #include "run/pools/HealthChangeManager.h"
 #include "run/pools/HeroCastObjPoolManager.h"
+#include "run/stats/DamageStatistic.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollManager.h"
@@ -91,6 +92,11 @@ public:
             holder.AddComponent<Quarn::Game::HealthChangeManager>();
             holder.AddComponent<Quarn::Effect::EffectPoolManager>(nullptr);
         }
+        // Every hit reports to the damage totals; a run scene always has them (without them
+        // each hit would search the scene for them).
+        world_.CreateObject("DamageStatistic")
+            .AddComponent<Quarn::Utility::DamageStatistic>()
+            .gameManager = run_;
         world_.CreateObject("FrameManager").AddComponent<Quarn::Game::FrameManager>();
         // The run's start-up stops without a world generator (an empty one builds no world).
         run_->m_WorldGenerator =

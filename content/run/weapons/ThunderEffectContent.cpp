@@ -5,7 +5,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/render/Color.h"
 #include "engine/render/ShapeRenderer.h"
 #include "scrolls/BaseLevelScroll.h"
@@ -26,26 +25,23 @@ struct BoltLook {
     float width;
 };
 
-void AddPart(Engine::SceneObject& parent, const char* name, Engine::ShapeRenderer::Shape shape,
-             const glm::vec3& size, const glm::vec3& offset, Engine::Color color) {
-    Engine::SceneObject& part = parent.GetWorld().CreateObject(name, &parent);
-    auto& renderer = part.AddComponent<Engine::ShapeRenderer>();
+void AddShape(Engine::SceneObject& root, Engine::ShapeRenderer::Shape shape, const glm::vec3& size,
+              const glm::vec3& offset, Engine::Color color) {
+    auto& renderer = root.AddComponent<Engine::ShapeRenderer>();
     renderer.shape = shape;
     renderer.size = size;
     renderer.offset = offset;
     renderer.color = color;
 }
 
-// A bolt standing on its root: a bright core inside a softer glow, and a flash on the ground
-// where it strikes, so a strike reads at a glance from the camera behind the hero.
+// A bolt standing on its root, and a flash on the ground where it strikes, so a strike reads at
+// a glance from the camera behind the hero. One object: strikes come by the hundred in a
+// crowded fight.
 void BuildBolt(Engine::SceneObject& root, const BoltLook& look) {
     using Shape = Engine::ShapeRenderer::Shape;
-    const glm::vec3 middle(0.0f, kBoltHeight * 0.5f, 0.0f);
-    AddPart(root, "Glow", Shape::Box, glm::vec3(look.width * 2.5f, kBoltHeight, look.width * 2.5f),
-            middle, look.glow);
-    AddPart(root, "Bolt", Shape::Box, glm::vec3(look.width, kBoltHeight, look.width), middle,
-            look.core);
-    AddPart(root, "Flash", Shape::Disc, glm::vec3(look.width * 8.0f), glm::vec3(0.0f), look.glow);
+    AddShape(root, Shape::Disc, glm::vec3(look.width * 8.0f), glm::vec3(0.0f), look.glow);
+    AddShape(root, Shape::Box, glm::vec3(look.width, kBoltHeight, look.width),
+             glm::vec3(0.0f, kBoltHeight * 0.5f, 0.0f), look.core);
 }
 
 template <class Level, class Assign>

@@ -1,7 +1,6 @@
 // The short-lived effects of a run's fights come from the run's pools, in the run scene as the
 // game builds it: a bolt that bursts on the hero borrows its burst from the effect pool and
-// gives it back after its lifetime, so shot after shot reuses the one burst; the hero's arrow
-// sparks come from the hero's cast-object pool the same way.
+// gives it back after its lifetime, so shot after shot reuses the one burst.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>

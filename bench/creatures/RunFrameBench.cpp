@@ -3,7 +3,9 @@
 // the ones that meet an enemy hitting it and going back to their pool. Each volley tops the air
 // up to 500 arrows, so the load holds steady however many the enemies stop. With the headless
 // display installed (as a headless game has it: renderer, UI, sprites, undrawn frames), or
-// with none (argument 0), which shows what the display's bookkeeping costs.
+// with none (argument 0), which shows what the display's bookkeeping costs. With the run's pools
+// (argument pools, as the run scene has them) arrows, hit sparks and the thunder strikes' bolts
+// are lent and given back; without them each is made and destroyed, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "app/DisplayStack.h"
 #include "app/GameApp.h"
 #include "content/run/HeroContent.h"
+#include "content/run/weapons/ThunderEffectContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/SkillConfig.h"
@@ -34,6 +37,10 @@
 #include "run/RunRandom.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/feedback/FrameManager.h"
+#include "run/pools/EffectPoolManager.h"
+#include "run/pools/HealthChangeManager.h"
+#include "run/pools/HeroCastObjPoolManager.h"
+#include "run/stats/DamageStatistic.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollManager.h"
@@ -74,10 +81,22 @@ constexpr const char* kChainExtras[] = {"BigArrowHeal",           "BigSwordHeal"
 
 class RunFrame {
 public:
-    RunFrame(bool display, bool chains) : display_(HeadlessDisplay(world_, display)) {
+    RunFrame(bool display, bool chains, bool pools) : display_(HeadlessDisplay(world_, display)) {
         Quarn::Framework::SingletonWorld::Set(&world_);
         Quarn::Game::RunRandom::Seed(20260102u);
         run_ = &world_.CreateObject("GameManager").AddComponent<Quarn::Game::GameManager>();
+        run_->m_CastObjNode = &world_.CreateObject("CastObjNode");
+        if (pools) {
+            Engine::SceneObject& holder = world_.CreateObject("Pools");
+            holder.AddComponent<Quarn::Game::HeroCastObjPoolManager>();
+            holder.AddComponent<Quarn::Game::HealthChangeManager>();
+            holder.AddComponent<Quarn::Effect::EffectPoolManager>(nullptr);
+        }
+        // Every hit reports to the damage totals; a run scene always has them (without them
+        // each hit would search the scene for them).
+        world_.CreateObject("DamageStatistic")
+            .AddComponent<Quarn::Utility::DamageStatistic>()
+            .gameManager = run_;
         world_.CreateObject("FrameManager").AddComponent<Quarn::Game::FrameManager>();
         // The run's start-up stops without a world generator (an empty one builds no world).
         run_->m_WorldGenerator =
@@ -145,6 +164,7 @@ private:
         catalogue_ = Quarn::Res::ConfigAssetReaders::ReadScrollContainer(
             nlohmann::ordered_json::parse(in), source);
         catalogue_.InitDict();
+        Quarn::Content::AuthorThunderEffects(&catalogue_);
         world_.CreateObject("TempBuffManager")
             .AddComponent<Quarn::Game::TempBuffManager>()
             .gameManager = run_;
@@ -237,7 +257,7 @@ private:
 };
 
 void BM_RunFrameHeroEnemiesArrows(benchmark::State& state) {
-    RunFrame frame(state.range(0) != 0, state.range(1) != 0);
+    RunFrame frame(state.range(0) != 0, state.range(1) != 0, state.range(2) != 0);
     double inFlight = 0.0, inRange = 0.0, thunder = 0.0;
     frame.thunderHits = 0;
     for (auto _ : state) {
@@ -255,11 +275,12 @@ void BM_RunFrameHeroEnemiesArrows(benchmark::State& state) {
     state.counters["trigger_contacts"] = static_cast<double>(frame.Contacts());
 }
 BENCHMARK(BM_RunFrameHeroEnemiesArrows)
-    ->ArgNames({"display", "chains"})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
+    ->ArgNames({"display", "chains", "pools"})
+    ->Args({1, 0, 1})
+    ->Args({0, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 1, 0})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -104,6 +104,18 @@ std::shared_ptr<const Creature::Hero::HeroConfig> HeroConfigAsset() {
     return config;
 }
 
+std::shared_ptr<const Creature::Hero::HeroTable> HeroTableAsset() {
+    static const std::shared_ptr<const Creature::Hero::HeroTable> table = [] {
+        auto debugHero = std::make_shared<Creature::Hero::HeroConfig>(*HeroConfigAsset());
+        debugHero->ID = "DebugHero";
+        debugHero->Skills.push_back(AxeSkillConfigAsset());
+        auto made = std::make_shared<Creature::Hero::HeroTable>();
+        made->heroConfigs.push_back({Creature::Hero::HeroType::DebugHero, std::move(debugHero)});
+        return made;
+    }();
+    return table;
+}
+
 const Engine::ObjectTemplate& HeroTemplate() {
     static const Engine::ObjectTemplate hero("Hero", [](Engine::SceneObject& root) {
         auto& feel = root.AddComponent<Engine::SphereCollider>();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "creatures/hero/HeroConfig.h"
+#include "creatures/hero/HeroTable.h"
 #include "engine/assets/ObjectTemplate.h"
 
 namespace Quarn::Content {
@@ -14,6 +15,9 @@ const Engine::ObjectTemplate& BigArrowTemplate();
 /// The hero's configuration: a normal attack that shoots arrows at the target, and the sword
 /// skill whose flying swords follow the sheet's unit count. Shared and never changed.
 std::shared_ptr<const Creature::Hero::HeroConfig> HeroConfigAsset();
+/// The hero table: its developers' hero (DebugHero) is the hero's configuration with the
+/// throwing axe besides, the one hero that carries every weapon.
+std::shared_ptr<const Creature::Hero::HeroTable> HeroTableAsset();
 /// The hero's body: a tall blue block with a trigger ball that feels enemies touching it.
 const Engine::ObjectTemplate& HeroTemplate();
 

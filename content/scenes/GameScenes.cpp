@@ -12,6 +12,7 @@
 #include "content/run/npc/TrainingEvents.h"
 #include "content/run/pets/PetContent.h"
 #include "content/run/stage/StageContent.h"
+#include "content/run/weapons/ThunderEffectContent.h"
 #include "content/run/world/WorldContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "content/run_ui/TimedBuffContent.h"
@@ -150,6 +151,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
     scrolls.gameManager = &run;
     run.m_ScrollManager = &scrolls;
+    AuthorThunderEffects(scrolls.Catalogue());
     run.m_PetManager = &AddManager<Game::PetManager>(scene, managers, "PetManager");
     BuildSpeedButton(scene).gameManager = &run;
     AddManager<Game::FrameManager>(scene, managers, "FrameManager");

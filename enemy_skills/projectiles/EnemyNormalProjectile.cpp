@@ -1,7 +1,9 @@
 // EnemyNormalProjectile: a straight enemy shot that hurts the hero it touches.
 #include "enemy_skills/projectiles/EnemyNormalProjectile.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "creatures/hero/BaseHero.h"
 #include "enemy_skills/projectiles/HeroContact.h"
@@ -11,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "run/pools/EffectPoolManager.h"
 
 namespace Quarn::Game {
 
@@ -59,22 +62,37 @@ void EnemyNormalProjectile::OnTriggerEnter(Engine::Collider& other) {
     if (BaseHero* hero = EnemyShot::HeroOf(other)) {
         EnemyShot::HurtHero(*hero, damage_);
         if (m_onHitEffect.IsValid()) {
-            if (Engine::SceneObject* effect =
-                    m_onHitEffect.Instantiate(GetWorld(), GetSceneObject().Parent())) {
-                effect->GetTransform().SetPosition(position);
-                const Engine::Ref<Engine::SceneObject> shown(effect);
-                Engine::Tweens::DelayedCall(m_hitEffectLifetime, [shown] {
-                    if (Engine::SceneObject* live = shown.Get()) {
-                        live->Destroy();
-                    }
-                });
-            }
+            ShowHitEffect(position);
             speed_ = 0.0f;
             ApplyVelocity();
             End();
         }
     }
     CallHitAction(other, position);
+}
+
+void EnemyNormalProjectile::ShowHitEffect(const glm::vec3& position) {
+    // The run's effect pool lends the effect and takes it back; only a scene without the pool
+    // makes one to throw away. Either way it stands alone, not under the shot's parent.
+    if (Effect::EffectPoolManager::IsExist()) {
+        Effect::EffectPoolManager* pool = Effect::EffectPoolManager::Instance();
+        if (Engine::SceneObject* effect =
+                pool->Spawn(m_onHitEffect, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), nullptr)) {
+            pool->Despawn(effect, std::max(m_hitEffectLifetime, 0.0f));
+        }
+        return;
+    }
+    Engine::SceneObject* effect = m_onHitEffect.Instantiate(GetWorld(), nullptr);
+    if (effect == nullptr) {
+        return;
+    }
+    effect->GetTransform().SetPosition(position);
+    const Engine::Ref<Engine::SceneObject> shown(effect);
+    Engine::Tweens::DelayedCall(m_hitEffectLifetime, [shown] {
+        if (Engine::SceneObject* live = shown.Get()) {
+            live->Destroy();
+        }
+    });
 }
 
 void EnemyNormalProjectile::CallHitAction(Engine::Collider& other, const glm::vec3& position) {

@@ -36,13 +36,15 @@ public:
     float Travelled() const { return travelled_; }
     const glm::vec3& Direction() const { return direction_; }
 
-    /// Shown where the shot hits the hero; the shot then ends.
+    /// Shown where the shot hits the hero (from the run's effect pool, for the lifetime); the
+    /// shot then ends.
     Engine::ObjectTemplate m_onHitEffect;
     float m_hitEffectLifetime = 1.0f;
 
 protected:
     /// The hit action, when the process gave one, with the touched volume and where the shot was.
     void CallHitAction(Engine::Collider& other, const glm::vec3& position);
+    void ShowHitEffect(const glm::vec3& position);
     void ApplyVelocity();
     void End();
 

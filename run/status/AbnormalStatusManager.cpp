@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <glm/vec3.hpp>
 
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "framework/values/NumberFormat.h"
 #include "run/GameManager.h"
@@ -98,6 +100,7 @@ void AbnormalStatusManager::RemoveIcon(const AbnormalStatusData& status) {
     busyIcons.erase(found);
     icon->GetSceneObject().SetActive(false);
     availableIcons.push_back(icon);
+    LayoutIcons();
 }
 
 void AbnormalStatusManager::UpdateIcon(const AbnormalStatusData& status) {
@@ -118,6 +121,18 @@ void AbnormalStatusManager::AddIcon(const AbnormalStatusData& status) {
     icon->Setup(status.condition, spriteContainer.GetIcon(status.condition),
                 NewStatusText(status.value));
     icon->GetSceneObject().SetActive(true);
+    LayoutIcons();
+}
+
+void AbnormalStatusManager::LayoutIcons() {
+    const float count = static_cast<float>(busyIcons.size());
+    float x = -0.5f * iconSpacing * (count - 1.0f);
+    for (const auto& icon : busyIcons) {
+        if (icon) {
+            icon->GetTransform().SetLocalPosition(glm::vec3(x, iconHeight, 0.0f));
+        }
+        x += iconSpacing;
+    }
 }
 
 ConditionIconController* AbnormalStatusManager::GetAvailableIcon() {

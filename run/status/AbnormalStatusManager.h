@@ -34,6 +34,10 @@ public:
     float checkInterval = 0.1f;
     /// The badge template; without one a bare badge object is made.
     Engine::ObjectTemplate iconPrefab;
+    /// Where the badges stand on the enemy: a row centred over it at this height, this far
+    /// apart (in the enemy's local units).
+    float iconHeight = 1.5f;
+    float iconSpacing = 0.45f;
 
     /// Clears every status and badge, and clears them again at a restart of run (the run of
     /// the enemy it belongs to; statuses count down only while that run lives).
@@ -70,6 +74,7 @@ private:
     void UpdateIcon(const AbnormalStatusData& status);
     void AddIcon(const AbnormalStatusData& status);
     ConditionIconController* GetAvailableIcon();
+    void LayoutIcons();
     Engine::Task<void> TickLoop(Engine::CancellationToken token);
     void StopListeningForRestart();
 

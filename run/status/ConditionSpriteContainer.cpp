@@ -11,7 +11,7 @@ const Engine::Sprite& ConditionSpriteContainer::GetIcon(EnemyCondition condition
             return sprite;
         }
     }
-    Engine::Log::Error("no corresponding icon condition:{}", static_cast<int>(condition));
+    Engine::Log::Error("no corresponding icon condition:{}", EnemyConditionName(condition));
     return defaultIcon;
 }
 

@@ -9,7 +9,6 @@
 
 namespace Quarn::Game {
 
-// First version: only what the enemy status badges call so far.
 /// The icons of the status kinds, with a default for a kind that has none.
 class ConditionSpriteContainer {
 public:

@@ -16,3 +16,16 @@ enum class EnemyCondition : int {
     Multi_Arrow = 10,
     Multi_Sword = 11,
 };
+
+/// The kind's name as configurations and logs spell it ("Unknown" for a value outside the
+/// list, which a damaged configuration can carry).
+constexpr const char* EnemyConditionName(EnemyCondition condition) {
+    constexpr const char* kNames[] = {"ArmorBroken",   "SwordEnhanced", "ArrowEnhanced",
+                                      "Thunder",       "Unstable",      "Defense_Rate",
+                                      "Defense_Value", "Scroll_Target", "Thunder_Arrow",
+                                      "Thunder_Sword", "Multi_Arrow",   "Multi_Sword"};
+    const int index = static_cast<int>(condition);
+    return index >= 0 && index < static_cast<int>(sizeof(kNames) / sizeof(kNames[0]))
+               ? kNames[index]
+               : "Unknown";
+}

@@ -19,6 +19,7 @@
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/formula/GameFormula.h"
+#include "run/pools/HeroCastObjPoolManager.h"
 
 namespace Quarn::Game {
 
@@ -224,7 +225,12 @@ void AxeProjectile::ShowCatchAxeFX() {
     if (!catchFX.IsValid() || heroNode == nullptr) {
         return;
     }
-    Engine::SceneObject* fx = catchFX.Instantiate(GetWorld(), heroNode);
+    // The run's pool lends the flash, which gives itself back when it fades; only a scene
+    // without the pool makes one of its own.
+    Engine::SceneObject* fx =
+        HeroCastObjPoolManager::IsExist()
+            ? HeroCastObjPoolManager::Instance()->GetCastObj(catchFX, heroNode)
+            : catchFX.Instantiate(GetWorld(), heroNode);
     if (fx != nullptr) {
         fx->GetTransform().SetPosition(heroNode->GetTransform().Position() +
                                        glm::vec3(0.0f, 0.1f, 0.0f));

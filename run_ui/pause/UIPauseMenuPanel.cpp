@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Slider.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogButtonSetting.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
@@ -176,17 +177,55 @@ void UIPauseMenuPanel::Setup() {
     }
     const Game::ScrollContainer* catalogue = scrolls != nullptr ? scrolls->Catalogue() : nullptr;
     for (std::size_t i = 0; i < root->ChildCount(); ++i) {
-        Engine::SceneObject* child = root->GetChild(i);
-        const Game::ScrollData* data = i < owned.size() && catalogue != nullptr
-                                           ? catalogue->GetScroll(owned[i].Scroll)
+        const Game::BaseGameScroll* scroll = i < owned.size() ? owned[i].Scroll : nullptr;
+        const Game::PetConfig::PetData* pet = PetOfScroll(scroll);
+        const Game::ScrollData* data = pet == nullptr && scroll != nullptr && catalogue != nullptr
+                                           ? catalogue->GetScroll(scroll)
                                            : nullptr;
+        Engine::SceneObject* child = root->GetChild(i);
         auto* item = child->GetComponent<Common::UIItem>();
-        child->SetActive(data != nullptr && item != nullptr);
-        if (data != nullptr && item != nullptr) {
-            item->SetScrollDescSimple(true);
+        // A view keeps what it once showed, and a pet it showed describes itself over a scroll
+        // shown after it: an entry that turns from a scroll into a pet or back is made afresh.
+        const bool wasOther = item != nullptr && (pet != nullptr ? item->ScrollShown() != nullptr
+                                                                 : item->Item().has_value());
+        if (wasOther && (pet != nullptr || data != nullptr)) {
+            if (Engine::SceneObject* fresh =
+                    scrollItemTemplate.Instantiate(root->GetWorld(), root)) {
+                fresh->SetSiblingIndex(static_cast<int>(i));
+                child->Destroy();
+                child->SetParent(nullptr);
+                child = fresh;
+                item = child->GetComponent<Common::UIItem>();
+            }
+        }
+        child->SetActive(item != nullptr && (pet != nullptr || data != nullptr));
+        if (item == nullptr) {
+            continue;
+        }
+        item->SetScrollDescSimple(true);
+        if (pet != nullptr) {
+            item->Setup(Common::QuarnItem(pet->ID, 1), std::nullopt);
+        } else if (data != nullptr) {
             item->Setup(*data, scrolls->GetValidScrollAmount(owned[i].Scroll));
         }
     }
+}
+
+const Game::PetConfig::PetData* UIPauseMenuPanel::PetOfScroll(const Game::BaseGameScroll* scroll) {
+    if (scroll == nullptr || !Res::ResourcesManager::IsExist()) {
+        return nullptr;
+    }
+    const Game::PetConfig* pets = Res::ResourcesManager::Instance()->PetConfig();
+    if (pets == nullptr) {
+        return nullptr;
+    }
+    // A pet scroll belongs to the first pet that names it as its battle effect.
+    for (const Game::PetConfig::PetData& pet : pets->PetDatas) {
+        if (pet.battleEffect.get() == scroll) {
+            return &pet;
+        }
+    }
+    return nullptr;
 }
 
 void UIPauseMenuPanel::ShowTip(Engine::SceneObject& trans, std::string text) {

@@ -7,6 +7,7 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Ref.h"
+#include "run/PetConfig.h"
 #include "run_ui/UIInGamePanel.h"
 
 namespace Engine {
@@ -14,6 +15,10 @@ class SceneObject;
 class Slider;
 class Text;
 }  // namespace Engine
+
+namespace Quarn::Game {
+class BaseGameScroll;
+}
 
 namespace Quarn::UI {
 
@@ -48,6 +53,10 @@ public:
     void OnClickHome();
     /// The yes of the leave dialog.
     void ConfirmLeave();
+
+    /// The pet whose battle effect a scroll is (the first such pet of the pet table), or null
+    /// for a scroll that is not a pet's.
+    static const Game::PetConfig::PetData* PetOfScroll(const Game::BaseGameScroll* scroll);
 
     std::int64_t GetArrowPower() const;
     std::int64_t GetSwordPower() const;

@@ -116,7 +116,8 @@ TEST_F(AbnormalStatusManagerTest, BadgesShowTheValueAndAreReused) {
     EXPECT_EQ(BusyTexts(), (std::vector<std::string>{".5", ""}));
     EXPECT_EQ(statuses->BusyIcons()[0]->IconScale(), 0.5f);
     // A kind without an icon gets the default one, with an error.
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no corresponding icon condition:6"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "no corresponding icon condition:Defense_Value"));
 
     statuses->AddStatus(Status(EnemyCondition::Defense_Value, 1234.6f, 10));
     EXPECT_EQ(BusyTexts(), (std::vector<std::string>{".5", "1,235"}));

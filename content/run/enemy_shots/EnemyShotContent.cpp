@@ -77,8 +77,10 @@ Engine::ObjectTemplate Ball(const std::string& key, float radius, Color color) {
 }
 
 Engine::ObjectTemplate BoltTemplate() {
-    const Engine::ObjectTemplate burst =
-        GroundMark("Fx_BoltBurst", 0.5f, {0.6f, 1.0f, 1.0f, 0.8f}, 0.3f);
+    // Lent by the run's effect pool for the shot's lifetime of it: it must not end itself.
+    const Engine::ObjectTemplate burst("Fx_BoltBurst", [](Engine::SceneObject& root) {
+        Shape(root, ShapeRenderer::Shape::Disc, glm::vec3(0.5f), {0.6f, 1.0f, 1.0f, 0.8f});
+    });
     return Engine::ObjectTemplate("Shot_Bolt", [burst](Engine::SceneObject& root) {
         auto& shot = BuildBall<Game::EnemyNormalProjectile>(root, 0.12f, {0.3f, 0.9f, 1.0f, 1.0f});
         shot.m_onHitEffect = burst;

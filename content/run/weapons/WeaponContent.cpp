@@ -134,6 +134,17 @@ const Engine::ObjectTemplate& AxeDropPointTemplate() {
     return point;
 }
 
+const Engine::ObjectTemplate& AxeCatchFxTemplate() {
+    static const Engine::ObjectTemplate fx("AxeCatchFx", [](Engine::SceneObject& root) {
+        Shape(root, Engine::ShapeRenderer::Shape::Disc, glm::vec3(0.7f),
+              Engine::Color{1.0f, 0.85f, 0.45f, 0.7f});
+        auto& end = root.AddComponent<Game::AutoDestroy>();
+        end.destroyTime = 0.35f;
+        end.ignoreTimeScale = false;
+    });
+    return fx;
+}
+
 const Engine::ObjectTemplate& AxeTemplate() {
     static const Engine::ObjectTemplate axe("Axe", [](Engine::SceneObject& root) {
         auto& ball = root.AddComponent<Engine::SphereCollider>();
@@ -144,7 +155,14 @@ const Engine::ObjectTemplate& AxeTemplate() {
               Engine::Color{0.6f, 0.4f, 0.25f, 1.0f});
         auto& projectile = root.AddComponent<Game::AxeProjectile>();
         projectile.speedForward = 5.0f;
+        projectile.backToPlayerTime = 1.0f;
+        projectile.gravity = 9.8f;
+        projectile.frontOffset = glm::vec3(0.0f, 0.0f, 0.2f);
+        projectile.ditherRadius = 0.25f;
+        projectile.recycleDist = 3.0f;
+        projectile.stopHeightOffset = 0.5f;
         projectile.dropHint = AxeDropPointTemplate();
+        projectile.catchFX = AxeCatchFxTemplate();
         root.AddComponent<Game::AxeFlightAnimation>().flyOutTime = 0.4f;
     });
     return axe;

@@ -24,6 +24,8 @@ const Engine::ObjectTemplate& SwordHitFxTemplate();
 const Engine::ObjectTemplate& ArrowHitFxTemplate();
 /// A throwing axe that turns back after a short outward flight.
 const Engine::ObjectTemplate& AxeTemplate();
+/// The flash at the hero's feet when it catches an axe; pooled, it gives itself back.
+const Engine::ObjectTemplate& AxeCatchFxTemplate();
 /// The axe's drop-point outline on the ground.
 const Engine::ObjectTemplate& AxeDropPointTemplate();
 /// The axe skill: a two-second cooldown, spending an axe in hand per throw.

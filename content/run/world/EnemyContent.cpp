@@ -1,6 +1,7 @@
 #include "content/run/world/EnemyContent.h"
 
 #include "content/run/items/ItemContent.h"
+#include "content/run/world/StatusBadgeContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyProjectile.h"
@@ -24,7 +25,11 @@ void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Colo
 }
 
 void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy) {
-    enemy.castedStatusManager = &root.AddComponent<Game::AbnormalStatusManager>();
+    auto& statuses = root.AddComponent<Game::AbnormalStatusManager>();
+    // The badges stand over the health label, which floats just above the body.
+    const auto* body = root.GetComponent<Engine::BoxCollider>();
+    AddStatusBadges(statuses, (body != nullptr ? body->Size().y : 1.0f) + 0.75f);
+    enemy.castedStatusManager = &statuses;
     AddEnemyNumbers(root, enemy);
 }
 

@@ -44,8 +44,8 @@ const EnemyConfigs& EnemyConfigAssets();
 /// The solid box of an enemy body, drawn standing on the ground.
 void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Color color);
 
-/// What every enemy body carries besides its shape: its status set and its floating numbers,
-/// bound to the enemy.
+/// What every enemy body carries besides its shape: its status set with the badges that show
+/// its statuses over the body, and its floating numbers, bound to the enemy.
 void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy);
 
 /// An authored enemy: its numbers, body template and skills.

@@ -31,11 +31,13 @@ SceneObject& LevelCaption(SceneObject& button, const char* name, const char* tex
 Game::SpeedUpBtnController& BuildSpeedButton(Engine::Scene& scene) {
     SceneObject& canvasObject = scene.CreateObject("RunSpeedCanvas");
     canvasObject.AddComponent<Engine::Canvas>().sortingOrder = kRunPanelCanvasSortingOrder - 1;
+    // Under the right-hand column of map, codex and scrolls, where neither the experience bar
+    // nor those buttons cover it.
     SceneObject& button =
-        Ui::Placed(canvasObject, "SpeedUpBtn", {-110.0f, -230.0f}, {160.0f, 100.0f});
+        Ui::Placed(canvasObject, "SpeedUpBtn", {-110.0f, -680.0f}, {160.0f, 100.0f});
     Engine::RectTransform& rect = Ui::Rect(button);
     rect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
-    rect.SetAnchoredPosition({-110.0f, -230.0f});
+    rect.SetAnchoredPosition({-110.0f, -680.0f});
     Ui::Plate(button, Engine::Color::FromBytes(40, 46, 62));
     auto& press = button.AddComponent<Engine::Button>();
 

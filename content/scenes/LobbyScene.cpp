@@ -10,6 +10,7 @@
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
 #include "content/lobby/PetPanelTemplates.h"
+#include "content/lobby/ProgressionScreens.h"
 #include "content/lobby/QuestScreens.h"
 #include "content/lobby/StoreScreens.h"
 #include "content/templates/BuyButtonTemplate.h"
@@ -198,6 +199,7 @@ void BuildGoldPage(SceneObject& page) {
 void BuildEnhancePage(SceneObject& page) {
     SceneObject& gold = Page(page, "GoldPage");
     BuildGoldPage(gold);
+    AddFlagAndTalentButtons(gold, &AddLock);
     SceneObject& mastery = Page(page, "MasteryPage");
     Caption(Box(mastery, "Text", {0.5f, 0.55f}, {860.0f, 200.0f}),
             QuarnLocalization::Get("Lobby_ComingSoon"), 42);
@@ -282,6 +284,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
         RegisterChallengeTemplates(*templates);
         RegisterQuestTemplates(*templates);
         RegisterPetPanelTemplates(*templates);
+        RegisterProgressionTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
     canvasObject.AddComponent<Engine::RectTransform>();
@@ -307,6 +310,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     SceneObject& battle = Page(pages, "BattlePage");
     BuildBattlePage(battle);
     AddPetButton(battle);
+    AddIdleIncomeFill(battle);
     BuildEnhancePage(Page(pages, "EnhancePage"));
     BuildChallengePage(Page(pages, "ChallengePage"));
     for (SceneObject* page : pages.Children()) {

@@ -31,7 +31,8 @@ ChapterQuestConfigs ChapterQuestConfigs::Load(const nlohmann::ordered_json& docu
     return table;
 }
 
-const ChapterQuestConfigs* ChapterQuestConfigs::LoadShared(const std::filesystem::path& dataFolder) {
+const ChapterQuestConfigs* ChapterQuestConfigs::LoadShared(
+    const std::filesystem::path& dataFolder) {
     // One table per folder for the process: the app root keeps a plain pointer to it.
     static std::map<std::filesystem::path, std::shared_ptr<ChapterQuestConfigs>> shared;
     std::shared_ptr<ChapterQuestConfigs>& table = shared[dataFolder];

@@ -170,8 +170,8 @@ void MainPanelController::OpenIdleIncomePanel(Event::EventArgs&) {
 }
 
 void MainPanelController::OpenFastPlayPanel(Event::EventArgs&) {
-    Open<Lobby::FastPlayPanel>(this, &MainPanelController::m_FastPlayPanel,
-                               m_AssetRefFastPlayPanel, {});
+    Open<Lobby::FastPlayPanel>(this, &MainPanelController::m_FastPlayPanel, m_AssetRefFastPlayPanel,
+                               {});
 }
 
 void MainPanelController::OpenChallengePanel(Event::EventArgs& args) {
@@ -185,8 +185,8 @@ void MainPanelController::OpenChallengePanel(Event::EventArgs& args) {
 }
 
 void MainPanelController::OpenUIEnhanceTalent(Event::EventArgs&) {
-    Open<Lobby::UIEnhanceTalent>(this, &MainPanelController::m_TalentPanel,
-                                 m_AssetRefTalentPanel, {});
+    Open<Lobby::UIEnhanceTalent>(this, &MainPanelController::m_TalentPanel, m_AssetRefTalentPanel,
+                                 {});
 }
 
 void MainPanelController::OpenUIEnhanceFlag(Event::EventArgs&) {

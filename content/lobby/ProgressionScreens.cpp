@@ -99,8 +99,8 @@ void BuildFlagRow(SceneObject& list, Lobby::UIEnhanceFlag& panel, std::size_t in
     SceneObject& buy = BuildBuyButton(row, "UpgradeButton");
     Ui::Rect(buy).SetAnchors({0.83f, 0.62f}, {0.83f, 0.62f});
     item.m_btnUpgrade = buy.GetComponent<BuyButton::UIBuyButton>();
-    Engine::Button& toMax = TextButton(row, "UpgradeToMax", "", {0.83f, 0.18f}, {260.0f, 70.0f},
-                                       kPlayColor);
+    Engine::Button& toMax =
+        TextButton(row, "UpgradeToMax", "", {0.83f, 0.18f}, {260.0f, 70.0f}, kPlayColor);
     toMax.onClick.Add(&item, &Lobby::FlagItem::OnClickUpgradeToMax);
     item.m_upgradeToMaxBtn = &toMax.GetSceneObject();
     item.m_upgradeToMaxTxt = toMax.GetSceneObject().GetComponentInChildren<Engine::Text>(true);
@@ -161,8 +161,8 @@ void BuildTalentPanel(SceneObject& root) {
     SceneObject& frame = Framed(root, panel, {960.0f, 1600.0f}, "Talent_Title");
     panel.m_talentPointText =
         &Caption(Box(frame, "Points", {0.2f, 0.9f}, {300.0f, 70.0f}), "0", 40, true);
-    Engine::Button& total = TextButton(frame, "TotalLevel", "", {0.75f, 0.9f}, {360.0f, 70.0f},
-                                       kButtonColor);
+    Engine::Button& total =
+        TextButton(frame, "TotalLevel", "", {0.75f, 0.9f}, {360.0f, 70.0f}, kButtonColor);
     total.onClick.Add(&panel, &Lobby::UIEnhanceTalent::OnClickTotalLevel);
     panel.m_talentLevel = total.GetSceneObject().GetComponentInChildren<Engine::Text>(true);
     panel.m_talentButtonLevel =
@@ -186,14 +186,14 @@ void BuildTalentPanel(SceneObject& root) {
         &Caption(Box(detailRoot, "Effects", {0.5f, 0.65f}, {860.0f, 180.0f}), "", 30);
     detail.m_talentLvEffect =
         &Caption(Box(detailRoot, "Milestones", {0.5f, 0.38f}, {860.0f, 160.0f}), "", 28);
-    Engine::Button& upgrade =
-        TextButton(detailRoot, "TalentUpgradeButton", QuarnLocalization::Get("Lobby_Talent_Upgrade"),
-                   {0.5f, 0.1f}, {360.0f, 100.0f}, kPlayColor);
+    Engine::Button& upgrade = TextButton(detailRoot, "TalentUpgradeButton",
+                                         QuarnLocalization::Get("Lobby_Talent_Upgrade"),
+                                         {0.5f, 0.1f}, {360.0f, 100.0f}, kPlayColor);
     upgrade.onClick.Add(&panel, &Lobby::UIEnhanceTalent::OnTalentUpgrade);
     detail.m_upgradeBtn = &upgrade.GetSceneObject();
-    detail.m_cost = &Caption(Box(upgrade.GetSceneObject(), "Cost", {0.5f, 0.0f}, {340.0f, 40.0f},
-                                 {0.0f, -24.0f}),
-                             QuarnLocalization::Get("Talent_Cost"), 26);
+    detail.m_cost = &Caption(
+        Box(upgrade.GetSceneObject(), "Cost", {0.5f, 0.0f}, {340.0f, 40.0f}, {0.0f, -24.0f}),
+        QuarnLocalization::Get("Talent_Cost"), 26);
     SceneObject& unavailable = Cover(detailRoot, "Unavailable", 170);
     Caption(unavailable, QuarnLocalization::Get("Lobby_ComingSoon"), 36);
     detail.m_lock = &unavailable;
@@ -288,9 +288,9 @@ void AddFlagAndTalentButtons(SceneObject& goldPage, const LockButton& lock) {
                                        {0.2f, 0.04f}, {300.0f, 100.0f}, kButtonColor);
     flags.onClick.Add([] { Bus::Send<Bus::OpenFlagPanel>(); });
     lock(flags.GetSceneObject(), Lobby::UnlockSys::Flag, &flags);
-    Engine::Button& talents = TextButton(goldPage, "TalentButton",
-                                         QuarnLocalization::Get("Sys_Talent"), {0.8f, 0.04f},
-                                         {300.0f, 100.0f}, kButtonColor);
+    Engine::Button& talents =
+        TextButton(goldPage, "TalentButton", QuarnLocalization::Get("Sys_Talent"), {0.8f, 0.04f},
+                   {300.0f, 100.0f}, kButtonColor);
     talents.onClick.Add([] { Bus::Send<Bus::OpenTalentPanel>(); });
     lock(talents.GetSceneObject(), Lobby::UnlockSys::Talent, &talents);
 }
@@ -307,9 +307,9 @@ void AddIdleIncomeFill(SceneObject& battlePage) {
     SceneObject& bar = Box(*button, "Fill", {0.5f, 0.0f}, {260.0f, 16.0f}, {0.0f, 14.0f});
     constexpr int kSegments = 8;
     for (int i = 0; i < kSegments; ++i) {
-        SceneObject& segment = Box(bar, "Segment" + std::to_string(i),
-                                   {(static_cast<float>(i) + 0.5f) / kSegments, 0.5f},
-                                   {28.0f, 14.0f});
+        SceneObject& segment =
+            Box(bar, "Segment" + std::to_string(i),
+                {(static_cast<float>(i) + 0.5f) / kSegments, 0.5f}, {28.0f, 14.0f});
         Ui::Plate(segment, kPlayColor, false);
         fill.objs.emplace_back(&segment);
     }

@@ -19,10 +19,10 @@
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
-#include "economy/ChapterQuestConfigs.h"
-#include "economy/chapterquest/ChapterQuestManager.h"
 #include "creatures/enemy/anim/AnimStateBehaviours.h"
 #include "creatures/hero/HeroConfig.h"
+#include "economy/ChapterQuestConfigs.h"
+#include "economy/chapterquest/ChapterQuestManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "framework/analytics/AttributionManager.h"
@@ -160,7 +160,8 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager").gameManager = &run;
     AddTimedBuffEffects(*run.m_HeroNode, run, setup.services.templates);
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager").gameManager = &run;
-    AddManager<Game::ChapterQuestManager>(scene, managers, "ChapterQuestManager").gameManager = &run;
+    AddManager<Game::ChapterQuestManager>(scene, managers, "ChapterQuestManager").gameManager =
+        &run;
     AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic").gameManager = &run;
     Game::ItemManager* items = BuildItemDrops(scene, &run);
 

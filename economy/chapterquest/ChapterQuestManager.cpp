@@ -13,7 +13,8 @@
 namespace Quarn::Game {
 namespace {
 
-constexpr std::int32_t kOpen = static_cast<std::int32_t>(ChapterQuestManager::QuestState::NotCompleted);
+constexpr std::int32_t kOpen =
+    static_cast<std::int32_t>(ChapterQuestManager::QuestState::NotCompleted);
 
 }  // namespace
 
@@ -90,7 +91,8 @@ std::vector<ChapterQuestManager::ChapterQuest> ChapterQuestManager::Build(
                     continue;
                 }
             }
-            quest.conditions.emplace_back(type, [argument](int value) { return value >= argument; });
+            quest.conditions.emplace_back(type,
+                                          [argument](int value) { return value >= argument; });
         }
         built.push_back(std::move(quest));
     }

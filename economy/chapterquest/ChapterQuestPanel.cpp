@@ -25,8 +25,8 @@ namespace Quarn::UI {
 namespace {
 
 using Game::ChapterQuestManager;
-using Main::GameMode;
 using Localization::QuarnLocalization;
+using Main::GameMode;
 
 std::string Fill(const std::string& format, const auto&... args) {
     try {
@@ -44,9 +44,9 @@ Main::GameMode& ChapterQuestPanel::curMode() {
 }
 
 std::vector<Main::GameMode> ChapterQuestPanel::Modes() {
-    const Main::GameModeSetting* setting = Res::ResourcesManager::IsExist()
-                                               ? Res::ResourcesManager::Instance()->GameModeSetting()
-                                               : nullptr;
+    const Main::GameModeSetting* setting =
+        Res::ResourcesManager::IsExist() ? Res::ResourcesManager::Instance()->GameModeSetting()
+                                         : nullptr;
     return setting != nullptr ? setting->GetAllGameMode() : std::vector<GameMode>{};
 }
 
@@ -122,9 +122,10 @@ std::string ChapterQuestPanel::GetTitle(const std::string& mode,
             }
         }
         const std::string format = QuarnLocalization::Get("ChapterQuest_" + type + "_Title");
-        title += (i == 0 ? "" : "\n") +
-                 (type == "PassLevel" ? Fill(format, QuarnLocalization::Get("ChapterMode_" + mode), n)
-                                      : Fill(format, n));
+        title +=
+            (i == 0 ? "" : "\n") +
+            (type == "PassLevel" ? Fill(format, QuarnLocalization::Get("ChapterMode_" + mode), n)
+                                 : Fill(format, n));
     }
     return title;
 }
@@ -204,9 +205,8 @@ void ChapterQuestPanel::TakeReward(const Common::QuarnItem& item, const std::str
     Common::GameSave* save = Common::GameSaveManager::CurrentSave();
     // The take button shows only for claimable rows; a second press in the same frame finds
     // the quest claimed and pays nothing.
-    if (save == nullptr ||
-        ChapterQuestManager::GetQuestState(questID) !=
-            static_cast<int>(ChapterQuestManager::QuestState::CanReceive)) {
+    if (save == nullptr || ChapterQuestManager::GetQuestState(questID) !=
+                               static_cast<int>(ChapterQuestManager::QuestState::CanReceive)) {
         return;
     }
     save->GetItems({std::make_shared<Common::QuarnItem>(item)}, Log::ResourceReason::ChapterQuest);

@@ -41,7 +41,8 @@ public:
     void ChangeMode(Event::EventArgs& args);
     void UpdateQuestEntry();
     std::vector<Game::ChapterQuestData> GetChapterQuestData() const;
-    static std::string GetTitle(const std::string& mode, const std::vector<std::string>& conditions);
+    static std::string GetTitle(const std::string& mode,
+                                const std::vector<std::string>& conditions);
     void UpdateTitle();
     void UpdateChapterButton();
     void TakeReward(const Common::QuarnItem& item, const std::string& questID);

@@ -16,8 +16,8 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
-#include "framework/values/NumberFormat.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/values/NumberFormat.h"
 #include "framework/vocab/GameMode.h"
 #include "framework/vocab/LogEnums.h"
 
@@ -47,8 +47,8 @@ void FastPlayPanel::SetupUI() {
     const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
     if (m_bestRecord && save != nullptr) {
         const GameMode mode = static_cast<GameMode>(save->LastChooseDifficulty.Value());
-        m_bestRecord->SetText(
-            Framework::NumberFormat::Format(save->StageBestScore.GetValueOrDefault(ToString(mode), 0), "N0"));
+        m_bestRecord->SetText(Framework::NumberFormat::Format(
+            save->StageBestScore.GetValueOrDefault(ToString(mode), 0), "N0"));
     }
 }
 
@@ -126,7 +126,8 @@ void FastPlayPanel::onClickPlay() {
     }
     const auto mode = static_cast<GameMode>(save->LastChooseDifficulty.Value());
     const int level = save->StageBestScore.GetValueOrDefault(ToString(mode), 0);
-    Items items = Main::PlayState::Instance()->GetGameOverRewards(mode, level, Framework::Decimal(m));
+    Items items =
+        Main::PlayState::Instance()->GetGameOverRewards(mode, level, Framework::Decimal(m));
     lastRewards_ = items;
     Log::LogManager::Instance()->SendFastPlayLog(items, m, level);
     GiveReward(items, static_cast<int>(Log::ResourceReason::FastPlay));
@@ -149,7 +150,8 @@ void FastPlayPanel::onClickPlay() {
             twice.insert(twice.end(), items.begin(), items.end());
             ShowDoubleReward(twice);
         },
-        BuyButton::ButtonColor::Yellow, std::nullopt, QuarnLocalization::Get("Common_DoubleReward"));
+        BuyButton::ButtonColor::Yellow, std::nullopt,
+        QuarnLocalization::Get("Common_DoubleReward"));
     Dialog::DialogManager::Instance()->Show(QuarnLocalization::Get("Common_YouGet"), "",
                                             std::move(buttons), Copies(items));
 }

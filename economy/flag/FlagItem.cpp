@@ -82,10 +82,10 @@ void FlagItem::UpdateUI() {
     if (m_flagText) {
         const float value = m_flagConfig.abilityValueBase +
                             m_flagConfig.abilityValueGrow * static_cast<float>(level);
-        m_flagText->SetText("<color=#" + GetBuffColorString(m_flagConfig.abilityName) + ">" +
-                            Game::BuffHelper::GetBuffString(m_flagConfig.abilityName) + "\n" +
-                            Game::BuffHelper::GetBuffStringWithoutName(m_flagConfig.abilityName,
-                                                                       value));
+        m_flagText->SetText(
+            "<color=#" + GetBuffColorString(m_flagConfig.abilityName) + ">" +
+            Game::BuffHelper::GetBuffString(m_flagConfig.abilityName) + "\n" +
+            Game::BuffHelper::GetBuffStringWithoutName(m_flagConfig.abilityName, value));
     }
     if (m_upgradeToMaxBtn) {
         m_upgradeToMaxBtn->SetActive(false);
@@ -142,13 +142,13 @@ void FlagItem::OnUpgradeFlag() {
                                                     level + 1);
     UpdateUI();
     if (m_upgradeToMaxBtn) {
-        const bool affordable = m_btnUpgrade && m_btnUpgrade->IsButtonAvailable() &&
-                                m_btnUpgrade->IsResourcesEnough();
+        const bool affordable =
+            m_btnUpgrade && m_btnUpgrade->IsButtonAvailable() && m_btnUpgrade->IsResourcesEnough();
         m_upgradeToMaxBtn->SetActive(affordable);
     }
     if (m_upgradeToMaxTxt) {
-        m_upgradeToMaxTxt->SetText(fmt::format("<color=#0F0>\u25B2 </color>Lv. {}",
-                                               GetCanUpgradeLevel()));
+        m_upgradeToMaxTxt->SetText(
+            fmt::format("<color=#0F0>\u25B2 </color>Lv. {}", GetCanUpgradeLevel()));
     }
     m_isLevelUpThisFrame = true;
     Bus::Send<Bus::OnFlagUpgrade>();
@@ -185,8 +185,8 @@ void FlagItem::OnClickUpgradeToMax() {
     for (const char* currency : {kLeaf, kStone}) {
         for (const auto& cost : costs) {
             if (cost->ItemName() == currency) {
-                auto& field = cost->ItemName() == kLeaf ? save->Currency_FlagLeaf
-                                                                      : save->Currency_FlagStone;
+                auto& field =
+                    cost->ItemName() == kLeaf ? save->Currency_FlagLeaf : save->Currency_FlagStone;
                 field.Add(-cost->ItemAmount().ToInt64(), Log::ResourceReason::UpgradeFlag);
             }
         }
@@ -203,10 +203,10 @@ void FlagItem::OnClickInfo() {
     const int level = SavedLevel(m_flagConfig.abilityName);
     std::string content = QuarnLocalization::Get("Flag_Info_Content") + "\n\n";
     for (int milestone = 10; milestone <= m_flagConfig.maxLevel; milestone += 10) {
-        content += fmt::format(
-            "<align=\"left\"><color=#{}>Lv.{}: {}\n", level < milestone ? "999" : "FFF", milestone,
-            QuarnLocalization::Get(
-                fmt::format("Flag_LevelEffect_{}_{}", m_flagConfig.abilityName, milestone)));
+        content += fmt::format("<align=\"left\"><color=#{}>Lv.{}: {}\n",
+                               level < milestone ? "999" : "FFF", milestone,
+                               QuarnLocalization::Get(fmt::format(
+                                   "Flag_LevelEffect_{}_{}", m_flagConfig.abilityName, milestone)));
     }
     Dialog::DialogManager::Instance()->Show(
         Fill(QuarnLocalization::Get("Flag_Info_Title"),

@@ -33,8 +33,7 @@ public:
     static std::int64_t ElapsedSeconds(const Framework::DateTime& now,
                                        const Framework::DateTime& since);
     /// The seconds that count: the elapsed ones, at least 0 and at most the save's cap.
-    static std::int64_t CappedSeconds(const Common::GameSave& save,
-                                      const Framework::DateTime& now);
+    static std::int64_t CappedSeconds(const Common::GameSave& save, const Framework::DateTime& now);
     /// The gold (and dust when above 0) of that many seconds; empty when the gold is below 1.
     static Items GetOfflineRewards(const Common::GameSave& save, std::int64_t offlineSeconds);
     /// The gold alone of that many seconds (negative seconds give a negative or zero amount).

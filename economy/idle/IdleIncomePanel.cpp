@@ -71,7 +71,8 @@ void IdleIncomePanel::UpdateIdleTime() {
     }
     const Framework::DateTime now = IdleIncome::Now();
     std::string text = IdleIncome::FormatSeconds(IdleIncome::CappedSeconds(*save, now));
-    if (IdleIncome::ElapsedSeconds(now, save->GetLastIdleIncome()) >= save->MaxIdleSeconds.Value()) {
+    if (IdleIncome::ElapsedSeconds(now, save->GetLastIdleIncome()) >=
+        save->MaxIdleSeconds.Value()) {
         text += " (" + QuarnLocalization::Get("Lobby_Battle_IdleReward_Full") + ")";
     }
     m_collectionTimeText->SetText(text);

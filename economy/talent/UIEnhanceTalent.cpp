@@ -72,8 +72,7 @@ void UIEnhanceTalent::Unsubscribe() {
     }
     subscribed_ = false;
     if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
-        save->TalentPoint.OnValueUpdated.Remove(this,
-                                                &UIEnhanceTalent::TalentPoint_OnValueUpdated);
+        save->TalentPoint.OnValueUpdated.Remove(this, &UIEnhanceTalent::TalentPoint_OnValueUpdated);
     }
 }
 

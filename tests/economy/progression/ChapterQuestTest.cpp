@@ -59,8 +59,8 @@ TEST_F(ChapterQuestTest, ARunCompletesTheOpenQuestsOfItsChapterWhoseConditionsAl
 
     Save().Talents.Set("Talent_Arrow", 4);
     judge.OnGameFinish("C4", 50);
-    const std::vector<int> first = {State(rows[0]), State(rows[1]), State(rows[2]),
-                                    State(rows[3]), State(rows[4])};
+    const std::vector<int> first = {State(rows[0]), State(rows[1]), State(rows[2]), State(rows[3]),
+                                    State(rows[4])};
     EXPECT_EQ(first, (std::vector<int>{kClaimable, kOpen, kOpen, kOpen, kOpen}));
     EXPECT_TRUE(Save().ChapterQuest_State.ContainsKey("C4#PassLevel_60")) << "written as open";
     EXPECT_FALSE(Save().ChapterQuest_State.ContainsKey("C40#PassLevel_1")) << "another chapter";

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/fastplay/FastPlayPanel.h"
-#include "framework/buybuttons/UIBuyButton.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/buybuttons/UIBuyButton.h"
 #include "framework/clock/TimeManager.h"
 #include "tests/economy/progression/ProgressionFixture.h"
 
@@ -110,8 +110,7 @@ TEST_F(FastPlayTest, TheAdvertisementGrantsTheSameRewardsOnceMore) {
     EXPECT_EQ(Save().CurrentStamina.Value(), 25) << "the stamina was taken once";
     Dialog::UIDialog* twice = DialogTitled("You Got");
     ASSERT_NE(twice, nullptr);
-    EXPECT_EQ(twice->itemsRoot->GetSceneObject().Children().size(),
-              2 * panel.LastRewards().size())
+    EXPECT_EQ(twice->itemsRoot->GetSceneObject().Children().size(), 2 * panel.LastRewards().size())
         << "every item listed twice";
 }
 

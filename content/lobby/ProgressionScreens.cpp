@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Toggle.h"
@@ -82,7 +83,7 @@ SceneObject& Cover(SceneObject& object, const std::string& name, std::uint8_t al
 
 Common::UIItem* ItemView(SceneObject& parent) {
     SceneObject& item = Ui::Child(parent, "Reward");
-    Ui::Rect(item).SetSizeDelta({110.0f, 110.0f});
+    Ui::Rect(item).SetSizeDelta({150.0f, 150.0f});
     BuildItemView(item, false);
     return item.GetComponent<Common::UIItem>();
 }
@@ -147,8 +148,8 @@ void BuildTalentItem(SceneObject& list, Lobby::UIEnhanceTalent& panel,
     auto& toggle = cell.AddComponent<Engine::Toggle>();
     item.m_toggle = &toggle;
     // The lock's cover takes the presses: a locked talent cannot be chosen.
-    SceneObject& lock = Cover(cell, "Lock", 170);
-    item.m_lockText = &Caption(Box(lock, "Requirement", {0.5f, 0.5f}, {860.0f, 90.0f}), "", 30);
+    SceneObject& lock = Cover(cell, "Lock", 225);
+    item.m_lockText = &Caption(Box(lock, "Requirement", {0.5f, 0.5f}, {860.0f, 90.0f}), "", 32);
     item.m_lock = &lock;
     if (panel.m_talentItems.empty()) {
         panel.m_defaultToggle = &toggle;
@@ -159,14 +160,19 @@ void BuildTalentItem(SceneObject& list, Lobby::UIEnhanceTalent& panel,
 void BuildTalentPanel(SceneObject& root) {
     auto& panel = root.AddComponent<Lobby::UIEnhanceTalent>();
     SceneObject& frame = Framed(root, panel, {960.0f, 1600.0f}, "Talent_Title");
-    panel.m_talentPointText =
-        &Caption(Box(frame, "Points", {0.2f, 0.9f}, {300.0f, 70.0f}), "0", 40, true);
+    Caption(Box(frame, "PointsLabel", {0.2f, 0.9f}, {320.0f, 50.0f}, {0.0f, 20.0f}),
+            QuarnLocalization::Get("Talent_Points"), 28);
+    panel.m_talentPointText = &Caption(
+        Box(frame, "Points", {0.2f, 0.9f}, {320.0f, 60.0f}, {0.0f, -25.0f}), "0", 44, true);
     Engine::Button& total =
-        TextButton(frame, "TotalLevel", "", {0.75f, 0.9f}, {360.0f, 70.0f}, kButtonColor);
+        TextButton(frame, "TotalLevel", "", {0.68f, 0.9f}, {440.0f, 80.0f}, kButtonColor);
     total.onClick.Add(&panel, &Lobby::UIEnhanceTalent::OnClickTotalLevel);
     panel.m_talentLevel = total.GetSceneObject().GetComponentInChildren<Engine::Text>(true);
-    panel.m_talentButtonLevel =
-        &Caption(Box(frame, "TotalOnButton", {0.5f, 0.9f}, {80.0f, 70.0f}), "", 30);
+    panel.m_talentLevel->SetFontSize(30.0f);
+    SceneObject& badge =
+        Box(total.GetSceneObject(), "TotalOnButton", {1.0f, 0.5f}, {56.0f, 44.0f}, {34.0f, 0.0f});
+    Ui::Plate(badge, kPlayColor, false);
+    panel.m_talentButtonLevel = &ChildCaption(badge, "", 26, true);
     SceneObject& list = List(frame, "Talents", {0.5f, 0.66f}, {900.0f, 420.0f});
     panel.m_toggleGroup = &list.AddComponent<Engine::ToggleGroup>();
     if (Res::ResourcesManager::IsExist()) {
@@ -176,7 +182,7 @@ void BuildTalentPanel(SceneObject& root) {
             }
         }
     }
-    SceneObject& detailRoot = Box(frame, "Detail", {0.5f, 0.25f}, {900.0f, 640.0f});
+    SceneObject& detailRoot = Box(frame, "Detail", {0.5f, 0.28f}, {900.0f, 600.0f});
     Ui::Plate(detailRoot, kRowColor, false);
     auto& detail = detailRoot.AddComponent<Lobby::UITalentDetail>();
     detail.m_talentName =
@@ -192,7 +198,7 @@ void BuildTalentPanel(SceneObject& root) {
     upgrade.onClick.Add(&panel, &Lobby::UIEnhanceTalent::OnTalentUpgrade);
     detail.m_upgradeBtn = &upgrade.GetSceneObject();
     detail.m_cost = &Caption(
-        Box(upgrade.GetSceneObject(), "Cost", {0.5f, 0.0f}, {340.0f, 40.0f}, {0.0f, -24.0f}),
+        Box(upgrade.GetSceneObject(), "Cost", {0.5f, 1.0f}, {340.0f, 40.0f}, {0.0f, 24.0f}),
         QuarnLocalization::Get("Talent_Cost"), 26);
     SceneObject& unavailable = Cover(detailRoot, "Unavailable", 170);
     Caption(unavailable, QuarnLocalization::Get("Lobby_ComingSoon"), 36);
@@ -203,7 +209,7 @@ void BuildTalentPanel(SceneObject& root) {
     detail.m_full = &full;
     panel.m_talentDetail = &detail;
     TextButton(frame, "ResetButton", QuarnLocalization::Get("Talent_Reset"), {0.5f, 0.0f},
-               {360.0f, 100.0f}, kButtonColor, {0.0f, 70.0f})
+               {300.0f, 90.0f}, kButtonColor, {0.0f, 65.0f})
         .onClick.Add(&panel, &Lobby::UIEnhanceTalent::OnTalentReset);
 }
 
@@ -214,8 +220,14 @@ void BuildIdleIncomePanel(SceneObject& root) {
         &Caption(Box(frame, "Time", {0.5f, 0.76f}, {820.0f, 80.0f}), "", 48, true);
     panel.m_maxCollectionTimeText =
         &Caption(Box(frame, "Limit", {0.5f, 0.66f}, {820.0f, 60.0f}), "", 32);
-    SceneObject& rewards = Box(frame, "Rewards", {0.5f, 0.45f}, {820.0f, 140.0f});
-    rewards.AddComponent<Engine::VerticalLayoutGroup>().spacing = 8.0f;
+    SceneObject& rewards = Box(frame, "Rewards", {0.5f, 0.45f}, {820.0f, 160.0f});
+    auto& row = rewards.AddComponent<Engine::HorizontalLayoutGroup>();
+    row.spacing = 24.0f;
+    row.childControlWidth = false;
+    row.childControlHeight = false;
+    row.childForceExpandWidth = false;
+    row.childForceExpandHeight = false;
+    row.childAlignment = Engine::TextAnchor::MiddleCenter;
     panel.m_rewardItemRoot = &rewards;
     panel.m_uiItemTemplate = &ItemView;
     SceneObject& collect = BuildBuyButton(frame, "CollectButton");

@@ -56,52 +56,53 @@ TEST_F(FlagPanelTest, ALevelBoughtOffersTheRestAndTheShortcutBuysEveryAffordable
     ASSERT_EQ(panel.m_flagItems.size(), 3u) << "one row per authored flag";
     EXPECT_FALSE(panel.IsResetEnabled()) << "nothing to reset yet";
     EXPECT_TRUE(panel.m_RestButtonEffect->ActiveSelf());
-    FlagItem& arrow = Row(panel, 0);
-    FlagItem& sword = Row(panel, 1);
-    EXPECT_EQ(arrow.m_flagConfig.abilityName, "NormalAtk_ExtraDmg");
-    EXPECT_TRUE(sword.m_lock->ActiveSelf()) << "the sword flag waits for the arrow flag";
-    EXPECT_EQ(sword.m_lockInfo->GetText(), "Reach Arrow Damage Lv. 5 to unlock");
-    EXPECT_EQ(arrow.m_nextLevelText->GetText(), "Lv. 10: Arrow damage from gates +20%");
+    FlagItem& health = Row(panel, 0);
+    FlagItem& critRate = Row(panel, 1);
+    EXPECT_EQ(health.m_flagConfig.abilityName, "Health");
+    EXPECT_TRUE(critRate.m_lock->ActiveSelf())
+        << "the critical rate flag waits for the health flag";
+    EXPECT_EQ(critRate.m_lockInfo->GetText(), "Reach Health Lv. 5 to unlock");
+    EXPECT_EQ(health.m_nextLevelText->GetText(), "Lv. 10: Health from gates +20%");
 
-    arrow.m_btnUpgrade->Click();
+    health.m_btnUpgrade->Click();
     driver->RunFrames(1);
-    EXPECT_EQ(Save().Flags.GetValueOrDefault("NormalAtk_ExtraDmg", 0), 1);
+    EXPECT_EQ(Save().Flags.GetValueOrDefault("Health", 0), 1);
     EXPECT_EQ(Save().Currency_FlagLeaf.Value(), 1000 - 15);
     EXPECT_TRUE(panel.IsResetEnabled());
-    ASSERT_TRUE(arrow.m_upgradeToMaxBtn->ActiveSelf()) << "the next level is affordable";
-    const int reach = arrow.GetCanUpgradeLevel();
+    ASSERT_TRUE(health.m_upgradeToMaxBtn->ActiveSelf()) << "the next level is affordable";
+    const int reach = health.GetCanUpgradeLevel();
     EXPECT_GT(reach, 10) << "one stone buys the step from 9";
-    EXPECT_NE(arrow.m_upgradeToMaxTxt->GetText().find("Lv. " + std::to_string(reach)),
+    EXPECT_NE(health.m_upgradeToMaxTxt->GetText().find("Lv. " + std::to_string(reach)),
               std::string::npos);
 
-    const auto costs = arrow.m_flagConfig.GetTotalCost(1, reach);
-    arrow.OnClickUpgradeToMax();
+    const auto costs = health.m_flagConfig.GetTotalCost(1, reach);
+    health.OnClickUpgradeToMax();
     driver->RunFrames(1);
-    EXPECT_EQ(Save().Flags.GetValueOrDefault("NormalAtk_ExtraDmg", 0), reach);
+    EXPECT_EQ(Save().Flags.GetValueOrDefault("Health", 0), reach);
     EXPECT_EQ(Save().Currency_FlagLeaf.Value(), 1000 - 15 - costs.at(0)->ItemAmount().ToInt64());
     EXPECT_EQ(Save().Currency_FlagStone.Value(), 0);
-    EXPECT_FALSE(sword.m_lock->ActiveSelf()) << "a requirement reached unlocks at once";
+    EXPECT_FALSE(critRate.m_lock->ActiveSelf()) << "a requirement reached unlocks at once";
     EXPECT_GE(Count("UpdateCurrencyButtonText"), 1);
-    EXPECT_EQ(arrow.GetCanUpgradeLevel(), reach) << "nothing further is affordable";
+    EXPECT_EQ(health.GetCanUpgradeLevel(), reach) << "nothing further is affordable";
 }
 
 TEST_F(FlagPanelTest, TheShortcutStopsAtTheFirstLevelItCannotPayAndTheMaximumIsGrey) {
     Enter([](Common::GameSave& save) {
-        save.Flags.Set("NormalAtk_ExtraDmg", 8);  // next: 55 leaves
-        save.Flags.Set("Health", 30);
+        save.Flags.Set("Health", 8);  // next: 55 leaves
+        save.Flags.Set("CritDmgMulti", 30);
         save.Currency_FlagLeaf.Set(0, "Test");
         save.Currency_FlagStone.Set(5, "Test");
     });
     Lobby::UIEnhanceFlag& panel = Open();
     EXPECT_EQ(Row(panel, 0).GetCanUpgradeLevel(), 8) << "the stones wait behind a leaf level";
-    FlagItem& health = Row(panel, 2);
-    EXPECT_EQ(health.m_btnUpgrade->buyButtonSetting->buttonText, "Lv. 30\n(Max)");
-    EXPECT_FALSE(health.m_btnUpgrade->IsButtonAvailable());
-    EXPECT_EQ(health.m_nextLevelText->GetText(), "All milestones reached");
-    health.m_btnUpgrade->Click();
+    FlagItem& critDamage = Row(panel, 2);
+    EXPECT_EQ(critDamage.m_btnUpgrade->buyButtonSetting->buttonText, "Lv. 30\n(Max)");
+    EXPECT_FALSE(critDamage.m_btnUpgrade->IsButtonAvailable());
+    EXPECT_EQ(critDamage.m_nextLevelText->GetText(), "All milestones reached");
+    critDamage.m_btnUpgrade->Click();
     driver->RunFrames(1);
-    EXPECT_EQ(Save().Flags.GetValueOrDefault("Health", 0), 30);
-    EXPECT_FALSE(health.m_upgradeToMaxBtn->ActiveSelf());
+    EXPECT_EQ(Save().Flags.GetValueOrDefault("CritDmgMulti", 0), 30);
+    EXPECT_FALSE(critDamage.m_upgradeToMaxBtn->ActiveSelf());
 }
 
 TEST_F(FlagPanelTest, AResetGivesBackExactlyWhatEveryLevelCost) {
@@ -117,16 +118,16 @@ TEST_F(FlagPanelTest, AResetGivesBackExactlyWhatEveryLevelCost) {
     }
     Row(panel, 1).OnClickUpgradeToMax();
     driver->RunFrames(1);
-    ASSERT_EQ(Save().Flags.GetValueOrDefault("NormalAtk_ExtraDmg", 0), 12);
-    ASSERT_GT(Save().Flags.GetValueOrDefault("Skill_ExtraDmg", 0), 9);
+    ASSERT_EQ(Save().Flags.GetValueOrDefault("Health", 0), 12);
+    ASSERT_GT(Save().Flags.GetValueOrDefault("CritRate", 0), 9);
     ASSERT_LT(Save().Currency_FlagLeaf.Value(), 5000);
 
     panel.OnReset();
     driver->RunFrames(3);
     EXPECT_EQ(Save().Currency_FlagLeaf.Value(), 5000);
     EXPECT_EQ(Save().Currency_FlagStone.Value(), 10);
-    EXPECT_EQ(Save().Flags.GetValueOrDefault("NormalAtk_ExtraDmg", -1), 0);
-    EXPECT_EQ(Save().Flags.GetValueOrDefault("Skill_ExtraDmg", -1), 0);
+    EXPECT_EQ(Save().Flags.GetValueOrDefault("Health", -1), 0);
+    EXPECT_EQ(Save().Flags.GetValueOrDefault("CritRate", -1), 0);
     EXPECT_FALSE(panel.IsResetEnabled());
     EXPECT_NE(DialogTitled("Refund"), nullptr);
     EXPECT_TRUE(Row(panel, 1).m_lock->ActiveSelf()) << "the requirement is gone again";

@@ -35,7 +35,7 @@ TEST_F(NextRunSheetTest, FlagAndTalentLevelsBoughtInTheLobbyActInTheNextRun) {
         flags.m_flagItems.at(0)->m_btnUpgrade->Click();  // 15 + 20 + 25 leaves
         driver->RunFrames(1);
     }
-    ASSERT_EQ(Save().Flags.GetValueOrDefault("NormalAtk_ExtraDmg", 0), 3);
+    ASSERT_EQ(Save().Flags.GetValueOrDefault("Health", 0), 3);
     ASSERT_EQ(Save().Talents.GetValueOrDefault("Talent_Arrow", 0), 3);
 
     Event::SubscriptionList heard;
@@ -47,9 +47,9 @@ TEST_F(NextRunSheetTest, FlagAndTalentLevelsBoughtInTheLobbyActInTheNextRun) {
     Game::GameManager& run = *Game::GameManager::Instance();
     EXPECT_FLOAT_EQ(run.GetPlayerData().NormalAtk_ExtraDmg.Value(), 20.0f + 3 * 2.0f)
         << "the sheet's default and three levels of the arrow talent";
-    EXPECT_FLOAT_EQ(run.GetFlagMulti("NormalAtk_ExtraDmg", 10.0f), (1.0f + 3 * 0.02f) * 10.0f)
-        << "a gate's arrow damage, raised by three flag levels";
-    EXPECT_FLOAT_EQ(run.GetFlagMulti("Skill_ExtraDmg", 10.0f), 10.0f) << "that flag is at 0";
+    // A health gate's value: three flag levels on the row's base, times the level factor.
+    EXPECT_FLOAT_EQ(run.GetFlagMulti("Health", 10.0f), (1.0f + 3 * 0.02f) * 10.0f * 1.2f);
+    EXPECT_FLOAT_EQ(run.GetFlagMulti("CritRate", 10.0f), 10.0f) << "that flag is at 0";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // How the progression panels look: each drawn offscreen as the hub opens it, every element
 // inside its frame (the PNGs are kept under QUARN_LOBBY_SHOTS when that is set, to be looked
-// at).
+// at). Its own executable: a display's font library must be the process's first, since the
+// engine's fallback library, made first by display-less tests, would outlive the fonts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,7 +67,7 @@ TEST_F(ProgressionLookTest, EveryPanelFitsItsFrame) {
     Enter([this](Common::GameSave& save) {
         save.TalentPoint = 2;
         save.Currency_FlagLeaf.Set(500, "Test");
-        save.Flags.Set("NormalAtk_ExtraDmg", 4);
+        save.Flags.Set("Health", 4);
         save.SetLastIdleIncome(now.AddTicks(-2 * 3600 * Framework::TimeSpan::kTicksPerSecond));
         save.StageBestScore.Set("Normal", 7);
     });

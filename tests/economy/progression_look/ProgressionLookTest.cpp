@@ -100,5 +100,25 @@ TEST_F(ProgressionLookTest, EveryPanelFitsItsFrame) {
     }
 }
 
+TEST_F(ProgressionLookTest, TheFlagAndTalentButtonsSitClearOfTheGoldPurchase) {
+    Enter();
+    Press("EnhanceButton");
+    driver->RunFrames(5);
+    EXPECT_TRUE(Shoot("gold-page"));
+    const auto box = [this](const std::string& name) {
+        glm::vec2 corners[4];
+        Object(name)->GetComponent<Engine::RectTransform>()->GetRootCorners(corners);
+        return std::make_pair(corners[0], corners[2]);
+    };
+    const auto gold = box("UpgradeButton");
+    for (const char* name : {"FlagButton", "TalentButton"}) {
+        const auto [low, high] = box(name);
+        const bool apart = high.x <= gold.first.x || low.x >= gold.second.x ||
+                           high.y <= gold.first.y || low.y >= gold.second.y;
+        EXPECT_TRUE(apart) << name;
+        EXPECT_TRUE(Object(name)->ActiveInHierarchy()) << name;
+    }
+}
+
 }  // namespace
 }  // namespace Quarn::Testing

@@ -3,7 +3,6 @@
 
 #include <fmt/format.h>
 
-#include "economy/ProgressionEvents.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/input/Input.h"
 #include "framework/analytics/LogManager.h"
@@ -11,6 +10,7 @@
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
+#include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"

@@ -1,7 +1,6 @@
 // UIEnhanceFlag: the flag panel: every flag's row and the reset that refunds them all.
 #include "economy/flag/UIEnhanceFlag.h"
 
-#include "economy/ProgressionEvents.h"
 #include "economy/flag/FlagItem.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"

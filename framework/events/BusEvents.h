@@ -63,6 +63,8 @@ namespace Quarn::Bus {
     X(OnClickChallenge, std::string) /* challenge id: "Main", "Sub1" .. "Sub4" */               \
     X(OpenTalentPanel)                                                                          \
     X(OpenFlagPanel)                                                                            \
+    X(CheckFlagLock) /* a flag row redrew: locked rows check their requirement again */         \
+    X(OnFlagUpgrade) /* a flag level was bought */                                              \
     X(OpenBlackMarket)                                                                          \
     X(OpenScrollStore)                                                                          \
     X(OpenTutorialPanel, std::string) /* the step: "GoldUpgrade" or "StartBtn" */               \
@@ -138,10 +140,7 @@ namespace Quarn::Bus {
     /* lobby/unlock/UnlockEvents.h */            \
     X(UnlockSys)                                 \
     X(UnlockSysQueue)                            \
-    X(RegisterLock)                              \
-    /* economy/ProgressionEvents.h */            \
-    X(CheckFlagLock)                             \
-    X(OnFlagUpgrade)
+    X(RegisterLock)
 
 #define QUARN_BUS_DECLARE(name, ...) using name = BusEvent<#name __VA_OPT__(, ) __VA_ARGS__>;
 QUARN_BUS_EVENTS(QUARN_BUS_DECLARE)

@@ -34,6 +34,10 @@ class UIEnhanceFlag;
 class UIEnhanceTalent;
 class IdleIncomePanel;
 class FastPlayPanel;
+class UIBlackMarket;
+class StaminaPanel;
+class UIVipCard;
+class SalePackPanel;
 }  // namespace Quarn::Lobby
 
 namespace Quarn::Main {
@@ -43,8 +47,7 @@ namespace Quarn::Main {
 /// nothing), loads the panel from its template on first use, sets it up and opens it. A run
 /// start ("OnLeaveLobby") releases every panel it loaded and forgets them, so the next visit
 /// loads afresh. The hub hears every lobby panel's event; for a panel whose screen the game
-/// does not have yet it checks the arguments and says so on the console. Until the stamina
-/// offers exist, "NoStamina" and "OnClickAddStamina" answer with a toast that stamina is short.
+/// does not have yet it checks the arguments and says so on the console.
 class MainPanelController : public Framework::PanelControllerBase {
 public:
     Engine::Ref<UI::UIChooseModePanel> m_ChooseModePanel;
@@ -65,6 +68,10 @@ public:
     Engine::Ref<Lobby::IdleIncomePanel> m_IdleIncomePanel;
     Engine::Ref<Lobby::FastPlayPanel> m_FastPlayPanel;
     Engine::Ref<UI::ChapterQuestPanel> m_ChapterQuestPanel;
+    Engine::Ref<Lobby::UIBlackMarket> m_BlackMarketPanel;
+    Engine::Ref<Lobby::StaminaPanel> m_StaminaPanel;
+    Engine::Ref<Lobby::UIVipCard> m_VipCardPanel;
+    Engine::Ref<Lobby::SalePackPanel> m_SalePackPanel;
 
     std::string m_AssetRefChooseModePanel = "UIChooseModePanel";
     std::string m_AssetRefUnlockPanel = "UnlockPanel";
@@ -84,6 +91,10 @@ public:
     std::string m_AssetRefIdleIncomePanel = "IdleIncomePanel";
     std::string m_AssetRefFastPlayPanel = "FastPlayPanel";
     std::string m_AssetRefChapterQuestPanel = "ChapterQuestPanel";
+    std::string m_AssetRefBlackMarketPanel = "UIBlackMarket";
+    std::string m_AssetRefStaminaPanel = "StaminaPanel";
+    std::string m_AssetRefVipCardPanel = "UIVipCard";
+    std::string m_AssetRefSalePackPanel = "SalePackPanel";
 
     /// Where the panels are made (set by the scene).
     void SetPanelParent(Engine::SceneObject* parent) { panelParent = parent; }

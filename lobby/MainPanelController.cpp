@@ -7,7 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "economy/chapterquest/ChapterQuestPanel.h"
+#include "economy/fastplay/FastPlayPanel.h"
+#include "economy/flag/UIEnhanceFlag.h"
+#include "economy/idle/IdleIncomePanel.h"
 #include "economy/questpanel/QuestPanel.h"
+#include "economy/talent/UIEnhanceTalent.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
 #include "framework/buybuttons/BuyButtonEvents.h"
@@ -163,11 +168,13 @@ void MainPanelController::OpenStaminaPanel(Event::EventArgs&) {
 }
 
 void MainPanelController::OpenIdleIncomePanel(Event::EventArgs&) {
-    ReportNotThereYet("idle income");
+    Open<Lobby::IdleIncomePanel>(this, &MainPanelController::m_IdleIncomePanel,
+                                 m_AssetRefIdleIncomePanel, {});
 }
 
 void MainPanelController::OpenFastPlayPanel(Event::EventArgs&) {
-    ReportNotThereYet("fast play");
+    Open<Lobby::FastPlayPanel>(this, &MainPanelController::m_FastPlayPanel, m_AssetRefFastPlayPanel,
+                               {});
 }
 
 void MainPanelController::OpenChallengePanel(Event::EventArgs& args) {
@@ -181,11 +188,12 @@ void MainPanelController::OpenChallengePanel(Event::EventArgs& args) {
 }
 
 void MainPanelController::OpenUIEnhanceTalent(Event::EventArgs&) {
-    ReportNotThereYet("talent");
+    Open<Lobby::UIEnhanceTalent>(this, &MainPanelController::m_TalentPanel, m_AssetRefTalentPanel,
+                                 {});
 }
 
 void MainPanelController::OpenUIEnhanceFlag(Event::EventArgs&) {
-    ReportNotThereYet("flag");
+    Open<Lobby::UIEnhanceFlag>(this, &MainPanelController::m_FlagPanel, m_AssetRefFlagPanel, {});
 }
 
 void MainPanelController::OpenBlackMarket(Event::EventArgs&) {
@@ -273,7 +281,8 @@ void MainPanelController::OnOpenSalePackPanel(Event::EventArgs& args) {
 }
 
 void MainPanelController::OnOpenChapterQuestPanel(Event::EventArgs&) {
-    ReportNotThereYet("chapter quest");
+    Open<UI::ChapterQuestPanel>(this, &MainPanelController::m_ChapterQuestPanel,
+                                m_AssetRefChapterQuestPanel, {});
 }
 
 void MainPanelController::ShowDrawResult(Event::EventArgs& args, bool scroll) {
@@ -386,6 +395,11 @@ void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     m_PetDeployPanel = nullptr;
     m_PetSelectDeployPanel = nullptr;
     m_GachaInfoPanel = nullptr;
+    m_FlagPanel = nullptr;
+    m_TalentPanel = nullptr;
+    m_IdleIncomePanel = nullptr;
+    m_FastPlayPanel = nullptr;
+    m_ChapterQuestPanel = nullptr;
     m_BlackMarketPanel = nullptr;
     m_StaminaPanel = nullptr;
     m_VipCardPanel = nullptr;

@@ -17,6 +17,7 @@ namespace Quarn::UI {
 class UIChooseModePanel;
 class ChallengePanel;
 class QuestPanel;
+class ChapterQuestPanel;
 }  // namespace Quarn::UI
 namespace Quarn::Lobby {
 class UnlockPanel;
@@ -29,6 +30,10 @@ class PetDetailPanel;
 class PetDeployPanel;
 class PetSelectDeployPanel;
 class GachaInfoPanel;
+class UIEnhanceFlag;
+class UIEnhanceTalent;
+class IdleIncomePanel;
+class FastPlayPanel;
 class UIBlackMarket;
 class StaminaPanel;
 class UIVipCard;
@@ -58,6 +63,11 @@ public:
     Engine::Ref<Lobby::PetDeployPanel> m_PetDeployPanel;
     Engine::Ref<Lobby::PetSelectDeployPanel> m_PetSelectDeployPanel;
     Engine::Ref<Lobby::GachaInfoPanel> m_GachaInfoPanel;
+    Engine::Ref<Lobby::UIEnhanceFlag> m_FlagPanel;
+    Engine::Ref<Lobby::UIEnhanceTalent> m_TalentPanel;
+    Engine::Ref<Lobby::IdleIncomePanel> m_IdleIncomePanel;
+    Engine::Ref<Lobby::FastPlayPanel> m_FastPlayPanel;
+    Engine::Ref<UI::ChapterQuestPanel> m_ChapterQuestPanel;
     Engine::Ref<Lobby::UIBlackMarket> m_BlackMarketPanel;
     Engine::Ref<Lobby::StaminaPanel> m_StaminaPanel;
     Engine::Ref<Lobby::UIVipCard> m_VipCardPanel;
@@ -76,6 +86,11 @@ public:
     std::string m_AssetRefPetDeployPanel = "PetDeployPanel";
     std::string m_AssetRefPetSelectDeployPanel = "PetSelectDeployPanel";
     std::string m_AssetRefGachaInfoPanel = "GachaInfoPanel";
+    std::string m_AssetRefFlagPanel = "UIEnhanceFlag";
+    std::string m_AssetRefTalentPanel = "UIEnhanceTalent";
+    std::string m_AssetRefIdleIncomePanel = "IdleIncomePanel";
+    std::string m_AssetRefFastPlayPanel = "FastPlayPanel";
+    std::string m_AssetRefChapterQuestPanel = "ChapterQuestPanel";
     std::string m_AssetRefBlackMarketPanel = "UIBlackMarket";
     std::string m_AssetRefStaminaPanel = "StaminaPanel";
     std::string m_AssetRefVipCardPanel = "UIVipCard";

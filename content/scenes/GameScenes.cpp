@@ -22,6 +22,8 @@
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/enemy/anim/AnimStateBehaviours.h"
 #include "creatures/hero/HeroConfig.h"
+#include "economy/ChapterQuestConfigs.h"
+#include "economy/chapterquest/ChapterQuestManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "framework/analytics/AttributionManager.h"
@@ -77,6 +79,8 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
         AppSaveKeeperServices(setup.services.preferences));
     // The game-data tables are authored references of the app root, read with its scene.
     app.UseTables(Game::GameDataTables::LoadFolder(setup.dataFolder));
+    app.m_ChapterQuestConfigs = QuarnQuest::ChapterQuestConfigs::LoadShared(setup.dataFolder);
+    QuarnQuest::ChapterQuestConfigs::SetCurrent(app.m_ChapterQuestConfigs);
     // Under the app root, the background outlives the start scene until "Login" is in.
     app.initBG = &scene.CreateObject("InitBG", &root);
 
@@ -158,6 +162,8 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager").gameManager = &run;
     AddTimedBuffEffects(*run.m_HeroNode, run, setup.services.templates);
     AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager").gameManager = &run;
+    AddManager<Game::ChapterQuestManager>(scene, managers, "ChapterQuestManager").gameManager =
+        &run;
     AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic").gameManager = &run;
     Game::ItemManager* items = BuildItemDrops(scene, &run);
 

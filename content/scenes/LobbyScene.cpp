@@ -10,6 +10,7 @@
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
 #include "content/lobby/PetPanelTemplates.h"
+#include "content/lobby/ProgressionScreens.h"
 #include "content/lobby/QuestScreens.h"
 #include "content/lobby/ShopScreens.h"
 #include "content/lobby/StoreScreens.h"
@@ -199,6 +200,7 @@ void BuildGoldPage(SceneObject& page) {
 void BuildEnhancePage(SceneObject& page) {
     SceneObject& gold = Page(page, "GoldPage");
     BuildGoldPage(gold);
+    AddFlagAndTalentButtons(gold, &AddLock);
     SceneObject& mastery = Page(page, "MasteryPage");
     Caption(Box(mastery, "Text", {0.5f, 0.55f}, {860.0f, 200.0f}),
             QuarnLocalization::Get("Lobby_ComingSoon"), 42);
@@ -283,6 +285,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
         RegisterChallengeTemplates(*templates);
         RegisterQuestTemplates(*templates);
         RegisterPetPanelTemplates(*templates);
+        RegisterProgressionTemplates(*templates);
         RegisterShopTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
@@ -308,6 +311,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     SceneObject& battle = Page(pages, "BattlePage");
     BuildBattlePage(battle);
     AddPetButton(battle);
+    AddIdleIncomeFill(battle);
     AddShopButtons(battle);
     BuildEnhancePage(Page(pages, "EnhancePage"));
     BuildChallengePage(Page(pages, "ChallengePage"));

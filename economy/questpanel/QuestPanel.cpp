@@ -142,7 +142,11 @@ void QuestPanel::InitNormalQuest() {
                 data.id, data.curGoal, data.targetGoal, data.rewardID, data.rewardAmount,
                 data.state,
                 [this](const std::string& id, int goal) { OnClickNormalQuestReceive(id, goal); },
-                &QuestPanel::OnGoQuest);
+                [this](const std::string& id) {
+                    // The panel makes way for the page it leads to (or just closes).
+                    ClosePanel();
+                    OnGoQuest(id);
+                });
         }
     }
 }

@@ -17,8 +17,8 @@ void ResourcesManager::UseDefaultReferences() {
     m_Ref_ScrollSlotSettings = "config/scroll_slots";
     m_Ref_GameModeSetting = "config/game_mode_setting";
     m_Ref_PetConfigList = "config/pet_config";
-    m_TalentConfigList = {"config/talents/talent_attack", "config/talents/talent_health",
-                          "config/talents/talent_crit"};
+    m_TalentConfigList = {"config/talents/talent_arrow", "config/talents/talent_sword",
+                          "config/talents/talent_health"};
 }
 
 template <class T>

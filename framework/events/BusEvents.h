@@ -63,6 +63,8 @@ namespace Quarn::Bus {
     X(OnClickChallenge, std::string) /* challenge id: "Main", "Sub1" .. "Sub4" */               \
     X(OpenTalentPanel)                                                                          \
     X(OpenFlagPanel)                                                                            \
+    X(CheckFlagLock) /* a flag row redrew: locked rows check their requirement again */         \
+    X(OnFlagUpgrade) /* a flag level was bought */                                              \
     X(OpenBlackMarket)                                                                          \
     X(OpenScrollStore)                                                                          \
     X(OpenTutorialPanel, std::string) /* the step: "GoldUpgrade" or "StartBtn" */               \

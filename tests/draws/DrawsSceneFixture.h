@@ -60,8 +60,11 @@ protected:
         ASSERT_TRUE(RunUntilScene("Lobby"));
         driver->RunFrames(2);
     }
+    /// Runs between building the app and starting it (a display to draw into, say).
+    virtual void OnBuilt() {}
     void StartPastLogin() {
         Build();
+        OnBuilt();
         app->Start();
         World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
         ASSERT_TRUE(RunUntilScene("Login"));

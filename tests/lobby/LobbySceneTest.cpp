@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "economy/chapterquest/ChapterQuestPanel.h"
 #include "economy/enhance/EnhanceGoldPanel.h"
 #include "economy/enhance/UIEnhanceMain.h"
+#include "economy/idle/IdleIncomePanel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/buybuttons/BuyButtonEvents.h"
@@ -108,8 +110,6 @@ TEST_F(LobbySceneTest, TheHubHearsEveryLobbyPanelEventAndNamesThePanelsStillToCo
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"IdleIncome", {}, "the idle income panel is not there yet"},
-        {"OpenChapterQuest", {}, "the chapter quest panel is not there yet"},
         {"OpenStoryRank", {}, "the leaderboard panel is not there yet"},
         {"OnClickChallenge", {3}, "Invalid arguments for OpenChallengePanel"},
         {"OpenTutorialPanel", {}, "Invalid arguments for OpenTutorial"},
@@ -138,12 +138,13 @@ TEST_F(LobbySceneTest, ThePlayAreaButtonsAskTheHubOrSayHowToOpenTheirSystem) {
         OpenEverySystem(save);
         save.SystemLock.Set("FastPlay", 0);  // still locked
     });
-    Engine::LogCapture log;
     Press("ChapterQuestButton");
     Press("IdleIncomeButton");
     EXPECT_EQ(Count("OpenChapterQuest"), 1);
     EXPECT_EQ(Count("IdleIncome"), 1);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "the idle income panel is not there yet"));
+    EXPECT_TRUE(driver->RunUntil(
+        [this] { return Hub().m_IdleIncomePanel && Hub().m_IdleIncomePanel->IsOpen(); }, 60));
+    EXPECT_TRUE(Hub().m_ChapterQuestPanel) << "both panels were loaded";
 
     // The locked button's cover takes the press: the toast says what opens the system.
     Engine::SceneObject* fastPlay = Object("FastPlayButton");

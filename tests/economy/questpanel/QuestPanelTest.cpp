@@ -98,6 +98,19 @@ TEST_F(QuestPanelTest, AGoButtonLeadsToItsPage) {
     challenge->OnClickGo();
     driver->RunFrames(30);
     EXPECT_TRUE(Object("ChallengePage")->ActiveInHierarchy());
+    EXPECT_FALSE(Find<UI::QuestPanel>()->IsOpen()) << "the panel makes way for the page";
+
+    // A quest without a page: its go button only closes the panel.
+    Press("BattleButton");
+    Press("QuestButton");
+    driver->RunFrames(30);
+    ASSERT_TRUE(Find<UI::QuestPanel>()->IsOpen());
+    UI::QuestUIEntry* login = Entry("Login_Daily");
+    ASSERT_NE(login, nullptr);
+    login->OnClickGo();
+    driver->RunFrames(30);
+    EXPECT_FALSE(Find<UI::QuestPanel>()->IsOpen());
+    EXPECT_TRUE(Object("BattlePage")->ActiveInHierarchy());
 }
 
 }  // namespace

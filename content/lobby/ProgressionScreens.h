@@ -1,0 +1,31 @@
+// ProgressionScreens: the lobby's flag, talent, idle income, fast play and chapter quest screens.
+#pragma once
+
+#include <functional>
+
+namespace Engine {
+class Component;
+class SceneObject;
+class TemplateRegistry;
+}  // namespace Engine
+namespace Quarn::Lobby {
+enum class UnlockSys;
+}
+
+namespace Quarn::Content {
+
+/// Registers "UIEnhanceFlag", "UIEnhanceTalent", "IdleIncomePanel", "FastPlayPanel" and
+/// "ChapterQuestPanel", the panels the hub opens on "OpenFlagPanel", "OpenTalentPanel",
+/// "IdleIncome", "FastPlay" and "OpenChapterQuest".
+void RegisterProgressionTemplates(Engine::TemplateRegistry& templates);
+
+/// How the scene locks a button behind a lobby system.
+using LockButton = std::function<void(Engine::SceneObject&, Lobby::UnlockSys, Engine::Component*)>;
+
+/// The flag and talent buttons on the gold enhancement page, each behind its system's lock.
+void AddFlagAndTalentButtons(Engine::SceneObject& goldPage, const LockButton& lock);
+
+/// The fill segments and full mark on the battle page's idle income button.
+void AddIdleIncomeFill(Engine::SceneObject& battlePage);
+
+}  // namespace Quarn::Content

@@ -1,0 +1,118 @@
+// Fast play as the battle page opens it: the multiplier's stamina price, one payment and one
+// payout per sweep, the recovery clock restarting when stamina falls below the maximum, and
+// the advertisement's second payout granted once.
+#include <gtest/gtest.h>
+
+#include "economy/fastplay/FastPlayPanel.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/buybuttons/UIBuyButton.h"
+#include "framework/clock/TimeManager.h"
+#include "tests/economy/progression/ProgressionFixture.h"
+
+namespace Quarn::Testing {
+namespace {
+
+class FastPlayTest : public ProgressionFixture {
+public:
+    /// Plays every advertisement to its reward, twice, as a faulty network might report it.
+    void OnShowAd(Event::EventArgs& args) {
+        ++adsShown;
+        if (const auto* reward = Bus::Payload<Bus::ShowAD, 0>(args)) {
+            (*reward)();
+            (*reward)();
+        }
+    }
+    int adsShown = 0;
+
+protected:
+    Lobby::FastPlayPanel& Open() {
+        return OpenBy<Lobby::FastPlayPanel>("BattleButton", "FastPlayButton");
+    }
+    static std::int64_t GoldIn(const Lobby::FastPlayPanel::Items& items) {
+        std::int64_t gold = 0;
+        for (const auto& item : items) {
+            gold += item->ItemName() == "Currency_Gold" ? item->ItemAmount().ToInt64() : 0;
+        }
+        return gold;
+    }
+};
+
+TEST_F(FastPlayTest, TheMultiplierSetsThePriceWithinItsFiveSteps) {
+    Enter();
+    Lobby::FastPlayPanel& panel = Open();
+    std::vector<std::int64_t> prices;
+    panel.OnDecreaseMultiplier();  // at 1: stays
+    for (int i = 0; i < 6; ++i) {
+        prices.push_back(panel.m_StartBtn->buyButtonSetting->currencyPrice.ToInt64());
+        panel.OnIncreaseMultiplier();  // the last press, at 20, stays
+    }
+    EXPECT_EQ(prices, (std::vector<std::int64_t>{5, 15, 25, 50, 100, 100}));
+    EXPECT_EQ(panel.multiplierText->GetText(), "Rewards x20");
+    EXPECT_EQ(panel.m_StartBtn->buyButtonSetting->currencyName, "CurrentStamina");
+}
+
+TEST_F(FastPlayTest, ASweepAtFullStaminaPaysOnceAndRestartsTheRecoveryClock) {
+    Enter([](Common::GameSave& save) {
+        save.CurrentStamina.Set(30, "Test");
+        save.PermanentMaxStamina = 30;
+        save.LastChooseDifficulty = 0;  // Normal
+        save.StageBestScore.Set("Normal", 10);
+        save.SetLastStaminaUpdate(Framework::DateTime::FromUnixSeconds(1'000'000'000));
+    });
+    Lobby::FastPlayPanel& panel = Open();
+    EXPECT_EQ(panel.m_bestRecord->GetText(), "10");
+    const std::int64_t gold = Save().Currency_Gold.Value();
+    const Framework::DateTime before = Framework::TimeManager::Instance()->GetNow();
+    panel.m_StartBtn->Click();
+    driver->RunFrames(3);
+    const Framework::DateTime after = Framework::TimeManager::Instance()->GetNow();
+    EXPECT_EQ(Save().CurrentStamina.Value(), 25);
+    EXPECT_GE(Save().GetLastStaminaUpdate(), before);
+    EXPECT_LE(Save().GetLastStaminaUpdate(), after);
+    ASSERT_GT(GoldIn(panel.LastRewards()), 0);
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold + GoldIn(panel.LastRewards()));
+    EXPECT_NE(DialogTitled("You Got"), nullptr);
+}
+
+TEST_F(FastPlayTest, TooLittleStaminaGrantsNothing) {
+    Enter([](Common::GameSave& save) {
+        save.CurrentStamina.Set(4, "Test");
+        save.PermanentMaxStamina = 4;
+        save.StageBestScore.Set("Normal", 10);
+    });
+    Lobby::FastPlayPanel& panel = Open();
+    const std::int64_t gold = Save().Currency_Gold.Value();
+    panel.m_StartBtn->Click();
+    driver->RunFrames(3);
+    EXPECT_EQ(Save().CurrentStamina.Value(), 4);
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold);
+    EXPECT_TRUE(panel.LastRewards().empty());
+}
+
+TEST_F(FastPlayTest, TheAdvertisementGrantsTheSameRewardsOnceMore) {
+    Enter([](Common::GameSave& save) {
+        save.CurrentStamina.Set(30, "Test");
+        save.StageBestScore.Set("Normal", 10);
+    });
+    Quarn::Event::SubscriptionList ads;
+    ads.Add(Bus::Subscribe<Bus::ShowAD>(static_cast<FastPlayTest*>(this), &FastPlayTest::OnShowAd));
+    Lobby::FastPlayPanel& panel = Open();
+    const std::int64_t gold = Save().Currency_Gold.Value();
+    panel.m_StartBtn->Click();
+    Dialog::UIDialog* result = DialogTitled("You Got");
+    ASSERT_NE(result, nullptr);
+    ASSERT_GE(result->buyButtons.size(), 2u);
+    const std::int64_t paid = GoldIn(panel.LastRewards());
+    result->buyButtons[1]->Click();  // the advertisement
+    driver->RunFrames(5);
+    EXPECT_EQ(adsShown, 1);
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold + 2 * paid) << "twice, not three times";
+    EXPECT_EQ(Save().CurrentStamina.Value(), 25) << "the stamina was taken once";
+    Dialog::UIDialog* twice = DialogTitled("You Got");
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice->itemsRoot->GetSceneObject().Children().size(), 2 * panel.LastRewards().size())
+        << "every item listed twice";
+}
+
+}  // namespace
+}  // namespace Quarn::Testing

@@ -27,7 +27,9 @@ uint64_t GlyphKey(char32_t cp, int size, bool bold) {
 FontLibrary::FontLibrary() : FontLibrary(Paths{}) {}
 
 FontLibrary::FontLibrary(Paths paths) : paths_(std::move(paths)) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // Every library starts SDL_ttf itself, also when another already has: TTF_Init counts its
+    // users, and the TTF_Quit of the destructor must give back only this library's count.
+    if (TTF_Init() != 0) {
         Log::Error("render: TTF_Init: {}", TTF_GetError());
         return;
     }

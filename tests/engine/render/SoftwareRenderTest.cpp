@@ -1,7 +1,9 @@
 // Draws with the SDL back end on the offscreen driver and checks pixels at known places.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/ImageFile.h"
@@ -136,6 +138,17 @@ TEST_F(SoftwareRenderTest, GlyphsAreRenderedOnceAndDrawnWhite) {
         found = Near(image->At(x, 20 + h.bitmapSize.y / 2), Color{1, 1, 0, 1}, 0.1f);
     }
     EXPECT_TRUE(found);
+}
+
+TEST(FontLibraryLifetimeTest, ALibraryOutlivingAnEarlierOneStillMeasuresItsText) {
+    // Two libraries whose lives overlap, the first one going first: the second must not lose
+    // the font system it relies on (a quit that was never its own once ended it).
+    auto first = std::make_unique<FontLibrary>();
+    FontLibrary second;
+    ASSERT_TRUE(second.HasPrimaryFont());
+    first.reset();
+    EXPECT_NE(TTF_WasInit(), 0) << "the second library still holds the font system";
+    EXPECT_GT(second.GetGlyph(U'W', 30, false).advance, 10.0f);
 }
 
 TEST_F(SoftwareRenderTest, ScreenshotsRoundTripThroughPng) {

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/clock/TimeManager.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/save/GameSave.h"
 #include "lobby/pages/UIMainControl.h"
@@ -72,6 +74,11 @@ protected:
         return *list->m_allScrollsItem.begin()->second.front();
     }
     /// The detail panel the panel manager made, or null.
+    /// The dialog on screen, or null.
+    Dialog::UIDialog* OpenDialog() {
+        Engine::SceneObject* canvas = Dialog::DialogManager::Instance()->canvas.Get();
+        return canvas != nullptr ? canvas->GetComponentInChildren<Dialog::UIDialog>() : nullptr;
+    }
     Game::UIScrollPreview* Preview() {
         Engine::SceneObject* panel =
             Main::PanelManager::Instance()->FindPanel(typeid(Game::UIScrollPreview));
@@ -128,6 +135,45 @@ TEST_F(ScrollBookSceneTest, GemsUnlockASlotAtOnceWhileAnotherUnlocks) {
     Bus::Send<Bus::ScrollBook_GemUnlock>(2);
     EXPECT_EQ(Slot(2).State(), SlotState::Unlocked);
     EXPECT_EQ(Slot(0).State(), SlotState::Unlocking) << "slot 0's unlock keeps running";
+}
+
+TEST_F(ScrollBookSceneTest, TheUnlockDialogSellsTheWholeUnlockForGemsAndTheSpeedUpItsRest) {
+    OpenBook([](Common::GameSave& save) { save.Currency_Gem.Set(500, "test"); });
+    Slot(2).OnClick();
+    Slot(2).OnClickUnlock();
+    driver->RunFrames(3);
+    Dialog::UIDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->dialogTitle->GetText(), "Unlock Slot");
+    ASSERT_GE(dialog->buyButtons.size(), 2u);
+    ASSERT_TRUE(dialog->buyButtons[1]->buyButtonSetting.has_value());
+    EXPECT_EQ(dialog->buyButtons[1]->buyButtonSetting->currencyPrice, Framework::Decimal(60))
+        << "two hours at half a gem a minute";
+    dialog->buyButtons[1]->Click();
+    driver->RunFrames(3);
+    EXPECT_EQ(Save().Currency_Gem.Value(), 440);
+    EXPECT_EQ(Slot(2).State(), SlotState::Unlocked);
+    EXPECT_EQ(Restart().Currency_Gem.Value(), 440) << "the gems and the slot were written";
+}
+
+TEST_F(ScrollBookSceneTest, AfterFourAdvertisementsTheSpeedUpOffersOnlyGems) {
+    OpenBook();
+    Bus::Send<Bus::ScrollBook_StartTimeUnlock>(5);
+    for (int i = 0; i < 4; ++i) {
+        Bus::Send<Bus::ScrollBook_AdUnlock>(5);
+    }
+    Slot(5).OnClickSpeedUp();
+    driver->RunFrames(3);
+    Dialog::UIDialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_GE(dialog->buyButtons.size(), 2u);
+    EXPECT_FALSE(dialog->buyButtons[0]->IsButtonAvailable()) << "4/4 advertisements watched";
+    const std::int32_t left = Save().ScrollBook_UnlockingTimestamp.Value() -
+                              Framework::TimeManager::Instance()->GetCurrentTimestamp();
+    EXPECT_EQ(dialog->buyButtons[1]->buyButtonSetting->currencyPrice,
+              Framework::Decimal(Game::ScrollBook::SpeedUpGemPrice(0.5f, left)));
+    Bus::Send<Bus::ScrollBook_AdUnlock>(5);  // a late fifth reward changes nothing
+    EXPECT_EQ(Save().ScrollBook_UnlockingSpeedUpTimes.Value(), 4);
 }
 
 TEST_F(ScrollBookSceneTest, TheListEquipsIntoTheSelectedPresetAndTabsSwitchPresets) {
@@ -194,6 +240,23 @@ TEST_F(ScrollBookSceneTest, TooFewCopiesLeaveTheUnlockButtonGreyAndChangeNothing
     driver->RunFrames(2);
     EXPECT_EQ(Save().ScrollBook_ScrollLevel.GetValueOrDefault(kScroll), 0);
     EXPECT_EQ(Toasts().back(), "You need 1 copy to unlock this scroll.");
+
+    Save().ScrollBook_ScrollExp.Set(kScroll, 1);
+    Bus::Send<Bus::ScrollBook_RefreshList>();
+    Bus::Send<Bus::ScrollBook_RefreshList>();
+    Bus::Send<Bus::ScrollBook_RefreshList>();
+    UI::UIScrollsList* list = Find<UI::UIScrollsList>();
+    EXPECT_TRUE(list->needUpdate) << "the refresh waits for the next frame";
+    driver->RunFrames(1);
+    EXPECT_FALSE(list->needUpdate);
+    Item(kScroll).OnClickInfo();
+    driver->RunFrames(2);
+    panel->m_upgradeBtn->Click();
+    driver->RunFrames(2);
+    EXPECT_EQ(Save().ScrollBook_ScrollLevel.GetValueOrDefault(kScroll), 1) << "copies only";
+    EXPECT_EQ(Save().ScrollBook_ScrollExp.GetValueOrDefault(kScroll), 0);
+    EXPECT_TRUE(Item(kScroll).isOwned) << "the list redrew after the unlock";
+    EXPECT_TRUE(panel->m_equipBtn->GetSceneObject().ActiveSelf());
 }
 
 TEST_F(ScrollBookSceneTest, TheNextRunStartsWithThePresetsScrollAtItsBookLevel) {

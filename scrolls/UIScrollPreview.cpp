@@ -105,14 +105,17 @@ void UIScrollPreview::SetButtonsVisible(bool visible) {
 }
 
 void UIScrollPreview::UpdatePanel() {
-    const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
-    const ScrollContainer* catalogue = Catalogue();
-    if (m_scrollData == nullptr || save == nullptr || catalogue == nullptr) {
+    if (m_scrollData == nullptr) {
         return;
     }
     const ScrollData& scroll = *m_scrollData;
     if (m_scrollDesc) {
         m_scrollDesc->SetText(GetScrollDesc(scroll));
+    }
+    const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+    const ScrollContainer* catalogue = Catalogue();
+    if (save == nullptr || catalogue == nullptr) {
+        return;  // outside the app (a viewer without a book): the description alone
     }
     const int level = ScrollBook::BookLevel(*save, scroll.Name);
     const int copies = ScrollBook::StoredCopies(*save, scroll.Name);

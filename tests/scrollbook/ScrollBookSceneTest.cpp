@@ -88,7 +88,11 @@ protected:
 
 TEST_F(ScrollBookSceneTest, TheBookPageShowsSixSlotsOfANewSaveLockedByKind) {
     Engine::LogCapture log;
-    OpenBook();
+    OpenBook([](Common::GameSave& save) {
+        EXPECT_EQ(save.ScrollBook_Preset.size(),
+                  static_cast<std::size_t>(Common::GameSave::kScrollBookPresetCount))
+            << "a new player's save has its presets before the book was ever opened";
+    });
     const auto* slots = Find<Lobby::UIScrollSlots>();
     ASSERT_NE(slots, nullptr);
     ASSERT_EQ(slots->m_slots.size(), 6u);

@@ -34,6 +34,10 @@
 #include "lobby/pets/PetDetailPanel.h"
 #include "lobby/pets/PetSelectDeployPanel.h"
 #include "lobby/play/UIChooseModePanel.h"
+#include "lobby/shop/SalePackPanel.h"
+#include "lobby/shop/StaminaPanel.h"
+#include "lobby/shop/UIBlackMarket.h"
+#include "lobby/shop/UIVipCard.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
@@ -154,9 +158,8 @@ bool IsDrawResult(const Event::EventArgs& args, bool nullFirst) {
 }  // namespace
 
 void MainPanelController::OpenStaminaPanel(Event::EventArgs&) {
-    // The stamina offers come later; the press must not end in nothing meanwhile.
-    ReportNotThereYet("stamina offers");
-    Dialog::DialogManager::SendToast(QuarnLocalization::Get("Lobby_NoStamina"));
+    Open<Lobby::StaminaPanel>(this, &MainPanelController::m_StaminaPanel, m_AssetRefStaminaPanel,
+                              {});
 }
 
 void MainPanelController::OpenIdleIncomePanel(Event::EventArgs&) {
@@ -186,11 +189,15 @@ void MainPanelController::OpenUIEnhanceFlag(Event::EventArgs&) {
 }
 
 void MainPanelController::OpenBlackMarket(Event::EventArgs&) {
-    ReportNotThereYet("black market");
+    Open<Lobby::UIBlackMarket>(this, &MainPanelController::m_BlackMarketPanel,
+                               m_AssetRefBlackMarketPanel,
+                               [](Lobby::UIBlackMarket& panel) { panel.SetPage(0); });
 }
 
 void MainPanelController::OpenScrollStore(Event::EventArgs&) {
-    ReportNotThereYet("black market");
+    Open<Lobby::UIBlackMarket>(this, &MainPanelController::m_BlackMarketPanel,
+                               m_AssetRefBlackMarketPanel,
+                               [](Lobby::UIBlackMarket& panel) { panel.SetPage(1); });
 }
 
 void MainPanelController::OpenTutorial(Event::EventArgs& args) {
@@ -250,7 +257,7 @@ void MainPanelController::OnOpenSettingPanel(Event::EventArgs&) {
 }
 
 void MainPanelController::OnOpenVIPCardPanel(Event::EventArgs&) {
-    ReportNotThereYet("VIP card");
+    Open<Lobby::UIVipCard>(this, &MainPanelController::m_VipCardPanel, m_AssetRefVipCardPanel, {});
 }
 
 void MainPanelController::OnOpenSalePackPanel(Event::EventArgs& args) {
@@ -260,7 +267,9 @@ void MainPanelController::OnOpenSalePackPanel(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OnOpenSalePackPanel");
         return;
     }
-    ReportNotThereYet("sale pack");
+    const Store::IAPProductConfig* config = *product;
+    Open<Lobby::SalePackPanel>(this, &MainPanelController::m_SalePackPanel, m_AssetRefSalePackPanel,
+                               [config](Lobby::SalePackPanel& panel) { panel.Setup(config); });
 }
 
 void MainPanelController::OnOpenChapterQuestPanel(Event::EventArgs&) {
@@ -377,6 +386,10 @@ void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     m_PetDeployPanel = nullptr;
     m_PetSelectDeployPanel = nullptr;
     m_GachaInfoPanel = nullptr;
+    m_BlackMarketPanel = nullptr;
+    m_StaminaPanel = nullptr;
+    m_VipCardPanel = nullptr;
+    m_SalePackPanel = nullptr;
 }
 
 void MainPanelController::OpenChooseModePanel(Event::EventArgs& args) {

@@ -8,6 +8,7 @@
 #include "framework/tables/RowReader.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
+#include "scrolls/bonus/DamageScrollFamilies.h"
 #include "scrolls/chains/LevelStepScroll.h"
 #include "scrolls/chains/WeaponChainScrolls.h"
 #include "scrolls/families/FlatStatScroll.h"
@@ -56,6 +57,9 @@ std::shared_ptr<BaseGameScroll> ScrollAssetReader::Make(const std::string& class
     }
     if (auto weapon = MakeWeaponChainScroll(className, assetName)) {
         return weapon;
+    }
+    if (auto damage = MakeDamageFamilyScroll(className, assetName)) {
+        return damage;
     }
     return MakeLevelStepScroll(className, assetName);
 }

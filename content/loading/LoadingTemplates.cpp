@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/templates/BuyButtonTemplate.h"
 #include "content/ui/UiParts.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/SceneObject.h"
@@ -13,7 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
-#include "framework/text/QuarnLocalization.h"
+#include "engine/ui/widgets/Slider.h"
+#include "framework/buybuttons/UIBuyButton.h"
 #include "scrolls/UIScrollPreview.h"
 
 namespace Quarn::Content {
@@ -34,7 +36,6 @@ const Color kShade = Color{0.0f, 0.0f, 0.0f, 0.7f};
 const Color kCard = Color::FromBytes(40, 46, 62);
 const Color kIconBack = Color::FromBytes(24, 28, 38);
 const Color kEquip = Color::FromBytes(76, 175, 80);
-const Color kUpgrade = Color::FromBytes(255, 190, 60);
 const Color kArrow = Color::FromBytes(70, 80, 104);
 
 // A button of size at pos (from the card's centre) with a centred caption.
@@ -94,16 +95,41 @@ void BuildScrollPreview(SceneObject& root) {
     panel.m_scrollDesc = &Label(desc, "", 40.0f, TextAnchor::UpperCenter);
     panel.m_scrollDesc->SetRichText(true);
 
-    panel.m_equipBtn =
-        &CardButton(card, "EquipButton", {-200.0f, -440.0f}, {340.0f, 130.0f}, kEquip,
-                    Localization::QuarnLocalization::Get("ScrollPreview_Equip"));
-    panel.m_upgradeBtn =
-        &CardButton(card, "UpgradeButton", {200.0f, -440.0f}, {340.0f, 130.0f}, kUpgrade,
-                    Localization::QuarnLocalization::Get("ScrollPreview_Upgrade"));
-    panel.m_previousBtn =
-        &CardButton(card, "PreviousButton", {-370.0f, 320.0f}, {110.0f, 160.0f}, kArrow, "<");
-    panel.m_nextBtn =
-        &CardButton(card, "NextButton", {370.0f, 320.0f}, {110.0f, 160.0f}, kArrow, ">");
+    SceneObject& level = Child(card, "Level");
+    Rect(level).SetSizeDelta({760.0f, 60.0f});
+    Rect(level).SetAnchoredPosition({0.0f, 50.0f});
+    panel.m_levelText = &Label(level, "", 40.0f, TextAnchor::MiddleCenter, true);
+    panel.m_levelText->SetRichText(true);
+    SceneObject& bar = Child(card, "Copies");
+    Rect(bar).SetSizeDelta({600.0f, 44.0f});
+    Rect(bar).SetAnchoredPosition({0.0f, -330.0f});
+    Plate(bar, kIconBack, false);
+    SceneObject& fill = Child(bar, "Fill");
+    Rect(fill).StretchToParent();
+    Plate(fill, kEquip, false);
+    auto& slider = bar.AddComponent<Engine::Slider>();
+    slider.fillRect = &Rect(fill);
+    panel.m_expSlider = &slider;
+    SceneObject& copies = Child(bar, "Text");
+    Rect(copies).StretchToParent();
+    panel.m_expText = &Label(copies, "", 34.0f, TextAnchor::MiddleCenter, true);
+
+    SceneObject& equip = BuildBuyButton(card, "EquipButton");
+    Rect(equip).SetSizeDelta({340.0f, 130.0f});
+    Rect(equip).SetAnchoredPosition({-200.0f, -440.0f});
+    panel.m_equipBtn = equip.GetComponent<BuyButton::UIBuyButton>();
+    SceneObject& upgrade = BuildBuyButton(card, "UpgradeButton");
+    Rect(upgrade).SetSizeDelta({340.0f, 130.0f});
+    Rect(upgrade).SetAnchoredPosition({200.0f, -440.0f});
+    panel.m_upgradeBtn = upgrade.GetComponent<BuyButton::UIBuyButton>();
+    Engine::Button& previous =
+        CardButton(card, "PreviousButton", {-370.0f, 320.0f}, {110.0f, 160.0f}, kArrow, "<");
+    previous.onClick.Add(&panel, &Game::UIScrollPreview::OnLeft);
+    panel.m_leftBtn = &previous.GetSceneObject();
+    Engine::Button& next =
+        CardButton(card, "NextButton", {370.0f, 320.0f}, {110.0f, 160.0f}, kArrow, ">");
+    next.onClick.Add(&panel, &Game::UIScrollPreview::OnRight);
+    panel.m_rightBtn = &next.GetSceneObject();
 
     root.SetActive(false);
 }

@@ -81,7 +81,8 @@ Engine::SceneObject& LockSymbol(Engine::SceneObject& parent, std::string name, g
 
 Engine::Text& PageIcon(Engine::SceneObject& icon, int page) {
     // Glyphs of the game's font (DejaVu Sans), so the bar needs no pictures of its own.
-    static constexpr const char* kGlyphs[] = {"$", "\u2699", "\u2694", "\u25B2", "\u265B"};
+    static constexpr const char* kGlyphs[] = {"$",      "\u2699", "\u2694",
+                                              "\u25B2", "\u265B", "\u00A7"};
     const bool known = page >= 0 && page < static_cast<int>(std::size(kGlyphs));
     Engine::Text& glyph = ChildCaption(icon, known ? kGlyphs[page] : "\u2022", 44, true);
     glyph.SetWrap(false);

@@ -37,8 +37,8 @@ Engine::SceneObject& Backdrop(Engine::SceneObject& root);
 /// presses go through it. Gives its root.
 Engine::SceneObject& LockSymbol(Engine::SceneObject& parent, std::string name, glm::vec2 anchor,
                                 glm::vec2 size, glm::vec2 offset = {0.0f, 0.0f});
-/// The glyph of a lobby page (0 store, 1 settings, 2 battle, 3 enhancement, 4 challenges; a
-/// dot for any other page) drawn on icon, filling it.
+/// The glyph of a lobby page (0 store, 1 settings, 2 battle, 3 enhancement, 4 challenges,
+/// 5 scroll book; a dot for any other page) drawn on icon, filling it.
 Engine::Text& PageIcon(Engine::SceneObject& icon, int page);
 
 }  // namespace Quarn::Content::LobbyUi

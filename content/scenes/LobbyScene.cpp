@@ -12,6 +12,7 @@
 #include "content/lobby/PetPanelTemplates.h"
 #include "content/lobby/ProgressionScreens.h"
 #include "content/lobby/QuestScreens.h"
+#include "content/lobby/ScrollBookScreens.h"
 #include "content/lobby/ShopScreens.h"
 #include "content/lobby/StoreScreens.h"
 #include "content/templates/BuyButtonTemplate.h"
@@ -239,14 +240,17 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
     rect.SetPivot({0.5f, 0.0f});
     rect.SetSizeDelta({0.0f, kDownBarHeight});
     Ui::Plate(bar, Color::FromBytes(18, 24, 36));
-    const std::array<BarEntry, 5> entries = {{{"StoreButton", "Lobby_Page_Store", 0},
-                                              {"SettingsButton", "Lobby_Page_Settings", 1},
-                                              {"BattleButton", "Lobby_Page_Battle", 2},
-                                              {"EnhanceButton", "Lobby_Page_Enhance", 3},
-                                              {"ChallengeButton", "Lobby_Page_Challenge", 4}}};
+    const std::array<BarEntry, 6> entries = {
+        {{"StoreButton", "Lobby_Page_Store", 0},
+         {"SettingsButton", "Lobby_Page_Settings", 1},
+         {"BattleButton", "Lobby_Page_Battle", 2},
+         {"EnhanceButton", "Lobby_Page_Enhance", 3},
+         {"ChallengeButton", "Lobby_Page_Challenge", 4},
+         {"ScrollBookButton", "Lobby_Page_ScrollBook", kScrollBookPage}}};
+    const float cellWidth = 1080.0f / static_cast<float>(entries.size()) - 6.0f;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(entries.size());
-        SceneObject& cell = Box(bar, entries[i].name, {x, 0.5f}, {210.0f, 200.0f});
+        SceneObject& cell = Box(bar, entries[i].name, {x, 0.5f}, {cellWidth, 200.0f});
         auto& barButton = cell.AddComponent<Lobby::LobbyDownBarBtn>();
         barButton.index = entries[i].index;
         barButton.bg = &Ui::Plate(cell, Color::FromBytes(40, 52, 74));
@@ -256,7 +260,8 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
         SceneObject& icon = Box(iconRoot, "Icon", {0.5f, 0.5f}, {50.0f, 50.0f});
         PageIcon(icon, entries[i].index);
         barButton.iconImage = &Ui::Rect(icon);
-        SceneObject& label = Box(cell, "PageLabel", {0.5f, 0.0f}, {210.0f, 60.0f}, {0.0f, 36.0f});
+        SceneObject& label =
+            Box(cell, "PageLabel", {0.5f, 0.0f}, {cellWidth, 60.0f}, {0.0f, 36.0f});
         Caption(label, QuarnLocalization::Get(entries[i].labelKey), 34, true);
         label.SetActive(false);
         barButton.pageLabel = &label;
@@ -271,6 +276,9 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
             AddBadge(cell, "Enhance");
         } else if (entries[i].index == Lobby::UIMainControl::kChallengePage) {
             AddLock(cell, Lobby::UnlockSys::Challenge, &press);
+        } else if (entries[i].index == kScrollBookPage) {
+            AddLock(cell, Lobby::UnlockSys::ScrollBook, &press);
+            AddBadge(cell, "ScrollBook");
         }
     }
 }
@@ -315,6 +323,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     AddShopButtons(battle);
     BuildEnhancePage(Page(pages, "EnhancePage"));
     BuildChallengePage(Page(pages, "ChallengePage"));
+    AddScrollBookPage(scene, pages);
     for (SceneObject* page : pages.Children()) {
         control.m_uiPages.emplace_back(page);
     }

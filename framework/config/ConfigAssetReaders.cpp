@@ -59,6 +59,7 @@ Game::ScrollSlotsConfig ConfigAssetReaders::ReadScrollSlots(const nlohmann::orde
             .Read("unlockSeconds", slot.unlockSeconds);
         slots.m_slotSettings.push_back(slot);
     });
+    root.Read("unlockGemPricePerMinute", slots.unlockGemPricePerMinute);
     return slots;
 }
 

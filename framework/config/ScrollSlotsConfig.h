@@ -16,6 +16,8 @@ struct ScrollSlotSetting {
 /// The data asset of the scroll-book slots, one setting per slot in slot order.
 struct ScrollSlotsConfig {
     std::vector<ScrollSlotSetting> m_slotSettings;
+    /// Gems per minute of unlock time, for unlocking a slot at once.
+    float unlockGemPricePerMinute = 0.5f;
 };
 
 }  // namespace Quarn::Game

@@ -130,6 +130,21 @@ namespace Quarn::Bus {
     X(GetScroll)                                 \
     X(LoadRecoverScroll)                         \
     X(MeetBlackSmith)                            \
+    /* scrolls/core/ScrollBookPresetEvents.h */  \
+    X(ScrollBook_ClickUnlock)                    \
+    X(ScrollBook_ClickUnlocking)                 \
+    X(ScrollBook_ClickInfoBySlot)                \
+    X(ScrollBook_StartTimeUnlock)                \
+    X(ScrollBook_GemUnlock)                      \
+    X(ScrollBook_AdUnlock)                       \
+    X(ScrollBook_UnlockSlotImmediately)          \
+    X(ScrollBook_UpdateSlot)                     \
+    X(ScrollBook_ScrollToType)                   \
+    X(ScrollBook_ClickUse)                       \
+    X(ScrollBook_ClickRemove)                    \
+    X(ScrollBook_ShowNextScroll)                 \
+    X(ScrollBook_ShowPrevScroll)                 \
+    X(ScrollBook_RefreshAllEquipSlot)            \
     /* run/world/AreaEvents.h */                 \
     X(TriggerNextArea)                           \
     /* run/buffs/BuffEvents.h */                 \

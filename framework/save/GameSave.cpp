@@ -294,6 +294,29 @@ void GameSave::UpdateSaveVersion() {
         Talents.keyList.erase(Talents.keyList.begin() + index);
         Talents.valueList.erase(Talents.valueList.begin() + index);
     }
+    SetupScrollBookPresets(kScrollBookPresetCount);
+}
+
+void GameSave::SetupScrollBookPresets(int presetCount) {
+    if (ScrollBook_Preset_FirstTimeInit.Value()) {
+        return;
+    }
+    ScrollBook_Preset_FirstTimeInit.SetValue(true);
+    PresetList presets;
+    auto first = std::make_unique<IntTextMap>();
+    for (std::size_t i = 0; i < ScrollBook_SlotEquipKey.keyList.size(); ++i) {
+        first->Add(ScrollBook_SlotEquipKey.keyList[i],
+                   ScrollBook_SlotEquipKey.valueList[i]->Value());
+    }
+    presets.push_back(std::move(first));
+    for (int i = 1; i < presetCount; ++i) {
+        auto preset = std::make_unique<IntTextMap>();
+        for (std::int32_t slot : presets.front()->keyList) {
+            preset->Add(slot, Framework::NullableText(""));
+        }
+        presets.push_back(std::move(preset));
+    }
+    ScrollBook_Preset = std::move(presets);
 }
 
 std::int64_t GameSave::CurrentMaxStamina() const {

@@ -212,8 +212,15 @@ public:
     /// Binds every logged field: its bind name becomes the field name and its changes stamp
     /// `SaveTime`. The keeper calls it once after creating or reading a record.
     void InitPlayerAttributes();
-    /// Migrates an older record: drops "Talent_Total" from `Talents` without an event.
+    /// Migrates an older record: drops "Talent_Total" from `Talents` without an event, and sets
+    /// up the scroll book's presets when they never were.
     void UpdateSaveVersion();
+    /// The scroll book's equip presets (one per tab of the book).
+    static constexpr int kScrollBookPresetCount = 3;
+    /// Sets up the presets once per record: preset 0 takes over the single equip map of older
+    /// records, the others open the same slots empty. Nothing once it was done. Runs at every
+    /// read or creation of a record, so a run never starts before the presets exist.
+    void SetupScrollBookPresets(int presetCount);
     /// `PermanentMaxStamina` + 20 while the month card runs (clock below
     /// `Card_Month_Timestamp`), else `PermanentMaxStamina`.
     std::int64_t CurrentMaxStamina() const;

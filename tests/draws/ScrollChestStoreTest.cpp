@@ -60,10 +60,11 @@ TEST_F(ScrollChestStoreTest, ATenDrawPaysOnceDrawsWithPityShowsTenCellsAndSaves)
     EXPECT_EQ(Object("PityEpic")->GetComponent<Engine::Text>()->GetText(), "Epic within 5 draws");
     Store::ScrollChestDraw::DrawRandom().Seed(9);
     ForgetWrittenSave();
+    const int refreshesBefore = Count("ScrollBook_RefreshList");  // the book's page sends some
     Buy("BuyTen");
     EXPECT_EQ(Save().Currency_ScrollTicket_Normal.Value(), 0);
     ASSERT_EQ(Count("DrawCard"), 1);
-    EXPECT_EQ(Count("ScrollBook_RefreshList"), 1);
+    EXPECT_EQ(Count("ScrollBook_RefreshList") - refreshesBefore, 1);
     const Bus::ItemList drawn = LastDrawn();
     ASSERT_EQ(drawn.size(), 10u);
 

@@ -97,7 +97,7 @@ protected:
 TEST_F(LobbyLookTest, EveryPageButtonShowsItsOwnIconGlyph) {
     auto* control = Find<Lobby::UIMainControl>();
     ASSERT_NE(control, nullptr);
-    ASSERT_EQ(control->m_downBarBtns.size(), 5u);
+    ASSERT_EQ(control->m_downBarBtns.size(), 6u);
     std::set<std::string> glyphs;
     for (const auto& button : control->m_downBarBtns) {
         ASSERT_TRUE(button);
@@ -106,7 +106,7 @@ TEST_F(LobbyLookTest, EveryPageButtonShowsItsOwnIconGlyph) {
         EXPECT_FALSE(texts[0].empty());
         glyphs.insert(texts[0]);
     }
-    EXPECT_EQ(glyphs.size(), 5u) << "no two pages share an icon";
+    EXPECT_EQ(glyphs.size(), 6u) << "no two pages share an icon";
     if (Shoot("lobby_bar")) {
         const auto image = Engine::ImageFile::Load(root / "home" / "screenshots" / "lobby_bar.png");
         ASSERT_TRUE(image);

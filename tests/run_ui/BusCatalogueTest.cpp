@@ -9,6 +9,7 @@
 #include "run/buffs/BuffEvents.h"
 #include "run/world/AreaEvents.h"
 #include "scrolls/ScrollEvents.h"
+#include "scrolls/core/ScrollBookPresetEvents.h"
 
 namespace Quarn::Bus {
 namespace {

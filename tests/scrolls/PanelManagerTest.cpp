@@ -9,6 +9,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/buybuttons/UIBuyButton.h"
 #include "scrolls/PanelManager.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/UIScrollPreview.h"
@@ -52,11 +53,12 @@ protected:
         return *panels.front();
     }
     static bool ButtonsShown(const Game::UIScrollPreview& panel) {
-        const Engine::Button* buttons[] = {panel.m_equipBtn.Get(), panel.m_upgradeBtn.Get(),
-                                           panel.m_previousBtn.Get(), panel.m_nextBtn.Get()};
+        const Engine::SceneObject* controls[] = {&panel.m_equipBtn->GetSceneObject(),
+                                                 &panel.m_upgradeBtn->GetSceneObject(),
+                                                 panel.m_leftBtn.Get(), panel.m_rightBtn.Get()};
         int shown = 0;
-        for (const Engine::Button* button : buttons) {
-            shown += button->GetSceneObject().ActiveSelf() ? 1 : 0;
+        for (const Engine::SceneObject* control : controls) {
+            shown += control->ActiveSelf() ? 1 : 0;
         }
         EXPECT_TRUE(shown == 0 || shown == 4) << "the four book buttons go together";
         return shown == 4;

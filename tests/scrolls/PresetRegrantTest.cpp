@@ -71,7 +71,8 @@ TEST_F(PresetRegrantTest, TheSelectedPresetIsGrantedAgainAtARestart) {
     preset->Set(0, std::string("Second"));
     preset->Set(1, std::nullopt);
     preset->Set(2, std::string("First"));
-    save.ScrollBook_Preset.push_back(std::move(preset));
+    ASSERT_FALSE(save.ScrollBook_Preset.empty()) << "a new player's save has its presets";
+    save.ScrollBook_Preset[0] = std::move(preset);
     save.ScrollBook_Preset_CurrentIdx.SetValue(0);
     EXPECT_EQ(PresetScrolls(save, catalogue),
               (std::vector<const ScrollData*>{Entry("Second"), Entry("First")}));

@@ -25,15 +25,19 @@
 #include "framework/vocab/GameMode.h"
 #include "lobby/UIEnhancePet.h"
 #include "lobby/account/LangPanel.h"
+#include "lobby/account/RenamePanel.h"
 #include "lobby/account/ReportPanel.h"
 #include "lobby/account/TransferPanel.h"
 #include "lobby/challenge/ChallengePanel.h"
 #include "lobby/draw/DrawCardPanel.h"
+#include "lobby/leaderboard/RankPanel.h"
+#include "lobby/mastery/MasteryPage.h"
 #include "lobby/pets/GachaInfoPanel.h"
 #include "lobby/pets/PetDeployPanel.h"
 #include "lobby/pets/PetDetailPanel.h"
 #include "lobby/pets/PetSelectDeployPanel.h"
 #include "lobby/play/UIChooseModePanel.h"
+#include "lobby/settings/SettingPanel.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
@@ -201,12 +205,18 @@ void MainPanelController::OpenTutorial(Event::EventArgs& args) {
     ReportNotThereYet("tutorial");
 }
 
+void MainPanelController::OpenRank(const char* mode) {
+    const std::string board = mode;
+    Open<UI::RankPanel>(this, &MainPanelController::m_RankPanel, m_AssetRefRankPanel,
+                        [board](UI::RankPanel& panel) { panel.Setup(board); });
+}
+
 void MainPanelController::OpenStoryRank(Event::EventArgs&) {
-    ReportNotThereYet("leaderboard");
+    OpenRank("Story");
 }
 
 void MainPanelController::OpenTowerRank(Event::EventArgs&) {
-    ReportNotThereYet("leaderboard");
+    OpenRank("Tower");
 }
 
 void MainPanelController::OpenRenamePanel(Event::EventArgs&) {
@@ -222,7 +232,7 @@ void MainPanelController::OpenRenamePanel(Event::EventArgs&) {
             return;
         }
     }
-    ReportNotThereYet("rename");
+    Open<UI::RenamePanel>(this, &MainPanelController::m_RenamePanel, m_AssetRefRenamePanel, {});
 }
 
 void MainPanelController::OnDrawCard(Event::EventArgs& args) {
@@ -246,7 +256,7 @@ void MainPanelController::OnOpenQuestPanel(Event::EventArgs&) {
 }
 
 void MainPanelController::OnOpenSettingPanel(Event::EventArgs&) {
-    ReportNotThereYet("settings");
+    Open<UI::SettingPanel>(this, &MainPanelController::m_SettingPanel, m_AssetRefSettingPanel, {});
 }
 
 void MainPanelController::OnOpenVIPCardPanel(Event::EventArgs&) {
@@ -359,7 +369,9 @@ void MainPanelController::OpenMasteryPanel(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OpenMasteryPanel");
         return;
     }
-    ReportNotThereYet("mastery");
+    // The type is not used by the grid; the grid is laid out before the opening.
+    Open<Lobby::MasteryPanel>(this, &MainPanelController::m_MasteryPanel, m_AssetRefMasteryPanel,
+                              [](Lobby::MasteryPanel& panel) { panel.InitLoopGrid(); });
 }
 
 void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
@@ -377,6 +389,10 @@ void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     m_PetDeployPanel = nullptr;
     m_PetSelectDeployPanel = nullptr;
     m_GachaInfoPanel = nullptr;
+    m_RankPanel = nullptr;
+    m_RenamePanel = nullptr;
+    m_SettingPanel = nullptr;
+    m_MasteryPanel = nullptr;
 }
 
 void MainPanelController::OpenChooseModePanel(Event::EventArgs& args) {

@@ -17,6 +17,9 @@ namespace Quarn::UI {
 class UIChooseModePanel;
 class ChallengePanel;
 class QuestPanel;
+class RankPanel;
+class RenamePanel;
+class SettingPanel;
 }  // namespace Quarn::UI
 namespace Quarn::Lobby {
 class UnlockPanel;
@@ -29,6 +32,7 @@ class PetDetailPanel;
 class PetDeployPanel;
 class PetSelectDeployPanel;
 class GachaInfoPanel;
+class MasteryPanel;
 }  // namespace Quarn::Lobby
 
 namespace Quarn::Main {
@@ -55,6 +59,10 @@ public:
     Engine::Ref<Lobby::PetDeployPanel> m_PetDeployPanel;
     Engine::Ref<Lobby::PetSelectDeployPanel> m_PetSelectDeployPanel;
     Engine::Ref<Lobby::GachaInfoPanel> m_GachaInfoPanel;
+    Engine::Ref<UI::RankPanel> m_RankPanel;
+    Engine::Ref<UI::RenamePanel> m_RenamePanel;
+    Engine::Ref<UI::SettingPanel> m_SettingPanel;
+    Engine::Ref<Lobby::MasteryPanel> m_MasteryPanel;
 
     std::string m_AssetRefChooseModePanel = "UIChooseModePanel";
     std::string m_AssetRefUnlockPanel = "UnlockPanel";
@@ -69,6 +77,10 @@ public:
     std::string m_AssetRefPetDeployPanel = "PetDeployPanel";
     std::string m_AssetRefPetSelectDeployPanel = "PetSelectDeployPanel";
     std::string m_AssetRefGachaInfoPanel = "GachaInfoPanel";
+    std::string m_AssetRefRankPanel = "RankPanel";
+    std::string m_AssetRefRenamePanel = "RenamePanel";
+    std::string m_AssetRefSettingPanel = "SettingPanel";
+    std::string m_AssetRefMasteryPanel = "MasteryPanel";
 
     /// Where the panels are made (set by the scene).
     void SetPanelParent(Engine::SceneObject* parent) { panelParent = parent; }
@@ -116,6 +128,8 @@ private:
     void OnOpenLangPanel(Event::EventArgs& args);
     void OnOpenTransferPanel(Event::EventArgs& args);
     void OpenDiscord(Event::EventArgs& args);
+    /// Opens the leaderboard panel on the board of mode ("Story" or "Tower").
+    void OpenRank(const char* mode);
 
     /// Shows a draw result: the panel opens itself and is brought in front of what opened since.
     void ShowDrawResult(Event::EventArgs& args, bool scroll);

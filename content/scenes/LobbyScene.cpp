@@ -9,6 +9,7 @@
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
+#include "content/lobby/PeripheryTemplates.h"
 #include "content/lobby/PetPanelTemplates.h"
 #include "content/lobby/QuestScreens.h"
 #include "content/lobby/StoreScreens.h"
@@ -282,6 +283,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
         RegisterChallengeTemplates(*templates);
         RegisterQuestTemplates(*templates);
         RegisterPetPanelTemplates(*templates);
+        RegisterPeripheryTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
     canvasObject.AddComponent<Engine::RectTransform>();
@@ -303,7 +305,9 @@ void BuildLobbyScene(Engine::Scene& scene) {
     SceneObject& store = Page(pages, "StorePage");
     BuildStorePage(store);
     AddScrollChests(store);
-    BuildSettingsPage(Page(pages, "SettingsPage"));
+    SceneObject& settings = Page(pages, "SettingsPage");
+    BuildSettingsPage(settings);
+    AddSettingsButton(settings);
     SceneObject& battle = Page(pages, "BattlePage");
     BuildBattlePage(battle);
     AddPetButton(battle);
@@ -322,6 +326,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     auto& bar = top.AddComponent<LobbyTopBar>();
     bar.playerName = &Caption(Box(top, "PlayerName", {0.5f, 0.7f}, {1000.0f, 80.0f}), "", 52, true);
     bar.currencies = &Caption(Box(top, "Currencies", {0.5f, 0.28f}, {1040.0f, 70.0f}), "", 40);
+    AddPeripheryButtons(battle, bar.playerName->GetSceneObject());
 
     BuildDownBar(canvasObject, control);
 
@@ -333,6 +338,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     scene.CreateObject("SystemUnlocker").AddComponent<Lobby::SystemUnlocker>();
     scene.CreateObject("LobbyRules").AddComponent<LobbyRules>();
     scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>();
+    BuildLobbyHero(scene, templates);
 }
 
 }  // namespace Quarn::Content

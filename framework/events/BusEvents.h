@@ -138,7 +138,10 @@ namespace Quarn::Bus {
     /* lobby/unlock/UnlockEvents.h */            \
     X(UnlockSys)                                 \
     X(UnlockSysQueue)                            \
-    X(RegisterLock)
+    X(RegisterLock)                              \
+    /* lobby/mastery/MasteryEvents.h */          \
+    X(ActivateMastery)                           \
+    X(GoBasicEnhance)
 
 #define QUARN_BUS_DECLARE(name, ...) using name = BusEvent<#name __VA_OPT__(, ) __VA_ARGS__>;
 QUARN_BUS_EVENTS(QUARN_BUS_DECLARE)

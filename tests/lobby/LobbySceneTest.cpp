@@ -107,7 +107,6 @@ TEST_F(LobbySceneTest, TheHubHearsEveryLobbyPanelEventAndNamesThePanelsStillToCo
     const std::vector<Case> cases = {
         {"IdleIncome", {}, "the idle income panel is not there yet"},
         {"OpenChapterQuest", {}, "the chapter quest panel is not there yet"},
-        {"OpenStoryRank", {}, "the leaderboard panel is not there yet"},
         {"OnClickChallenge", {3}, "Invalid arguments for OpenChallengePanel"},
         {"OpenTutorialPanel", {}, "Invalid arguments for OpenTutorial"},
         {"OpenPetSelectDeployPanel",

@@ -38,6 +38,7 @@
 #include "lobby/pets/PetSelectDeployPanel.h"
 #include "lobby/play/UIChooseModePanel.h"
 #include "lobby/settings/SettingPanel.h"
+#include "lobby/tutorial/TutorialPanel.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
@@ -202,7 +203,23 @@ void MainPanelController::OpenTutorial(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OpenTutorial");
         return;
     }
-    ReportNotThereYet("tutorial");
+    OpenTutorialAsync(this, *FirstText(args)).Detach();
+}
+
+Engine::Task<void> MainPanelController::OpenTutorialAsync(MainPanelController* self,
+                                                          std::string step) {
+    std::function<void(Tutorial::TutorialPanel*)> store = [self](Tutorial::TutorialPanel* panel) {
+        self->m_TutorialPanel = panel;
+    };
+    auto load = self->LoadPanel<Tutorial::TutorialPanel>(self->m_TutorialPanel, store,
+                                                         self->m_AssetRefTutorialPanel, true);
+    Tutorial::TutorialPanel* panel = co_await load;
+    if (panel == nullptr) {
+        co_return;
+    }
+    panel->OpenPanel().Detach();
+    panel->GetSceneObject().SetAsLastSibling();
+    panel->Setup(step);
 }
 
 void MainPanelController::OpenRank(const char* mode) {
@@ -393,6 +410,7 @@ void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     m_RenamePanel = nullptr;
     m_SettingPanel = nullptr;
     m_MasteryPanel = nullptr;
+    m_TutorialPanel = nullptr;
 }
 
 void MainPanelController::OpenChooseModePanel(Event::EventArgs& args) {

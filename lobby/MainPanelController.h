@@ -35,6 +35,10 @@ class GachaInfoPanel;
 class MasteryPanel;
 }  // namespace Quarn::Lobby
 
+namespace Quarn::Tutorial {
+class TutorialPanel;
+}
+
 namespace Quarn::Main {
 
 /// One per lobby scene. Lobby screens ask for a panel by sending its bus event with the
@@ -63,6 +67,7 @@ public:
     Engine::Ref<UI::RenamePanel> m_RenamePanel;
     Engine::Ref<UI::SettingPanel> m_SettingPanel;
     Engine::Ref<Lobby::MasteryPanel> m_MasteryPanel;
+    Engine::Ref<Tutorial::TutorialPanel> m_TutorialPanel;
 
     std::string m_AssetRefChooseModePanel = "UIChooseModePanel";
     std::string m_AssetRefUnlockPanel = "UnlockPanel";
@@ -81,6 +86,7 @@ public:
     std::string m_AssetRefRenamePanel = "RenamePanel";
     std::string m_AssetRefSettingPanel = "SettingPanel";
     std::string m_AssetRefMasteryPanel = "MasteryPanel";
+    std::string m_AssetRefTutorialPanel = "TutorialPanel";
 
     /// Where the panels are made (set by the scene).
     void SetPanelParent(Engine::SceneObject* parent) { panelParent = parent; }
@@ -128,6 +134,8 @@ private:
     void OnOpenLangPanel(Event::EventArgs& args);
     void OnOpenTransferPanel(Event::EventArgs& args);
     void OpenDiscord(Event::EventArgs& args);
+    /// Opens the tutorial panel and then sets its step up, once the opening has started.
+    static Engine::Task<void> OpenTutorialAsync(MainPanelController* self, std::string step);
     /// Opens the leaderboard panel on the board of mode ("Story" or "Tower").
     void OpenRank(const char* mode);
 

@@ -11,6 +11,7 @@
 #include "content/run/pets/PetContent.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/ui/UiParts.h"
+#include "economy/store/StoreManager.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -29,14 +30,21 @@
 #include "engine/ui/widgets/LoopListView.h"
 #include "engine/ui/widgets/ScrollRect.h"
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/clock/TimeManager.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/vocab/GameMode.h"
 #include "lobby/account/RenamePanel.h"
 #include "lobby/hero/LobbyHero.h"
 #include "lobby/leaderboard/RankItem.h"
 #include "lobby/leaderboard/RankPanel.h"
 #include "lobby/mastery/MasteryPage.h"
+#include "lobby/reddot/LobbyRedDot.h"
 #include "lobby/settings/SettingPanel.h"
+#include "lobby/tutorial/TutorialManager.h"
+#include "lobby/tutorial/TutorialPanel.h"
+#include "lobby/tutorial/TutorialTarget.h"
 #include "lobby/unlock/UILock.h"
 #include "run/weapons/Projectile.h"
 
@@ -333,7 +341,92 @@ const Engine::ObjectTemplate& LobbySwordTemplate() {
     return sword;
 }
 
+void BuildTutorialPanel(SceneObject& root) {
+    if (root.GetComponent<Engine::RectTransform>() == nullptr) {
+        root.AddComponent<Engine::RectTransform>();
+    }
+    Ui::Rect(root).StretchToParent();
+    auto& panel = root.AddComponent<Tutorial::TutorialPanel>();
+    // The blocker takes every touch but those on the current target.
+    SceneObject& blocker = Ui::Child(root, "Blocker");
+    Ui::Rect(blocker).StretchToParent();
+    Ui::Plate(blocker, Color::FromBytes(0, 0, 0, 110));
+    panel.m_filter = &blocker.AddComponent<Tutorial::RaycastPassthroughFilter>();
+    SceneObject& pointer = Box(root, "Pointer", {0.5f, 0.5f}, {120.0f, 120.0f});
+    Ui::Plate(pointer, Color::FromBytes(255, 220, 60, 150), false);
+    // The pointer sits on the target: none of it may take the target's touch.
+    Caption(Box(pointer, "Hand", {0.5f, 0.5f}, {120.0f, 120.0f}, {40.0f, -60.0f}), "☝", 90, true)
+        .raycastTarget = false;
+    panel.m_pointer = &Ui::Rect(pointer);
+}
+
+/// Marks object as the tutorial target key (its image is what the pointer shows).
+void MarkTarget(SceneObject* object, const char* key) {
+    if (object == nullptr) {
+        return;  // a missing target ends its step with a console error when it is asked for
+    }
+    auto& marker = object->AddComponent<Tutorial::TutorialTarget>();
+    marker.m_objKey = key;
+    marker.m_target = object->GetComponent<Engine::Image>();
+}
+
+SceneObject* FindNamed(SceneObject& root, const std::string& name) {
+    if (root.Name() == name) {
+        return &root;
+    }
+    for (SceneObject* child : root.Children()) {
+        if (SceneObject* found = FindNamed(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void AddTutorialTargets(SceneObject& canvas) {
+    Tutorial::TutorialManager::Instance();
+    MarkTarget(FindNamed(canvas, "EnhanceButton"), "Enhance");
+    MarkTarget(FindNamed(canvas, "UpgradeButton"), "GoldUpgradeBtn");
+    MarkTarget(FindNamed(canvas, "PlayButton"), "Start");
+}
+
+void AddLobbyRedDot(Engine::Scene& scene) {
+    auto& rules = scene.CreateObject("LobbyRedDot").AddComponent<RedDot::LobbyRedDot>();
+    RedDot::RedDotSources& sources = rules.sources;
+    if (Res::ResourcesManager::IsExist()) {
+        const Res::ResourcesManager& resources = *Res::ResourcesManager::Instance();
+        sources.slots = resources.ScrollSlotsConfig();
+        sources.scrolls = resources.ScrollContainer();
+        sources.flags = resources.EnhanceFlagConfig();
+        sources.pets = resources.PetConfig();
+    }
+    if (Main::MainManager::IsExist()) {
+        Main::MainManager& root = *Main::MainManager::Instance();
+        sources.chapterQuests = root.ChapterQuestDatas();
+        sources.currentMode = [] {
+            return Main::MainManager::IsExist()
+                       ? Main::ToString(Main::MainManager::Instance()->CurMode)
+                       : std::string();
+        };
+        sources.shownChapterMode = [] {
+            return Main::MainManager::IsExist()
+                       ? Main::ToString(Main::MainManager::Instance()->CurChapterQuestMode)
+                       : std::string();
+        };
+    }
+    if (Store::StoreManager::IsExist() && !Store::StoreManager::Instance()->GemDatas().empty()) {
+        const Store::IAPProductConfig* gem = Store::StoreManager::Instance()->GemDatas().front();
+        sources.firstGemOffer = {gem->quarn_product_key, gem->limitTime};
+    }
+    // The stamina offers and the black market's offers are authored with their shops.
+    sources.now = [] {
+        return Framework::TimeManager::IsExist()
+                   ? static_cast<std::int64_t>(
+                         Framework::TimeManager::Instance()->GetCurrentTimestamp())
+                   : std::int64_t{0};
+    };
+}
 
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates, bool withDebugControls) {
     templates.Register("RankPanel", BuildRankPanel);
@@ -342,6 +435,7 @@ void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates, bool withDe
         BuildSettingPanel(root, withDebugControls);
     });
     templates.Register("MasteryPanel", BuildMasteryPanel);
+    templates.Register("TutorialPanel", BuildTutorialPanel);
 }
 
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates) {

@@ -11,7 +11,8 @@ class TemplateRegistry;
 
 namespace Quarn::Content {
 
-/// Registers "RankPanel", "RenamePanel", "SettingPanel" and "MasteryPanel" (each replaced when
+/// Registers "RankPanel", "RenamePanel", "SettingPanel", "MasteryPanel" and "TutorialPanel"
+/// (each replaced when
 /// registered again). The settings panel gets the delete-everything control only when
 /// withDebugControls is set (builds with debug controls).
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates, bool withDebugControls);
@@ -26,5 +27,12 @@ void AddSettingsButton(Engine::SceneObject& settingsPage);
 /// The hero preview of the lobby: the hero with its arrows, swords and deployed pets (models
 /// from templates, which may be null: no pets then).
 Engine::SceneObject& BuildLobbyHero(Engine::Scene& scene, Engine::TemplateRegistry* templates);
+
+/// The tutorial's manager (listening before the markers announce themselves) and the markers of
+/// the controls its steps point at: "Enhance" (the enhancement page's bar button),
+/// "GoldUpgradeBtn" (the gold page's upgrade button) and "Start" (the play button).
+void AddTutorialTargets(Engine::SceneObject& canvas);
+/// The badge tree's rules, fed with the app's loaded tables.
+void AddLobbyRedDot(Engine::Scene& scene);
 
 }  // namespace Quarn::Content

@@ -339,6 +339,8 @@ void BuildLobbyScene(Engine::Scene& scene) {
     scene.CreateObject("LobbyRules").AddComponent<LobbyRules>();
     scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>();
     BuildLobbyHero(scene, templates);
+    AddLobbyRedDot(scene);
+    AddTutorialTargets(canvasObject);
 }
 
 }  // namespace Quarn::Content

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/DisplayStack.h"
 #include "engine/core/SceneManager.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/config/ResourcesManager.h"
@@ -34,10 +35,12 @@ protected:
         settings.configHost = server->BaseUrl();
         settings.timeService = server->BaseUrl();
         settings.signingSecret = server->Settings().sharedSecret;
+        settings.cipherIv = "abcdefghijklmnop";
         Network::OnlineSettings::Install(settings);
     }
     void TearDown() override {
         Lobby::UIMainControl::ResetCurrentIdx();
+        display.reset();
         LobbySceneFixture::TearDown();
         server->Stop();
         Network::OnlineSettings::Install(saved_);
@@ -55,10 +58,23 @@ protected:
         return true;
     }
 
-    /// Configuration, clock, tables and a named player's save; prepare runs on the save, then
-    /// the lobby is loaded.
+    /// Configuration, clock, tables and a named player's save (the stored one when an earlier
+    /// app of the test wrote it: that app is closed first, its save written); prepare runs on
+    /// the save, then the lobby is loaded.
     void Enter(const std::function<void(Common::GameSave&)>& prepare = {}) {
+        if (app) {
+            Common::GameSaveManager* keeper = Main::MainManager::Instance()->GameSaveManager();
+            ASSERT_EQ(keeper->SaveGame(), Common::SaveResult::Saved);
+            keeper->WaitForSave();
+            display.reset();
+            driver.reset();
+            app.reset();
+        }
         Build();
+        if (withDisplay) {
+            // Touches are routed by the UI system, which a display brings (offscreen here).
+            display = std::make_unique<Main::DisplayStack>(World(), true, dataFolder);
+        }
         app->Start();
         World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
         ASSERT_TRUE(RunUntilScene("Login"));
@@ -86,6 +102,9 @@ protected:
     }
 
     std::unique_ptr<Tools::QuarnServer> server;
+    /// Set before Enter for a test that routes touches.
+    bool withDisplay = false;
+    std::unique_ptr<Main::DisplayStack> display;
 
 private:
     Network::OnlineSettings saved_;

@@ -41,8 +41,9 @@ set_property(TARGET quarn_shell quarn_run PROPERTY LINK_INTERFACE_MULTIPLICITY 3
 
 # quarn_layer_entry(<layer> <file>): the object by which a layer fills, at start-up, the slots a
 # lower layer offers for it (content/GameContentEntry.cpp: the scenes for the app;
-# run/RunEntry.cpp: the run's currencies for the buy buttons). Nothing calls into it, so a
-# library would drop it: it goes as an object into every program that links the layer.
+# run/RunEntry.cpp: the run's currencies for the buy buttons and its sounds). Nothing calls
+# into it, so a library would drop it: it goes as an object into every program that links the
+# layer.
 function(quarn_layer_entry layer file)
   add_library(quarn_${layer}_entry OBJECT ${PROJECT_SOURCE_DIR}/${file})
   target_link_libraries(quarn_${layer}_entry PRIVATE quarn_${layer})

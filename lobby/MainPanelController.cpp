@@ -38,6 +38,10 @@
 #include "lobby/pets/PetSelectDeployPanel.h"
 #include "lobby/play/UIChooseModePanel.h"
 #include "lobby/settings/SettingPanel.h"
+#include "lobby/shop/SalePackPanel.h"
+#include "lobby/shop/StaminaPanel.h"
+#include "lobby/shop/UIBlackMarket.h"
+#include "lobby/shop/UIVipCard.h"
 #include "lobby/tutorial/TutorialPanel.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
@@ -159,9 +163,8 @@ bool IsDrawResult(const Event::EventArgs& args, bool nullFirst) {
 }  // namespace
 
 void MainPanelController::OpenStaminaPanel(Event::EventArgs&) {
-    // The stamina offers come later; the press must not end in nothing meanwhile.
-    ReportNotThereYet("stamina offers");
-    Dialog::DialogManager::SendToast(QuarnLocalization::Get("Lobby_NoStamina"));
+    Open<Lobby::StaminaPanel>(this, &MainPanelController::m_StaminaPanel, m_AssetRefStaminaPanel,
+                              {});
 }
 
 void MainPanelController::OpenIdleIncomePanel(Event::EventArgs&) {
@@ -191,11 +194,15 @@ void MainPanelController::OpenUIEnhanceFlag(Event::EventArgs&) {
 }
 
 void MainPanelController::OpenBlackMarket(Event::EventArgs&) {
-    ReportNotThereYet("black market");
+    Open<Lobby::UIBlackMarket>(this, &MainPanelController::m_BlackMarketPanel,
+                               m_AssetRefBlackMarketPanel,
+                               [](Lobby::UIBlackMarket& panel) { panel.SetPage(0); });
 }
 
 void MainPanelController::OpenScrollStore(Event::EventArgs&) {
-    ReportNotThereYet("black market");
+    Open<Lobby::UIBlackMarket>(this, &MainPanelController::m_BlackMarketPanel,
+                               m_AssetRefBlackMarketPanel,
+                               [](Lobby::UIBlackMarket& panel) { panel.SetPage(1); });
 }
 
 void MainPanelController::OpenTutorial(Event::EventArgs& args) {
@@ -277,7 +284,7 @@ void MainPanelController::OnOpenSettingPanel(Event::EventArgs&) {
 }
 
 void MainPanelController::OnOpenVIPCardPanel(Event::EventArgs&) {
-    ReportNotThereYet("VIP card");
+    Open<Lobby::UIVipCard>(this, &MainPanelController::m_VipCardPanel, m_AssetRefVipCardPanel, {});
 }
 
 void MainPanelController::OnOpenSalePackPanel(Event::EventArgs& args) {
@@ -287,7 +294,9 @@ void MainPanelController::OnOpenSalePackPanel(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OnOpenSalePackPanel");
         return;
     }
-    ReportNotThereYet("sale pack");
+    const Store::IAPProductConfig* config = *product;
+    Open<Lobby::SalePackPanel>(this, &MainPanelController::m_SalePackPanel, m_AssetRefSalePackPanel,
+                               [config](Lobby::SalePackPanel& panel) { panel.Setup(config); });
 }
 
 void MainPanelController::OnOpenChapterQuestPanel(Event::EventArgs&) {
@@ -411,6 +420,10 @@ void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     m_SettingPanel = nullptr;
     m_MasteryPanel = nullptr;
     m_TutorialPanel = nullptr;
+    m_BlackMarketPanel = nullptr;
+    m_StaminaPanel = nullptr;
+    m_VipCardPanel = nullptr;
+    m_SalePackPanel = nullptr;
 }
 
 void MainPanelController::OpenChooseModePanel(Event::EventArgs& args) {

@@ -33,6 +33,10 @@ class PetDeployPanel;
 class PetSelectDeployPanel;
 class GachaInfoPanel;
 class MasteryPanel;
+class UIBlackMarket;
+class StaminaPanel;
+class UIVipCard;
+class SalePackPanel;
 }  // namespace Quarn::Lobby
 
 namespace Quarn::Tutorial {
@@ -46,8 +50,7 @@ namespace Quarn::Main {
 /// nothing), loads the panel from its template on first use, sets it up and opens it. A run
 /// start ("OnLeaveLobby") releases every panel it loaded and forgets them, so the next visit
 /// loads afresh. The hub hears every lobby panel's event; for a panel whose screen the game
-/// does not have yet it checks the arguments and says so on the console. Until the stamina
-/// offers exist, "NoStamina" and "OnClickAddStamina" answer with a toast that stamina is short.
+/// does not have yet it checks the arguments and says so on the console.
 class MainPanelController : public Framework::PanelControllerBase {
 public:
     Engine::Ref<UI::UIChooseModePanel> m_ChooseModePanel;
@@ -68,6 +71,10 @@ public:
     Engine::Ref<UI::SettingPanel> m_SettingPanel;
     Engine::Ref<Lobby::MasteryPanel> m_MasteryPanel;
     Engine::Ref<Tutorial::TutorialPanel> m_TutorialPanel;
+    Engine::Ref<Lobby::UIBlackMarket> m_BlackMarketPanel;
+    Engine::Ref<Lobby::StaminaPanel> m_StaminaPanel;
+    Engine::Ref<Lobby::UIVipCard> m_VipCardPanel;
+    Engine::Ref<Lobby::SalePackPanel> m_SalePackPanel;
 
     std::string m_AssetRefChooseModePanel = "UIChooseModePanel";
     std::string m_AssetRefUnlockPanel = "UnlockPanel";
@@ -87,6 +94,10 @@ public:
     std::string m_AssetRefSettingPanel = "SettingPanel";
     std::string m_AssetRefMasteryPanel = "MasteryPanel";
     std::string m_AssetRefTutorialPanel = "TutorialPanel";
+    std::string m_AssetRefBlackMarketPanel = "UIBlackMarket";
+    std::string m_AssetRefStaminaPanel = "StaminaPanel";
+    std::string m_AssetRefVipCardPanel = "UIVipCard";
+    std::string m_AssetRefSalePackPanel = "SalePackPanel";
 
     /// Where the panels are made (set by the scene).
     void SetPanelParent(Engine::SceneObject* parent) { panelParent = parent; }

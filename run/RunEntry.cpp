@@ -1,12 +1,14 @@
-// RunEntry: hands the shell what it asks of the run, at start-up. Linked as an object of its
-// own into every program that links the run (a library would drop it, since nothing calls
-// into it).
+// RunEntry: hands the shell what it asks of the run (the run's currencies, its sounds), at
+// start-up. Linked as an object of its own into every program that links the run (a library
+// would drop it, since nothing calls into it).
 #include <cstdint>
 #include <string_view>
 
+#include "framework/audio/RunSoundHook.h"
 #include "framework/buybuttons/RunCurrencies.h"
 #include "run/GameManager.h"
 #include "run/PlayerData.h"
+#include "run/audio/RunSoundHooks.h"
 
 namespace Quarn::Game {
 
@@ -18,7 +20,8 @@ Framework::PlayerAttribute<std::int64_t>* RunningAttribute(std::string_view name
 }
 
 [[maybe_unused]] const bool kProvided =
-    (BuyButton::RunCurrencies::Provide({&PlayerData::HasAttribute, &RunningAttribute}), true);
+    (BuyButton::RunCurrencies::Provide({&PlayerData::HasAttribute, &RunningAttribute}),
+     Audio::RunSounds::Provide({&RunSoundHooks::HookRunning, &RunSoundHooks::RunningMode}), true);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "content/lobby/PeripheryTemplates.h"
 #include "content/lobby/PetPanelTemplates.h"
 #include "content/lobby/QuestScreens.h"
+#include "content/lobby/ShopScreens.h"
 #include "content/lobby/StoreScreens.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/ui/UiParts.h"
@@ -284,6 +285,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
         RegisterQuestTemplates(*templates);
         RegisterPetPanelTemplates(*templates);
         RegisterPeripheryTemplates(*templates);
+        RegisterShopTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
     canvasObject.AddComponent<Engine::RectTransform>();
@@ -303,14 +305,14 @@ void BuildLobbyScene(Engine::Scene& scene) {
     pagesRect.SetAnchoredPosition({0.0f, (kDownBarHeight - kTopBarHeight) / 2.0f});
     auto& control = canvasObject.AddComponent<Lobby::UIMainControl>();
     SceneObject& store = Page(pages, "StorePage");
-    BuildStorePage(store);
-    AddScrollChests(store);
+    AddScrollChests(BuildStorePage(store));
     SceneObject& settings = Page(pages, "SettingsPage");
     BuildSettingsPage(settings);
     AddSettingsButton(settings);
     SceneObject& battle = Page(pages, "BattlePage");
     BuildBattlePage(battle);
     AddPetButton(battle);
+    AddShopButtons(battle);
     BuildEnhancePage(Page(pages, "EnhancePage"));
     BuildChallengePage(Page(pages, "ChallengePage"));
     for (SceneObject* page : pages.Children()) {
@@ -323,10 +325,8 @@ void BuildLobbyScene(Engine::Scene& scene) {
     topRect.SetPivot({0.5f, 1.0f});
     topRect.SetSizeDelta({0.0f, kTopBarHeight});
     Ui::Plate(top, Color::FromBytes(18, 24, 36));
-    auto& bar = top.AddComponent<LobbyTopBar>();
-    bar.playerName = &Caption(Box(top, "PlayerName", {0.5f, 0.7f}, {1000.0f, 80.0f}), "", 52, true);
-    bar.currencies = &Caption(Box(top, "Currencies", {0.5f, 0.28f}, {1040.0f, 70.0f}), "", 40);
-    AddPeripheryButtons(battle, bar.playerName->GetSceneObject());
+    BuildResourceBar(top);
+    AddPeripheryButtons(battle, *top.FindChild("PlayerName"));
 
     BuildDownBar(canvasObject, control);
 

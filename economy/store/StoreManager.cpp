@@ -16,6 +16,7 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
+#include "framework/tables/RowReader.h"
 #include "framework/tables/TableSource.h"
 #include "framework/vocab/LogEnums.h"
 
@@ -24,6 +25,7 @@ namespace Quarn::Store {
 namespace {
 
 constexpr const char* kCatalogueFile = "config/store_products.json";
+constexpr const char* kShopFile = "config/shop.json";
 constexpr std::int64_t kSecondsPerDay = 86400;
 
 }  // namespace
@@ -31,6 +33,7 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 void StoreManager::OnCreate() {
     GlobalSingleton::OnCreate();
     ReadCatalogueFile();
+    ReadShopFile();
     subscriptions_.Add(Bus::Subscribe<Bus::OnGetProduct>(*Event::Dispatcher::Instance(), this,
                                                          &StoreManager::OnGetProduct));
 }
@@ -39,30 +42,95 @@ void StoreManager::OnDestroy() {
     subscriptions_.Clear();
 }
 
-void StoreManager::ReadCatalogueFile() {
+namespace {
+
+/// Reads a data file into load; a missing or broken file is a console error (what says what
+/// the store then lacks) and loads nothing.
+template <class Load>
+void ReadDataFile(const char* relative, const char* what, Load load) {
     Engine::World* world = Framework::SingletonWorld::Get();
     const Engine::DataFolder* data =
         world != nullptr ? world->Systems().Find<Engine::DataFolder>() : nullptr;
     if (data == nullptr) {
-        Engine::Log::Error("StoreManager: no data folder; the store has no products");
+        Engine::Log::Error("StoreManager: no data folder; {}", what);
         return;
     }
-    const auto path = data->Root() / kCatalogueFile;
+    const auto path = data->Root() / relative;
     Game::TableSource source(path.string());
     try {
         std::ifstream file(path);
         if (!file) {
-            Engine::Log::Error("StoreManager: cannot read {}; the store has no products",
-                               path.string());
+            Engine::Log::Error("StoreManager: cannot read {}; {}", path.string(), what);
             return;
         }
-        LoadCatalogue(nlohmann::ordered_json::parse(file), source);
+        load(nlohmann::ordered_json::parse(file), source);
     } catch (const std::exception& error) {
-        Engine::Log::Error(
-            "StoreManager: {} is not a product catalogue ({}); the store has no "
-            "products",
-            path.string(), error.what());
+        Engine::Log::Error("StoreManager: {} cannot be read ({}); {}", path.string(), error.what(),
+                           what);
     }
+}
+
+}  // namespace
+
+void StoreManager::ReadCatalogueFile() {
+    ReadDataFile(kCatalogueFile, "the store has no products",
+                 [this](const nlohmann::ordered_json& document, Game::TableSource& source) {
+                     LoadCatalogue(document, source);
+                 });
+}
+
+void StoreManager::ReadShopFile() {
+    ReadDataFile(kShopFile, "there is no black market and no stamina offer",
+                 [this](const nlohmann::ordered_json& document, Game::TableSource& source) {
+                     LoadShop(document, source);
+                 });
+}
+
+void StoreManager::LoadShop(const nlohmann::ordered_json& document, Game::TableSource& source) {
+    m_blackMarketConfig.clear();
+    if (document.is_object() && document.contains("markets") && document["markets"].is_array()) {
+        for (const nlohmann::ordered_json& market : document["markets"]) {
+            m_blackMarketConfig.push_back(Lobby::BlackMarketConfig::Load(market, source));
+        }
+    } else {
+        source.Warn("markets", "no black market is listed");
+    }
+    const auto offer = [&document, &source](const char* name) {
+        if (!document.is_object() || !document.contains("staminaOffers") ||
+            !document["staminaOffers"].contains(name)) {
+            source.Warn("staminaOffers", std::string("has no offer ") + name);
+            return StaminaSaleConfig{};
+        }
+        return StaminaSaleConfig::Load(document["staminaOffers"][name], source);
+    };
+    m_vipCards.clear();
+    const nlohmann::ordered_json cards = {
+        {"vipCards", document.is_object() && document.contains("vipCards")
+                         ? document["vipCards"]
+                         : nlohmann::ordered_json::array()}};
+    Game::RowReader root(cards, "", source);
+    root.ReadRows("vipCards", [this](Game::RowReader& row) {
+        VipCardData card;
+        row.Read("cardKey", card.cardKey).Read("productKey", card.productKey);
+        row.ReadRows("dailyGift", [&card](Game::RowReader& gift) {
+            IAPProductConfig::ItemInfo info;
+            gift.Read("itemKey", info.itemKey).Read("ItemAmount", info.ItemAmount);
+            card.dailyGift.push_back(std::move(info));
+        });
+        m_vipCards.push_back(std::move(card));
+    });
+    m_adStaminaConfig = offer("ad");
+    m_gemStaminaConfig = offer("gem");
+    m_freeStaminaConfig = offer("free");
+}
+
+const Lobby::BlackMarketConfig* StoreManager::GetBlackMarket(std::string_view name) const {
+    for (const Lobby::BlackMarketConfig& market : m_blackMarketConfig) {
+        if (market.BlackMarketName() == name) {
+            return &market;
+        }
+    }
+    return nullptr;
 }
 
 void StoreManager::LoadCatalogue(const nlohmann::ordered_json& document,
@@ -90,6 +158,24 @@ void StoreManager::LoadCatalogue(const nlohmann::ordered_json& document,
     m_allProductList = std::move(products);
     m_gemProductList = ResolveKeys(document, "gemProducts", source);
     m_shopProductList = ResolveKeys(document, "shopProducts", source);
+    m_packButtonList = ResolveKeys(document, "packButton", source);
+    m_packLists.clear();
+    if (document.is_object() && document.contains("packs") && document["packs"].is_object()) {
+        for (const auto& [period, keys] : document["packs"].items()) {
+            nlohmann::ordered_json one = {{period, keys}};
+            m_packLists.emplace_back(period, ResolveKeys(one, period, source));
+        }
+    }
+}
+
+const std::vector<const IAPProductConfig*>& StoreManager::PackList(std::string_view period) const {
+    static const std::vector<const IAPProductConfig*> kNone;
+    for (const auto& [name, list] : m_packLists) {
+        if (name == period) {
+            return list;
+        }
+    }
+    return kNone;
 }
 
 std::vector<const IAPProductConfig*> StoreManager::ResolveKeys(

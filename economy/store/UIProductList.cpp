@@ -6,6 +6,7 @@
 #include "framework/dialogs/DialogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/keeper/GameSaveManager.h"
 #include "framework/text/QuarnLocalization.h"
 
 namespace Quarn::Store {
@@ -44,7 +45,30 @@ bool UIProductList::Sell(const IAPProductConfig& product) {
         return false;
     }
     product.GetProduct();
+    if (Common::GameSaveManager* keeper = Common::GameSaveManager::Current()) {
+        keeper->SaveGame();
+    }
     return true;
+}
+
+BuyButtonSetting UIProductList::SellSetting(const IAPProductConfig* product, ButtonColor color,
+                                            std::optional<std::string> description) {
+    auto sell = [product] {
+        if (product != nullptr) {
+            Sell(*product);
+        }
+    };
+    const std::string storeId = product != nullptr ? product->store_product_id : "";
+    if (storeId == "AD") {
+        return BuyButtonSetting(true, sell, color, std::move(description));
+    }
+    BuyButtonSetting setting(
+        QuarnLocalization::Get(storeId == "FREE" ? "Common_Free" : "Store_LocalPurchase"), sell,
+        color);
+    if (description) {
+        setting.buttonDescText = *description;
+    }
+    return setting;
 }
 
 void UIProductList::SetupRow(Row& row) {
@@ -59,17 +83,9 @@ void UIProductList::SetupRow(Row& row) {
     if (button == nullptr) {
         return;
     }
-    auto sell = [product] { Sell(*product); };
-    if (product->store_product_id == "AD") {
-        button->Setup(BuyButtonSetting(true, sell, ButtonColor::Green));
-    } else if (product->store_product_id == "FREE") {
-        button->Setup(
-            BuyButtonSetting(QuarnLocalization::Get("Common_Free"), sell, ButtonColor::Green));
-    } else {
-        // No store takes payments here: the local stand-in grants at once.
-        button->Setup(BuyButtonSetting(QuarnLocalization::Get("Store_LocalPurchase"), sell,
-                                       ButtonColor::Yellow));
-    }
+    // No store takes payments here: the local stand-in grants at once.
+    const bool paid = product->store_product_id != "AD" && product->store_product_id != "FREE";
+    button->Setup(SellSetting(product, paid ? ButtonColor::Yellow : ButtonColor::Green));
     const bool available = StoreManager::CanBuy(*product);
     button->SetButtonAvailable(available, QuarnLocalization::Get("Store_SoldOut"));
 }

@@ -1,11 +1,14 @@
 // UIProductList: the store page's list of products with their buy buttons.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/buybuttons/IAPProductConfig.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/events/EventArgs.h"
@@ -35,8 +38,15 @@ public:
     /// Sets every row up again.
     void Refresh();
     void OnGetProduct(Event::EventArgs& args);
-    /// Grants the product when its limit still allows it; false (with a toast) otherwise.
+    /// Grants the product when its limit still allows it, and writes the save with the grant;
+    /// false (with a toast) otherwise.
     static bool Sell(const IAPProductConfig& product);
+    /// The button setting that sells the product: an advertisement for "AD", "Common_Free" for
+    /// "FREE", else the local purchase stand-in (which takes no money); each grants through
+    /// Sell once paid, so the limit is checked when the reward arrives.
+    static BuyButton::BuyButtonSetting SellSetting(const IAPProductConfig* product,
+                                                   BuyButton::ButtonColor color,
+                                                   std::optional<std::string> description = {});
 
 private:
     void SetupRow(Row& row);

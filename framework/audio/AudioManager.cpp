@@ -1,8 +1,8 @@
 #include "framework/audio/AudioManager.h"
 
 #include <exception>
+#include <optional>
 
-#include "creatures/hero/BaseHero.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/Tweens.h"
 #include "engine/audio/AudioMixer.h"
@@ -15,7 +15,6 @@
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/vocab/GameMode.h"
-#include "run/GameManager.h"
 
 namespace Quarn::Audio {
 
@@ -258,107 +257,38 @@ void AudioManager::PlayLobbyBGM(Event::EventArgs&) {
 }
 
 void AudioManager::PlayIngameBGM(Event::EventArgs&) {
-    Game::GameManager* run = Game::GameManager::Instance();
-    if (run == nullptr) {
-        return;
+    const RunSounds& run = RunSounds::Provided();
+    const std::optional<int> mode = run.runningMode != nullptr ? run.runningMode() : std::nullopt;
+    if (mode) {
+        PlayBGM(IngameBGMFor(*mode)).Detach();
     }
-    PlayBGM(IngameBGMFor(static_cast<int>(run->CurMode()))).Detach();
 }
 
 // --- run sound hooks -------------------------------------------------------------------------
 
 void AudioManager::RegisterIngameSound(Event::EventArgs&) {
-    Game::GameManager* run = Game::GameManager::Instance();
-    if (run == nullptr) {
-        return;
-    }
-    // A run restarted in place sends "GameStart" again without an end: hooks are never doubled,
-    // so that the one removal at the end silences them all.
+    // A run restarted in place sends "GameStart" again without an end: the old hook goes first,
+    // so hooks are never doubled and the one removal at the end silences them all.
     UnhookRunManager();
-    run->OnEnemyDeath.Add(this, &AudioManager::OnEnemyDeathSound);
-    run->AddPlayerGetBuffListener(this, &AudioManager::OnPlayerGetBuffSound);
-    run->OnBigBossMeet.Add(this, &AudioManager::OnBigBossMeetSound);
-    HookHeroWhenSpawned(hookGeneration_, DestroyToken()).Detach();
-}
-
-Engine::Task<void> AudioManager::HookHeroWhenSpawned(std::uint64_t generation,
-                                                     Engine::CancellationToken token) {
-    // Waits (once per frame) for the hero; gives up when the run ends, when its manager is gone
-    // or when this manager is.
-    auto spawned = Engine::WaitUntil(
-        [this, generation] {
-            Game::GameManager* run = Game::GameManager::Instance();
-            return generation != hookGeneration_ || run == nullptr ||
-                   run->GameData().Hero() != nullptr;
-        },
-        token);
-    co_await spawned;
-    Game::GameManager* run = Game::GameManager::Instance();
-    if (generation == hookGeneration_ && run != nullptr && run->GameData().Hero() != nullptr) {
-        heroHooked_ = true;
-        HookHero(*run->GameData().Hero());
+    const RunSounds& run = RunSounds::Provided();
+    if (run.hook != nullptr) {
+        runHook_ = run.hook(*this);
     }
-}
-
-void AudioManager::HookHero(Game::BaseHero& hero) {
-    UnhookHero();
-    hookedHero_ = &hero;
-    hero.OnArrowHitEnemy.Add(this, &AudioManager::OnHeroArrowHit);
-    hero.OnArrowShoot.Add(this, &AudioManager::OnHeroArrowShoot);
-    hero.OnArrowThunderHitEnemy.Add(this, &AudioManager::OnHeroArrowThunderHit);
-    hero.OnSwordThunderHitEnemy.Add(this, &AudioManager::OnHeroSwordThunderHit);
-    const Engine::Ref<AudioManager> self(this);
-    swordHitToken_ = hero.OnSwordHitEnemy.Add([self](Game::BaseEnemy* enemy, Game::FlySword*,
-                                                     std::int64_t damage, bool crit, bool hyper) {
-        if (AudioManager* manager = self.Get()) {
-            manager->OnHeroSwordHit(enemy, damage, crit, hyper);
-        }
-    });
-    healthToken_ = hero.OnHealthValueChange.Add(
-        [self](Game::IWeapon*, Game::DamageOrigin origin, std::int64_t change, bool, bool) {
-            if (AudioManager* manager = self.Get()) {
-                manager->OnHeroHealthValueChange(static_cast<int>(origin), change);
-            }
-        });
-}
-
-void AudioManager::UnhookHero() {
-    Game::BaseHero* hero = hookedHero_.Get();
-    hookedHero_ = nullptr;
-    if (hero == nullptr) {
-        return;
-    }
-    hero->OnArrowHitEnemy.Remove(this, &AudioManager::OnHeroArrowHit);
-    hero->OnArrowShoot.Remove(this, &AudioManager::OnHeroArrowShoot);
-    hero->OnArrowThunderHitEnemy.Remove(this, &AudioManager::OnHeroArrowThunderHit);
-    hero->OnSwordThunderHitEnemy.Remove(this, &AudioManager::OnHeroSwordThunderHit);
-    hero->OnSwordHitEnemy.Remove(swordHitToken_);
-    hero->OnHealthValueChange.Remove(healthToken_);
 }
 
 void AudioManager::UnhookRunManager() {
-    // The hero hooks go in every case, also when the run manager is already gone.
-    ++hookGeneration_;
-    heroHooked_ = false;
-    UnhookHero();
-    Game::GameManager* run = Game::GameManager::IsExist() ? Game::GameManager::Instance() : nullptr;
-    if (run == nullptr) {
-        return;
-    }
-    run->OnEnemyDeath.Remove(this, &AudioManager::OnEnemyDeathSound);
-    run->RemovePlayerGetBuffListener(this, &AudioManager::OnPlayerGetBuffSound);
-    run->OnBigBossMeet.Remove(this, &AudioManager::OnBigBossMeetSound);
+    runHook_.reset();
 }
 
 void AudioManager::UnregisterIngameSound(Event::EventArgs&) {
     UnhookRunManager();
 }
 
-void AudioManager::OnEnemyDeathSound(Game::BaseEnemy*) {
+void AudioManager::OnEnemyDeathSound() {
     PlayNormalOneShot(enemyDeath, 1.0f, kSoundCD);
 }
 
-void AudioManager::OnBigBossMeetSound(Game::BaseEnemy*) {
+void AudioManager::OnBigBossMeetSound() {
     PlayNormalOneShot(meetBoss, 1.0f, kSoundCD);
 }
 
@@ -370,32 +300,32 @@ void AudioManager::OnPlayerGetBuffSound(const std::string& source, const std::st
     }
 }
 
-void AudioManager::OnHeroArrowHit(Game::BaseEnemy*, std::int64_t, bool, bool) {
-    if (heroHooked_) {
+void AudioManager::OnHeroArrowHit(std::int64_t, bool, bool) {
+    if (HeroSoundsHooked()) {
         PlayNormalOneShot(arrowHit, 1.0f, kSoundCD);
     }
 }
 
-void AudioManager::OnHeroSwordHit(Game::BaseEnemy*, std::int64_t, bool, bool) {
-    if (heroHooked_) {
+void AudioManager::OnHeroSwordHit(std::int64_t, bool, bool) {
+    if (HeroSoundsHooked()) {
         PlayNormalOneShot(swordHit, 1.0f, kSoundCD);
     }
 }
 
 void AudioManager::OnHeroArrowShoot() {
-    if (heroHooked_) {
+    if (HeroSoundsHooked()) {
         PlayNormalOneShot(shootArrow, 0.5f, kSoundCD);
     }
 }
 
-void AudioManager::OnHeroArrowThunderHit(Game::BaseEnemy*, float) {
-    if (heroHooked_) {
+void AudioManager::OnHeroArrowThunderHit(float) {
+    if (HeroSoundsHooked()) {
         PlayNormalOneShot(arrowThunder, 1.0f, kSoundCD);
     }
 }
 
-void AudioManager::OnHeroSwordThunderHit(Game::BaseEnemy*, float, bool) {
-    if (heroHooked_) {
+void AudioManager::OnHeroSwordThunderHit(float, bool) {
+    if (HeroSoundsHooked()) {
         PlayNormalOneShot(swordThunder, 1.0f, kSoundCD);
     }
 }
@@ -403,7 +333,7 @@ void AudioManager::OnHeroSwordThunderHit(Game::BaseEnemy*, float, bool) {
 void AudioManager::OnHeroHealthValueChange(int damageOrigin, std::int64_t change) {
     const bool fromEnemy =
         damageOrigin == kOriginEnemyAttack || damageOrigin == kOriginEnemyCollision;
-    if (heroHooked_ && change < 0 && fromEnemy) {
+    if (HeroSoundsHooked() && change < 0 && fromEnemy) {
         PlayNormalOneShot(heroHurt, 1.0f, kSoundCD);
     }
 }

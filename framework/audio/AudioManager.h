@@ -11,6 +11,7 @@
 #include "engine/async/Tween.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
+#include "framework/audio/RunSoundHook.h"
 #include "framework/events/EventArgs.h"
 #include "framework/singletons/GlobalSingleton.h"
 
@@ -21,7 +22,6 @@ class Preferences;
 }  // namespace Engine
 
 #include "framework/events/SubscriptionList.h"
-#include "run/RunForward.h"
 
 namespace Quarn::Audio {
 
@@ -106,21 +106,26 @@ public:
     void PlayIngameBGM(Event::EventArgs& args);
 
     // --- run sound hooks ----------------------------------------------------------------
-    /// Bus handler of "GameStart": hooks the run manager's events, then the hero's once it exists.
+    /// Bus handler of "GameStart": hooks the running game's events through the run's side
+    /// (RunSounds), the hero's once it exists.
     void RegisterIngameSound(Event::EventArgs& args);
     /// Bus handler of "GameOver" and "Victory": removes every run hook.
     void UnregisterIngameSound(Event::EventArgs& args);
     /// Whether the hero's sounds are hooked (from the hero's spawn to the run's end).
-    bool HeroSoundsHooked() const { return heroHooked_; }
+    bool HeroSoundsHooked() const { return runHook_ != nullptr && runHook_->HeroHooked(); }
 
-    // Entry points for the hero's events (arrow hit, sword hit, volley, thunder hits, health
-    // change). The hero calls or subscribes them; they sound only while HeroSoundsHooked().
-    void OnHeroArrowHit(Game::BaseEnemy* enemy, std::int64_t damage, bool crit, bool hyperCrit);
-    /// The flying sword itself is not needed for the sound and is left out.
-    void OnHeroSwordHit(Game::BaseEnemy* enemy, std::int64_t damage, bool crit, bool hyperCrit);
+    // Entry points for the run's and the hero's events (a kill, the boss met, a buff picked up,
+    // arrow and sword hits, a volley, thunder hits, a health change); the run's hook calls them.
+    // The hero's sound only while HeroSoundsHooked().
+    void OnEnemyDeathSound();
+    void OnBigBossMeetSound();
+    /// A flag buff sounds on the game clock, every other buff on the real clock.
+    void OnPlayerGetBuffSound(const std::string& source, const std::string& key, float value);
+    void OnHeroArrowHit(std::int64_t damage, bool crit, bool hyperCrit);
+    void OnHeroSwordHit(std::int64_t damage, bool crit, bool hyperCrit);
     void OnHeroArrowShoot();
-    void OnHeroArrowThunderHit(Game::BaseEnemy* enemy, float damage);
-    void OnHeroSwordThunderHit(Game::BaseEnemy* enemy, float damage, bool spread);
+    void OnHeroArrowThunderHit(float damage);
+    void OnHeroSwordThunderHit(float damage, bool spread);
     /// Damage origins that hurt audibly: an enemy's collision and an enemy's attack.
     static constexpr int kOriginEnemyCollision = 6;
     static constexpr int kOriginEnemyAttack = 7;
@@ -153,12 +158,7 @@ private:
                 float volume, float clipCD);
     void WritePreference(const char* key, bool value);
     void FadeBGM(float to);
-    Engine::Task<void> HookHeroWhenSpawned(std::uint64_t generation,
-                                           Engine::CancellationToken token);
     void UnhookRunManager();
-    void OnEnemyDeathSound(Game::BaseEnemy* enemy);
-    void OnBigBossMeetSound(Game::BaseEnemy* boss);
-    void OnPlayerGetBuffSound(const std::string& source, const std::string& key, float value);
 
     // Bus sounds.
     void OnStartSelectScroll(Event::EventArgs&);
@@ -182,15 +182,8 @@ private:
     Engine::Tween bgmFade_;
     // The bus handlers it hears, removed with it.
     Event::SubscriptionList subscriptions_;
-    bool heroHooked_ = false;
-    std::uint64_t hookGeneration_ = 0;
-    // The hero whose events the sounds follow, with the handles of the handlers that needed
-    // an adapter (the sword's own argument, the origin as a number).
-    Engine::Ref<Game::BaseHero> hookedHero_;
-    std::uint64_t swordHitToken_ = 0;
-    std::uint64_t healthToken_ = 0;
-    void HookHero(Game::BaseHero& hero);
-    void UnhookHero();
+    // The running game's events hooked to the sounds, from "GameStart" to the run's end.
+    std::unique_ptr<RunSoundHook> runHook_;
 };
 
 }  // namespace Quarn::Audio

@@ -77,6 +77,8 @@ namespace Quarn::Bus {
     X(OpenMasteryPanel, std::string) /* the mastery type */                                     \
     /* economy and challenges */                                                                \
     X(OnGetProduct, std::string) /* the product key */                                          \
+    X(UpdateVIPCard)             /* a card's daily gift was taken */                            \
+    X(OnClickStamina)            /* the resource bar's stamina button; nothing hears it */      \
     X(EnhanceGold)                                                                              \
     X(OnPetUpgraded, std::string) /* the pet id */                                              \
     X(OnPetEquip)                 /* a pet was deployed or taken out of its slot */             \

@@ -32,6 +32,7 @@ void ExpManager::OnCreate() {
     OnUpdateLevelAndExp.Clear();
     curTotalExp = 0.0f;
     curExpData = ExpData{};
+    setUp_ = false;
 }
 
 void ExpManager::OnStart() {
@@ -41,6 +42,12 @@ void ExpManager::OnStart() {
     }
     ComputePrefixSumExpList(RequireTable());
     GetExp.Add(this, &ExpManager::OnGetExp);
+    // The run manager starts the run in the scene's first frame, before this manager's start
+    // has subscribed to it: without this the level stays unannounced (the bar reads the top
+    // level) until the first experience lands. A resume that set the level first keeps it.
+    if (!setUp_) {
+        InitExp();
+    }
 }
 
 void ExpManager::OnDestroy() {
@@ -98,6 +105,7 @@ ExpData ExpManager::ComputeNewLevelAndExp(float addExp) {
 }
 
 void ExpManager::SetupExp(float totalExp) {
+    setUp_ = true;
     curExpData = ComputeNewLevelAndExp(totalExp);
     OnUpdateLevelAndExp.Invoke(curExpData.level, curExpData.levelCurExp, curExpData.levelExpLimit);
 }

@@ -69,6 +69,8 @@ private:
     ExpData curExpData;
     float curTotalExp = 0.0f;
     bool subscribedRun_ = false;
+    // Whether a level has been announced since this manager was made.
+    bool setUp_ = false;
 };
 
 }  // namespace Quarn::Game

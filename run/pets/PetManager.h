@@ -70,10 +70,12 @@ public:
     void ApplyPetAttribute(const PetConfig::PetData& data,
                            const PetConfig::PetRarityConfig* rarity) const;
 
+    /// The pet catalogue the run deploys from: petConfig, else the app root's loaded one.
+    const PetConfig* Config() const;
+
     void OnDestroy() override;
 
 private:
-    const PetConfig* Config() const;
     Common::GameSave* Save() const;
     Engine::Task<void> SpawnPets(unsigned generation);
     void UnhookBossEvents();

@@ -8,8 +8,10 @@
 #include "framework/tables/RowReader.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
+#include "scrolls/bonus/DamageScrollFamilies.h"
 #include "scrolls/chains/LevelStepScroll.h"
 #include "scrolls/chains/WeaponChainScrolls.h"
+#include "scrolls/counters/StateScrollFactory.h"
 #include "scrolls/families/FlatStatScroll.h"
 #include "scrolls/families/WeaponStatScroll.h"
 #include "scrolls/upgrade/ActiveSkillBonusScroll.h"
@@ -56,6 +58,12 @@ std::shared_ptr<BaseGameScroll> ScrollAssetReader::Make(const std::string& class
     }
     if (auto weapon = MakeWeaponChainScroll(className, assetName)) {
         return weapon;
+    }
+    if (auto damage = MakeDamageFamilyScroll(className, assetName)) {
+        return damage;
+    }
+    if (auto state = MakeStateScroll(className, assetName)) {
+        return state;
     }
     return MakeLevelStepScroll(className, assetName);
 }

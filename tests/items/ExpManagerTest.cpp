@@ -98,6 +98,16 @@ TEST_F(ExpManagerTest, LevelsFollowTheRunningSumsOfTheTable) {
     }
 }
 
+TEST(ExpManagerStartTest, TheFirstLevelIsAnnouncedAtStartEvenWhenTheRunStartedFirst) {
+    // The run manager starts the run in the scene's first frame, before this manager starts
+    // (the scene here never raises the run's start at all): its own start announces level 1
+    // with the first level's need, not the top level's empty need.
+    DropTestScene scene;
+    EXPECT_EQ(scene.exp->CurExpData().level, 1);
+    EXPECT_EQ(scene.exp->CurExpData().levelExpLimit, 10);
+    EXPECT_FLOAT_EQ(scene.exp->CurExpData().levelCurExp, 0.0f);
+}
+
 TEST_F(ExpManagerTest, PastTheEndOfTheTableTheTopLevelStays) {
     // 30 and more is beyond the last running sum: the hero stays at level 2, its bar full,
     // and reaching it is no level-up.

@@ -19,6 +19,7 @@
 #include "lobby/account/TransferPanel.h"
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/reddot/RedDotManager.h"
+#include "lobby/shop/StaminaPanel.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
 #include "tests/lobby/LobbySceneFixture.h"
@@ -50,7 +51,9 @@ TEST_F(LobbySceneTest, PlayWithTooLittleStaminaTellsThePlayerAndStartsNothing) {
     Press("PlayButton");
     driver->RunFrames(5);
     EXPECT_EQ(Count("NoStamina"), 1);
-    EXPECT_EQ(Toasts(), std::vector<std::string>{"Not enough stamina."});
+    auto* offers = Find<Lobby::StaminaPanel>();
+    ASSERT_NE(offers, nullptr) << "the stamina offers open instead";
+    EXPECT_TRUE(offers->IsOpen());
     EXPECT_EQ(Save().CurrentStamina.Value(), 4) << "nothing is taken";
     EXPECT_EQ(ActiveScene(), "Lobby") << "no run starts";
 }
@@ -112,7 +115,6 @@ TEST_F(LobbySceneTest, TheHubHearsEveryLobbyPanelEventAndNamesThePanelsStillToCo
         {"OpenPetSelectDeployPanel",
          {std::string("0")},
          "Invalid arguments for OpenPetSelectDeployPanel"},
-        {"OpenVipCard", {}, "the VIP card panel is not there yet"},
         {"OpenMasteryPanel", {}, "Invalid arguments for OpenMasteryPanel"},
         {"DrawCard", {std::any(), std::any(), Bus::ItemList{}}, "Invalid arguments for OnDrawCard"},
         {"DrawPet", {std::string("pet")}, "Invalid arguments for OnDrawPet"},
@@ -230,21 +232,25 @@ TEST_F(LobbySceneTest, ATicketChangeQueuesTheBadgesBoundToIt) {
 }
 
 TEST_F(LobbySceneTest, RecoveryKeepsTheFractionOfASecondSoTheClockDoesNotDrift) {
-    // Stamina 10 of 30 whose period began 20 min 0.7 s ago: one point, and 0.7 s of the next.
+    // Stamina 10 of 30 whose period began 20 min 1.7 s ago: one point, and 1.7 s of the next
+    // (the resource bar lets a point in once its countdown has passed zero by a second).
     const Framework::DateTime start = Framework::DateTime::FromUnixSeconds(1'700'000'000);
-    Framework::DateTime now = start.AddTicks(12'007'000'000);
+    Framework::DateTime now = start.AddTicks(12'017'000'000);
     EnterLobby([&](Common::GameSave& save) {
         Game::StaminaManager::Instance()->SetClock([&now] { return now; });
         OpenEverySystem(save);
         save.CurrentStamina.Set(10, "Test");
         save.SetLastStaminaUpdate(start);
     });
-    driver->RunFrames(70);  // the top bar lets regained stamina in once a second
+    driver->RunFrames(70);
     EXPECT_EQ(Save().CurrentStamina.Value(), 11);
     EXPECT_EQ(Save().GetLastStaminaUpdate(), start.AddTicks(12'000'000'000));
-    now = start.AddTicks(24'002'000'000);  // 20 min 0.2 s after the first point
+    now = start.AddTicks(24'000'000'000);  // 20 min after the first point: not yet past zero
     driver->RunFrames(70);
-    EXPECT_EQ(Save().CurrentStamina.Value(), 12) << "the kept 0.7 s completes the next period";
+    EXPECT_EQ(Save().CurrentStamina.Value(), 11);
+    now = start.AddTicks(24'012'000'000);  // 20 min 1.2 s after the first point
+    driver->RunFrames(70);
+    EXPECT_EQ(Save().CurrentStamina.Value(), 12) << "the kept 1.7 s counts toward the next";
 }
 
 TEST_F(LobbySceneTest, TheEnhancePageShowsGoldAndItsResultPanelClosesWhenThePageIsLeft) {

@@ -1,6 +1,7 @@
 #include "content/run/pets/PetContent.h"
 
 #include "content/run/SummonSkill.h"
+#include "content/run/pets/BattleEffectContent.h"
 #include "creatures/skills/SkillConfig.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Scene.h"
@@ -116,6 +117,7 @@ void RegisterPetTemplates(Engine::TemplateRegistry& templates) {
                        PetModel(Kind::Sphere, Engine::Color{0.45f, 0.35f, 0.3f, 1.0f}));
     templates.Register("Pet_Fox_Model",
                        PetModel(Kind::Box, Engine::Color{0.95f, 0.5f, 0.15f, 1.0f}));
+    RegisterBattleEffectTemplates(templates);
 }
 
 }  // namespace Quarn::Content

@@ -26,7 +26,8 @@ const Engine::ObjectTemplate& DragonBulletTemplate();
 std::shared_ptr<const Skill::SkillConfig> DogSkillConfigAsset();
 std::shared_ptr<const Skill::SkillConfig> DragonSkillConfigAsset();
 /// Registers the models of the catalogued pets under their model keys (pet_config.json's
-/// pet3DPrefab), each a small coloured shape carrying BasePet.
+/// pet3DPrefab), each a small coloured shape carrying BasePet, and the shots and effects of
+/// the battle scrolls.
 void RegisterPetTemplates(Engine::TemplateRegistry& templates);
 
 }  // namespace Quarn::Content

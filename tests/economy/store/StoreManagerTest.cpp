@@ -43,13 +43,22 @@ TEST_F(StoreManagerTest, TheShippedCatalogueHasEveryKindOfProduct) {
     }
     EXPECT_EQ(Store().GetProductConfig("free_daily_gems")->store_product_id, "FREE");
     EXPECT_EQ(Store().GetProductConfig("ad_daily_gold")->store_product_id, "AD");
-    EXPECT_EQ(Store().GemDatas().size(), 4u);
+    EXPECT_EQ(Store().GemDatas().size(), 6u) << "the advertisement offer and five for sale";
     for (const IAPProductConfig* gem : Store().GemDatas()) {
         ASSERT_FALSE(gem->items.empty());
         EXPECT_EQ(gem->items[0].itemKey, "Currency_Gem") << gem->quarn_product_key;
         ASSERT_FALSE(gem->firstBuyItems.empty()) << gem->quarn_product_key;
     }
     EXPECT_FALSE(Store().ShopProducts().empty());
+    for (const char* period : {"Daily", "Weekly", "Monthly"}) {
+        EXPECT_EQ(Store().PackList(period).size(), 2u) << period;
+    }
+    EXPECT_EQ(Store().BlackMarketConfigs().size(), 2u);
+    EXPECT_NE(Store().GetBlackMarket("General"), nullptr);
+    EXPECT_EQ(Store().AdStaminaConfig().currencyType, "AD");
+    EXPECT_EQ(Store().GemStaminaConfig().currencyType, "Currency_Gem");
+    EXPECT_EQ(Store().FreeStaminaConfig().currencyType, "FREE");
+    EXPECT_EQ(Store().VipCards().size(), 4u);
     EXPECT_EQ(Store().GetProductConfig("no_such_product"), nullptr);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);

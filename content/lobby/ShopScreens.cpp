@@ -1,0 +1,408 @@
+// ShopScreens: the shop's lobby screens (gem offers, packs, black market, stamina offers, VIP
+// cards, sale pack) and the resource bar.
+#include "content/lobby/ShopScreens.h"
+
+#include <string>
+
+#include "content/lobby/LobbyParts.h"
+#include "content/templates/BuyButtonTemplate.h"
+#include "content/templates/DialogTemplates.h"
+#include "content/ui/UiParts.h"
+#include "economy/store/StoreManager.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/ScrollRect.h"
+#include "engine/ui/widgets/Toggle.h"
+#include "engine/ui/widgets/ToggleGroup.h"
+#include "framework/buybuttons/UIBuyButton.h"
+#include "framework/events/BusEvents.h"
+#include "framework/items/UIItem.h"
+#include "framework/text/QuarnLocalization.h"
+#include "lobby/reddot/RedDotUI.h"
+#include "lobby/shop/BlackMarketBlock.h"
+#include "lobby/shop/PackButton.h"
+#include "lobby/shop/SalePackPanel.h"
+#include "lobby/shop/StaminaPanel.h"
+#include "lobby/shop/UIBlackMarket.h"
+#include "lobby/shop/UIPackItem.h"
+#include "lobby/shop/UIPackRoot.h"
+#include "lobby/shop/UIResourcesBar.h"
+#include "lobby/shop/UIStaminaItem.h"
+#include "lobby/shop/UIStoreGem.h"
+#include "lobby/shop/UIStoreGemList.h"
+#include "lobby/shop/UIStoreItem.h"
+#include "lobby/shop/UIVipCard.h"
+#include "lobby/shop/VipCardItem.h"
+
+namespace Quarn::Content {
+namespace {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Localization::QuarnLocalization;
+using namespace LobbyUi;
+using LimitType = Store::IAPProductConfig::LimitType;
+
+const Color kCellColor = Color::FromBytes(40, 52, 74);
+const Color kBadgeColor = Color::FromBytes(230, 40, 40);
+constexpr int kGemCells = 6;
+
+Store::StoreManager& Store() {
+    return *Store::StoreManager::Instance();
+}
+
+BuyButton::UIBuyButton& BuyButtonAt(SceneObject& parent, const std::string& name,
+                                    glm::vec2 anchor) {
+    SceneObject& button = BuildBuyButton(parent, name);
+    Ui::Rect(button).SetAnchors(anchor, anchor);
+    return *button.GetComponent<BuyButton::UIBuyButton>();
+}
+
+Common::UIItem& ItemView(SceneObject& parent, const std::string& name, glm::vec2 anchor,
+                         glm::vec2 offset = {}) {
+    SceneObject& item = Ui::Child(parent, name);
+    BuildItemView(item, true);
+    Engine::RectTransform& rect = Ui::Rect(item);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(offset);
+    return *item.GetComponent<Common::UIItem>();
+}
+
+SceneObject& Badge(SceneObject& parent) {
+    SceneObject& dot = Box(parent, "RedDot", {1.0f, 1.0f}, {36.0f, 36.0f}, {-24.0f, -24.0f});
+    Ui::Plate(dot, kBadgeColor, false);
+    dot.SetActive(false);
+    return dot;
+}
+
+/// A full-screen panel root with its backdrop and a centred frame closed by "Close".
+template <class Panel>
+SceneObject& PanelFrame(SceneObject& root, Panel& panel, glm::vec2 size, const std::string& title) {
+    if (root.GetComponent<Engine::RectTransform>() == nullptr) {
+        root.AddComponent<Engine::RectTransform>();
+    }
+    Ui::Rect(root).StretchToParent();
+    Backdrop(root);
+    SceneObject& frame = Box(root, "Frame", {0.5f, 0.5f}, size);
+    Ui::Plate(frame, kPanelColor);
+    Caption(Box(frame, "Title", {0.5f, 1.0f}, {size.x - 200.0f, 100.0f}, {0.0f, -60.0f}), title, 54,
+            true);
+    TextButton(frame, "Close", "X", {1.0f, 1.0f}, {90.0f, 90.0f}, Color::FromBytes(180, 60, 60),
+               {-55.0f, -55.0f})
+        .onClick.Add(&panel, &Panel::ClosePanel);
+    return frame;
+}
+
+/// A clipped scrolling grid inside parent; gives the grid (the cells' root).
+SceneObject& ScrollGrid(SceneObject& parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 cell) {
+    SceneObject& view = Box(parent, "Scroll", anchor, size);
+    view.AddComponent<Engine::RectMask>();
+    Ui::Plate(view, Color::FromBytes(0, 0, 0, 0));
+    SceneObject& grid = Ui::Child(view, "Cells");
+    Ui::Rect(grid).StretchToParent();
+    auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
+    layout.cellSize = cell;
+    layout.spacing = {16.0f, 16.0f};
+    auto& scroll = view.AddComponent<Engine::ScrollRect>();
+    scroll.content = &Ui::Rect(grid);
+    scroll.viewport = &Ui::Rect(view);
+    return grid;
+}
+
+// --- gem offers -----------------------------------------------------------------------------
+
+Store::UIStoreGem& BuildGemCell(SceneObject& grid, int index) {
+    SceneObject& cell = Ui::Child(grid, "Gem" + std::to_string(index));
+    Ui::Plate(cell, kCellColor, false);
+    auto& gem = cell.AddComponent<Store::UIStoreGem>();
+    gem.gemName = &Caption(Box(cell, "Name", {0.5f, 0.86f}, {290.0f, 56.0f}), "", 30, true);
+    gem.gemAmount = &Caption(Box(cell, "Amount", {0.5f, 0.6f}, {290.0f, 70.0f}), "", 48, true);
+    SceneObject& bonus = Box(cell, "FirstPurchase", {0.5f, 0.38f}, {290.0f, 50.0f});
+    Ui::Plate(bonus, Color::FromBytes(200, 60, 60), false);
+    gem.firstPurchaseObj = &bonus;
+    gem.firstPurchaseText = &ChildCaption(bonus, "", 26, true);
+    gem.buyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.14f});
+    return gem;
+}
+
+// --- packs ----------------------------------------------------------------------------------
+
+Lobby::UIPackItem& BuildPackCell(SceneObject& parent, const std::string& name) {
+    SceneObject& cell = Ui::Child(parent, name);
+    Ui::Rect(cell).SetSizeDelta({480.0f, 330.0f});
+    Ui::Plate(cell, kCellColor, false);
+    auto& pack = cell.AddComponent<Lobby::UIPackItem>();
+    SceneObject& picture = Box(cell, "Picture", {0.5f, 0.5f}, {480.0f, 330.0f});
+    pack.m_packImg = &Ui::Plate(picture, Color::FromBytes(255, 255, 255, 60), false);
+    pack.m_packTitle = &Caption(Box(cell, "Title", {0.5f, 0.9f}, {460.0f, 56.0f}), "", 30, true);
+    pack.m_valueRatio =
+        &Caption(Box(cell, "ValueRatio", {0.12f, 0.9f}, {90.0f, 50.0f}), "", 30, true);
+    SceneObject& items = Box(cell, "Items", {0.5f, 0.55f}, {460.0f, 130.0f});
+    auto& layout = items.AddComponent<Engine::GridLayoutGroup>();
+    layout.cellSize = {120.0f, 120.0f};
+    layout.spacing = {10.0f, 10.0f};
+    pack.m_uiItemRoot = &items;
+    pack.m_uiItem = [](SceneObject& root, const Store::IAPProductConfig& product, std::size_t i) {
+        SceneObject& item = Ui::Child(root, "Item" + std::to_string(i));
+        BuildItemView(item, true);
+        item.GetComponent<Common::UIItem>()->Setup(
+            static_cast<Common::QuarnItem>(product.items[i]));
+    };
+    pack.m_uiBuyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.15f});
+    pack.m_redDot = &Badge(cell);
+    return pack;
+}
+
+}  // namespace
+
+const std::vector<PackPeriod>& PackPeriods() {
+    static const std::vector<PackPeriod> periods = {{"Daily", LimitType::Daily},
+                                                    {"Weekly", LimitType::Weekly},
+                                                    {"Monthly", LimitType::Monthly}};
+    return periods;
+}
+
+void BuildGemSection(SceneObject& section) {
+    Caption(Box(section, "Header", {0.5f, 1.0f}, {960.0f, 60.0f}, {0.0f, -30.0f}),
+            QuarnLocalization::Get("Store_GemTitle"), 40, true);
+    auto& store = section.AddComponent<Store::UIStore>();
+    SceneObject& grid = Box(section, "GemList", {0.5f, 0.45f}, {980.0f, 540.0f});
+    auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
+    layout.cellSize = {310.0f, 255.0f};
+    layout.spacing = {16.0f, 16.0f};
+    auto& list = grid.AddComponent<Store::UIStoreGemList>();
+    for (int i = 0; i < kGemCells; ++i) {
+        list.gems.emplace_back(&BuildGemCell(grid, i));
+    }
+    SceneObject& ads = Box(section, "AdList", {0.5f, 0.45f}, {980.0f, 540.0f});
+    Caption(ads, QuarnLocalization::Get("Store_GemOffersLater"), 34);
+    store.gemList = &list;
+    store.adList = &ads;
+    store.gemObjects.emplace_back(&grid);
+}
+
+void BuildPackSection(SceneObject& section, const PackPeriod& period) {
+    Caption(Box(section, "Header", {0.3f, 1.0f}, {560.0f, 60.0f}, {0.0f, -30.0f}),
+            QuarnLocalization::Get(std::string("Pack_Title_") + period.name), 40, true);
+    auto& root = section.AddComponent<Lobby::UIPackRoot>();
+    root.m_countDown =
+        &Caption(Box(section, "CountDown", {0.8f, 1.0f}, {360.0f, 60.0f}, {0.0f, -30.0f}), "", 32);
+    SceneObject& cells = Box(section, "Cells", {0.5f, 0.42f}, {980.0f, 340.0f});
+    auto& layout = cells.AddComponent<Engine::GridLayoutGroup>();
+    layout.cellSize = {480.0f, 330.0f};
+    layout.spacing = {16.0f, 16.0f};
+    root.m_packItemRoot = &cells;
+    root.m_limitType = period.limitType;
+    root.m_packConfigs = Store().PackList(period.name);
+    root.m_packItem = [](SceneObject& parent) -> Lobby::UIPackItem& {
+        return BuildPackCell(parent, "Pack" + std::to_string(parent.Children().size()));
+    };
+}
+
+void AddShopButtons(SceneObject& battlePage) {
+    Engine::Button& vip =
+        TextButton(battlePage, "VipCardButton", QuarnLocalization::Get("Sys_VIPCard"), {0.5f, 0.8f},
+                   {300.0f, 110.0f}, kButtonColor);
+    vip.onClick.Add([] { Bus::Send<Bus::OpenVipCard>(); });
+    Engine::Button& pack =
+        TextButton(battlePage, "PackButton", "", {0.8f, 0.8f}, {300.0f, 110.0f}, kPlayColor);
+    auto& advert = pack.GetSceneObject().AddComponent<PackButton>();
+    advert.m_iapConfigs = Store().PackButtonProducts();
+    advert.button = &pack;
+    advert.m_buttonTxt = pack.GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>();
+}
+
+void BuildResourceBar(SceneObject& top) {
+    auto& profile = top.AddComponent<Lobby::UIProfile>();
+    profile.m_PlayerName =
+        &Caption(Box(top, "PlayerName", {0.5f, 0.78f}, {1000.0f, 70.0f}), "", 46, true);
+    auto& bar = top.AddComponent<Lobby::UIResourcesBar>();
+    struct Entry {
+        const char* name;
+        const char* labelKey;
+        Engine::Ref<Engine::Text> Lobby::UIResourcesBar::*field;
+        glm::vec2 anchor;
+    };
+    const Entry entries[] = {
+        {"Gold", "Lobby_Gold", &Lobby::UIResourcesBar::m_GoldText, {0.14f, 0.42f}},
+        {"Gem", "Lobby_Gem", &Lobby::UIResourcesBar::m_GemText, {0.42f, 0.42f}},
+        {"Stamina", "Lobby_Stamina", &Lobby::UIResourcesBar::m_EnergyText, {0.72f, 0.42f}},
+        {"ScrollStone",
+         "Lobby_ScrollStone",
+         &Lobby::UIResourcesBar::m_ScrollStoneText,
+         {0.14f, 0.12f}},
+        {"PetFood", "Lobby_PetFood", &Lobby::UIResourcesBar::m_PetFoodText, {0.42f, 0.12f}},
+        {"PetGachaCoin",
+         "Lobby_PetGachaCoin",
+         &Lobby::UIResourcesBar::m_PetGachaCoinText,
+         {0.72f, 0.12f}},
+    };
+    for (const Entry& entry : entries) {
+        SceneObject& cell =
+            Box(top, std::string(entry.name) + "Cell", entry.anchor, {290.0f, 56.0f});
+        Caption(Box(cell, "Name", {0.25f, 0.5f}, {140.0f, 56.0f}),
+                QuarnLocalization::Get(entry.labelKey), 28);
+        bar.*entry.field =
+            &Caption(Box(cell, entry.name, {0.72f, 0.5f}, {170.0f, 56.0f}), "", 30, true);
+    }
+    bar.m_EnergyCountDown = &Caption(
+        Box(top, "StaminaCountDown", {0.72f, 0.42f}, {200.0f, 40.0f}, {0.0f, -38.0f}), "", 24);
+    TextButton(top, "AddStaminaButton", "+", {0.93f, 0.42f}, {70.0f, 60.0f}, kPlayColor)
+        .onClick.Add([] { Bus::Send<Bus::OnClickAddStamina>(); });
+}
+
+// --- panels ---------------------------------------------------------------------------------
+
+namespace {
+
+Lobby::UIStoreItem& BuildMarketCell(SceneObject& root) {
+    SceneObject& cell = Ui::Child(root, "Offer" + std::to_string(root.Children().size()));
+    Ui::Plate(cell, kCellColor, false);
+    auto& offer = cell.AddComponent<Lobby::UIStoreItem>();
+    offer.m_itemName = &Caption(Box(cell, "Name", {0.5f, 0.9f}, {290.0f, 60.0f}), "", 28, true);
+    offer.m_uiItem = &ItemView(cell, "Item", {0.5f, 0.6f});
+    SceneObject& discount = Box(cell, "Discount", {0.0f, 1.0f}, {100.0f, 50.0f}, {56.0f, -90.0f});
+    Ui::Plate(discount, Color::FromBytes(220, 150, 30), false);
+    offer.m_discountObj = &discount;
+    offer.m_discountPerc = &ChildCaption(discount, "", 26, true);
+    offer.m_limitPurchase = &Caption(Box(cell, "Limit", {0.5f, 0.3f}, {290.0f, 40.0f}), "", 24);
+    offer.m_buyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.12f});
+    SceneObject& soldOut = Box(cell, "SoldOut", {0.5f, 0.12f}, {260.0f, 70.0f});
+    Caption(soldOut, QuarnLocalization::Get("Store_SoldOut"), 30, true);
+    soldOut.SetActive(false);
+    offer.m_SoldOutObj = &soldOut;
+    SceneObject& dot = Badge(cell);
+    offer.m_reddotObj = &dot;
+    offer.m_reddot = &cell.AddComponent<RedDot::RedDotUI>();
+    return offer;
+}
+
+void BuildMarketPage(SceneObject& page, const char* marketName, bool refreshScroll) {
+    auto& block = page.AddComponent<Lobby::BlackMarketBlock>();
+    block.m_blackMarketConfig = Store().GetBlackMarket(marketName);
+    block.m_refreshScroll = refreshScroll;
+    block.m_changeDateCountDown =
+        &Caption(Box(page, "CountDown", {0.5f, 0.96f}, {600.0f, 50.0f}), "", 30);
+    block.m_blackMarketRoot = &ScrollGrid(page, {0.5f, 0.47f}, {980.0f, 1240.0f}, {304.0f, 420.0f});
+    block.m_blackMarketItem = [](SceneObject& root) -> Lobby::UIStoreItem& {
+        return BuildMarketCell(root);
+    };
+}
+
+void BuildBlackMarketPanel(SceneObject& root) {
+    auto& panel = root.AddComponent<Lobby::UIBlackMarket>();
+    SceneObject& frame =
+        PanelFrame(root, panel, {1040.0f, 1640.0f}, QuarnLocalization::Get("Shop_BlackMarket"));
+    auto& group = frame.AddComponent<Engine::ToggleGroup>();
+    const struct {
+        const char* name;
+        const char* labelKey;
+        const char* market;
+        bool refreshScroll;
+    } pages[] = {{"GeneralPage", "Shop_BlackMarket", "General", false},
+                 {"ScrollPage", "Shop_ScrollStore", "ScrollStore", true}};
+    for (std::size_t i = 0; i < std::size(pages); ++i) {
+        const float x = i == 0 ? 0.3f : 0.7f;
+        SceneObject& tab =
+            Box(frame, std::string(pages[i].name) + "Tab", {x, 0.91f}, {400.0f, 80.0f});
+        Ui::Plate(tab, kButtonColor);
+        ChildCaption(tab, QuarnLocalization::Get(pages[i].labelKey), 32, true);
+        auto& toggle = tab.AddComponent<Engine::Toggle>();
+        toggle.SetGroup(&group);
+        toggle.onValueChanged.Add(&panel, &Lobby::UIBlackMarket::OnToggle);
+        SceneObject& page = Box(frame, pages[i].name, {0.5f, 0.45f}, {1000.0f, 1380.0f});
+        BuildMarketPage(page, pages[i].market, pages[i].refreshScroll);
+        panel.m_toggles.emplace_back(&toggle);
+        panel.m_pages.emplace_back(&page);
+    }
+    panel.SetPage(0);
+}
+
+Lobby::UIStaminaItem& BuildStaminaRow(SceneObject& frame, const char* name, float y) {
+    SceneObject& row = Box(frame, name, {0.5f, y}, {820.0f, 220.0f});
+    Ui::Plate(row, kCellColor, false);
+    auto& item = row.AddComponent<Lobby::UIStaminaItem>();
+    item.uiItem = &ItemView(row, "Item", {0.15f, 0.5f});
+    item.remainingCountText =
+        &Caption(Box(row, "Remaining", {0.45f, 0.5f}, {300.0f, 60.0f}), "", 28);
+    item.actionButton = &BuyButtonAt(row, "BuyButton", {0.8f, 0.5f});
+    return item;
+}
+
+void BuildStaminaPanel(SceneObject& root) {
+    auto& panel = root.AddComponent<Lobby::StaminaPanel>();
+    SceneObject& frame =
+        PanelFrame(root, panel, {900.0f, 1000.0f}, QuarnLocalization::Get("Stamina_Title"));
+    panel.adStaminaItem = &BuildStaminaRow(frame, "AdOffer", 0.7f);
+    panel.gemStaminaItem = &BuildStaminaRow(frame, "GemOffer", 0.45f);
+    panel.freeStaminaItem = &BuildStaminaRow(frame, "FreeOffer", 0.2f);
+    panel.adStaminaConfig = &Store().AdStaminaConfig();
+    panel.gemStaminaConfig = &Store().GemStaminaConfig();
+    panel.freeStaminaConfig = &Store().FreeStaminaConfig();
+}
+
+void BuildVipCard(SceneObject& frame, const Store::VipCardData& data, float y,
+                  Lobby::UIVipCard& panel) {
+    SceneObject& row = Box(frame, data.cardKey, {0.5f, y}, {980.0f, 300.0f});
+    Ui::Plate(row, kCellColor, false);
+    auto& card = row.AddComponent<Lobby::VipCardItem>();
+    card.m_cardKey = data.cardKey;
+    card.m_productConfig =
+        data.productKey.empty() ? nullptr : Store().GetProductConfig(data.productKey);
+    card.m_dailyGiftSetting = data.dailyGift;
+    Caption(Box(row, "Name", {0.2f, 0.88f}, {360.0f, 56.0f}),
+            QuarnLocalization::Get("VipCard_" + data.cardKey), 32, true);
+    card.m_cardStatus = &Caption(Box(row, "Status", {0.55f, 0.88f}, {240.0f, 50.0f}), "", 28);
+    SceneObject& remain = Box(row, "TimeRemain", {0.85f, 0.88f}, {260.0f, 50.0f});
+    card.m_timeRemainObj = &remain;
+    card.m_timeRemainTxt = &Caption(remain, "", 26);
+    for (int i = 0; i < 3; ++i) {
+        card.m_getImmediatelyItem.emplace_back(&ItemView(
+            row, "Now" + std::to_string(i), {0.1f + 0.15f * static_cast<float>(i), 0.42f}));
+        card.m_dailyGiftItem.emplace_back(&ItemView(
+            row, "Daily" + std::to_string(i), {0.58f + 0.15f * static_cast<float>(i), 0.42f}));
+    }
+    Caption(Box(row, "DailyLabel", {0.73f, 0.72f}, {300.0f, 40.0f}),
+            QuarnLocalization::Get("VipCard_Daily"), 24);
+    card.m_uiBuyButton = &BuyButtonAt(row, "BuyButton", {0.5f, 0.1f});
+    panel.m_items.emplace_back(&card);
+}
+
+void BuildVipCardPanel(SceneObject& root) {
+    auto& panel = root.AddComponent<Lobby::UIVipCard>();
+    SceneObject& frame =
+        PanelFrame(root, panel, {1040.0f, 1660.0f}, QuarnLocalization::Get("Sys_VIPCard"));
+    const auto& cards = Store().VipCards();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        BuildVipCard(frame, cards[i], 0.8f - 0.19f * static_cast<float>(i), panel);
+    }
+    panel.m_getAllBtn = &BuyButtonAt(frame, "GetAllButton", {0.5f, 0.05f});
+}
+
+void BuildSalePackPanel(SceneObject& root) {
+    auto& panel = root.AddComponent<Lobby::SalePackPanel>();
+    SceneObject& frame =
+        PanelFrame(root, panel, {700.0f, 700.0f}, QuarnLocalization::Get("Pack_SaleTitle"));
+    panel.m_packImg = &Ui::Plate(Box(frame, "Picture", {0.5f, 0.72f}, {300.0f, 120.0f}),
+                                 Color::FromBytes(255, 255, 255, 40), false);
+    Lobby::UIPackItem& cell = BuildPackCell(frame, "Pack");
+    Ui::Rect(cell.GetSceneObject()).SetAnchors({0.5f, 0.36f}, {0.5f, 0.36f});
+    panel.m_packItem = &cell;
+}
+
+}  // namespace
+
+void RegisterShopTemplates(Engine::TemplateRegistry& templates) {
+    templates.Register("UIBlackMarket", BuildBlackMarketPanel);
+    templates.Register("StaminaPanel", BuildStaminaPanel);
+    templates.Register("UIVipCard", BuildVipCardPanel);
+    templates.Register("SalePackPanel", BuildSalePackPanel);
+}
+
+}  // namespace Quarn::Content

@@ -1,0 +1,197 @@
+// StackingScrolls: bonuses built up by boss kills, kills and new areas, and heals on kills.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/events/EventArgs.h"
+#include "run/RunForward.h"
+#include "scrolls/BaseGameScroll.h"
+#include "scrolls/bonus/ScrollHooks.h"
+
+namespace Quarn::Game {
+
+class FlySword;
+
+/// Seconds of a buff that lasts for the rest of the run.
+inline constexpr float kRunLongBuffSeconds = 2147483648.0f;
+
+/// Each boss of the small or big kind that dies adds dmgMultiplier (up to the value) to the
+/// sword and pet damage multipliers directly and to the arrow damage multiplier as a run-long
+/// buff. The bonus reached is resumed.
+class BountyHunterScroll : public BaseGameScroll {
+public:
+    explicit BountyHunterScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
+    float maxMultiplier() { return CurrentLevelValue(); }
+
+    void OnTrigger() override;
+    void Remove(int activeTimes) override;
+    void ResetValue() override;
+    ScrollExtraData GetSaveData() override;
+    void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
+    void ReadOwnFields(RowReader& row) override;
+
+    float dmgMultiplier = 0.05f;
+    float currentMultiplier = 0.0f;
+
+private:
+    void OnBossDeath(BaseEnemy* enemy);
+    ScrollHooks hooks_;
+};
+
+/// Each new area adds dmgMultiplier (up to the value) to the sword damage multiplier directly
+/// and to the arrow damage multiplier as a run-long buff. The bonus reached is resumed.
+class DungeonExpertScroll : public BaseGameScroll {
+public:
+    explicit DungeonExpertScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
+    float maxMultiplier() { return CurrentLevelValue(); }
+
+    void OnTrigger() override;
+    void Remove(int activeTimes) override;
+    void ResetValue() override;
+    ScrollExtraData GetSaveData() override;
+    void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
+    void ReadOwnFields(RowReader& row) override;
+
+    float dmgMultiplier = 0.05f;
+    float currentMultiplier = 0.0f;
+
+private:
+    void AddPlayerDmg(Event::EventArgs& args);
+    ScrollHooks hooks_;
+};
+
+/// Each boss of the small or big kind that dies adds addCritDmgStep (up to the value) of crit
+/// damage as a run-long buff. The bonus reached is resumed.
+class BossCritDmgStackScroll : public BaseGameScroll {
+public:
+    explicit BossCritDmgStackScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
+    float maxCritDmg() { return CurrentLevelValue(); }
+
+    void OnTrigger() override;
+    void Remove(int activeTimes) override;
+    void ResetValue() override;
+    ScrollExtraData GetSaveData() override;
+    void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
+    void ReadOwnFields(RowReader& row) override;
+
+    float curAddValue = 0.0f;
+    float addCritDmgStep = 0.03f;
+
+private:
+    void AddCritDmg(BaseEnemy* enemy);
+    ScrollHooks hooks_;
+};
+
+/// Each kill adds the value (up to maxEnhanceRate) to the arrow and sword damage multipliers,
+/// while the damage the hero takes grows by getHurtEnhanceRate per kill, as run-long buffs.
+/// Both are resumed.
+class DoubleEdgeBladeScroll : public BaseGameScroll {
+public:
+    explicit DoubleEdgeBladeScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
+    float dmgEnhanceRate() { return CurrentLevelValue(); }
+
+    void OnTrigger() override;
+    void Remove(int activeTimes) override;
+    void ResetValue() override;
+    ScrollExtraData GetSaveData() override;
+    void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
+    void ReadOwnFields(RowReader& row) override;
+
+    float getHurtEnhanceRate = 0.002f;
+    float maxEnhanceRate = 2.0f;
+    float getHurtMulti = 1.0f;
+    float dmgEnhance = 0.0f;
+
+private:
+    void OnEnemyDeath(BaseEnemy* enemy);
+    void ApplyBuffs();
+    ScrollHooks hooks_;
+};
+
+/// Kills by one weapon less than buffExistTime apart build buffKey up by the value per kill
+/// (to maxBoostMulti); the first kill after the buff ran out starts again at the value.
+class KillBoostScroll : public BaseGameScroll {
+public:
+    KillBoostScroll(std::string assetName, bool bySword);
+    float buffValueStep() { return CurrentLevelValue(); }
+
+    void OnTrigger() override;
+    void Remove(int activeTimes) override;
+    void ResetValue() override;
+    void ReadOwnFields(RowReader& row) override;
+
+    float curBoostMulti = 0.0f;
+    std::string buffKey;
+    float maxBoostMulti = 1.0f;
+    float buffExistTime = 3.0f;
+
+protected:
+    void GiveTempBuff();
+    void ResetCurBoostMulti(const std::string& buffSourceName);
+    const char* Source() const;
+
+    bool bySword_;
+    ScrollHooks hooks_;
+
+private:
+    void ArrowKill(BaseEnemy* enemy);
+    void SwordKill(BaseEnemy* enemy, FlySword* sword);
+};
+
+/// Arrow kills build the bonus.
+class ArrowKillBoostScroll : public KillBoostScroll {
+public:
+    explicit ArrowKillBoostScroll(std::string assetName)
+        : KillBoostScroll(std::move(assetName), false) {}
+};
+
+/// Flying-sword kills build the bonus.
+class SwordKillBoostScroll : public KillBoostScroll {
+public:
+    explicit SwordKillBoostScroll(std::string assetName)
+        : KillBoostScroll(std::move(assetName), true) {}
+};
+
+/// Each kill heals the hero by the value times its health, at most a tenth of the dead
+/// enemy's maximum health.
+class BattleFieldVeteranScroll : public BaseGameScroll {
+public:
+    explicit BattleFieldVeteranScroll(std::string assetName)
+        : BaseGameScroll(std::move(assetName)) {}
+    float addHealthRate() { return CurrentLevelValue(); }
+
+    void OnTrigger() override;
+    void Remove(int activeTimes) override;
+    void ResetValue() override;
+
+private:
+    void OnEnemyDeath(BaseEnemy* enemy);
+    ScrollHooks hooks_;
+};
+
+/// An arrow kill within healDist heals the hero by hpEnhancedRate of its health, at most the
+/// value.
+class CloseRangeHealScroll : public BaseGameScroll {
+public:
+    explicit CloseRangeHealScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
+    std::int64_t addMax() { return static_cast<std::int64_t>(CurrentLevelValue()); }
+
+    void OnTrigger() override;
+    void Remove(int activeTimes) override;
+    void ResetValue() override;
+    void ReadOwnFields(RowReader& row) override;
+
+    float healDist = 0.0f;
+    float hpEnhancedRate = 0.02f;
+
+private:
+    void CheckEnemyDist(BaseEnemy* enemy);
+    ScrollHooks hooks_;
+};
+
+/// The scroll of that class name, or null for any other name.
+std::shared_ptr<BaseGameScroll> MakeStackingScroll(const std::string& className,
+                                                   const std::string& assetName);
+
+}  // namespace Quarn::Game

@@ -32,6 +32,8 @@ foreach(layer IN LISTS QUARN_LAYERS)
   set(below ${target})
 endforeach()
 
+target_link_libraries(quarn_screens PUBLIC PkgConfig::PCRE2)
+
 # HACK: the shell still calls into the run (the upward includes of cmake/LayerExceptions.txt);
 # this edge closes the cycle for the linker (static libraries only) and goes with their fix.
 target_link_libraries(quarn_shell PUBLIC quarn_run)

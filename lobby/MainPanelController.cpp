@@ -30,19 +30,24 @@
 #include "framework/vocab/GameMode.h"
 #include "lobby/UIEnhancePet.h"
 #include "lobby/account/LangPanel.h"
+#include "lobby/account/RenamePanel.h"
 #include "lobby/account/ReportPanel.h"
 #include "lobby/account/TransferPanel.h"
 #include "lobby/challenge/ChallengePanel.h"
 #include "lobby/draw/DrawCardPanel.h"
+#include "lobby/leaderboard/RankPanel.h"
+#include "lobby/mastery/MasteryPage.h"
 #include "lobby/pets/GachaInfoPanel.h"
 #include "lobby/pets/PetDeployPanel.h"
 #include "lobby/pets/PetDetailPanel.h"
 #include "lobby/pets/PetSelectDeployPanel.h"
 #include "lobby/play/UIChooseModePanel.h"
+#include "lobby/settings/SettingPanel.h"
 #include "lobby/shop/SalePackPanel.h"
 #include "lobby/shop/StaminaPanel.h"
 #include "lobby/shop/UIBlackMarket.h"
 #include "lobby/shop/UIVipCard.h"
+#include "lobby/tutorial/TutorialPanel.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
@@ -213,15 +218,37 @@ void MainPanelController::OpenTutorial(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OpenTutorial");
         return;
     }
-    ReportNotThereYet("tutorial");
+    OpenTutorialAsync(this, *FirstText(args)).Detach();
+}
+
+Engine::Task<void> MainPanelController::OpenTutorialAsync(MainPanelController* self,
+                                                          std::string step) {
+    std::function<void(Tutorial::TutorialPanel*)> store = [self](Tutorial::TutorialPanel* panel) {
+        self->m_TutorialPanel = panel;
+    };
+    auto load = self->LoadPanel<Tutorial::TutorialPanel>(self->m_TutorialPanel, store,
+                                                         self->m_AssetRefTutorialPanel, true);
+    Tutorial::TutorialPanel* panel = co_await load;
+    if (panel == nullptr) {
+        co_return;
+    }
+    panel->OpenPanel().Detach();
+    panel->GetSceneObject().SetAsLastSibling();
+    panel->Setup(step);
+}
+
+void MainPanelController::OpenRank(const char* mode) {
+    const std::string board = mode;
+    Open<UI::RankPanel>(this, &MainPanelController::m_RankPanel, m_AssetRefRankPanel,
+                        [board](UI::RankPanel& panel) { panel.Setup(board); });
 }
 
 void MainPanelController::OpenStoryRank(Event::EventArgs&) {
-    ReportNotThereYet("leaderboard");
+    OpenRank("Story");
 }
 
 void MainPanelController::OpenTowerRank(Event::EventArgs&) {
-    ReportNotThereYet("leaderboard");
+    OpenRank("Tower");
 }
 
 void MainPanelController::OpenRenamePanel(Event::EventArgs&) {
@@ -237,7 +264,7 @@ void MainPanelController::OpenRenamePanel(Event::EventArgs&) {
             return;
         }
     }
-    ReportNotThereYet("rename");
+    Open<UI::RenamePanel>(this, &MainPanelController::m_RenamePanel, m_AssetRefRenamePanel, {});
 }
 
 void MainPanelController::OnDrawCard(Event::EventArgs& args) {
@@ -261,7 +288,7 @@ void MainPanelController::OnOpenQuestPanel(Event::EventArgs&) {
 }
 
 void MainPanelController::OnOpenSettingPanel(Event::EventArgs&) {
-    ReportNotThereYet("settings");
+    Open<UI::SettingPanel>(this, &MainPanelController::m_SettingPanel, m_AssetRefSettingPanel, {});
 }
 
 void MainPanelController::OnOpenVIPCardPanel(Event::EventArgs&) {
@@ -377,7 +404,9 @@ void MainPanelController::OpenMasteryPanel(Event::EventArgs& args) {
         Engine::Log::Error("Invalid arguments for OpenMasteryPanel");
         return;
     }
-    ReportNotThereYet("mastery");
+    // The type is not used by the grid; the grid is laid out before the opening.
+    Open<Lobby::MasteryPanel>(this, &MainPanelController::m_MasteryPanel, m_AssetRefMasteryPanel,
+                              [](Lobby::MasteryPanel& panel) { panel.InitLoopGrid(); });
 }
 
 void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
@@ -400,6 +429,11 @@ void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     m_IdleIncomePanel = nullptr;
     m_FastPlayPanel = nullptr;
     m_ChapterQuestPanel = nullptr;
+    m_RankPanel = nullptr;
+    m_RenamePanel = nullptr;
+    m_SettingPanel = nullptr;
+    m_MasteryPanel = nullptr;
+    m_TutorialPanel = nullptr;
     m_BlackMarketPanel = nullptr;
     m_StaminaPanel = nullptr;
     m_VipCardPanel = nullptr;

@@ -18,6 +18,9 @@ class UIChooseModePanel;
 class ChallengePanel;
 class QuestPanel;
 class ChapterQuestPanel;
+class RankPanel;
+class RenamePanel;
+class SettingPanel;
 }  // namespace Quarn::UI
 namespace Quarn::Lobby {
 class UnlockPanel;
@@ -34,11 +37,16 @@ class UIEnhanceFlag;
 class UIEnhanceTalent;
 class IdleIncomePanel;
 class FastPlayPanel;
+class MasteryPanel;
 class UIBlackMarket;
 class StaminaPanel;
 class UIVipCard;
 class SalePackPanel;
 }  // namespace Quarn::Lobby
+
+namespace Quarn::Tutorial {
+class TutorialPanel;
+}
 
 namespace Quarn::Main {
 
@@ -68,6 +76,11 @@ public:
     Engine::Ref<Lobby::IdleIncomePanel> m_IdleIncomePanel;
     Engine::Ref<Lobby::FastPlayPanel> m_FastPlayPanel;
     Engine::Ref<UI::ChapterQuestPanel> m_ChapterQuestPanel;
+    Engine::Ref<UI::RankPanel> m_RankPanel;
+    Engine::Ref<UI::RenamePanel> m_RenamePanel;
+    Engine::Ref<UI::SettingPanel> m_SettingPanel;
+    Engine::Ref<Lobby::MasteryPanel> m_MasteryPanel;
+    Engine::Ref<Tutorial::TutorialPanel> m_TutorialPanel;
     Engine::Ref<Lobby::UIBlackMarket> m_BlackMarketPanel;
     Engine::Ref<Lobby::StaminaPanel> m_StaminaPanel;
     Engine::Ref<Lobby::UIVipCard> m_VipCardPanel;
@@ -91,6 +104,11 @@ public:
     std::string m_AssetRefIdleIncomePanel = "IdleIncomePanel";
     std::string m_AssetRefFastPlayPanel = "FastPlayPanel";
     std::string m_AssetRefChapterQuestPanel = "ChapterQuestPanel";
+    std::string m_AssetRefRankPanel = "RankPanel";
+    std::string m_AssetRefRenamePanel = "RenamePanel";
+    std::string m_AssetRefSettingPanel = "SettingPanel";
+    std::string m_AssetRefMasteryPanel = "MasteryPanel";
+    std::string m_AssetRefTutorialPanel = "TutorialPanel";
     std::string m_AssetRefBlackMarketPanel = "UIBlackMarket";
     std::string m_AssetRefStaminaPanel = "StaminaPanel";
     std::string m_AssetRefVipCardPanel = "UIVipCard";
@@ -142,6 +160,10 @@ private:
     void OnOpenLangPanel(Event::EventArgs& args);
     void OnOpenTransferPanel(Event::EventArgs& args);
     void OpenDiscord(Event::EventArgs& args);
+    /// Opens the tutorial panel and then sets its step up, once the opening has started.
+    static Engine::Task<void> OpenTutorialAsync(MainPanelController* self, std::string step);
+    /// Opens the leaderboard panel on the board of mode ("Story" or "Tower").
+    void OpenRank(const char* mode);
 
     /// Shows a draw result: the panel opens itself and is brought in front of what opened since.
     void ShowDrawResult(Event::EventArgs& args, bool scroll);

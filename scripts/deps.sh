@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-droid-fallback
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev ca-certificates libsqlite3-dev
-  libglm-dev libfmt-dev libcli11-dev libcpp-httplib-dev
+  libglm-dev libfmt-dev libcli11-dev libcpp-httplib-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev  # only the physics benchmark links it, to compare against
   clang-14 libclang-rt-14-dev  # the fuzz targets

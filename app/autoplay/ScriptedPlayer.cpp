@@ -15,10 +15,14 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/widgets/Button.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/play/UIGameModeItem.h"
+#include "lobby/tutorial/TutorialManager.h"
+#include "lobby/tutorial/TutorialPanel.h"
 #include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
 #include "run/PlayData.h"
@@ -28,6 +32,40 @@
 namespace Quarn::Autoplay {
 
 namespace {
+
+/// The visible button whose object is named so, or nullopt.
+std::optional<SeenButton> FindByObject(const std::vector<SeenButton>& buttons,
+                                       std::string_view name) {
+    for (const SeenButton& seen : buttons) {
+        if (seen.button != nullptr && seen.button->GetSceneObject().Name() == name) {
+            return seen;
+        }
+    }
+    return std::nullopt;
+}
+
+/// During a guided step, the visible button under its pointer (the one control that takes a
+/// touch then), or nullopt.
+std::optional<SeenButton> TutorialTarget(const std::vector<SeenButton>& buttons) {
+    if (!Tutorial::TutorialManager::IsExist() ||
+        Tutorial::TutorialManager::Instance()->ActiveStep().empty()) {
+        return std::nullopt;
+    }
+    for (const SeenButton& seen : buttons) {
+        if (seen.button == nullptr) {
+            continue;
+        }
+        const auto* image = seen.button->GetSceneObject().GetComponent<Engine::Image>();
+        for (Engine::SceneObject* top :
+             seen.button->GetWorld().GetSceneManager().ActiveScene().RootObjects()) {
+            auto* panel = top->GetComponentInChildren<Tutorial::TutorialPanel>(false);
+            if (panel != nullptr && image != nullptr && panel->CurrentTarget() == image) {
+                return seen;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 using Localization::QuarnLocalization;
 
@@ -338,6 +376,11 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         Tap(*ok, kAfterTapFrames);
         return;
     }
+    // A guided step covers the lobby: the control its pointer shows is the one to press.
+    if (auto target = TutorialTarget(buttons)) {
+        Tap(*target, kAfterTapFrames);
+        return;
+    }
     if (phase_ == Phase::ChooseChapter) {
         const std::string title = Lobby::UIGameModeItem::ChapterTitle(options_.chapter);
         if (auto chapter = FindByLabel(buttons, title)) {
@@ -366,6 +409,9 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         Tap(*play, kAfterTapFrames);
         ++playPresses_;
         phaseFrames_ = 0;
+    } else if (auto battle = FindByObject(buttons, "BattleButton")) {
+        // Another page is shown (a guided step ends on the enhancement page): back to battle.
+        Tap(*battle, kAfterTapFrames);
     } else if (phaseFrames_ > kPlayRetryFrames) {
         Fail("the lobby shows no PLAY button");
     }

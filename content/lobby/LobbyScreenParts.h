@@ -6,8 +6,7 @@
 namespace Quarn::Content {
 
 /// The lobby's own progress rules at entry: the gold upgrades open on the first visit, the
-/// challenges once the first chapter was passed; the badge of an affordable gold upgrade
-/// lights the enhancement button.
+/// challenges once the first chapter was passed.
 class LobbyRules : public Engine::Component {
 public:
     void OnStart() override;

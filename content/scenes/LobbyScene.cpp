@@ -9,6 +9,7 @@
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/lobby/LobbyScreenParts.h"
+#include "content/lobby/PeripheryTemplates.h"
 #include "content/lobby/PetPanelTemplates.h"
 #include "content/lobby/ProgressionScreens.h"
 #include "content/lobby/QuestScreens.h"
@@ -294,6 +295,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
         RegisterQuestTemplates(*templates);
         RegisterPetPanelTemplates(*templates);
         RegisterProgressionTemplates(*templates);
+        RegisterPeripheryTemplates(*templates);
         RegisterShopTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
@@ -315,7 +317,9 @@ void BuildLobbyScene(Engine::Scene& scene) {
     auto& control = canvasObject.AddComponent<Lobby::UIMainControl>();
     SceneObject& store = Page(pages, "StorePage");
     AddScrollChests(BuildStorePage(store));
-    BuildSettingsPage(Page(pages, "SettingsPage"));
+    SceneObject& settings = Page(pages, "SettingsPage");
+    BuildSettingsPage(settings);
+    AddSettingsButton(settings);
     SceneObject& battle = Page(pages, "BattlePage");
     BuildBattlePage(battle);
     AddPetButton(battle);
@@ -335,6 +339,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     topRect.SetSizeDelta({0.0f, kTopBarHeight});
     Ui::Plate(top, Color::FromBytes(18, 24, 36));
     BuildResourceBar(top);
+    AddPeripheryButtons(battle, *top.FindChild("PlayerName"));
 
     BuildDownBar(canvasObject, control);
 
@@ -346,6 +351,9 @@ void BuildLobbyScene(Engine::Scene& scene) {
     scene.CreateObject("SystemUnlocker").AddComponent<Lobby::SystemUnlocker>();
     scene.CreateObject("LobbyRules").AddComponent<LobbyRules>();
     scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>();
+    BuildLobbyHero(scene, templates);
+    AddLobbyRedDot(scene);
+    AddTutorialTargets(canvasObject);
 }
 
 }  // namespace Quarn::Content

@@ -157,7 +157,12 @@ namespace Quarn::Bus {
     /* lobby/unlock/UnlockEvents.h */            \
     X(UnlockSys)                                 \
     X(UnlockSysQueue)                            \
-    X(RegisterLock)
+    X(RegisterLock)                              \
+    /* lobby/mastery/MasteryEvents.h */          \
+    X(ActivateMastery)                           \
+    X(GoBasicEnhance)                            \
+    /* lobby/tutorial/TutorialEvents.h */        \
+    X(RegisterTutorialTarget)
 
 #define QUARN_BUS_DECLARE(name, ...) using name = BusEvent<#name __VA_OPT__(, ) __VA_ARGS__>;
 QUARN_BUS_EVENTS(QUARN_BUS_DECLARE)

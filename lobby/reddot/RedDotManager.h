@@ -39,6 +39,8 @@ public:
     void UpdateAll();
     /// The stored state of the node; false when there is none.
     bool GetNodeState(const std::string& key) const;
+    /// Whether the lobby's tree was registered in this app run (it is registered once).
+    bool lobbyTreeRegistered = false;
     /// The keys waiting for the next frame, in order.
     const std::vector<std::string>& QueuedKeys() const { return updateNodeKey; }
 

@@ -110,7 +110,6 @@ TEST_F(LobbySceneTest, TheHubHearsEveryLobbyPanelEventAndNamesThePanelsStillToCo
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"OpenStoryRank", {}, "the leaderboard panel is not there yet"},
         {"OnClickChallenge", {3}, "Invalid arguments for OpenChallengePanel"},
         {"OpenTutorialPanel", {}, "Invalid arguments for OpenTutorial"},
         {"OpenPetSelectDeployPanel",
@@ -207,7 +206,11 @@ TEST_F(LobbySceneTest, SettingsButtonsOpenTheLanguageAndTransferPanelsThroughThe
 }
 
 TEST_F(LobbySceneTest, ATicketChangeQueuesTheBadgesBoundToIt) {
-    EnterLobby(&LobbySceneTest::OpenEverySystem);
+    EnterLobby([](Common::GameSave& save) {
+        OpenEverySystem(save);
+        save.DailyLimitPurchaseTimes.Set("daily_pack_free",
+                                         1);  // the free pack lights the store too
+    });
     RedDot::RedDotManager& redDots = *RedDot::RedDotManager::Instance();
     EXPECT_FALSE(redDots.GetNodeState("Store"));
     Save().Currency_ScrollTicket_Normal.Add(10, "Test");

@@ -5,6 +5,8 @@
 
 #include "framework/buybuttons/BuyButtonEvents.h"
 #include "framework/events/BusEvents.h"
+#include "lobby/mastery/MasteryEvents.h"
+#include "lobby/tutorial/TutorialEvents.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "run/buffs/BuffEvents.h"
 #include "run/world/AreaEvents.h"

@@ -1,0 +1,156 @@
+// The lobby's guided steps as the lobby scene runs them: the pointer's target is the only
+// place a touch gets through, each step is taught once per account (also after a restart), and
+// a missing target ends the step instead of blocking the lobby.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/LogCapture.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/events/BusEvents.h"
+#include "lobby/MainPanelController.h"
+#include "lobby/tutorial/TutorialManager.h"
+#include "lobby/tutorial/TutorialPanel.h"
+#include "lobby/unlock/UnlockPanel.h"
+#include "tests/lobby/periphery/PeripheryFixture.h"
+
+namespace Quarn::Testing {
+namespace {
+
+class TutorialTest : public PeripheryFixture {
+protected:
+    void SetUp() override {
+        PeripheryFixture::SetUp();
+        withDisplay = true;
+    }
+    Tutorial::TutorialPanel* Panel() { return Hub().m_TutorialPanel.Get(); }
+    bool PanelOpen() { return Panel() != nullptr && Panel()->IsOpen(); }
+    bool Recorded(const std::string& key) {
+        const auto& record = Save().TutorialRecord;
+        return std::find(record.begin(), record.end(), key) != record.end();
+    }
+    /// Closes the system announcement on screen.
+    void CloseAnnouncement() {
+        ASSERT_TRUE(driver->RunUntil(
+            [&] { return Hub().m_UnlockPanel.Get() != nullptr && Hub().m_UnlockPanel->IsOpen(); },
+            120));
+        driver->RunFrames(30);
+        Hub().m_UnlockPanel->OnClickNext();
+    }
+    Engine::UiSystem& Ui() { return *Engine::UiSystem::For(World()); }
+    /// The screen point at the middle of the object's rectangle.
+    glm::vec2 Middle(Engine::SceneObject& object) {
+        auto& rect = *object.GetComponent<Engine::RectTransform>();
+        return *Ui().LocalToScreen(rect, rect.GetRect().center());
+    }
+    /// Whether the panel's blocker lets a touch at point through to what lies below; the UI
+    /// system then hands it to the control there.
+    bool PassesAt(glm::vec2 point) {
+        return !Panel()->m_filter->IsRaycastLocationValid(point, nullptr);
+    }
+};
+
+TEST_F(TutorialTest, TheFirstGoldEnhancementIsTaughtOnceWithTouchesOnlyAtThePointer) {
+    Enter([](Common::GameSave& save) {
+        save.SystemLock.Set("Store", 1);  // not a fresh account: no start-button step
+        save.SystemLock.Set("GoldUpgrade", 0);
+    });
+    CloseAnnouncement();
+    ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 200));
+    EXPECT_TRUE(Recorded("GoldUpgrade"));
+    Engine::SceneObject& enhance = *Object("EnhanceButton");
+    Engine::SceneObject& battlePlay = *Object("PlayButton");
+    ASSERT_EQ(Panel()->CurrentTarget(), enhance.GetComponent<Engine::Image>());
+    driver->RunFrames(30);  // the panel takes input once it has faded in
+    EXPECT_TRUE(PassesAt(Middle(enhance))) << "the target takes its touch";
+    EXPECT_FALSE(PassesAt(Middle(battlePlay))) << "everything else is blocked";
+    EXPECT_TRUE(Panel()->m_filter->GetSceneObject().GetComponent<Engine::Image>()->raycastTarget);
+
+    Press("EnhanceButton");
+    driver->RunFrames(3);
+    Engine::SceneObject& upgrade = *Object("UpgradeButton");
+    ASSERT_EQ(Panel()->CurrentTarget(), upgrade.GetComponent<Engine::Image>())
+        << "the pointer moved on to the upgrade button";
+    EXPECT_FALSE(PassesAt(Middle(enhance)));
+    EXPECT_TRUE(PassesAt(Middle(upgrade)));
+    Bus::Send<Bus::EnhanceGold>();  // a gold enhancement was bought
+    driver->RunFrames(30);
+    EXPECT_FALSE(PanelOpen());
+
+    // Never again, also after a restart.
+    Enter();
+    EXPECT_TRUE(Recorded("GoldUpgrade"));
+    Bus::Send<Bus::Tutorial_GoldUpgrade>();
+    driver->RunFrames(30);
+    EXPECT_FALSE(PanelOpen());
+}
+
+TEST_F(TutorialTest, TheStartButtonIsTaughtOnceAndTheEnhancementAskedMeanwhileComesFirst) {
+    Enter([](Common::GameSave& save) {
+        save.SystemLock.Set("Store", 1);
+        save.SystemLock.Set("GoldUpgrade", 0);
+    });
+    Tutorial::TutorialManager& tutorial = *Tutorial::TutorialManager::Instance();
+    // What the start-up sends on an account without open systems, while the gold upgrade's
+    // announcement is still on screen.
+    Bus::Send<Bus::Tutorial_StartBtn>();
+    CloseAnnouncement();
+    ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 200));
+    EXPECT_EQ(tutorial.ActiveStep(), "GoldUpgrade");
+    EXPECT_FALSE(Recorded("StartBtn")) << "waiting for the enhancement step";
+    Press("EnhanceButton");
+    driver->RunFrames(3);
+    Bus::Send<Bus::EnhanceGold>();
+    ASSERT_TRUE(driver->RunUntil([&] { return tutorial.ActiveStep() == "StartBtn"; }, 120));
+    ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 60));
+    driver->RunFrames(30);
+    Engine::SceneObject& start = *Object("PlayButton");
+    EXPECT_EQ(Panel()->CurrentTarget(), start.GetComponent<Engine::Image>());
+    EXPECT_TRUE(PassesAt(Middle(start)));
+    EXPECT_FALSE(PassesAt(Middle(*Object("EnhanceButton"))));
+
+    // A run being started ends the step.
+    Bus::Send<Bus::OnLeaveLobby>();
+    driver->RunFrames(2);
+    EXPECT_TRUE(tutorial.ActiveStep().empty());
+    EXPECT_TRUE(Recorded("StartBtn"));
+
+    // After a restart the same request shows nothing.
+    Enter();
+    Bus::Send<Bus::Tutorial_StartBtn>();
+    driver->RunFrames(60);
+    EXPECT_TRUE(Recorded("StartBtn"));
+    EXPECT_TRUE(Tutorial::TutorialManager::Instance()->ActiveStep().empty());
+    EXPECT_FALSE(PanelOpen());
+}
+
+TEST_F(TutorialTest, AMissingTargetEndsTheStepWithAConsoleErrorAndBlocksNothing) {
+    Enter();
+    Object("PlayButton")->Destroy();
+    driver->RunFrames(1);
+    Engine::LogCapture log;
+    Bus::Send<Bus::Tutorial_StartBtn>();
+    driver->RunFrames(40);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "❌ 找不到指定的教學目標：Start"));
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_TRUE(Recorded("StartBtn")) << "recorded: not offered again";
+    EXPECT_TRUE(Tutorial::TutorialManager::Instance()->ActiveStep().empty());
+    EXPECT_FALSE(Panel() != nullptr && Panel()->GetSceneObject().ActiveInHierarchy())
+        << "no blocker is left over the lobby";
+
+    Bus::Send<Bus::OpenTutorialPanel>(std::string("NoSuchStep"));
+    driver->RunFrames(40);
+    EXPECT_FALSE(PanelOpen()) << "an unknown step opens and closes at once";
+
+    Engine::LogCapture bad;
+    Event::EventArgs args{std::string("Start")};
+    Event::Dispatcher::Instance()->Dispatch("RegisterTutorialTarget", args);
+    EXPECT_TRUE(bad.Contains(Engine::LogLevel::Error, "Invalid arguments for AddTutorialTarget"));
+}
+
+}  // namespace
+}  // namespace Quarn::Testing

@@ -25,11 +25,14 @@ protected:
     }
     static void Equip(Common::GameSave& save,
                       const std::vector<std::optional<std::string>>& names) {
-        auto preset = std::make_unique<Common::IntTextMap>();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            preset->Set(static_cast<int>(i), names[i]);
+        // A save has its presets from the start; the build goes into the selected first one.
+        if (save.ScrollBook_Preset.empty()) {
+            save.ScrollBook_Preset.push_back(std::make_unique<Common::IntTextMap>());
         }
-        save.ScrollBook_Preset.push_back(std::move(preset));
+        Common::IntTextMap& preset = *save.ScrollBook_Preset.front();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            preset.Set(static_cast<int>(i), names[i]);
+        }
         save.ScrollBook_Preset_CurrentIdx.SetValue(0);
     }
     /// Each arrow's flight direction, as its projectile was set up, in volley order.

@@ -170,36 +170,36 @@ TEST_F(LobbyRedDotTest, EachRuleLightsAndClearsItsBadge) {
         {"a flag at 9 with a flag stone",
          [](GameSave& s) {
              Open(s, {"Flag"});
-             s.Flags.Set("Attack", 9);
+             s.Flags.Set("Health", 9);
              s.Currency_FlagStone.Set(1, "test");
              s.Currency_FlagLeaf.Set(0, "test");
          },
-         {Keys::Enhance::FlagItem("Attack"), Keys::Enhance::Flag},
-         {Keys::Enhance::FlagItem("Health")}},
+         {Keys::Enhance::FlagItem("Health"), Keys::Enhance::Flag},
+         {Keys::Enhance::FlagItem("CritRate")}},
         {"a flag at 19 with one stone",
          [](GameSave& s) {
              Open(s, {"Flag"});
-             s.Flags.Set("Attack", 19);
+             s.Flags.Set("Health", 19);
              s.Currency_FlagStone.Set(1, "test");
          },
          {},
-         {Keys::Enhance::FlagItem("Attack")}},
+         {Keys::Enhance::FlagItem("Health")}},
         {"a flag at 19 with two stones",
          [](GameSave& s) {
              Open(s, {"Flag"});
-             s.Flags.Set("Attack", 19);
+             s.Flags.Set("Health", 19);
              s.Currency_FlagStone.Set(2, "test");
          },
-         {Keys::Enhance::FlagItem("Attack")},
+         {Keys::Enhance::FlagItem("Health")},
          {}},
         {"a flag held back by its limit",
          [](GameSave& s) {
              Open(s, {"Flag"});
-             s.Flags.Set("Attack", 9);
+             s.Flags.Set("Health", 9);
              s.Currency_FlagLeaf.Set(1000000, "test");
          },
-         {Keys::Enhance::FlagItem("Health")},
-         {Keys::Enhance::FlagItem("CritRate")}},
+         {Keys::Enhance::FlagItem("CritRate")},
+         {Keys::Enhance::FlagItem("CritDmgMulti")}},
         {"a talent point",
          [](GameSave& s) { s.TalentPoint.SetValue(1); },
          {Keys::Enhance::Talent},
@@ -281,16 +281,18 @@ TEST_F(LobbyRedDotTest, ABookSlotLightsWhenEmptyWithSomethingToEquipOrReadyToUnl
         s.ScrollBook_UnlockingIdx.SetValue(-1);
         Zero(s.ScrollBook_ScrollLevel);  // no scroll owned but those a case names
     };
-    // Slots 0 and 1 take normal scrolls, 2 rare, 3 epic and 4 legendary ones (the slot table).
+    // Slots 0 and 1 take normal scrolls, 2 and 3 rare, 4 epic and 5 legendary ones (the slot
+    // table).
     Check({"an empty normal slot and an owned normal scroll",
            [&](GameSave& s) {
                preset(s, {std::string(""), std::string("DefenseShield")});
                s.ScrollBook_ScrollLevel.Set("Heal_Small", 1);
            },
-           // Slot 2 (rare) is the next to unlock; slot 3 (epic) is of another type than it.
+           // Slot 2 (rare) is the next to unlock; slot 3 (rare) waits for it; slot 4 (epic) is
+           // of another type than the slot before it.
            {Keys::ScrollBook::Slot(0), Keys::ScrollBook::Main, Keys::ScrollBook::Slot(2),
-            Keys::ScrollBook::Slot(3)},
-           {Keys::ScrollBook::Slot(1)}});
+            Keys::ScrollBook::Slot(4)},
+           {Keys::ScrollBook::Slot(1), Keys::ScrollBook::Slot(3)}});
     Check({"every owned scroll already held",
            [&](GameSave& s) {
                preset(s, {std::string(""), std::string("Heal_Small")});

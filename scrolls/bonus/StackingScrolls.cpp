@@ -52,19 +52,6 @@ void AddToAttribute(Framework::PlayerAttribute<float>& attribute, float amount) 
     attribute.SetValue(attribute.Value() + amount);
 }
 
-/// A resumed number as the float it was saved as, whatever kind it came back in; none for
-/// something that is no finite number.
-std::optional<float> SavedFloat(const ScrollExtraData& args, std::size_t at) {
-    if (args.size() <= at) {
-        return std::nullopt;
-    }
-    const std::optional<double> value = ScrollSaveValue::ToDouble(args[at]);
-    if (!value || !std::isfinite(*value)) {
-        return std::nullopt;
-    }
-    return static_cast<float>(*value);
-}
-
 /// The next step of a bonus that grows by step up to cap: the step taken, 0 at the cap.
 float CappedStep(float& current, float step, float cap) {
     const float taken = std::min(step, cap - current);
@@ -99,7 +86,7 @@ ScrollExtraData BountyHunterScroll::GetSaveData() {
 void BountyHunterScroll::LoadRecover(int /*activeTimes*/, const ScrollExtraData& args) {
     UpdateCurrentValue();
     OnTrigger();
-    const std::optional<float> saved = SavedFloat(args, 0);
+    const std::optional<float> saved = ScrollSaveValue::FloatAt(args, 0);
     if (!saved) {
         Engine::Log::Error(kRecoverError);
         return;
@@ -158,7 +145,7 @@ ScrollExtraData DungeonExpertScroll::GetSaveData() {
 void DungeonExpertScroll::LoadRecover(int /*activeTimes*/, const ScrollExtraData& args) {
     UpdateCurrentValue();
     OnTrigger();
-    const std::optional<float> saved = SavedFloat(args, 0);
+    const std::optional<float> saved = ScrollSaveValue::FloatAt(args, 0);
     if (!saved) {
         Engine::Log::Error(kRecoverError);
         return;
@@ -213,7 +200,7 @@ void BossCritDmgStackScroll::LoadRecover(int /*activeTimes*/, const ScrollExtraD
     UpdateCurrentValue();
     OnTrigger();
     // A whole value (0 or 1) comes back from the record as an int: it is read by its value.
-    const std::optional<float> saved = SavedFloat(args, 0);
+    const std::optional<float> saved = ScrollSaveValue::FloatAt(args, 0);
     if (!saved) {
         Engine::Log::Error(kRecoverError);
         return;
@@ -260,8 +247,8 @@ ScrollExtraData DoubleEdgeBladeScroll::GetSaveData() {
 void DoubleEdgeBladeScroll::LoadRecover(int /*activeTimes*/, const ScrollExtraData& args) {
     UpdateCurrentValue();
     OnTrigger();
-    const std::optional<float> hurt = SavedFloat(args, 0);
-    const std::optional<float> enhance = SavedFloat(args, 1);
+    const std::optional<float> hurt = ScrollSaveValue::FloatAt(args, 0);
+    const std::optional<float> enhance = ScrollSaveValue::FloatAt(args, 1);
     if (!hurt || !enhance) {
         Engine::Log::Error(kRecoverError);
         return;

@@ -54,6 +54,17 @@ std::optional<double> ScrollSaveValue::ToDouble(const std::any& value) {
     return std::nullopt;
 }
 
+std::optional<float> ScrollSaveValue::FloatAt(const std::vector<std::any>& args, std::size_t at) {
+    if (at >= args.size()) {
+        return std::nullopt;
+    }
+    const std::optional<double> value = ToDouble(args[at]);
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    return static_cast<float>(*value);
+}
+
 float ScrollSaveValue::ToFloat(const std::any& value, float fallback) {
     std::optional<double> number = ToDouble(value);
     return number ? static_cast<float>(*number) : fallback;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace Quarn::Game {
 
@@ -11,6 +13,8 @@ namespace Quarn::Game {
 struct ScrollSaveValue {
     /// The element as a double, or none for something that is no number (logged by callers).
     static std::optional<double> ToDouble(const std::any& value);
+    /// The element at `at` as a float, or none when it is missing or no finite number.
+    static std::optional<float> FloatAt(const std::vector<std::any>& args, std::size_t at);
     /// The element as a float, or fallback when it is no number.
     static float ToFloat(const std::any& value, float fallback);
     /// The element as an int (a fractional value truncated toward zero, out of range clamped),

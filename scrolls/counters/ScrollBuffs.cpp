@@ -27,14 +27,7 @@ void LogRecoverError() {
 }
 
 std::optional<float> PeekResumeFloat(const ScrollExtraData& args, std::size_t index) {
-    if (index >= args.size()) {
-        return std::nullopt;
-    }
-    std::optional<double> number = ScrollSaveValue::ToDouble(args[index]);
-    if (!number || !std::isfinite(*number)) {
-        return std::nullopt;
-    }
-    return static_cast<float>(*number);
+    return ScrollSaveValue::FloatAt(args, index);
 }
 
 std::optional<int> PeekResumeCount(const ScrollExtraData& args, std::size_t index) {

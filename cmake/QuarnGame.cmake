@@ -1,4 +1,4 @@
-# The game as one static library per layer over the engine (cmake/QuarnLayers.cmake names the
+# The game as one library per layer over the engine (static, or shared with QUARN_SHARED_LIBS) (cmake/QuarnLayers.cmake names the
 # layers and their folders): quarn_foundation, quarn_shell, quarn_run, quarn_screens, quarn_app
 # and quarn_content. Each links only the layer right below it (and through it every lower one).
 # quarn_game is the whole game, for the executable and the tests of the whole game. The
@@ -27,7 +27,11 @@ foreach(layer IN LISTS QUARN_LAYERS)
   quarn_sources_of(sources ${QUARN_LAYER_${layer}})
   list(FILTER sources EXCLUDE REGEX "/(app/main|content/GameContentEntry|run/RunEntry)\\.cpp$")
   set(target quarn_${layer})
-  add_library(${target} STATIC ${sources})
+  if(QUARN_SHARED_LIBS AND layer STREQUAL "shell")
+    # HACK: see the shell's link to the run below; its library goes by another name.
+    set(target quarn_shell_lib)
+  endif()
+  add_library(${target} ${QUARN_LIBRARY_TYPE} ${sources})
   target_link_libraries(${target} PUBLIC quarn_options ${below})
   set(below ${target})
 endforeach()
@@ -35,9 +39,16 @@ endforeach()
 target_link_libraries(quarn_screens PUBLIC PkgConfig::PCRE2)
 
 # HACK: the shell still calls into the run (the upward includes of cmake/LayerExceptions.txt);
-# this edge closes the cycle for the linker (static libraries only) and goes with their fix.
-target_link_libraries(quarn_shell PUBLIC quarn_run)
-set_property(TARGET quarn_shell quarn_run PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+# this edge closes the cycle for the linker and goes with their fix. Static libraries may link
+# in a cycle; shared ones may not, so there the shell's library leaves the run's symbols open
+# and quarn_shell, what the layers and tests link, brings both.
+if(QUARN_SHARED_LIBS)
+  add_library(quarn_shell INTERFACE)
+  target_link_libraries(quarn_shell INTERFACE quarn_shell_lib quarn_run)
+else()
+  target_link_libraries(quarn_shell PUBLIC quarn_run)
+  set_property(TARGET quarn_shell quarn_run PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+endif()
 
 # quarn_layer_entry(<layer> <file>): the object by which a layer fills, at start-up, the slots a
 # lower layer offers for it (content/GameContentEntry.cpp: the scenes for the app;

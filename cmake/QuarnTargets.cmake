@@ -1,7 +1,8 @@
 # Helpers that keep every folder's CMakeLists.txt to a few lines.
 
 # quarn_engine_module(<name> DIRS <dir>... [DEPS <target>...])
-# One static library quarn_engine_<name> from every .cpp under the given engine folders.
+# One library quarn_engine_<name> (static, or shared with QUARN_SHARED_LIBS) from every .cpp
+# under the given engine folders.
 function(quarn_engine_module name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources "")
@@ -11,7 +12,7 @@ function(quarn_engine_module name)
   endforeach()
   set(target quarn_engine_${name})
   if(sources)
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${QUARN_LIBRARY_TYPE} ${sources})
     target_link_libraries(${target} PUBLIC quarn_options ${ARG_DEPS})
   else()
     add_library(${target} INTERFACE)

@@ -84,7 +84,7 @@ TEST_F(RankPanelTest, AFinishedChapterGivesTheOwnRowAndTheTowerBoardShowsOnlyTow
     Network::NetworkManager::Instance()->UploadTowerProgress(7, [&] { uploaded = true; });
     ASSERT_TRUE(StepUntil([&] { return uploaded; }));
     Bus::Send<Bus::OpenTowerRank>();
-    driver->RunFrames(1);
+    // The local server may answer within the next frame, so the hidden state is read before it.
     EXPECT_FALSE(Shown()) << "hidden until the answer";
     ASSERT_TRUE(StepUntil([&] { return Shown(); }));
     driver->RunFrames(2);

@@ -1,10 +1,16 @@
 // LobbyStepUnlockSystem: queues the systems whose distance the player has reached.
 #include "lobby/startup/LobbyStepUnlockSystem.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/async/Awaitables.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/playstate/GameModeSetting.h"
 #include "framework/save/GameSave.h"
+#include "framework/vocab/GameMode.h"
 #include "lobby/unlock/UnlockEvents.h"
 
 namespace Quarn::Lobby {
@@ -30,6 +36,20 @@ std::string LobbyStepUnlockSystem::ModeNameOf(int chapter) {
     }
 }
 
+int LobbyStepUnlockSystem::DistanceToReach(const Condition& condition) {
+    // A distance beyond the chapter's last level could never be reached: finishing the chapter
+    // is what opens such a system.
+    const Main::GameModeSetting* modes = Res::ResourcesManager::IsExist()
+                                             ? Res::ResourcesManager::Instance()->GameModeSetting()
+                                             : nullptr;
+    const std::optional<Main::GameMode> mode = Main::ParseGameMode(ModeNameOf(condition.chapter));
+    const Main::GameModeData* data = modes != nullptr && mode ? modes->GetModeData(*mode) : nullptr;
+    if (data == nullptr || data->modeLength <= 0) {
+        return condition.distance;
+    }
+    return std::min(condition.distance, data->modeLength);
+}
+
 Engine::Task<void> LobbyStepUnlockSystem::Execute(Engine::CancellationToken token) {
     if (token.IsCancelled()) {
         co_return;
@@ -39,7 +59,7 @@ Engine::Task<void> LobbyStepUnlockSystem::Execute(Engine::CancellationToken toke
             const std::string name(ToString(condition.system));
             if (save->SystemLock.GetValueOrDefault(name, 0) != 0 ||
                 save->StageBestScore.GetValueOrDefault(ModeNameOf(condition.chapter), 0) <
-                    condition.distance) {
+                    DistanceToReach(condition)) {
                 continue;
             }
             Bus::Send<Bus::UnlockSysQueue>(condition.system);

@@ -29,6 +29,9 @@ public:
     /// any other n "C{n}".
     static std::string ModeNameOf(int chapter);
     const std::vector<Condition>& Conditions() const { return unlockLevelConditions; }
+    /// The best score that opens the system: its distance, or the chapter's number of levels
+    /// when the distance lies beyond them.
+    static int DistanceToReach(const Condition& condition);
 
 private:
     std::vector<Condition> unlockLevelConditions;

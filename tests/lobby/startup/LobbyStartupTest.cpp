@@ -188,14 +188,24 @@ TEST_F(LobbyStartupTest, AStorePageThatIsNoWebLinkIsNotOpened) {
 TEST_F(LobbyStartupTest, TheUnlockStepQueuesTheSystemsTheBestDistanceReached) {
     struct Case {
         int best;
+        bool modeTable;  // the authored chapters (10 levels each) are loaded
         std::vector<Lobby::UnlockSys> queued;
     };
     using Lobby::UnlockSys;
     StartServer();
     for (const Case& c :
-         {Case{9, {UnlockSys::GoldUpgrade}},
-          Case{10, {UnlockSys::GoldUpgrade, UnlockSys::Store, UnlockSys::VIPCard}}}) {
-        SCOPED_TRACE(c.best);
+         {Case{9, false, {UnlockSys::GoldUpgrade}},
+          Case{10, false, {UnlockSys::GoldUpgrade, UnlockSys::Store, UnlockSys::VIPCard}},
+          Case{9, true, {UnlockSys::GoldUpgrade}},
+          // The chapter's last level: the systems of distances beyond it open too, else a
+          // finished chapter could never open its quests, idle income or pets.
+          Case{10,
+               true,
+               {UnlockSys::GoldUpgrade, UnlockSys::Store, UnlockSys::VIPCard, UnlockSys::Challenge,
+                UnlockSys::BlackMarket, UnlockSys::Quest, UnlockSys::OfflineIncome,
+                UnlockSys::FastPlay, UnlockSys::ChapterRewards, UnlockSys::Pet}}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.best << (c.modeTable ? " with" : " without") << " the mode table");
         bus.entries.clear();
         StartApp(
             [&](Common::GameSave& save) {
@@ -205,7 +215,7 @@ TEST_F(LobbyStartupTest, TheUnlockStepQueuesTheSystemsTheBestDistanceReached) {
                 save.SystemLock.Set("GoldUpgrade", 0);  // 0 counts as not yet open
                 save.ProductPurchaseTimes.Set("local_welcome", 1);
             },
-            false);
+            c.modeTable);
         EnterFinished();
         std::vector<UnlockSys> queued;
         for (const auto& entry : bus.entries) {

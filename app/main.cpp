@@ -14,6 +14,7 @@
 #include "app/GameContent.h"
 #include "app/SceneNames.h"
 #include "app/autoplay/AutoplayRoad.h"
+#include "app/autoplay/CareerRoad.h"
 #include "engine/async/AwaitedWork.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -47,6 +48,9 @@ struct CommandLine {
     std::uint64_t seed = 1;
     std::string chapter = "Normal";
     std::string outcome = "die";
+    // "chapter" (one chapter, the default) or "career"; a career is played leg by leg.
+    std::string road = "chapter";
+    std::string leg;
 };
 
 // Frames each app of the scripted player's road may run when --frames does not say.
@@ -121,6 +125,17 @@ int RunRoad(const CommandLine& options) {
     road.player.screenshots = Engine::PlayerDataFolder::FromEnvironment().Path() / "screenshots";
     road.seed = options.seed;
     road.frameBudget = options.framesGiven ? options.frames : kRoadFrames;
+    if (options.road == "career") {
+        const std::optional<Quarn::Autoplay::CareerLeg> leg =
+            Quarn::Autoplay::ParseCareerLeg(options.leg);
+        if (!leg) {
+            std::fprintf(stderr,
+                         "quarn: the career is played in legs (--leg first, second or third), "
+                         "one start each; scripts/career-road.sh plays them all\n");
+            return 2;
+        }
+        return Quarn::Autoplay::PlayCareerLeg(*leg, road).failure.empty() ? 0 : 1;
+    }
     return Quarn::Autoplay::PlayRoad(road).failure.empty() ? 0 : 1;
 }
 
@@ -197,6 +212,13 @@ int main(int argc, char** argv) {
     cli.add_option("--chapter", options.chapter, "The chapter the scripted player plays");
     cli.add_option("--outcome", options.outcome, "Whether the scripted player aims to win or die")
         ->check(CLI::IsMember({"win", "die"}));
+    cli.add_option("--road", options.road,
+                   "The scripted player's road: one chapter (chapter, the default) or a new "
+                   "player's first days (career)")
+        ->check(CLI::IsMember({"chapter", "career"}));
+    cli.add_option("--leg", options.leg,
+                   "The part of the career this start plays (first, second, third)")
+        ->check(CLI::IsMember({"first", "second", "third"}));
     cli.add_option("--online", options.online,
                    "An online setting as key=value (config_host, ntp_host, ntp_port, "
                    "time_service, signing_secret, cipher_iv); repeatable");

@@ -10,9 +10,19 @@ export QUARN_HOME="${QUARN_HOME:-$HOME/.local/share/quarn}"
 mkdir -p "$QUARN_HOME"
 
 headless=0
+career=0
+leg=0
+previous=""
 for arg in "$@"; do
   if [ "$arg" = "--headless" ]; then headless=1; fi
+  if [ "$previous" = "--road" ] && [ "$arg" = "career" ]; then career=1; fi
+  if [ "$arg" = "--leg" ]; then leg=1; fi
+  previous=$arg
 done
+# The career is three starts of the game on one player folder: its driver plays them.
+if [ $career -eq 1 ] && [ $leg -eq 0 ]; then
+  exec ./scripts/career-road.sh "$@"
+fi
 if [ $headless -eq 1 ]; then
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 fi
@@ -20,7 +30,10 @@ fi
 ports_file="$QUARN_HOME/server/ports.env"
 stop_server() { ./scripts/stop-server.sh "$ports_file" >/dev/null || true; }
 trap stop_server EXIT
-QUARN_PRESET=release ./scripts/start-server.sh "$ports_file" -- --db "$QUARN_HOME/server/server.db"
+# QUARN_SERVER_TIME_OFFSET (seconds) runs the local server's clock, the game's trusted time,
+# ahead of the system clock: the career's later days.
+QUARN_PRESET=release ./scripts/start-server.sh "$ports_file" -- --db "$QUARN_HOME/server/server.db" \
+  --time-offset "${QUARN_SERVER_TIME_OFFSET:-0}"
 
 # Read the chosen ports (KEY=VALUE lines; read, never sourced).
 value_of() { sed -n "s/^$1=//p" "$ports_file"; }

@@ -76,7 +76,9 @@ struct HeadlessApp {
     HeadlessApp& operator=(const HeadlessApp&) = delete;
 };
 
-void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
+}  // namespace
+
+void PlayApp(const RoadOptions& options, RoadResult& result) {
     HeadlessApp game;
     GameApp& app = game.app;
     Engine::HeadlessDriver& driver = game.driver;
@@ -142,6 +144,9 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
     }
     driver.RunFrames(1);  // the last milestone's screenshot
     result.report = player.Report();
+    if (options.beforeQuit) {
+        options.beforeQuit();
+    }
     result.afterRun = ReadSave(options.player.chapter);
     PrintSave("after the run", result.afterRun);
     if (!player.Finished()) {
@@ -151,6 +156,8 @@ void PlayFirstApp(const RoadOptions& options, RoadResult& result) {
         result.failure = result.report.failure;
     }
 }
+
+namespace {
 
 void RestartAndCheck(const RoadOptions& options, RoadResult& result) {
     RunUntilLobby(options.frameBudget,
@@ -193,7 +200,7 @@ std::optional<std::int64_t> RunUntilLobby(std::int64_t frameBudget,
 
 RoadResult PlayRoad(const RoadOptions& options) {
     RoadResult result;
-    PlayFirstApp(options, result);
+    PlayApp(options, result);
     if (result.failure.empty()) {
         std::printf("quarn: autoplay: restarting the game on the same player folder\n");
         RestartAndCheck(options, result);

@@ -16,6 +16,9 @@ struct RoadOptions {
     std::uint64_t seed = 1;
     /// Frames each app may run at most.
     std::int64_t frameBudget = 200000;
+    /// Called once the player has finished, while the app still lives (before it quits and
+    /// writes its save).
+    std::function<void()> beforeQuit;
 };
 
 /// What the saved record holds of a run's results.
@@ -64,6 +67,12 @@ struct RoadResult {
 /// the first one ended with: the rewards, the best score and the finished run. Needs the
 /// online settings installed (the local server running). Prints one line per milestone.
 RoadResult PlayRoad(const RoadOptions& options);
+
+/// Plays one app's part of a road: a headless app on the environment's folders, the run's
+/// random draws seeded, the scripted player before each frame until it has finished or the
+/// frame budget is spent. Fills the report, the run's timings and the records before and after
+/// the run (of the player's chapter); a failure when the player failed or did not finish.
+void PlayApp(const RoadOptions& options, RoadResult& result);
 
 /// Starts a headless app on the environment's folders and runs it, its frames waiting for the
 /// network as the road's do, until it is in the lobby; then calls inLobby

@@ -92,6 +92,13 @@ constexpr float kBossInView = 6.0f;
 constexpr const char* kChoiceTitles[] = {"UISelectEventPanel_Title", "UISelectWeaponPanel_LevelUp",
                                          "UISelectWeaponPanel_InitBuff", "UIBlackSmithPanel_Title"};
 constexpr float kCardRowSlack = 40.0f;
+// An errand's press waits this long for its button to show; an optional one this long.
+constexpr std::int64_t kErrandStepFrames = 600;
+constexpr std::int64_t kErrandGlanceFrames = 60;
+// A press repeated while its button shows stops after this many (a claim that never goes).
+constexpr int kMostPressesOfAStep = 30;
+// The label of the panels' and dialogs' close buttons.
+constexpr const char* kCloseLabel = "X";
 
 // Where and when an enemy shot in flight will cross the hero's line, for the shots that will
 // within kShotSeconds.
@@ -295,6 +302,13 @@ void ScriptedPlayer::EnterPhase(Phase phase) {
     phaseFrames_ = 0;
 }
 
+bool ScriptedPlayer::IsRewardNotice(const SeenDialog& dialog) {
+    // The rewards a claim paid, shown with only a close button.
+    return dialog.title == Shown("QuestReward_Title") &&
+           std::find(dialog.buttons.begin(), dialog.buttons.end(), kCloseLabel) !=
+               dialog.buttons.end();
+}
+
 bool ScriptedPlayer::HeldByDialog() {
     // Back in the lobby the road only waits for its last photograph, whatever shows.
     if (phase_ == Phase::Returning || phase_ == Phase::Done) {
@@ -302,11 +316,18 @@ bool ScriptedPlayer::HeldByDialog() {
     }
     // The lobby's notices are answered with OK; nothing else is (a retry or ban dialog would
     // hold the road until it is killed).
-    const bool inLobby =
-        phase_ == Phase::Lobby || phase_ == Phase::ChooseChapter || phase_ == Phase::Starting;
+    const bool inLobby = phase_ == Phase::Lobby || phase_ == Phase::Errands ||
+                         phase_ == Phase::ChooseChapter || phase_ == Phase::Starting;
     for (const SeenDialog& dialog : OpenDialogs(world_)) {
-        const bool answered = inLobby && std::find(dialog.buttons.begin(), dialog.buttons.end(),
-                                                   Shown("Common_OK")) != dialog.buttons.end();
+        const auto offers = [&dialog](const std::string& label) {
+            return std::find(dialog.buttons.begin(), dialog.buttons.end(), label) !=
+                   dialog.buttons.end();
+        };
+        const bool resumeOffer = options_.resumeRun && !resumeAnswered_ &&
+                                 dialog.title == Shown("Save_FindRecord_Title") &&
+                                 offers(Shown("Common_Yes"));
+        const bool answered =
+            inLobby && (offers(Shown("Common_OK")) || resumeOffer || IsRewardNotice(dialog));
         if (!answered) {
             Fail("the game shows a dialog the player has no answer for: " + dialog.Describe());
             return true;
@@ -367,8 +388,22 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
             return;
         }
         Milestone("lobby", "lobby.png");
-        EnterPhase(options_.chapter == Main::GameMode::Normal ? Phase::Starting
-                                                              : Phase::ChooseChapter);
+        EnterPhase(options_.resumeRun          ? Phase::Starting
+                   : !options_.errands.empty() ? Phase::Errands
+                                               : ChapterPhase());
+        return;
+    }
+    // The resumed run is started by the offer's answer, not by PLAY.
+    if (options_.resumeRun && !resumeAnswered_) {
+        if (auto yes = FindByLabel(buttons, Shown("Common_Yes"))) {
+            std::printf("quarn: autoplay: resuming the unfinished run\n");
+            Tap(*yes, kAfterTapFrames);
+            resumeAnswered_ = true;
+            playPresses_ = kPlayPresses;
+            phaseFrames_ = 0;
+        } else if (phaseFrames_ > kPlayRetryFrames) {
+            Fail("the lobby offered no unfinished run to resume");
+        }
         return;
     }
     // Notices (a feature unlocked, a reward) cover the page until dismissed.
@@ -376,9 +411,23 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         Tap(*ok, kAfterTapFrames);
         return;
     }
+    for (const SeenDialog& dialog : OpenDialogs(world_)) {
+        if (IsRewardNotice(dialog)) {
+            if (auto close = FindByLabel(buttons, kCloseLabel)) {
+                Tap(*close, kAfterTapFrames);
+                return;
+            }
+        }
+    }
     // A guided step covers the lobby: the control its pointer shows is the one to press.
     if (auto target = TutorialTarget(buttons)) {
         Tap(*target, kAfterTapFrames);
+        return;
+    }
+    if (phase_ == Phase::Errands) {
+        if (!RunErrands(buttons)) {
+            EnterPhase(ChapterPhase());
+        }
         return;
     }
     if (phase_ == Phase::ChooseChapter) {
@@ -417,6 +466,89 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
     }
 }
 
+ScriptedPlayer::Phase ScriptedPlayer::ChapterPhase() const {
+    if (!options_.playChapter) {
+        return Phase::Done;
+    }
+    return options_.chapter == Main::GameMode::Normal ? Phase::Starting : Phase::ChooseChapter;
+}
+
+void ScriptedPlayer::NextErrandStep() {
+    ++errandStep_;
+    stepFrames_ = 0;
+    stepPresses_ = 0;
+}
+
+bool ScriptedPlayer::RunErrands(const std::vector<SeenButton>& buttons) {
+    while (errand_ < options_.errands.size()) {
+        const LobbyErrand& errand = options_.errands[errand_];
+        if (errandStep_ == 0 && stepFrames_ == 0 && stepPresses_ == 0) {
+            if (errand.due && !errand.due()) {
+                std::printf("quarn: autoplay: %s: not needed\n", errand.name.c_str());
+                ++errand_;
+                continue;
+            }
+            std::printf("quarn: autoplay: next: %s\n", errand.name.c_str());
+        }
+        if (errandStep_ < errand.steps.size()) {
+            break;
+        }
+        ++errand_;
+        errandStep_ = 0;
+        stepFrames_ = 0;
+        stepPresses_ = 0;
+    }
+    if (errand_ >= options_.errands.size()) {
+        return false;
+    }
+    const LobbyErrand& errand = options_.errands[errand_];
+    const ErrandStep& step = errand.steps[errandStep_];
+    ++stepFrames_;
+    if (step.kind == ErrandStep::Kind::Check) {
+        const std::string wrong = step.check ? step.check() : std::string();
+        // An effect may follow its press after an animation: it is given the step's time.
+        if (!wrong.empty() && stepFrames_ < kErrandStepFrames) {
+            return true;
+        }
+        if (!wrong.empty()) {
+            display_.RequestScreenshot(options_.screenshots / "stopped.png");
+            Fail(errand.name + ": " + wrong + "; the screen shows: " + DescribeButtons(buttons));
+            return true;
+        }
+        std::string shot = errand.name;
+        std::replace(shot.begin(), shot.end(), ' ', '-');
+        Milestone(errand.name, shot + ".png");
+        settle_ = kAfterTapFrames;
+        NextErrandStep();
+        return true;
+    }
+    const bool repeats = step.kind == ErrandStep::Kind::PressWhileShown;
+    if (std::optional<SeenButton> found = step.find(buttons);
+        found && (!repeats || stepPresses_ < kMostPressesOfAStep)) {
+        Tap(*found, kAfterTapFrames);
+        ++stepPresses_;
+        if (repeats) {
+            stepFrames_ = 0;
+        } else {
+            NextErrandStep();
+        }
+        return true;
+    }
+    const bool pressed = repeats && stepPresses_ > 0;
+    const std::int64_t patience =
+        step.kind == ErrandStep::Kind::Press ? kErrandStepFrames : kErrandGlanceFrames;
+    if (pressed || stepFrames_ > patience) {
+        if (step.kind == ErrandStep::Kind::Press) {
+            display_.RequestScreenshot(options_.screenshots / "stopped.png");
+            Fail(errand.name + ": the screen shows no " + step.what +
+                 " to press; it shows: " + DescribeButtons(buttons));
+        } else {
+            NextErrandStep();
+        }
+    }
+    return true;
+}
+
 void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
     if (world_.GetSceneManager().ActiveSceneName() == Main::SceneNames::Lobby) {
         EnterPhase(Phase::Returning);
@@ -432,6 +564,13 @@ void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
         return;
     }
     WatchForBoss();
+    if (options_.watchRun) {
+        options_.watchRun(*this);
+        if (Finished()) {
+            pointer_->Release();
+            return;
+        }
+    }
     if (HandlePanels(buttons)) {
         return;
     }

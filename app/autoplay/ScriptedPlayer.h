@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/autoplay/LobbyErrand.h"
 #include "app/autoplay/ScreenReader.h"
 #include "framework/vocab/GameMode.h"
 
@@ -36,6 +37,16 @@ struct PlayerOptions {
     std::filesystem::path screenshots;
     /// Told each milestone's name as it is reached (after its line is printed).
     std::function<void(const std::string&)> onMilestone;
+    /// Paid in the lobby, in order, before the chapter is chosen and played.
+    std::vector<LobbyErrand> errands;
+    /// Answers the lobby's offer to resume an unfinished run with yes (else such an offer is a
+    /// dialog it has no answer for), and plays the resumed run instead of pressing PLAY.
+    bool resumeRun = false;
+    /// Plays the chapter after the errands; without, the road ends once they are done.
+    bool playChapter = true;
+    /// Looks at each frame of the run after its first milestone; it may take milestones, fail
+    /// the road or stop it there (StopHere).
+    std::function<void(class ScriptedPlayer&)> watchRun;
 };
 
 /// What the player saw on its way.
@@ -63,6 +74,12 @@ public:
     ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
     void BeforeFrame();
+    /// Prints one line, photographs the screen as shot and tells the options' listener.
+    void Milestone(const std::string& name, const std::string& shot);
+    /// Stops the road with the reason (printed once).
+    void Fail(const std::string& why);
+    /// Ends the road where it is (its run left as it stands).
+    void StopHere() { EnterPhase(Phase::Done); }
     /// Back in the lobby after a run (or stopped by a failure).
     bool Finished() const { return phase_ == Phase::Done || !report_.failure.empty(); }
     /// In the run scene, where nothing waits for the network.
@@ -70,17 +87,20 @@ public:
     const PlayerReport& Report() const { return report_; }
 
 private:
-    enum class Phase { Login, Lobby, ChooseChapter, Starting, Run, Returning, Done };
+    enum class Phase { Login, Lobby, Errands, ChooseChapter, Starting, Run, Returning, Done };
 
-    void Milestone(const std::string& name, const std::string& shot);
-    void Fail(const std::string& why);
     /// Fails when a dialog shows that the player has no answer for in its phase.
     bool HeldByDialog();
+    bool IsRewardNotice(const SeenDialog& dialog);
     /// The text a key shows, looked up once (the road keeps its language).
     const std::string& Shown(const char* key);
     void Tap(const SeenButton& button, int settleFrames);
     void InLobby(const std::vector<SeenButton>& buttons);
     void InRunScene(const std::vector<SeenButton>& buttons);
+    /// One look at the errand under way; true while errands are left.
+    bool RunErrands(const std::vector<SeenButton>& buttons);
+    void NextErrandStep();
+    Phase ChapterPhase() const;
     bool HandlePanels(const std::vector<SeenButton>& buttons);
     bool HandleChoice(const std::vector<SeenButton>& buttons);
     void WatchForBoss();
@@ -106,6 +126,11 @@ private:
     // By the address of the key: the keys are the literals of the road.
     std::unordered_map<const char*, std::string> shown_;
     std::int64_t loginFrames_ = 0;
+    std::size_t errand_ = 0;
+    std::size_t errandStep_ = 0;
+    std::int64_t stepFrames_ = 0;
+    int stepPresses_ = 0;
+    bool resumeAnswered_ = false;
 };
 
 }  // namespace Quarn::Autoplay

@@ -1,0 +1,165 @@
+#include "app/autoplay/CareerErrands.h"
+
+#include <memory>
+#include <string>
+
+#include "app/autoplay/CareerRecord.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/save/GameSave.h"
+#include "framework/text/QuarnLocalization.h"
+
+namespace Quarn::Autoplay {
+
+namespace {
+
+using Localization::QuarnLocalization;
+
+// The stamina one run of a story chapter costs.
+constexpr std::int64_t kRunStamina = 5;
+
+const Common::GameSave& Save() {
+    static const Common::GameSave empty;
+    const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+    return save != nullptr ? *save : empty;
+}
+
+std::int64_t Gold() {
+    return Save().Currency_Gold.Value();
+}
+
+LobbyErrand IdleIncome() {
+    auto before = std::make_shared<std::int64_t>(0);
+    return {"idle income collected",
+            [before] {
+                *before = Gold();
+                return true;
+            },
+            {Press("the idle income button", ByName("IdleIncomeButton")),
+             Press("the collect button", ByName("CollectButton")),
+             Check("the gold of the idle hours",
+                   [before] {
+                       return Gold() > *before ? std::string() : "collecting brought no gold";
+                   }),
+             PressIfShown("the close button", ByName("Close"))}};
+}
+
+LobbyErrand Quests() {
+    return {"quests claimed",
+            {},
+            {Press("the quest button", ByName("QuestButton")),
+             PressWhileShown("a claim", ByName("Claim")),
+             PressWhileShown("a milestone reward", ByName("ReceiveAll")),
+             Check("the claimed quests",
+                   [] {
+                       const Common::GameSave& save = Save();
+                       return save.QuestPoint_Daily.Value() > 0 ||
+                                      save.QuestPoint_Weekly.Value() > 0
+                                  ? std::string()
+                                  : "no quest points were claimed";
+                   }),
+             Press("the close button", ByName("Close"))}};
+}
+
+LobbyErrand ChapterQuests() {
+    return {"chapter quests claimed",
+            {},
+            {Press("the chapter quest button", ByName("ChapterQuestButton")),
+             // The panel opens on the chapter chosen next: the rewards are the one before's.
+             PressIfShown("the previous chapter", ByName("PreviousChapter")),
+             PressWhileShown("a chapter reward", ByName("Take")),
+             Check("the taken chapter rewards",
+                   [] {
+                       for (const std::string& key : Save().ChapterQuest_State.keyList) {
+                           if (Save().ChapterQuest_State.GetValueOrDefault(key, 1) == 0) {
+                               return std::string();
+                           }
+                       }
+                       return std::string("no chapter reward was taken");
+                   }),
+             Press("the close button", ByName("Close"))}};
+}
+
+LobbyErrand GoldEnhancement() {
+    return {"gold enhancement bought",
+            {},
+            {Press("the enhancement page", ByName("EnhanceButton")),
+             Press("the upgrade button", ByName("UpgradeButton")),
+             Check("the enhancement level",
+                   [] {
+                       for (const std::string& key : Save().EnhanceGold.keyList) {
+                           if (Save().EnhanceGold.GetValueOrDefault(key, 0) > 0) {
+                               return std::string();
+                           }
+                       }
+                       return std::string("no stat was enhanced");
+                   }),
+             PressIfShown("the result's OK", ByLabel(QuarnLocalization::Get("Common_OK"))),
+             Press("the battle page", ByName("BattleButton"))}};
+}
+
+LobbyErrand Pet() {
+    return {"pet deployed",
+            {},
+            {Press("the pet button", ByName("PetButton")),
+             Press("a pet draw", AnyOf({ByName("DrawPetAD"), ByName("DrawPet35")})),
+             PressIfShown("the draw's close button", ByName("Close", "DrawCardPanel")),
+             Press("a pet card", ByName("PetCard", "PetGrid")),
+             Press("the deploy button", ByName("Deploy")), Press("a free slot", ByName("PetSlot0")),
+             Check("the deployed pet",
+                   [] {
+                       for (const int slot : Save().Pet_Slot.keyList) {
+                           if (!Save().Pet_Slot.GetValueOrDefault(slot).value_or("").empty()) {
+                               return std::string();
+                           }
+                       }
+                       return std::string("no pet is deployed");
+                   }),
+             PressWhileShown("the close button", ByName("Close"))}};
+}
+
+LobbyErrand BookScroll() {
+    return {
+        "scroll equipped",
+        {},
+        {Press("the store page", ByName("StoreButton")), Press("a scroll chest", ByName("BuyOne")),
+         PressWhileShown("the draw's close button", ByName("Close")),
+         Press("the scroll book page", ByName("ScrollBookButton")),
+         Press("an owned scroll", ByName("ScrollItem")),
+         Press("the equip button", ByName("UseButton")),
+         Check("the book's preset",
+               [] {
+                   return EquippedBookScrolls(Save()).empty()
+                              ? std::string("the preset holds no scroll")
+                              : std::string();
+               }),
+         Press("the battle page", ByName("BattleButton"))}};
+}
+
+LobbyErrand Stamina() {
+    auto before = std::make_shared<std::int64_t>(0);
+    return {"stamina bought",
+            [before] {
+                *before = Save().CurrentStamina.Value();
+                return *before < kRunStamina;
+            },
+            {Press("the stamina button", ByName("AddStaminaButton")),
+             Press("a stamina offer", ByName("BuyButton")),
+             Check("the stamina",
+                   [before] {
+                       return Save().CurrentStamina.Value() > *before ? std::string()
+                                                                      : "the stamina did not grow";
+                   }),
+             PressWhileShown("the close button", ByName("Close"))}};
+}
+
+}  // namespace
+
+std::vector<LobbyErrand> FirstDayErrands() {
+    return {Quests(), ChapterQuests()};
+}
+
+std::vector<LobbyErrand> SecondDayErrands() {
+    return {IdleIncome(), GoldEnhancement(), Pet(), BookScroll(), Stamina()};
+}
+
+}  // namespace Quarn::Autoplay

@@ -1,0 +1,30 @@
+// CareerRoad: the scripted player's career, a new player's first days, in three legs.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "app/autoplay/AutoplayRoad.h"
+
+namespace Quarn::Autoplay {
+
+/// The career is played by three starts of the game on one player folder (scripts/career-road.sh
+/// drives them, moving the local server's clock a day on between the first two and killing the
+/// second):
+///  - First: a new player wins "Normal"; a restarted game claims the quests and chapter quests
+///    that earned and collects the idle income.
+///  - Second, a day later: the daily reset shows in the record; the player collects the idle
+///    income of the night, buys a gold enhancement, draws a pet and deploys it, draws a scroll
+///    and equips it in the book's preset, buys stamina when short, and plays "Hard"; the pet
+///    and the scroll must show in the run. Once a new node of the run has reached the disk the
+///    game says so with its process id and waits to be killed.
+///  - Third: the lobby offers the unfinished run, the player resumes it and plays it to its end;
+///    a restarted game then reads the saved record, which must hold every effect of the career.
+enum class CareerLeg { First, Second, Third };
+
+std::optional<CareerLeg> ParseCareerLeg(std::string_view name);
+
+/// Plays the leg; the road's result (failure empty when the leg passed).
+RoadResult PlayCareerLeg(CareerLeg leg, const RoadOptions& options);
+
+}  // namespace Quarn::Autoplay

@@ -98,20 +98,8 @@ void UIScrollSlots::OnStart() {
             save->ScrollBook_UnlockingTimestamp.SetValue(-1);
         }
     }
-    m_slots.clear();
-    if (m_slotsRoot && m_slotTemplate) {
-        for (std::size_t i = 0; i < settings.size(); ++i) {
-            const int index = static_cast<int>(i);
-            UIScrollSlot* view = m_slotTemplate(*m_slotsRoot, index);
-            m_slots.emplace_back(view);
-            if (view == nullptr) {
-                continue;
-            }
-            view->GetSceneObject().SetName(fmt::format("ScrollSlot_{}", index));
-            view->SetupBasic(index, settings[i].slotType, settings[i].unlockSeconds);
-            UpdateSlot(index, *view);
-        }
-    }
+    // Heard before the slots are built: a slot whose unlock ran out while the game was closed
+    // asks to be opened as it is first drawn.
     using Self = UIScrollSlots;
     subscriptions_.Add(Bus::Subscribe<Bus::ScrollBook_ClickUnlock>(this, &Self::OnClickUnlockSlot));
     subscriptions_.Add(
@@ -126,6 +114,20 @@ void UIScrollSlots::OnStart() {
         Bus::Subscribe<Bus::ScrollBook_UnlockSlotImmediately>(this, &Self::UnlockSlotImmediately));
     subscriptions_.Add(Bus::Subscribe<Bus::ScrollBook_UpdateSlot>(this, &Self::OnUpdateSlot));
     subscriptions_.Add(Bus::Subscribe<Bus::OnGetProduct>(this, &Self::OnGetProduct));
+    m_slots.clear();
+    if (m_slotsRoot && m_slotTemplate) {
+        for (std::size_t i = 0; i < settings.size(); ++i) {
+            const int index = static_cast<int>(i);
+            UIScrollSlot* view = m_slotTemplate(*m_slotsRoot, index);
+            m_slots.emplace_back(view);
+            if (view == nullptr) {
+                continue;
+            }
+            view->GetSceneObject().SetName(fmt::format("ScrollSlot_{}", index));
+            view->SetupBasic(index, settings[i].slotType, settings[i].unlockSeconds);
+            UpdateSlot(index, *view);
+        }
+    }
     built_ = true;
     OnEnable();
 }
@@ -318,7 +320,10 @@ void UIScrollSlots::UnlockSlot(int idx) {
     Book::UnlockSlot(*save, idx);
     SaveBookNow();
     UpdateSlot(idx);
-    UpdateSlot(idx + 1);
+    // The next slot may not be built yet (an unlock that ran out opens as the bar is built).
+    if (static_cast<std::size_t>(idx + 1) < m_slots.size()) {
+        UpdateSlot(idx + 1);
+    }
 }
 
 void UIScrollSlots::OnUpdateSlot(Event::EventArgs& args) {

@@ -131,6 +131,20 @@ TEST_F(ScrollBookSceneTest, ATimedUnlockSpedUpByAnAdvertisementOpensAtTheNextTic
     EXPECT_TRUE(Restart().ScrollBook_Preset[2]->ContainsKey(0)) << "the unlock was written";
 }
 
+TEST_F(ScrollBookSceneTest, AnUnlockThatRanOutWhileTheGameWasClosedOpensTheSlot) {
+    OpenBook([](Common::GameSave& save) {
+        save.ScrollBook_UnlockingIdx.SetValue(0);
+        save.ScrollBook_UnlockingTimestamp.SetValue(
+            Framework::TimeManager::Instance()->GetCurrentTimestamp() - 3600);
+    });
+    driver->RunFrames(3);
+    EXPECT_EQ(Slot(0).State(), SlotState::Unlocked);
+    EXPECT_EQ(Save().ScrollBook_UnlockingIdx.Value(), -1);
+    for (const auto& preset : Save().ScrollBook_Preset) {
+        EXPECT_TRUE(preset->ContainsKey(0));
+    }
+}
+
 TEST_F(ScrollBookSceneTest, GemsUnlockASlotAtOnceWhileAnotherUnlocks) {
     OpenBook([](Common::GameSave& save) { save.Currency_Gem.Set(500, "test"); });
     Bus::Send<Bus::ScrollBook_StartTimeUnlock>(0);

@@ -143,6 +143,9 @@ Lobby::UIScrollItem* BuildItem(SceneObject& root) {
     rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     rect.SetSizeDelta({kCell, kRow});
     rect.SetAnchoredPosition({x, y});
+    // The item view draws without taking touches: the cell's clear plate takes them, else a
+    // tap would reach the list behind it.
+    Ui::Plate(object, Color::FromBytes(0, 0, 0, 0));
     auto& item = object.AddComponent<Lobby::UIScrollItem>();
     SceneObject& view = Ui::Child(object, "Item");
     BuildItemView(view, false);

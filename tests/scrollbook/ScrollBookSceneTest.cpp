@@ -2,10 +2,14 @@
 // presets, the list, the detail panel, and a run that starts with the preset's scrolls.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "app/DisplayStack.h"
 #include "engine/core/LogCapture.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/dialogs/DialogManager.h"
@@ -17,6 +21,7 @@
 #include "lobby/scrollbook/UIScrollSlot.h"
 #include "lobby/scrollbook/UIScrollSlots.h"
 #include "lobby/scrollbook/UIScrollsList.h"
+#include "lobby/unlock/UnlockSys.h"
 #include "scrolls/PanelManager.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollManager.h"
@@ -40,8 +45,17 @@ protected:
     }
     void TearDown() override {
         Lobby::UIMainControl::ResetCurrentIdx();
+        display_.reset();
         DrawsSceneFixture::TearDown();
     }
+    void OnBuilt() override {
+        if (withDisplay_) {
+            // Touches are hit-tested by the UI system, which a display brings (offscreen here).
+            display_ = std::make_unique<Main::DisplayStack>(World(), true, dataFolder);
+        }
+    }
+    bool withDisplay_ = false;
+    std::unique_ptr<Main::DisplayStack> display_;
     /// The lobby with the scroll book open, then its page shown from the down bar.
     void OpenBook(const std::function<void(Common::GameSave&)>& prepare = {}) {
         EnterLobby([&](Common::GameSave& save) {
@@ -129,6 +143,35 @@ TEST_F(ScrollBookSceneTest, ATimedUnlockSpedUpByAnAdvertisementOpensAtTheNextTic
         EXPECT_TRUE(preset->ContainsKey(0));
     }
     EXPECT_TRUE(Restart().ScrollBook_Preset[2]->ContainsKey(0)) << "the unlock was written";
+}
+
+TEST_F(ScrollBookSceneTest, AListItemTakesATapAtItsCentre) {
+    withDisplay_ = true;
+    OpenBook([](Common::GameSave& save) {
+        save.ScrollBook_ScrollLevel.Set(kScroll, 1);
+        // Every system announced: no notice covers the page.
+        for (int value = 0; value <= static_cast<int>(Lobby::UnlockSys::Pet); ++value) {
+            save.SystemLock.Set(std::string(Lobby::ToString(static_cast<Lobby::UnlockSys>(value))),
+                                1);
+        }
+    });
+    Engine::UiSystem* ui = Engine::UiSystem::For(World());
+    ASSERT_NE(ui, nullptr);
+    Engine::SceneObject& item = Item(kScroll).GetSceneObject();
+    const auto* rect = item.GetComponent<Engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    const std::optional<glm::vec2> centre = ui->LocalToScreen(*rect, rect->GetRect().center());
+    ASSERT_TRUE(centre);
+    bool reached = false;
+    for (const Engine::SceneObject* hit = ui->Raycast(*centre); hit != nullptr;
+         hit = hit->Parent()) {
+        reached = reached || hit == &item;
+    }
+    std::string chain;
+    for (const Engine::SceneObject* o = ui->Raycast(*centre); o != nullptr; o = o->Parent()) {
+        chain += o->Name() + "<";
+    }
+    EXPECT_TRUE(reached) << "a tap on the item went to " << chain;
 }
 
 TEST_F(ScrollBookSceneTest, AnUnlockThatRanOutWhileTheGameWasClosedOpensTheSlot) {

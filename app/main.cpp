@@ -134,7 +134,10 @@ int RunRoad(const CommandLine& options) {
                          "one start each; scripts/career-road.sh plays them all\n");
             return 2;
         }
-        return Quarn::Autoplay::PlayCareerLeg(*leg, road).failure.empty() ? 0 : 1;
+        return Quarn::Autoplay::PlayCareerLeg(*leg, road, &Quarn::Autoplay::WaitToBeKilled)
+                       .failure.empty()
+                   ? 0
+                   : 1;
     }
     return Quarn::Autoplay::PlayRoad(road).failure.empty() ? 0 : 1;
 }

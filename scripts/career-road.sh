@@ -62,5 +62,7 @@ second_day=$(record "at the saved node" "day")
 [ "$(record "at the saved node" "daily claims")" -eq 0 ] || fail "the new day did not reset the daily claims"
 [ "$(record "at the saved node" "idle collected")" = "$second_day" ] ||
   fail "the idle income was not collected on the second day"
-grep -q '^quarn: autoplay: the record shows .*: no$' "$log" && fail "the record misses an effect"
+if grep -q '^quarn: autoplay: the record shows .*: no$' "$log"; then
+  fail "the record misses an effect"
+fi
 echo "quarn: autoplay: career complete"

@@ -9,6 +9,8 @@
 #include "app/DisplayStack.h"
 #include "app/GameApp.h"
 #include "app/SceneNames.h"
+#include "economy/draw/ScrollChestDraw.h"
+#include "economy/enhance/UIEnhanceGold.h"
 #include "engine/async/AwaitedWork.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +19,7 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/vocab/GameMode.h"
+#include "lobby/UIEnhancePet.h"
 #include "run/RunRandom.h"
 
 namespace Quarn::Autoplay {
@@ -82,7 +85,12 @@ void PlayApp(const RoadOptions& options, RoadResult& result) {
     HeadlessApp game;
     GameApp& app = game.app;
     Engine::HeadlessDriver& driver = game.driver;
+    // The run's and the lobby's draws (chests, pets, gold enhancements) follow the seed, so a
+    // road plays alike each time.
     Game::RunRandom::Seed(options.seed);
+    Store::ScrollChestDraw::DrawRandom().Seed(options.seed);
+    Lobby::UIEnhancePet::DrawRandom().Seed(options.seed);
+    Lobby::UIEnhanceGold::DrawRandom().Seed(options.seed);
 
     PlayerOptions playerOptions = options.player;
     const auto tell = playerOptions.onMilestone;

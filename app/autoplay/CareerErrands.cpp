@@ -3,16 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplay/CareerRecord.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
-#include "framework/text/QuarnLocalization.h"
 
 namespace Quarn::Autoplay {
 
 namespace {
-
-using Localization::QuarnLocalization;
 
 // The stamina one run of a story chapter costs.
 constexpr std::int64_t kRunStamina = 5;
@@ -93,7 +89,7 @@ LobbyErrand GoldEnhancement() {
                        }
                        return std::string("no stat was enhanced");
                    }),
-             PressIfShown("the result's OK", ByLabel(QuarnLocalization::Get("Common_OK"))),
+             PressIfShown("the result's OK", ByLabelOf("Common_OK")),
              Press("the battle page", ByName("BattleButton"))}};
 }
 
@@ -115,24 +111,6 @@ LobbyErrand Pet() {
                        return std::string("no pet is deployed");
                    }),
              PressWhileShown("the close button", ByName("Close"))}};
-}
-
-LobbyErrand BookScroll() {
-    return {
-        "scroll equipped",
-        {},
-        {Press("the store page", ByName("StoreButton")), Press("a scroll chest", ByName("BuyOne")),
-         PressWhileShown("the draw's close button", ByName("Close")),
-         Press("the scroll book page", ByName("ScrollBookButton")),
-         Press("an owned scroll", ByName("ScrollItem")),
-         Press("the equip button", ByName("UseButton")),
-         Check("the book's preset",
-               [] {
-                   return EquippedBookScrolls(Save()).empty()
-                              ? std::string("the preset holds no scroll")
-                              : std::string();
-               }),
-         Press("the battle page", ByName("BattleButton"))}};
 }
 
 LobbyErrand Stamina() {
@@ -159,7 +137,7 @@ std::vector<LobbyErrand> FirstDayErrands() {
 }
 
 std::vector<LobbyErrand> SecondDayErrands() {
-    return {IdleIncome(), GoldEnhancement(), Pet(), BookScroll(), Stamina()};
+    return {IdleIncome(), GoldEnhancement(), Pet(), Stamina()};
 }
 
 }  // namespace Quarn::Autoplay

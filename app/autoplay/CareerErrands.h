@@ -12,7 +12,7 @@ namespace Quarn::Autoplay {
 std::vector<LobbyErrand> FirstDayErrands();
 
 /// A day later, before "Hard": the night's idle income, a gold enhancement, a pet drawn and
-/// deployed, a scroll drawn and equipped in the book's preset, stamina bought when short.
+/// deployed, stamina bought when short.
 std::vector<LobbyErrand> SecondDayErrands();
 
 }  // namespace Quarn::Autoplay

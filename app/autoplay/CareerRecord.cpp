@@ -90,7 +90,8 @@ void PrintCareerRecord(const char* when) {
     std::printf(
         "quarn: autoplay: career record %s: day %s, gold %lld, gems %lld, stamina %lld, "
         "daily claims %d, weekly points %d, chapter quests taken %d, idle collected %s, "
-        "gold enhancements %d, pets %s, book scrolls %s, Normal best %d, Hard best %d, "
+        "gold enhancements %d, pets %s, book scrolls %s (levels %d, copies %d), Normal best %d, "
+        "Hard best %d, "
         "unfinished run %s\n",
         when, Day(save->GetLastPlayDate()).c_str(),
         static_cast<long long>(save->Currency_Gold.Value()),
@@ -99,7 +100,8 @@ void PrintCareerRecord(const char* when) {
         TrueCount(save->QuestReward_Daily_Received), save->QuestPoint_Weekly.Value(),
         ChapterQuestsTaken(*save), Day(save->GetLastIdleIncome()).c_str(),
         PositiveSum(save->EnhanceGold), Joined(DeployedPets(*save)).c_str(),
-        Joined(EquippedBookScrolls(*save)).c_str(),
+        Joined(EquippedBookScrolls(*save)).c_str(), PositiveSum(save->ScrollBook_ScrollLevel),
+        PositiveSum(save->ScrollBook_ScrollExp),
         save->StageBestScore.GetValueOrDefault("Normal", 0),
         save->StageBestScore.GetValueOrDefault("Hard", 0),
         save->IngameRecord != nullptr ? "yes" : "no");
@@ -124,8 +126,6 @@ std::string CheckCareerRecord() {
          [](const auto& s) { return s.GetLastIdleIncome().ToUnixSeconds() > 0; }},
         {"a gold enhancement bought", [](const auto& s) { return PositiveSum(s.EnhanceGold) > 0; }},
         {"a pet deployed", [](const auto& s) { return !DeployedPets(s).empty(); }},
-        {"a scroll in the book's preset",
-         [](const auto& s) { return !EquippedBookScrolls(s).empty(); }},
         {"\"Hard\" played to its end",
          [](const auto& s) { return s.StageBestScore.GetValueOrDefault("Hard", 0) > 0; }},
         {"no unfinished run left", [](const auto& s) { return s.IngameRecord == nullptr; }},

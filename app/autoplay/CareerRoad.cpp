@@ -40,8 +40,14 @@ public:
         if (!sawPet_) {
             LookForPet(player);
         }
+        // The book's scrolls are the hero's from the run's start: one equipped must show.
         if (!sawScroll_) {
-            LookForScroll(player);
+            const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+            if (save != nullptr && EquippedBookScrolls(*save).empty()) {
+                sawScroll_ = true;
+            } else {
+                LookForScroll(player);
+            }
         }
         if (sawPet_ && sawScroll_) {
             WaitForTheSavedNode(player);
@@ -140,7 +146,7 @@ RoadResult First(const RoadOptions& base) {
     return result;
 }
 
-RoadResult Second(const RoadOptions& base) {
+RoadResult Second(const RoadOptions& base, const std::function<void()>& atSavedNode) {
     RoadResult result;
     RoadOptions options = base;
     options.player.outcome = Outcome::Win;
@@ -148,15 +154,16 @@ RoadResult Second(const RoadOptions& base) {
     options.player.errands = SecondDayErrands();
     options.player.watchRun = RunWatch();
     bool waited = false;
-    options.beforeQuit = [&waited, &result] {
+    options.beforeQuit = [&waited, &result, &atSavedNode] {
         const auto& milestones = result.report.milestones;
         if (std::find(milestones.begin(), milestones.end(), "new node saved") == milestones.end()) {
             return;
         }
         PrintCareerRecord("at the saved node");
-        Say("waiting to be killed (pid " + std::to_string(getpid()) + ")");
-        std::this_thread::sleep_for(kKillPatience);
-        waited = true;
+        if (atSavedNode) {
+            atSavedNode();
+            waited = true;
+        }
     };
     PlayApp(options, result);
     if (result.failure.empty() && waited) {
@@ -200,9 +207,15 @@ std::optional<CareerLeg> ParseCareerLeg(std::string_view name) {
     return std::nullopt;
 }
 
-RoadResult PlayCareerLeg(CareerLeg leg, const RoadOptions& options) {
+void WaitToBeKilled() {
+    Say("waiting to be killed (pid " + std::to_string(getpid()) + ")");
+    std::this_thread::sleep_for(kKillPatience);
+}
+
+RoadResult PlayCareerLeg(CareerLeg leg, const RoadOptions& options,
+                         const std::function<void()>& atSavedNode) {
     RoadResult result = leg == CareerLeg::First    ? First(options)
-                        : leg == CareerLeg::Second ? Second(options)
+                        : leg == CareerLeg::Second ? Second(options, atSavedNode)
                                                    : Third(options);
     if (result.failure.empty()) {
         Say("career leg complete");

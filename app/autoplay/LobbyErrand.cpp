@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/text/QuarnLocalization.h"
 
 namespace Quarn::Autoplay {
 
@@ -33,9 +34,9 @@ ButtonFinder ByName(std::string name, std::string within) {
     };
 }
 
-ButtonFinder ByLabel(std::string label) {
-    return [label = std::move(label)](const std::vector<SeenButton>& buttons) {
-        return FindByLabel(buttons, label);
+ButtonFinder ByLabelOf(std::string key) {
+    return [key = std::move(key)](const std::vector<SeenButton>& buttons) {
+        return FindByLabel(buttons, Localization::QuarnLocalization::Get(key));
     };
 }
 

@@ -16,8 +16,9 @@ using ButtonFinder = std::function<std::optional<SeenButton>(const std::vector<S
 /// The visible button whose object has the name (and, when given, lies under an object named
 /// within).
 ButtonFinder ByName(std::string name, std::string within = {});
-/// The visible button that shows the text.
-ButtonFinder ByLabel(std::string label);
+/// The visible button that shows the text of the localization key (looked up as it looks, once
+/// the login has loaded the texts).
+ButtonFinder ByLabelOf(std::string key);
 /// The first of the finders that finds a button.
 ButtonFinder AnyOf(std::vector<ButtonFinder> finders);
 

@@ -314,6 +314,11 @@ bool ScriptedPlayer::HeldByDialog() {
     if (phase_ == Phase::Returning || phase_ == Phase::Done) {
         return false;
     }
+    // An errand answers the dialogs its presses open (a step that finds no button to press
+    // stops the road, naming what shows).
+    if (phase_ == Phase::Errands) {
+        return false;
+    }
     // The lobby's notices are answered with OK; nothing else is (a retry or ban dialog would
     // hold the road until it is killed).
     const bool inLobby = phase_ == Phase::Lobby || phase_ == Phase::Errands ||

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "app/GameApp.h"
 #include "app/autoplay/AutoplayRoad.h"
+#include "app/autoplay/CareerRoad.h"
 #include "framework/online/OnlineSettings.h"
 #include "tools/server/QuarnServer.h"
 
@@ -119,6 +122,45 @@ void BM_ScriptedChapter(benchmark::State& state) {
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_ScriptedChapter)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The career road with a fixed seed, its three legs one after the other in this process, the
+// server's clock a day on for the second and third (the second is not killed here: its app
+// quits with the run's record in the save, which the third resumes). Reported over the three
+// legs' runs ("Normal" won, "Hard" to a saved node, its resumed rest): their simulated time over
+// their wall time, the scripted player's step included, the worst undrawn run frame after each
+// run's start-up, and the program's peak resident memory.
+void BM_ScriptedCareer(benchmark::State& state) {
+    using Quarn::Autoplay::CareerLeg;
+    Server();
+    double simulated = 0.0;
+    double wall = 0.0;
+    double worst = 0.0;
+    for (auto _ : state) {
+        FreshHome home;
+        Quarn::Autoplay::RoadOptions options;
+        options.seed = 7;
+        options.player.screenshots = home.Path() / "screenshots";
+        for (const CareerLeg leg : {CareerLeg::First, CareerLeg::Second, CareerLeg::Third}) {
+            Server().Clock().SetOffset(leg == CareerLeg::First ? std::chrono::microseconds(0)
+                                                               : std::chrono::hours(24));
+            const Quarn::Autoplay::RoadResult result = Quarn::Autoplay::PlayCareerLeg(leg, options);
+            if (!result.failure.empty()) {
+                Server().Clock().SetOffset(std::chrono::microseconds(0));
+                state.SkipWithError(result.failure.c_str());
+                return;
+            }
+            simulated += result.runSimulatedSeconds;
+            wall += result.runWallSeconds;
+            worst = std::max(worst, result.runWorstFrameSeconds);
+        }
+        Server().Clock().SetOffset(std::chrono::microseconds(0));
+    }
+    state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["run_game_seconds"] = simulated / static_cast<double>(state.iterations());
+    state.counters["worst_frame_ms"] = worst * 1000.0;
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_ScriptedCareer)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A new player's start: the login's nine steps against the local server until the lobby, each
 // repetition in a fresh player folder; the median of the repetitions is the figure to read.

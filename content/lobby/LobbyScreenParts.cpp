@@ -20,14 +20,13 @@ void LobbyRules::OnStart() {
         keeper->SaveGame();
     }
     if (save != nullptr) {
-        auto queueWhenMissing = [save](Lobby::UnlockSys system, bool reached) {
-            if (reached &&
-                save->SystemLock.GetValueOrDefault(std::string(Lobby::ToString(system))) <= 0) {
-                Bus::Send<Bus::UnlockSysQueue>(system);
-            }
-        };
-        queueWhenMissing(Lobby::UnlockSys::GoldUpgrade, true);
-        queueWhenMissing(Lobby::UnlockSys::Challenge, save->PassedMode.Value() >= 1);
+        // The gold upgrades are the start-up's to queue, after the first run: a fresh account
+        // is shown the start button first.
+        const bool passed = save->PassedMode.Value() >= 1;
+        if (passed && save->SystemLock.GetValueOrDefault(
+                          std::string(Lobby::ToString(Lobby::UnlockSys::Challenge))) <= 0) {
+            Bus::Send<Bus::UnlockSysQueue>(Lobby::UnlockSys::Challenge);
+        }
     }
 }
 

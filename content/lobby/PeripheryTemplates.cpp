@@ -100,7 +100,7 @@ void BuildRankRow(SceneObject& row, bool withReport) {
     }
 }
 
-void BuildRankPanel(SceneObject& root) {
+void BuildRankPanel(SceneObject& root, bool withDebugControls) {
     auto& panel = root.AddComponent<UI::RankPanel>();
     SceneObject& frame =
         Frame(root, {960.0f, 1500.0f}, QuarnLocalization::Get("Rank_Title"), Closer(panel));
@@ -125,6 +125,12 @@ void BuildRankPanel(SceneObject& root) {
     // Both wait for the board's answer.
     own.SetActive(false);
     list.SetActive(false);
+    if (withDebugControls) {
+        // Between the list and the own row.
+        TextButton(frame, "AddTestEntry", "Add a test entry (debug)", {0.5f, 0.155f},
+                   {500.0f, 90.0f}, Color::FromBytes(180, 60, 60))
+            .onClick.Add(&panel, &UI::RankPanel::UploadRandomTestStoryProgress);
+    }
 }
 
 /// A typing field with its text and placeholder.
@@ -429,7 +435,9 @@ void AddLobbyRedDot(Engine::Scene& scene) {
 }
 
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates, bool withDebugControls) {
-    templates.Register("RankPanel", BuildRankPanel);
+    templates.Register("RankPanel", [withDebugControls](SceneObject& root) {
+        BuildRankPanel(root, withDebugControls);
+    });
     templates.Register("RenamePanel", BuildRenamePanel);
     templates.Register("SettingPanel", [withDebugControls](SceneObject& root) {
         BuildSettingPanel(root, withDebugControls);

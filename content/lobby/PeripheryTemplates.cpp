@@ -180,6 +180,17 @@ SceneObject& Row(SceneObject& frame, const std::string& name, const char* labelK
     return row;
 }
 
+/// The tutorial's developer actions: its gold step, or the gold upgrades' announcement, again.
+void AddTutorialDebugControls(SceneObject& frame, float y) {
+    TextButton(frame, "TutorialAgain", "Gold tutorial again (debug)", {0.27f, y}, {400.0f, 100.0f},
+               Color::FromBytes(180, 60, 60))
+        .onClick.Add(
+            [] { Tutorial::TutorialManager::Instance()->DebugStartTutorialGoldUpgrade(); });
+    TextButton(frame, "UnlockAgain", "Gold unlock again (debug)", {0.73f, y}, {400.0f, 100.0f},
+               Color::FromBytes(180, 60, 60))
+        .onClick.Add([] { Tutorial::TutorialManager::Instance()->DebugUnlockGoldUpgrade(); });
+}
+
 void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
     auto& panel = root.AddComponent<UI::SettingPanel>();
     static Engine::Clipboard clipboard;
@@ -274,6 +285,7 @@ void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
         TextButton(frame, "DeleteData", "Delete data (debug)", {0.73f, y}, {400.0f, 100.0f},
                    Color::FromBytes(180, 60, 60))
             .onClick.Add(call(&UI::SettingPanel::OnClickDeleteData));
+        AddTutorialDebugControls(frame, y - 0.07f);
     }
     panel.m_version =
         &Caption(Box(frame, "Version", {0.5f, 0.0f}, {800.0f, 60.0f}, {0.0f, 50.0f}), "", 32);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/events/BusEvents.h"
 #include "lobby/MainPanelController.h"
+#include "lobby/settings/SettingPanel.h"
 #include "lobby/tutorial/TutorialManager.h"
 #include "lobby/tutorial/TutorialPanel.h"
 #include "lobby/unlock/UnlockPanel.h"
@@ -218,6 +220,39 @@ TEST_F(TutorialTest, AMissingTargetEndsTheStepWithAConsoleErrorAndBlocksNothing)
     Event::EventArgs args{std::string("Start")};
     Event::Dispatcher::Instance()->Dispatch("RegisterTutorialTarget", args);
     EXPECT_TRUE(bad.Contains(Engine::LogLevel::Error, "Invalid arguments for AddTutorialTarget"));
+}
+
+TEST_F(TutorialTest, TheDeveloperActionsTeachTheGoldStepAgain) {
+    Enter([](Common::GameSave& save) {
+        save.SystemLock.Set("Store", 1);
+        save.TutorialRecord = {"StartBtn", "GoldUpgrade", "AppReview"};
+    });
+    Tutorial::TutorialManager& tutorial = *Tutorial::TutorialManager::Instance();
+    tutorial.DebugStartTutorialGoldUpgrade();
+    ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 200));
+    EXPECT_EQ(tutorial.ActiveStep(), "GoldUpgrade");
+    EXPECT_EQ(Save().TutorialRecord, (std::vector<std::string>{"GoldUpgrade"}))
+        << "the whole record was emptied, the review's entry too";
+    Press("EnhanceButton");
+    driver->RunFrames(3);
+    Bus::Send<Bus::EnhanceGold>();
+    driver->RunFrames(30);
+    ASSERT_FALSE(PanelOpen());
+
+    // The announcement first, then the step.
+    tutorial.DebugUnlockGoldUpgrade();
+    ASSERT_NO_FATAL_FAILURE(CloseAnnouncement());
+    EXPECT_EQ(Hub().m_UnlockPanel->CurrentKey(), Lobby::UnlockSys::GoldUpgrade);
+    ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 200));
+    EXPECT_EQ(tutorial.ActiveStep(), "GoldUpgrade");
+
+    // Their buttons are debug controls of the settings panel: a release build has none.
+    Bus::Send<Bus::OpenSetting>();
+    driver->RunFrames(30);
+    ASSERT_NE(Hub().m_SettingPanel.Get(), nullptr);
+    Engine::SceneObject& settings = Hub().m_SettingPanel->GetSceneObject();
+    EXPECT_EQ(settings.FindChild("Frame/TutorialAgain") != nullptr, UI::SettingPanel::kDebugBuild);
+    EXPECT_EQ(settings.FindChild("Frame/UnlockAgain") != nullptr, UI::SettingPanel::kDebugBuild);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,17 @@ protected:
         auto& rect = *object.GetComponent<Engine::RectTransform>();
         return *Ui().LocalToScreen(rect, rect.GetRect().center());
     }
+    /// Whether the pointer is drawn on the object: the middle of its rectangle lies inside the
+    /// object's.
+    bool PointerOn(Engine::SceneObject& object) {
+        Engine::RectTransform& pointer = *Panel()->m_pointer;
+        const std::optional<glm::vec2> screen =
+            Ui().LocalToScreen(pointer, pointer.GetRect().center());
+        auto& rect = *object.GetComponent<Engine::RectTransform>();
+        const std::optional<glm::vec2> local =
+            screen ? Ui().ScreenToLocal(rect, *screen) : std::nullopt;
+        return local && rect.GetRect().Contains(*local);
+    }
     /// Whether the panel's blocker lets a touch at point through to what lies below; the UI
     /// system then hands it to the control there.
     bool PassesAt(glm::vec2 point) {
@@ -99,6 +111,7 @@ TEST_F(TutorialTest, AFreshAccountIsShownTheStartButtonThenAfterItsFirstRunTheGo
     driver->RunFrames(30);
     Engine::SceneObject& start = *Object("PlayButton");
     ASSERT_EQ(Panel()->CurrentTarget(), start.GetComponent<Engine::Image>());
+    EXPECT_TRUE(PointerOn(start)) << "the pointer is drawn on the start button";
     EXPECT_TRUE(PassesAt(Middle(start)));
     EXPECT_FALSE(PassesAt(Middle(*Object("EnhanceButton")))) << "everything else is blocked";
 
@@ -111,6 +124,7 @@ TEST_F(TutorialTest, AFreshAccountIsShownTheStartButtonThenAfterItsFirstRunTheGo
     ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 200));
     EXPECT_EQ(tutorial.ActiveStep(), "GoldUpgrade");
     EXPECT_EQ(Panel()->CurrentTarget(), Object("EnhanceButton")->GetComponent<Engine::Image>());
+    EXPECT_TRUE(PointerOn(*Object("EnhanceButton")));
     EXPECT_EQ(Count("OpenTutorialPanel"), 2);
 
     // Both are kept in the stored record: a restart shows neither.
@@ -144,6 +158,7 @@ TEST_F(TutorialTest, TheFirstGoldEnhancementIsTaughtOnceWithTouchesOnlyAtThePoin
     Engine::SceneObject& upgrade = *Object("UpgradeButton");
     ASSERT_EQ(Panel()->CurrentTarget(), upgrade.GetComponent<Engine::Image>())
         << "the pointer moved on to the upgrade button";
+    EXPECT_TRUE(PointerOn(upgrade));
     EXPECT_FALSE(PassesAt(Middle(enhance)));
     EXPECT_TRUE(PassesAt(Middle(upgrade)));
     Bus::Send<Bus::EnhanceGold>();  // a gold enhancement was bought

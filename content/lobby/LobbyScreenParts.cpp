@@ -1,13 +1,9 @@
 // LobbyScreenParts: the lobby scene's small live parts (lobby rules).
 #include "content/lobby/LobbyScreenParts.h"
 
-#include "economy/enhance/UIEnhanceGold.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
-#include "framework/tables/EnhanceGoldConfig.h"
-#include "lobby/reddot/RedDotKeys.h"
-#include "lobby/reddot/RedDotManager.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockSys.h"
 

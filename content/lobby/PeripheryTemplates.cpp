@@ -100,7 +100,7 @@ void BuildRankRow(SceneObject& row, bool withReport) {
     }
 }
 
-void BuildRankPanel(SceneObject& root) {
+void BuildRankPanel(SceneObject& root, bool withDebugControls) {
     auto& panel = root.AddComponent<UI::RankPanel>();
     SceneObject& frame =
         Frame(root, {960.0f, 1500.0f}, QuarnLocalization::Get("Rank_Title"), Closer(panel));
@@ -125,6 +125,12 @@ void BuildRankPanel(SceneObject& root) {
     // Both wait for the board's answer.
     own.SetActive(false);
     list.SetActive(false);
+    if (withDebugControls) {
+        // Between the list and the own row.
+        TextButton(frame, "AddTestEntry", "Add a test entry (debug)", {0.5f, 0.155f},
+                   {500.0f, 90.0f}, Color::FromBytes(180, 60, 60))
+            .onClick.Add(&panel, &UI::RankPanel::UploadRandomTestStoryProgress);
+    }
 }
 
 /// A typing field with its text and placeholder.
@@ -172,6 +178,17 @@ SceneObject& Row(SceneObject& frame, const std::string& name, const char* labelK
     SceneObject& row = Box(frame, name, {0.5f, y}, {880.0f, 100.0f});
     Caption(Box(row, "Label", {0.2f, 0.5f}, {340.0f, 90.0f}), QuarnLocalization::Get(labelKey), 40);
     return row;
+}
+
+/// The tutorial's developer actions: its gold step, or the gold upgrades' announcement, again.
+void AddTutorialDebugControls(SceneObject& frame, float y) {
+    TextButton(frame, "TutorialAgain", "Gold tutorial again (debug)", {0.27f, y}, {400.0f, 100.0f},
+               Color::FromBytes(180, 60, 60))
+        .onClick.Add(
+            [] { Tutorial::TutorialManager::Instance()->DebugStartTutorialGoldUpgrade(); });
+    TextButton(frame, "UnlockAgain", "Gold unlock again (debug)", {0.73f, y}, {400.0f, 100.0f},
+               Color::FromBytes(180, 60, 60))
+        .onClick.Add([] { Tutorial::TutorialManager::Instance()->DebugUnlockGoldUpgrade(); });
 }
 
 void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
@@ -268,6 +285,7 @@ void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
         TextButton(frame, "DeleteData", "Delete data (debug)", {0.73f, y}, {400.0f, 100.0f},
                    Color::FromBytes(180, 60, 60))
             .onClick.Add(call(&UI::SettingPanel::OnClickDeleteData));
+        AddTutorialDebugControls(frame, y - 0.07f);
     }
     panel.m_version =
         &Caption(Box(frame, "Version", {0.5f, 0.0f}, {800.0f, 60.0f}, {0.0f, 50.0f}), "", 32);
@@ -429,7 +447,9 @@ void AddLobbyRedDot(Engine::Scene& scene) {
 }
 
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates, bool withDebugControls) {
-    templates.Register("RankPanel", BuildRankPanel);
+    templates.Register("RankPanel", [withDebugControls](SceneObject& root) {
+        BuildRankPanel(root, withDebugControls);
+    });
     templates.Register("RenamePanel", BuildRenamePanel);
     templates.Register("SettingPanel", [withDebugControls](SceneObject& root) {
         BuildSettingPanel(root, withDebugControls);

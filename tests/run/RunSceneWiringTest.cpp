@@ -35,6 +35,7 @@
 #include "run/status/AbnormalStatusManager.h"
 #include "run/world/AreaPortal.h"
 #include "run_ui/HealthChangeUI.h"
+#include "scrolls/ScrollData.h"
 #include "scrolls/ScrollManager.h"
 #include "scrolls/core/GameEventTrigger.h"
 #include "tests/run/RunWiringFixture.h"

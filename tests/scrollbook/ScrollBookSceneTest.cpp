@@ -18,6 +18,7 @@
 #include "lobby/scrollbook/UIScrollSlots.h"
 #include "lobby/scrollbook/UIScrollsList.h"
 #include "scrolls/PanelManager.h"
+#include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollManager.h"
 #include "scrolls/UIScrollPreview.h"

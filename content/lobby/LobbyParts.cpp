@@ -46,6 +46,23 @@ Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const 
     return button;
 }
 
+void Inset(Engine::SceneObject& object, float left, float bottom, float right, float top) {
+    Engine::RectTransform& rect = Ui::Rect(object);
+    rect.StretchToParent();
+    rect.SetSizeDelta({-(left + right), -(bottom + top)});
+    rect.SetAnchoredPosition({(left - right) / 2.0f, (bottom - top) / 2.0f});
+}
+
+Engine::Button& GridButton(Engine::SceneObject& grid, std::string name, const std::string& text,
+                           const Engine::Color& color) {
+    Engine::Button& button =
+        TextButton(grid, std::move(name), text, {0.5f, 0.5f}, kBattleCell, color);
+    Engine::SceneObject& label = *button.GetSceneObject().FindChild("Label");
+    Inset(label, 8.0f, 4.0f, kBattleLockSize + 8.0f, 4.0f);
+    label.GetComponent<Engine::Text>()->SetFontSize(32.0f);
+    return button;
+}
+
 Engine::SceneObject& Backdrop(Engine::SceneObject& root) {
     Engine::SceneObject& backdrop = Ui::Child(root, "Backdrop");
     Ui::Rect(backdrop).StretchToParent();

@@ -17,6 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/anim/Animator.h"
 #include "engine/services/Clipboard.h"
@@ -316,7 +317,7 @@ void BuildMasteryPanel(SceneObject& root) {
     panel.m_contentRoot = &content;
 }
 
-// The preview's shapes: small enough to stand beside the page's picture.
+// A shape of the preview.
 void Shape(SceneObject& root, const glm::vec3& size, Color color,
            Engine::ShapeRenderer::Shape kind = Engine::ShapeRenderer::Shape::Box) {
     auto& shape = root.AddComponent<Engine::ShapeRenderer>();
@@ -442,21 +443,19 @@ void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates) {
     RegisterPeripheryTemplates(templates, UI::SettingPanel::kDebugBuild);
 }
 
-void AddPeripheryButtons(SceneObject& battlePage, SceneObject& playerName) {
+void AddPeripheryButtons(SceneObject& battleGrid, SceneObject& playerName) {
     struct Board {
         const char* name;
         const char* labelKey;
-        float x;
         void (*send)();
     };
     const std::array<Board, 2> boards = {{
-        {"StoryRankButton", "Rank_Story", 0.5f, [] { Bus::Send<Bus::OpenStoryRank>(); }},
-        {"TowerRankButton", "Rank_Tower", 0.8f, [] { Bus::Send<Bus::OpenTowerRank>(); }},
+        {"StoryRankButton", "Rank_Story", [] { Bus::Send<Bus::OpenStoryRank>(); }},
+        {"TowerRankButton", "Rank_Tower", [] { Bus::Send<Bus::OpenTowerRank>(); }},
     }};
     for (const Board& board : boards) {
-        Engine::Button& button =
-            TextButton(battlePage, board.name, QuarnLocalization::Get(board.labelKey),
-                       {board.x, 0.8f}, {300.0f, 110.0f}, kButtonColor);
+        Engine::Button& button = GridButton(battleGrid, board.name,
+                                            QuarnLocalization::Get(board.labelKey), kButtonColor);
         button.onClick.Add(board.send);
         auto& lock = button.GetSceneObject().AddComponent<Lobby::UILock>();
         lock.m_lockKey = Lobby::UnlockSys::Rank;
@@ -481,7 +480,10 @@ SceneObject& BuildLobbyHero(Engine::Scene& scene, Engine::TemplateRegistry* temp
     }
     SceneObject& hero = scene.CreateObject("LobbyHero");
     hero.SetActive(false);
-    Shape(hero, {0.35f, 0.7f, 0.35f}, Color{0.2f, 0.5f, 1.0f, 1.0f});
+    // Of a grown-up's height, as the preview's arrows (at chest height) and its pets (shown
+    // three times their size in the run) are measured for; standing on the ground.
+    Shape(hero, {0.6f, 1.7f, 0.45f}, Color{0.2f, 0.5f, 1.0f, 1.0f});
+    hero.GetComponent<Engine::ShapeRenderer>()->offset = {0.0f, 0.85f, 0.0f};
     auto& animator = hero.AddComponent<Engine::Animator>();
     SceneObject& cast = scene.CreateObject("CastObjRoot", &hero);
     SceneObject& pets = scene.CreateObject("PetsRoot", &hero);
@@ -495,6 +497,39 @@ SceneObject& BuildLobbyHero(Engine::Scene& scene, Engine::TemplateRegistry* temp
     // Enabled once wired, so its first enabling reads the save with everything in place.
     hero.SetActive(true);
     return hero;
+}
+
+std::vector<SceneObject*> BuildLobbyStage(Engine::Scene& scene, const SceneObject& hero) {
+    // Seen from its front right and a little above, the hero shooting past the viewer's left,
+    // its swords over its shoulder and its pets at its sides. The camera aims above the middle
+    // of the preview so that the middle lands in the battle page's window, which lies below
+    // the screen's centre.
+    const glm::vec3 heroAt = hero.GetTransform().Position();
+    const glm::vec3 centre = heroAt + glm::vec3(0.3f, 1.5f, -0.4f);
+    SceneObject& camera = scene.CreateObject("LobbyCamera");
+    camera.GetTransform().SetPosition(centre + glm::vec3(7.8f, 3.4f, 8.8f));
+    camera.GetTransform().LookAt(centre + glm::vec3(0.0f, 0.1f, 0.0f));
+    camera.AddComponent<Engine::CameraComponent>().fieldOfViewDegrees = 60.0f;
+    // The ground, drawn beneath everything on it: tiles, so that those reaching behind the
+    // camera, which cannot be drawn, leave no hole in what it sees.
+    SceneObject& ground = scene.CreateObject("LobbyGround");
+    ground.GetTransform().SetPosition(heroAt);
+    constexpr int kTiles = 10;
+    constexpr float kTile = 3.0f;
+    for (int x = 0; x < kTiles; ++x) {
+        for (int z = 0; z < kTiles; ++z) {
+            SceneObject& tile = scene.CreateObject("Tile", &ground);
+            const float half = (kTiles - 1) / 2.0f;
+            tile.GetTransform().SetLocalPosition({(static_cast<float>(x) - half) * kTile, -0.05f,
+                                                  (static_cast<float>(z) - half) * kTile});
+            auto& shape = tile.AddComponent<Engine::ShapeRenderer>();
+            shape.size = {kTile, 0.1f, kTile};
+            shape.color =
+                (x + z) % 2 == 0 ? Color::FromBytes(72, 140, 74) : Color::FromBytes(66, 130, 68);
+            shape.sortingOrder = -1;
+        }
+    }
+    return {&camera, &ground};
 }
 
 }  // namespace Quarn::Content

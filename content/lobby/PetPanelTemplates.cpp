@@ -398,9 +398,8 @@ void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates) {
     templates.Register("DrawCardPanel", BuildDrawCardPanel);
 }
 
-void AddPetButton(SceneObject& page) {
-    TextButton(page, "PetButton", QuarnLocalization::Get("Pet_Title"), {0.85f, 0.3f},
-               {240.0f, 110.0f}, kButtonColor)
+void AddPetButton(SceneObject& battleGrid) {
+    GridButton(battleGrid, "PetButton", QuarnLocalization::Get("Pet_Title"), kButtonColor)
         .onClick.Add([] { Bus::Send<Bus::OpenPetPanel>(); });
 }
 

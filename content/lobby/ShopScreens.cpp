@@ -2,6 +2,7 @@
 // cards, sale pack) and the resource bar.
 #include "content/lobby/ShopScreens.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/lobby/LobbyParts.h"
@@ -205,13 +206,11 @@ void BuildPackSection(SceneObject& section, const PackPeriod& period) {
     };
 }
 
-void AddShopButtons(SceneObject& battlePage) {
-    Engine::Button& vip =
-        TextButton(battlePage, "VipCardButton", QuarnLocalization::Get("Sys_VIPCard"), {0.5f, 0.8f},
-                   {300.0f, 110.0f}, kButtonColor);
+void AddShopButtons(SceneObject& battleGrid) {
+    Engine::Button& vip = GridButton(battleGrid, "VipCardButton",
+                                     QuarnLocalization::Get("Sys_VIPCard"), kButtonColor);
     vip.onClick.Add([] { Bus::Send<Bus::OpenVipCard>(); });
-    Engine::Button& pack =
-        TextButton(battlePage, "PackButton", "", {0.8f, 0.8f}, {300.0f, 110.0f}, kPlayColor);
+    Engine::Button& pack = GridButton(battleGrid, "PackButton", "", kPlayColor);
     auto& advert = pack.GetSceneObject().AddComponent<PackButton>();
     advert.m_iapConfigs = Store().PackButtonProducts();
     advert.button = &pack;
@@ -221,40 +220,43 @@ void AddShopButtons(SceneObject& battlePage) {
 void BuildResourceBar(SceneObject& top) {
     auto& profile = top.AddComponent<Lobby::UIProfile>();
     profile.m_PlayerName =
-        &Caption(Box(top, "PlayerName", {0.5f, 0.78f}, {1000.0f, 70.0f}), "", 46, true);
+        &Caption(Box(top, "PlayerName", {0.5f, 0.82f}, {1000.0f, 56.0f}), "", 42, true);
     auto& bar = top.AddComponent<Lobby::UIResourcesBar>();
+    // Two rows of three cells, each its name beside its amount; the right-hand column holds
+    // the stamina's "+" and, under it, the countdown to the next point, apart from every cell.
+    constexpr float kCellWidth = 305.0f;
+    constexpr float kNameWidth = 114.0f;
+    constexpr float kRows[] = {0.47f, 0.17f};
+    constexpr float kColumns[] = {162.5f / 1080.0f, 477.5f / 1080.0f, 792.5f / 1080.0f};
+    constexpr float kSideColumn = 1012.0f / 1080.0f;
     struct Entry {
         const char* name;
         const char* labelKey;
         Engine::Ref<Engine::Text> Lobby::UIResourcesBar::*field;
-        glm::vec2 anchor;
     };
     const Entry entries[] = {
-        {"Gold", "Lobby_Gold", &Lobby::UIResourcesBar::m_GoldText, {0.14f, 0.42f}},
-        {"Gem", "Lobby_Gem", &Lobby::UIResourcesBar::m_GemText, {0.42f, 0.42f}},
-        {"Stamina", "Lobby_Stamina", &Lobby::UIResourcesBar::m_EnergyText, {0.72f, 0.42f}},
-        {"ScrollStone",
-         "Lobby_ScrollStone",
-         &Lobby::UIResourcesBar::m_ScrollStoneText,
-         {0.14f, 0.12f}},
-        {"PetFood", "Lobby_PetFood", &Lobby::UIResourcesBar::m_PetFoodText, {0.42f, 0.12f}},
-        {"PetGachaCoin",
-         "Lobby_PetGachaCoin",
-         &Lobby::UIResourcesBar::m_PetGachaCoinText,
-         {0.72f, 0.12f}},
+        {"Gold", "Lobby_Gold", &Lobby::UIResourcesBar::m_GoldText},
+        {"Gem", "Lobby_Gem", &Lobby::UIResourcesBar::m_GemText},
+        {"Stamina", "Lobby_Stamina", &Lobby::UIResourcesBar::m_EnergyText},
+        {"ScrollStone", "Lobby_ScrollStone", &Lobby::UIResourcesBar::m_ScrollStoneText},
+        {"PetFood", "Lobby_PetFood", &Lobby::UIResourcesBar::m_PetFoodText},
+        {"PetGachaCoin", "Lobby_PetGachaCoin", &Lobby::UIResourcesBar::m_PetGachaCoinText},
     };
-    for (const Entry& entry : entries) {
-        SceneObject& cell =
-            Box(top, std::string(entry.name) + "Cell", entry.anchor, {290.0f, 56.0f});
-        Caption(Box(cell, "Name", {0.25f, 0.5f}, {140.0f, 56.0f}),
-                QuarnLocalization::Get(entry.labelKey), 28);
-        bar.*entry.field =
-            &Caption(Box(cell, entry.name, {0.72f, 0.5f}, {170.0f, 56.0f}), "", 30, true);
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const Entry& entry = entries[i];
+        SceneObject& cell = Box(top, std::string(entry.name) + "Cell",
+                                {kColumns[i % 3], kRows[i / 3]}, {kCellWidth, 50.0f});
+        Caption(Box(cell, "Name", {0.0f, 0.5f}, {kNameWidth, 50.0f}, {kNameWidth / 2.0f, 0.0f}),
+                QuarnLocalization::Get(entry.labelKey), 26);
+        const float amountWidth = kCellWidth - kNameWidth - 6.0f;
+        bar.*entry.field = &Caption(
+            Box(cell, entry.name, {1.0f, 0.5f}, {amountWidth, 50.0f}, {-amountWidth / 2.0f, 0.0f}),
+            "", 26, true);
     }
-    bar.m_EnergyCountDown = &Caption(
-        Box(top, "StaminaCountDown", {0.72f, 0.42f}, {200.0f, 40.0f}, {0.0f, -38.0f}), "", 24);
-    TextButton(top, "AddStaminaButton", "+", {0.93f, 0.42f}, {70.0f, 60.0f}, kPlayColor)
+    TextButton(top, "AddStaminaButton", "+", {kSideColumn, kRows[0]}, {80.0f, 56.0f}, kPlayColor)
         .onClick.Add([] { Bus::Send<Bus::OnClickAddStamina>(); });
+    bar.m_EnergyCountDown =
+        &Caption(Box(top, "StaminaCountDown", {kSideColumn, kRows[1]}, {116.0f, 44.0f}), "", 26);
 }
 
 // --- panels ---------------------------------------------------------------------------------

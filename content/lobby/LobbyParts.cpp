@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/items/UIItem.h"
 
 namespace Quarn::Content::LobbyUi {
 
@@ -61,6 +62,12 @@ Engine::Button& GridButton(Engine::SceneObject& grid, std::string name, const st
     Inset(label, 8.0f, 4.0f, kBattleLockSize + 8.0f, 4.0f);
     label.GetComponent<Engine::Text>()->SetFontSize(32.0f);
     return button;
+}
+
+void FitItemAmount(Engine::SceneObject& item) {
+    if (auto* view = item.GetComponent<Common::UIItem>(); view != nullptr && view->m_itemAmount) {
+        view->m_itemAmount->SetFontSize(22.0f);
+    }
 }
 
 Engine::SceneObject& Backdrop(Engine::SceneObject& root) {

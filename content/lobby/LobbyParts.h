@@ -41,6 +41,9 @@ inline constexpr float kBattleLockSize = 44.0f;
 /// of the top-right corner, where a padlock or a badge may sit.
 Engine::Button& GridButton(Engine::SceneObject& grid, std::string name, const std::string& text,
                            const Engine::Color& color);
+/// Shrinks the amount of an item view (content/templates' BuildItemView) so that amounts of
+/// six digits fit the smaller items of lists and cards.
+void FitItemAmount(Engine::SceneObject& item);
 /// A full-size dark backdrop that takes the presses behind a panel.
 Engine::SceneObject& Backdrop(Engine::SceneObject& root);
 /// A padlock drawn from plates (shackle, body, keyhole), scaled to fit size, placed like Box;

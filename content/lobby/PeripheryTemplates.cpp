@@ -159,11 +159,11 @@ void BuildRenamePanel(SceneObject& root) {
 
 /// A choice button with the marker shown while it is the current choice; gives the marker.
 SceneObject& Choice(SceneObject& row, const std::string& name, const std::string& text, float x,
-                    std::function<void()> action) {
-    Engine::Button& button = TextButton(row, name, text, {x, 0.5f}, {170.0f, 90.0f}, kButtonColor);
+                    std::function<void()> action, float width = 170.0f) {
+    Engine::Button& button = TextButton(row, name, text, {x, 0.5f}, {width, 90.0f}, kButtonColor);
     button.onClick.Add(std::move(action));
     SceneObject& marker =
-        Box(button.GetSceneObject(), "Selected", {0.5f, 0.0f}, {170.0f, 12.0f}, {0.0f, 6.0f});
+        Box(button.GetSceneObject(), "Selected", {0.5f, 0.0f}, {width, 12.0f}, {0.0f, 6.0f});
     Ui::Plate(marker, kSelectedColor, false);
     return marker;
 }
@@ -224,9 +224,10 @@ void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
                                                "Setting_Quality_High"};
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const int level = static_cast<int>(i);
-        panel.m_qualityBtns.emplace_back(&Choice(
-            quality, "Quality" + std::to_string(i), QuarnLocalization::Get(levels[i]),
-            0.47f + 0.19f * static_cast<float>(i), call(&UI::SettingPanel::OnClickQuality, level)));
+        panel.m_qualityBtns.emplace_back(
+            &Choice(quality, "Quality" + std::to_string(i), QuarnLocalization::Get(levels[i]),
+                    0.5f + 0.19f * static_cast<float>(i),
+                    call(&UI::SettingPanel::OnClickQuality, level), 160.0f));
     }
     y -= 0.08f;
 
@@ -253,22 +254,28 @@ void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
             y -= 0.07f;
         }
     }
-    // The language's and the id's own texts sit under their buttons' captions.
+    // The language's and the id's own texts sit in their buttons, under the captions.
+    for (const char* name : {"Language", "PlayerID"}) {
+        SceneObject& button = *frame.FindChild(name);
+        Inset(*button.FindChild("Label"), 8.0f, 38.0f, 8.0f, 4.0f);
+        button.FindChild("Label")->GetComponent<Engine::Text>()->SetFontSize(36.0f);
+    }
     panel.m_langBtnText = &Caption(
-        Box(*frame.FindChild("Language"), "Current", {0.5f, 0.0f}, {400.0f, 40.0f}, {0.0f, -20.0f}),
-        "", 28);
+        Box(*frame.FindChild("Language"), "Current", {0.5f, 0.0f}, {380.0f, 36.0f}, {0.0f, 20.0f}),
+        "", 26);
     panel.m_playerID = &Caption(
-        Box(*frame.FindChild("PlayerID"), "Id", {0.5f, 0.0f}, {400.0f, 40.0f}, {0.0f, -20.0f}), "",
-        28);
+        Box(*frame.FindChild("PlayerID"), "Id", {0.5f, 0.0f}, {380.0f, 36.0f}, {0.0f, 20.0f}), "",
+        26);
     Engine::Button& transfer =
         TextButton(frame, "Transfer", QuarnLocalization::Get("Setting_TransferDevice"), {0.27f, y},
                    {400.0f, 100.0f}, kButtonColor);
     transfer.onClick.Add(call(&UI::SettingPanel::OnTransferData));
     panel.m_transfer = &transfer.GetSceneObject();
     if (withDebugControls) {
-        TextButton(frame, "DeleteData", "Delete data (debug)", {0.73f, y}, {400.0f, 100.0f},
-                   Color::FromBytes(180, 60, 60))
-            .onClick.Add(call(&UI::SettingPanel::OnClickDeleteData));
+        Engine::Button& wipe = TextButton(frame, "DeleteData", "Delete data (debug)", {0.73f, y},
+                                          {400.0f, 100.0f}, Color::FromBytes(180, 60, 60));
+        wipe.onClick.Add(call(&UI::SettingPanel::OnClickDeleteData));
+        wipe.GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>()->SetFontSize(34.0f);
     }
     panel.m_version =
         &Caption(Box(frame, "Version", {0.5f, 0.0f}, {800.0f, 60.0f}, {0.0f, 50.0f}), "", 32);
@@ -281,7 +288,7 @@ void BuildMasteryCell(SceneObject& cell) {
     Engine::Image& bar = Ui::Plate(progress, kPlayColor, false);
     bar.type = Engine::Image::Type::Filled;
     item.m_progressFrame = &bar;
-    SceneObject& name = Box(cell, "Name", {0.5f, 0.65f}, {260.0f, 70.0f});
+    SceneObject& name = Box(cell, "Name", {0.5f, 0.65f}, {190.0f, 70.0f}, {35.0f, 0.0f});
     item.m_nameLabel = &name;
     item.m_nameTxt = &Caption(name, "", 32, true);
     item.m_levelTxt = &Caption(Box(cell, "Level", {0.5f, 0.35f}, {260.0f, 50.0f}), "", 30);

@@ -195,7 +195,7 @@ void BuildGoldPage(SceneObject& page) {
     auto& gold = page.AddComponent<Lobby::UIEnhanceGold>();
     Caption(Box(page, "Title", {0.5f, 0.92f}, {900.0f, 110.0f}),
             QuarnLocalization::Get("EnhanceGold_Title"), 62, true);
-    gold.m_upgradeTimes = &Caption(Box(page, "Times", {0.5f, 0.86f}, {900.0f, 70.0f}), "", 40);
+    gold.m_upgradeTimes = &Caption(Box(page, "Times", {0.4f, 0.86f}, {560.0f, 70.0f}), "", 40);
     SceneObject& grid = Box(page, "Tiles", {0.5f, 0.55f}, {960.0f, 820.0f});
     auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
     layout.cellSize = {300.0f, 190.0f};

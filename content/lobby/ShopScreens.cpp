@@ -417,8 +417,10 @@ void BuildSalePackPanel(SceneObject& root) {
     auto& panel = root.AddComponent<Lobby::SalePackPanel>();
     SceneObject& frame =
         PanelFrame(root, panel, {700.0f, 700.0f}, QuarnLocalization::Get("Pack_SaleTitle"));
+    // The panel's own picture: the pack cell below shows the pack's, so this one stays clear
+    // until a picture is authored for it.
     panel.m_packImg = &Ui::Plate(Box(frame, "Picture", {0.5f, 0.72f}, {300.0f, 120.0f}),
-                                 Color::FromBytes(255, 255, 255, 40), false);
+                                 Color::FromBytes(255, 255, 255, 0), false);
     Lobby::UIPackItem& cell = BuildPackCell(frame, "Pack");
     Ui::Rect(cell.GetSceneObject()).SetAnchors({0.5f, 0.36f}, {0.5f, 0.36f});
     panel.m_packItem = &cell;

@@ -70,8 +70,8 @@ const Color kPageColor = Color::FromBytes(28, 44, 36);
 /// A lock on object that follows the system's record: while the system is closed a clear
 /// cover over the whole object takes its presses and tells the player how to open it, and
 /// the padlock sits in its top-right corner, where the object's label leaves room.
-void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* behaviour,
-             float size) {
+void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* behaviour) {
+    constexpr float size = kBattleLockSize;
     SceneObject& cover = Ui::Child(object, "Lock");
     Ui::Rect(cover).StretchToParent();
     Ui::Plate(cover, Color::FromBytes(0, 0, 0, 0));
@@ -82,10 +82,6 @@ void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* be
     lock.m_lockObj = &cover;
     lock.m_lockBehaviour = behaviour;
     cover.AddComponent<Engine::Button>().onClick.Add(&lock, &Lobby::UILock::OnLockClicked);
-}
-
-void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* behaviour) {
-    AddLock(object, system, behaviour, kBattleLockSize);
 }
 
 /// A red badge on object, lit while the node of key is.
@@ -120,9 +116,8 @@ void PageBackground(SceneObject& page, const std::string& name, float bottom, fl
 /// other builders of the page fill.
 SceneObject& BuildBattlePage(SceneObject& page) {
     auto& play = page.AddComponent<Lobby::UIPlayGame>();
-    const float pageHeight = kPageHeight;
-    PageBackground(page, "BackgroundTop", kPreviewTop / pageHeight, 1.0f);
-    PageBackground(page, "BackgroundBottom", 0.0f, kPreviewBottom / pageHeight);
+    PageBackground(page, "BackgroundTop", kPreviewTop / kPageHeight, 1.0f);
+    PageBackground(page, "BackgroundBottom", 0.0f, kPreviewBottom / kPageHeight);
 
     SceneObject& grid = Ui::Child(page, "ButtonGrid");
     Engine::RectTransform& gridRect = Ui::Rect(grid);
@@ -150,7 +145,7 @@ SceneObject& BuildBattlePage(SceneObject& page) {
 
     SceneObject& preview = Ui::Child(page, "HeroPreview");
     Engine::RectTransform& previewRect = Ui::Rect(preview);
-    previewRect.SetAnchors({0.0f, kPreviewBottom / pageHeight}, {1.0f, kPreviewTop / pageHeight});
+    previewRect.SetAnchors({0.0f, kPreviewBottom / kPageHeight}, {1.0f, kPreviewTop / kPageHeight});
     previewRect.SetSizeDelta({0.0f, 0.0f});
 
     TextButton(page, "ChapterButton", QuarnLocalization::Get("Lobby_ChooseChapter"), {0.5f, 0.0f},
@@ -260,10 +255,7 @@ void BuildGoldPage(SceneObject& page) {
 void BuildEnhancePage(SceneObject& page) {
     SceneObject& gold = Page(page, "GoldPage");
     BuildGoldPage(gold);
-    AddFlagAndTalentButtons(
-        gold, [](SceneObject& object, Lobby::UnlockSys system, Engine::Component* behaviour) {
-            AddLock(object, system, behaviour);
-        });
+    AddFlagAndTalentButtons(gold, &AddLock);
     SceneObject& mastery = Page(page, "MasteryPage");
     Caption(Box(mastery, "Text", {0.5f, 0.55f}, {860.0f, 200.0f}),
             QuarnLocalization::Get("Lobby_ComingSoon"), 42);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/items/UIItem.h"
 #include "lobby/shop/UIVipCard.h"
 #include "lobby/shop/VipCardItem.h"
 #include "tests/shop/ShopSceneFixture.h"

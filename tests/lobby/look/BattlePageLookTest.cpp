@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/clock/TimeManager.h"
+#include "framework/panels/UIPanel.h"
 #include "lobby/hero/LobbyHero.h"
 #include "run/pets/BasePet.h"
 #include "run/weapons/Projectile.h"
@@ -71,6 +72,9 @@ protected:
         for (const std::string& line : OverflowingTexts(roots)) {
             ADD_FAILURE() << name << ": " << line;
         }
+        for (const std::string& line : UnreachableButtons(*Engine::UiSystem::For(World()), roots)) {
+            ADD_FAILURE() << name << ": " << line;
+        }
         EXPECT_TRUE(Object("StaminaCountDown")->ActiveInHierarchy()) << "it is looked at too";
     }
 
@@ -96,6 +100,19 @@ protected:
 TEST_F(BattlePageLookTest, AFreshAccountsLockedPageKeepsItsControlsApartAndItsTextsInside) {
     EnterLobby(&BattlePageLookTest::Busy);
     driver->RunFrames(10);
+    // A fresh account is told of its first feature first: the notice is answered.
+    for (int notices = 0; notices < 5; ++notices) {
+        UI::UIPanel* open = nullptr;
+        for (Engine::SceneObject* child : Object("Panels")->Children()) {
+            auto* panel = child->GetComponent<UI::UIPanel>();
+            open = panel != nullptr && panel->IsOpen() ? panel : open;
+        }
+        if (open == nullptr) {
+            break;
+        }
+        open->ClosePanel();
+        driver->RunFrames(40);
+    }
     ASSERT_TRUE(Object("ChapterQuestButton")->FindChild("Lock")->ActiveInHierarchy());
     ExpectTidy("battle-locked");
 }

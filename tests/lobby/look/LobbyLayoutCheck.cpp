@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/widgets/Button.h"
 
 namespace Quarn::Testing {
@@ -134,7 +136,39 @@ void CollectTexts(Engine::SceneObject& object, std::vector<std::string>& out) {
     }
 }
 
+bool InClippedList(const Engine::SceneObject& object) {
+    for (const Engine::SceneObject* up = &object; up != nullptr; up = up->Parent()) {
+        if (up->GetComponent<Engine::RectMask>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+std::vector<std::string> UnreachableButtons(Engine::UiSystem& ui,
+                                            const std::vector<Engine::SceneObject*>& roots) {
+    std::vector<std::string> lines;
+    for (Engine::SceneObject* root : roots) {
+        for (Engine::Button* button : root->GetComponentsInChildren<Engine::Button>(false)) {
+            Engine::SceneObject& object = button->GetSceneObject();
+            const auto* rect = object.GetComponent<Engine::RectTransform>();
+            // A cover (a backdrop behind a panel's frame, a lock's) stands for what it covers.
+            if (!button->IsActiveAndEnabled() || rect == nullptr || IsCover(*rect) ||
+                InClippedList(object)) {
+                continue;
+            }
+            const auto centre = ui.LocalToScreen(*rect, rect->GetRect().center());
+            const Engine::SceneObject* hit = centre ? ui.Raycast(*centre) : nullptr;
+            if (hit == nullptr || !Inside(*hit, object)) {
+                lines.push_back(PathOf(object) + " is covered by " +
+                                (hit != nullptr ? PathOf(*hit) : std::string("nothing")));
+            }
+        }
+    }
+    return lines;
+}
 
 std::vector<PlacedControl> ShownControls(const std::vector<Engine::SceneObject*>& roots,
                                          const std::vector<std::string>& regions) {

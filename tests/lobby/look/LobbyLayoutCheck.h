@@ -8,7 +8,8 @@
 
 namespace Engine {
 class SceneObject;
-}
+class UiSystem;
+}  // namespace Engine
 
 namespace Quarn::Testing {
 
@@ -30,5 +31,9 @@ std::vector<std::string> Overlaps(const std::vector<PlacedControl>& controls);
 /// Every shown text under the roots whose laid-out lines are wider or taller than its frame,
 /// or that breaks a word across lines; one line per text.
 std::vector<std::string> OverflowingTexts(const std::vector<Engine::SceneObject*>& roots);
+/// Every shown button under the roots that a press at its centre does not reach (something
+/// else takes it), leaving out covers and those in clipped scrolling lists; one line per button.
+std::vector<std::string> UnreachableButtons(Engine::UiSystem& ui,
+                                            const std::vector<Engine::SceneObject*>& roots);
 
 }  // namespace Quarn::Testing

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/DisplayStack.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/events/BusEvents.h"
 #include "framework/panels/UIPanel.h"
 #include "tests/economy/progression/ProgressionFixture.h"
@@ -44,6 +45,10 @@ protected:
             ADD_FAILURE() << name << ": " << line;
         }
         for (const std::string& line : OverflowingTexts({&screen})) {
+            ADD_FAILURE() << name << ": " << line;
+        }
+        for (const std::string& line :
+             UnreachableButtons(*Engine::UiSystem::For(screen.GetWorld()), {&screen})) {
             ADD_FAILURE() << name << ": " << line;
         }
     }

@@ -57,6 +57,15 @@ using Engine::SceneObject;
 using Localization::QuarnLocalization;
 using namespace LobbyUi;
 
+// A developers' control: red, with a label small enough for its long "(debug)" caption.
+Engine::Button& DebugButton(SceneObject& frame, std::string name, const std::string& text,
+                            glm::vec2 anchor, glm::vec2 size) {
+    Engine::Button& button =
+        TextButton(frame, std::move(name), text, anchor, size, Color::FromBytes(180, 60, 60));
+    button.GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>()->SetFontSize(30.0f);
+    return button;
+}
+
 const Color kSelectedColor = Color::FromBytes(255, 210, 80, 200);
 
 /// A full-screen panel root with its backdrop, a centred frame with its title, and a close
@@ -128,8 +137,8 @@ void BuildRankPanel(SceneObject& root, bool withDebugControls) {
     list.SetActive(false);
     if (withDebugControls) {
         // Between the list and the own row.
-        TextButton(frame, "AddTestEntry", "Add a test entry (debug)", {0.5f, 0.155f},
-                   {500.0f, 90.0f}, Color::FromBytes(180, 60, 60))
+        DebugButton(frame, "AddTestEntry", "Add a test entry (debug)", {0.5f, 0.155f},
+                    {500.0f, 90.0f})
             .onClick.Add(&panel, &UI::RankPanel::UploadRandomTestStoryProgress);
     }
 }
@@ -183,12 +192,10 @@ SceneObject& Row(SceneObject& frame, const std::string& name, const char* labelK
 
 /// The tutorial's developer actions: its gold step, or the gold upgrades' announcement, again.
 void AddTutorialDebugControls(SceneObject& frame, float y) {
-    TextButton(frame, "TutorialAgain", "Gold tutorial again (debug)", {0.27f, y}, {400.0f, 100.0f},
-               Color::FromBytes(180, 60, 60))
+    DebugButton(frame, "TutorialAgain", "Gold tutorial again (debug)", {0.27f, y}, {400.0f, 100.0f})
         .onClick.Add(
             [] { Tutorial::TutorialManager::Instance()->DebugStartTutorialGoldUpgrade(); });
-    TextButton(frame, "UnlockAgain", "Gold unlock again (debug)", {0.73f, y}, {400.0f, 100.0f},
-               Color::FromBytes(180, 60, 60))
+    DebugButton(frame, "UnlockAgain", "Gold unlock again (debug)", {0.73f, y}, {400.0f, 100.0f})
         .onClick.Add([] { Tutorial::TutorialManager::Instance()->DebugUnlockGoldUpgrade(); });
 }
 

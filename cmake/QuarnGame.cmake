@@ -6,7 +6,7 @@
 # configure time and as a test.
 include(${PROJECT_SOURCE_DIR}/cmake/QuarnLayers.cmake)
 
-# The check refuses every upward include (fail) but those still listed for their fix.
+# The check refuses every upward include (fail) but those listed for their fix (none left).
 set(QUARN_LAYER_CHECK_MODE fail)
 set(QUARN_LAYER_EXCEPTIONS ${PROJECT_SOURCE_DIR}/cmake/LayerExceptions.txt)
 
@@ -27,10 +27,6 @@ foreach(layer IN LISTS QUARN_LAYERS)
   quarn_sources_of(sources ${QUARN_LAYER_${layer}})
   list(FILTER sources EXCLUDE REGEX "/(app/main|content/GameContentEntry|run/RunEntry)\\.cpp$")
   set(target quarn_${layer})
-  if(QUARN_SHARED_LIBS AND layer STREQUAL "shell")
-    # HACK: see the shell's link to the run below; its library goes by another name.
-    set(target quarn_shell_lib)
-  endif()
   add_library(${target} ${QUARN_LIBRARY_TYPE} ${sources})
   target_link_libraries(${target} PUBLIC quarn_options ${below})
   set(below ${target})
@@ -38,23 +34,11 @@ endforeach()
 
 target_link_libraries(quarn_screens PUBLIC PkgConfig::PCRE2)
 
-# HACK: the shell still calls into the run (the upward includes of cmake/LayerExceptions.txt);
-# this edge closes the cycle for the linker and goes with their fix. Static libraries may link
-# in a cycle; shared ones may not, so there the shell's library leaves the run's symbols open
-# and quarn_shell, what the layers and tests link, brings both.
-if(QUARN_SHARED_LIBS)
-  add_library(quarn_shell INTERFACE)
-  target_link_libraries(quarn_shell INTERFACE quarn_shell_lib quarn_run)
-else()
-  target_link_libraries(quarn_shell PUBLIC quarn_run)
-  set_property(TARGET quarn_shell quarn_run PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
-endif()
-
 # quarn_layer_entry(<layer> <file>): the object by which a layer fills, at start-up, the slots a
 # lower layer offers for it (content/GameContentEntry.cpp: the scenes for the app;
-# run/RunEntry.cpp: the run's currencies for the buy buttons and its sounds). Nothing calls
-# into it, so a library would drop it: it goes as an object into every program that links the
-# layer.
+# run/RunEntry.cpp: the run's currencies for the buy buttons, its sounds, its configuration
+# assets and how its scrolls and pets look in item views). Nothing calls into it, so a library
+# would drop it: it goes as an object into every program that links the layer.
 function(quarn_layer_entry layer file)
   add_library(quarn_${layer}_entry OBJECT ${PROJECT_SOURCE_DIR}/${file})
   target_link_libraries(quarn_${layer}_entry PRIVATE quarn_${layer})

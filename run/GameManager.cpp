@@ -87,8 +87,8 @@ void GameManager::OnCreate() {
     }
     GetWorld().SetTargetFrameRate(frameRate);
 
-    OnPlayerGetBuffItem.Add(this, &GameManager::RelayBuff);
-    OnPlayerGetTempBuff.Add(this, &GameManager::RelayBuff);
+    OnPlayerGetBuffItem.Add(this, &GameManager::RaisePlayerGetBuff);
+    OnPlayerGetTempBuff.Add(this, &GameManager::RaisePlayerGetBuff);
     OnBigBossDeath.Add(this, &GameManager::CheckGameEnd);
 
     subscriptions_.Add(Bus::Subscribe<Bus::Victory>(this, &GameManager::SavePassRecord));
@@ -318,10 +318,6 @@ void GameManager::Talent_OnGameStart() {
     if (ItemManager* items = m_ItemManager.Get()) {
         items->CreateItem("TalentScrollChest", heroSpawnPos + glm::vec3(0.0f, 0.0f, 1.5f));
     }
-}
-
-void GameManager::RelayBuff(const std::string& source, const std::string& key, float value) {
-    OnPlayerGetBuff.Invoke(source, key, value);
 }
 
 void GameManager::RaisePlayerGetBuff(const std::string& source, const std::string& key,

@@ -202,7 +202,8 @@ public:
         OnPlayerGetBuff.Remove(target, handler);
     }
     /// Raises the buff-pickup event: source is the buff origin ("SelectPanel", "BuffItem",
-    /// "FlagBuffItem", "LoadFile", "BuffTrigger"), key the ability key.
+    /// "FlagBuffItem", "LoadFile", "BuffTrigger"), key the ability key. It relays every
+    /// picked-up and timed buff to the buff display and the sounds.
     void RaisePlayerGetBuff(const std::string& source, const std::string& key, float value);
 
     // --- queries ----------------------------------------------------------------------------
@@ -272,7 +273,6 @@ private:
     void ReleaseAllMonster();
     void ReleaseAllFlag();
     void ResetAreaRecord();
-    void RelayBuff(const std::string& source, const std::string& key, float value);
     void WireSpawners();
     void UnwireSpawners();
     void FinishStartUp(bool failed);

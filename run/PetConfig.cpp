@@ -10,6 +10,7 @@
 #include "framework/save/GameSave.h"
 #include "framework/tables/RowReader.h"
 #include "framework/text/QuarnLocalization.h"
+#include "run/BuffHelper.h"
 #include "scrolls/ScrollContainer.h"
 
 namespace Quarn::Game {
@@ -36,6 +37,15 @@ int PetConfig::PetData::GetEquipSlotID(const Common::GameSave& save) const {
         }
     }
     return -1;
+}
+
+std::optional<std::string> PetConfig::PetData::GetSkillValueText(std::int32_t steps) const {
+    if (!battleEffect) {
+        return std::nullopt;
+    }
+    const float value =
+        battleEffect->keyValueBase + static_cast<float>(steps) * battleEffect->keyValueIncrease;
+    return BuffHelper::GetBuffStringWithoutName(battleEffect->keyValueStrTypeRef, value);
 }
 
 std::string PetConfig::PetData::GetDescription() const {

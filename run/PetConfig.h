@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ public:
         /// The deploy slot (0, 1 or 2, looked at in that order) holding this pet in the save,
         /// or -1 when it is deployed in none.
         int GetEquipSlotID(const Common::GameSave& save) const;
+        /// The value of the battle effect's key ability after steps skill steps (its base and
+        /// one increase a step), as the ability's text without its name; none without a
+        /// battle effect.
+        std::optional<std::string> GetSkillValueText(std::int32_t steps) const;
     };
 
     /// The cost and growth coefficients of one rarity.

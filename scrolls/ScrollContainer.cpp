@@ -6,8 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/save/GameSave.h"
+#include "framework/tables/RowReader.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollManager.h"
+#include "scrolls/core/ScrollAssetReader.h"
 
 namespace Quarn::Game {
 
@@ -23,6 +25,25 @@ bool IsCompleteChain(const BaseGameScroll* scroll) {
 }
 
 }  // namespace
+
+ScrollContainer ScrollContainer::Load(const nlohmann::ordered_json& document, TableSource& source) {
+    ScrollContainer container;
+    RowReader root(document, "", source);
+    root.ReadRows("AllEvents", [&container](RowReader& row) {
+        ScrollData entry;
+        row.Read("Name", entry.Name).Read("Icon", entry.Icon);
+        row.ReadObject("Config", [&entry](RowReader& config) {
+            entry.Config = ScrollAssetReader::Read(config);
+        });
+        if (!entry.Config) {
+            row.Source().Warn(row.Path(), "scroll without a Config; read as a plain Normal scroll");
+            entry.Config = std::make_shared<BaseGameScroll>(entry.Name + "Scroll");
+        }
+        container.AllEvents.push_back(std::move(entry));
+    });
+    ScrollAssetReader::ReadUnlockRules(root, container);
+    return container;
+}
 
 ScrollContainer::ScrollContainer() {
     expTable = {{1, {1}},
@@ -63,6 +84,15 @@ void ScrollContainer::InitDict() {
 
 bool ScrollContainer::IsScroll(std::string_view name) const {
     return byName_.find(name) != byName_.end();
+}
+
+const ScrollData* ScrollContainer::FindFirst(std::string_view name) const {
+    for (const ScrollData& entry : AllEvents) {
+        if (entry.Name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 const ScrollData* ScrollContainer::GetByName(std::string_view name) const {

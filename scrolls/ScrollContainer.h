@@ -2,11 +2,13 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "framework/tables/TableSource.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/core/ScrollUnlockContainer.h"
 
@@ -23,6 +25,13 @@ namespace Quarn::Game {
 class ScrollContainer {
 public:
     ScrollContainer();
+
+    /// Reads the catalogue from its file's document, with the same rules as every table (known
+    /// members are read, the rest noted with the file name, nothing fails): "AllEvents",
+    /// entries of "Name", "Icon" and the scroll asset "Config" (its kind, limits and value
+    /// fields; "class" "BaseLevelScroll" marks a weapon level chain), and the unlock rules.
+    /// The indexes are not built here (the loader's InitDict does that).
+    static ScrollContainer Load(const nlohmann::ordered_json& document, TableSource& source);
 
     /// The entries in authored order.
     std::vector<ScrollData> AllEvents;
@@ -42,6 +51,9 @@ public:
     bool IsScroll(std::string_view name) const;
     /// The entry of this name, or null.
     const ScrollData* GetByName(std::string_view name) const;
+    /// The first entry of this name in catalogue order, as the authored list reads (not the
+    /// index, whose later duplicates win), or null. Needs no indexes.
+    const ScrollData* FindFirst(std::string_view name) const;
     /// The entry of this asset, or null.
     const ScrollData* GetByConfig(const BaseGameScroll* config) const;
     /// The entries of a kind in catalogue order (empty when none).

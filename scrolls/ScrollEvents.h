@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/events/BusEvents.h"
+#include "framework/items/ItemViewEvents.h"
 #include "framework/vocab/ScrollType.h"
 
 namespace Quarn::Game {
@@ -17,7 +18,6 @@ using ScrollTypeList = std::vector<Game::ScrollType>;
 
 // clang-format off
 QUARN_BUS_EVENT(ScrollBook_ClickInfoByScroll, const Game::ScrollData*)
-QUARN_BUS_EVENT(ScrollBook_ScrollViewOnly, const Game::ScrollData*)
 /// The offer and its kinds (a scroll pick-up was touched).
 QUARN_BUS_EVENT(StartSelectScroll, ScrollList, ScrollTypeList)
 /// The offer, its kinds, how many picks the panel grants and how many it may be re-drawn (a

@@ -13,7 +13,6 @@
 #include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/config/ResourcesManager.h"
-#include "framework/config/ScrollItemData.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -23,6 +22,7 @@
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollItemData.h"
 #include "scrolls/core/ScrollBookPresetEvents.h"
 #include "scrolls/core/ScrollBookPresetRules.h"
 

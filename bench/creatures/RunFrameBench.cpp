@@ -30,7 +30,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/tables/TableSource.h"
 #include "run/GameManager.h"
@@ -161,8 +160,7 @@ private:
         std::ifstream in(Quarn::GameAppOptions::FromEnvironment().dataFolder /
                          "config/scroll_container.json");
         Quarn::Game::TableSource source{"scroll_container.json"};
-        catalogue_ = Quarn::Res::ConfigAssetReaders::ReadScrollContainer(
-            nlohmann::ordered_json::parse(in), source);
+        catalogue_ = Quarn::Game::ScrollContainer::Load(nlohmann::ordered_json::parse(in), source);
         catalogue_.InitDict();
         Quarn::Content::AuthorThunderEffects(&catalogue_);
         world_.CreateObject("TempBuffManager")

@@ -154,9 +154,9 @@ void BuildChallengePage(SceneObject& page) {
     screen.permanentChallenge =
         &Card(page, "Main", {0.5f, 0.74f}, {940.0f, 300.0f}, kTowerColor, false);
     SceneObject& rank = Box(page, "TowerRank", {0.5f, 0.58f}, {900.0f, 70.0f});
-    Caption(Box(rank, "Label", {0.35f, 0.5f}, {500.0f, 70.0f}),
+    Caption(Box(rank, "Label", {0.32f, 0.5f}, {500.0f, 70.0f}),
             QuarnLocalization::Get("Challenge_TowerRank"), 36);
-    screen.m_rankTxt = &Caption(Box(rank, "Value", {0.75f, 0.5f}, {240.0f, 70.0f}), "-", 40, true);
+    screen.m_rankTxt = &Caption(Box(rank, "Value", {0.8f, 0.5f}, {240.0f, 70.0f}), "-", 40, true);
     const std::array<glm::vec2, 4> places = {glm::vec2{0.27f, 0.4f}, glm::vec2{0.73f, 0.4f},
                                              glm::vec2{0.27f, 0.15f}, glm::vec2{0.73f, 0.15f}};
     for (std::size_t i = 0; i < Game::ChallengeName::Daily.size(); ++i) {

@@ -40,7 +40,8 @@ SceneObject& PanelFrame(SceneObject& root, glm::vec2 size, const std::string& ti
     Backdrop(root);
     SceneObject& frame = Box(root, "Frame", {0.5f, 0.5f}, size);
     Ui::Plate(frame, kPanelColor);
-    Caption(Box(frame, "Title", {0.5f, 1.0f}, {size.x - 40.0f, 110.0f}, {0.0f, -70.0f}), title, 58,
+    // Clear of the close button in the top-right corner.
+    Caption(Box(frame, "Title", {0.5f, 1.0f}, {size.x - 240.0f, 110.0f}, {0.0f, -70.0f}), title, 58,
             true);
     return frame;
 }

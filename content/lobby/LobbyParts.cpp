@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/items/UIItem.h"
 
 namespace Quarn::Content::LobbyUi {
 
@@ -44,6 +45,29 @@ Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const 
     auto& button = object.AddComponent<Engine::Button>();
     ChildCaption(object, text, 44, true);
     return button;
+}
+
+void Inset(Engine::SceneObject& object, float left, float bottom, float right, float top) {
+    Engine::RectTransform& rect = Ui::Rect(object);
+    rect.StretchToParent();
+    rect.SetSizeDelta({-(left + right), -(bottom + top)});
+    rect.SetAnchoredPosition({(left - right) / 2.0f, (bottom - top) / 2.0f});
+}
+
+Engine::Button& GridButton(Engine::SceneObject& grid, std::string name, const std::string& text,
+                           const Engine::Color& color) {
+    Engine::Button& button =
+        TextButton(grid, std::move(name), text, {0.5f, 0.5f}, kBattleCell, color);
+    Engine::SceneObject& label = *button.GetSceneObject().FindChild("Label");
+    Inset(label, 8.0f, 4.0f, kBattleLockSize + 8.0f, 4.0f);
+    label.GetComponent<Engine::Text>()->SetFontSize(32.0f);
+    return button;
+}
+
+void FitItemAmount(Engine::SceneObject& item) {
+    if (auto* view = item.GetComponent<Common::UIItem>(); view != nullptr && view->m_itemAmount) {
+        view->m_itemAmount->SetFontSize(22.0f);
+    }
 }
 
 Engine::SceneObject& Backdrop(Engine::SceneObject& root) {

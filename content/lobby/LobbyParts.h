@@ -31,6 +31,19 @@ Engine::Text& ChildCaption(Engine::SceneObject& object, std::string text, float 
 Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const std::string& text,
                            glm::vec2 anchor, glm::vec2 size, const Engine::Color& color,
                            glm::vec2 offset = {0.0f, 0.0f});
+/// Stretches object over its parent less the insets from each edge (a centred pivot).
+void Inset(Engine::SceneObject& object, float left, float bottom, float right, float top);
+/// The battle page's button grid: every button of the page sits in one of its cells, so none
+/// covers another or the chapter card below the grid.
+inline constexpr glm::vec2 kBattleCell{340.0f, 96.0f};
+inline constexpr float kBattleLockSize = 44.0f;
+/// A button in the battle page's grid (its GridLayoutGroup places it). The label keeps clear
+/// of the top-right corner, where a padlock or a badge may sit.
+Engine::Button& GridButton(Engine::SceneObject& grid, std::string name, const std::string& text,
+                           const Engine::Color& color);
+/// Shrinks the amount of an item view (content/templates' BuildItemView) so that amounts of
+/// six digits fit the smaller items of lists and cards.
+void FitItemAmount(Engine::SceneObject& item);
 /// A full-size dark backdrop that takes the presses behind a panel.
 Engine::SceneObject& Backdrop(Engine::SceneObject& root);
 /// A padlock drawn from plates (shackle, body, keyhole), scaled to fit size, placed like Box;

@@ -1,13 +1,9 @@
 // LobbyScreenParts: the lobby scene's small live parts (lobby rules).
 #include "content/lobby/LobbyScreenParts.h"
 
-#include "economy/enhance/UIEnhanceGold.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
-#include "framework/tables/EnhanceGoldConfig.h"
-#include "lobby/reddot/RedDotKeys.h"
-#include "lobby/reddot/RedDotManager.h"
 #include "lobby/unlock/UnlockEvents.h"
 #include "lobby/unlock/UnlockSys.h"
 
@@ -20,14 +16,13 @@ void LobbyRules::OnStart() {
         keeper->SaveGame();
     }
     if (save != nullptr) {
-        auto queueWhenMissing = [save](Lobby::UnlockSys system, bool reached) {
-            if (reached &&
-                save->SystemLock.GetValueOrDefault(std::string(Lobby::ToString(system))) <= 0) {
-                Bus::Send<Bus::UnlockSysQueue>(system);
-            }
-        };
-        queueWhenMissing(Lobby::UnlockSys::GoldUpgrade, true);
-        queueWhenMissing(Lobby::UnlockSys::Challenge, save->PassedMode.Value() >= 1);
+        // The gold upgrades are the start-up's to queue, after the first run: a fresh account
+        // is shown the start button first.
+        const bool passed = save->PassedMode.Value() >= 1;
+        if (passed && save->SystemLock.GetValueOrDefault(
+                          std::string(Lobby::ToString(Lobby::UnlockSys::Challenge))) <= 0) {
+            Bus::Send<Bus::UnlockSysQueue>(Lobby::UnlockSys::Challenge);
+        }
     }
 }
 

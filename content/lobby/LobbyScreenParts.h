@@ -5,8 +5,8 @@
 
 namespace Quarn::Content {
 
-/// The lobby's own progress rules at entry: the gold upgrades open on the first visit, the
-/// challenges once the first chapter was passed.
+/// The lobby's own progress rules at entry: the challenges open once the first chapter was
+/// passed (the start-up steps open the rest by the best distance).
 class LobbyRules : public Engine::Component {
 public:
     void OnStart() override;

@@ -17,6 +17,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/anim/Animator.h"
 #include "engine/services/Clipboard.h"
@@ -55,6 +56,15 @@ using Engine::Color;
 using Engine::SceneObject;
 using Localization::QuarnLocalization;
 using namespace LobbyUi;
+
+// A developers' control: red, with a label small enough for its long "(debug)" caption.
+Engine::Button& DebugButton(SceneObject& frame, std::string name, const std::string& text,
+                            glm::vec2 anchor, glm::vec2 size) {
+    Engine::Button& button =
+        TextButton(frame, std::move(name), text, anchor, size, Color::FromBytes(180, 60, 60));
+    button.GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>()->SetFontSize(30.0f);
+    return button;
+}
 
 const Color kSelectedColor = Color::FromBytes(255, 210, 80, 200);
 
@@ -100,7 +110,7 @@ void BuildRankRow(SceneObject& row, bool withReport) {
     }
 }
 
-void BuildRankPanel(SceneObject& root) {
+void BuildRankPanel(SceneObject& root, bool withDebugControls) {
     auto& panel = root.AddComponent<UI::RankPanel>();
     SceneObject& frame =
         Frame(root, {960.0f, 1500.0f}, QuarnLocalization::Get("Rank_Title"), Closer(panel));
@@ -125,6 +135,12 @@ void BuildRankPanel(SceneObject& root) {
     // Both wait for the board's answer.
     own.SetActive(false);
     list.SetActive(false);
+    if (withDebugControls) {
+        // Between the list and the own row.
+        DebugButton(frame, "AddTestEntry", "Add a test entry (debug)", {0.5f, 0.155f},
+                    {500.0f, 90.0f})
+            .onClick.Add(&panel, &UI::RankPanel::UploadRandomTestStoryProgress);
+    }
 }
 
 /// A typing field with its text and placeholder.
@@ -158,11 +174,11 @@ void BuildRenamePanel(SceneObject& root) {
 
 /// A choice button with the marker shown while it is the current choice; gives the marker.
 SceneObject& Choice(SceneObject& row, const std::string& name, const std::string& text, float x,
-                    std::function<void()> action) {
-    Engine::Button& button = TextButton(row, name, text, {x, 0.5f}, {170.0f, 90.0f}, kButtonColor);
+                    std::function<void()> action, float width = 170.0f) {
+    Engine::Button& button = TextButton(row, name, text, {x, 0.5f}, {width, 90.0f}, kButtonColor);
     button.onClick.Add(std::move(action));
     SceneObject& marker =
-        Box(button.GetSceneObject(), "Selected", {0.5f, 0.0f}, {170.0f, 12.0f}, {0.0f, 6.0f});
+        Box(button.GetSceneObject(), "Selected", {0.5f, 0.0f}, {width, 12.0f}, {0.0f, 6.0f});
     Ui::Plate(marker, kSelectedColor, false);
     return marker;
 }
@@ -172,6 +188,15 @@ SceneObject& Row(SceneObject& frame, const std::string& name, const char* labelK
     SceneObject& row = Box(frame, name, {0.5f, y}, {880.0f, 100.0f});
     Caption(Box(row, "Label", {0.2f, 0.5f}, {340.0f, 90.0f}), QuarnLocalization::Get(labelKey), 40);
     return row;
+}
+
+/// The tutorial's developer actions: its gold step, or the gold upgrades' announcement, again.
+void AddTutorialDebugControls(SceneObject& frame, float y) {
+    DebugButton(frame, "TutorialAgain", "Gold tutorial again (debug)", {0.27f, y}, {400.0f, 100.0f})
+        .onClick.Add(
+            [] { Tutorial::TutorialManager::Instance()->DebugStartTutorialGoldUpgrade(); });
+    DebugButton(frame, "UnlockAgain", "Gold unlock again (debug)", {0.73f, y}, {400.0f, 100.0f})
+        .onClick.Add([] { Tutorial::TutorialManager::Instance()->DebugUnlockGoldUpgrade(); });
 }
 
 void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
@@ -223,9 +248,10 @@ void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
                                                "Setting_Quality_High"};
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const int level = static_cast<int>(i);
-        panel.m_qualityBtns.emplace_back(&Choice(
-            quality, "Quality" + std::to_string(i), QuarnLocalization::Get(levels[i]),
-            0.47f + 0.19f * static_cast<float>(i), call(&UI::SettingPanel::OnClickQuality, level)));
+        panel.m_qualityBtns.emplace_back(
+            &Choice(quality, "Quality" + std::to_string(i), QuarnLocalization::Get(levels[i]),
+                    0.5f + 0.19f * static_cast<float>(i),
+                    call(&UI::SettingPanel::OnClickQuality, level), 160.0f));
     }
     y -= 0.08f;
 
@@ -252,22 +278,29 @@ void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
             y -= 0.07f;
         }
     }
-    // The language's and the id's own texts sit under their buttons' captions.
+    // The language's and the id's own texts sit in their buttons, under the captions.
+    for (const char* name : {"Language", "PlayerID"}) {
+        SceneObject& button = *frame.FindChild(name);
+        Inset(*button.FindChild("Label"), 8.0f, 38.0f, 8.0f, 4.0f);
+        button.FindChild("Label")->GetComponent<Engine::Text>()->SetFontSize(36.0f);
+    }
     panel.m_langBtnText = &Caption(
-        Box(*frame.FindChild("Language"), "Current", {0.5f, 0.0f}, {400.0f, 40.0f}, {0.0f, -20.0f}),
-        "", 28);
+        Box(*frame.FindChild("Language"), "Current", {0.5f, 0.0f}, {380.0f, 36.0f}, {0.0f, 20.0f}),
+        "", 26);
     panel.m_playerID = &Caption(
-        Box(*frame.FindChild("PlayerID"), "Id", {0.5f, 0.0f}, {400.0f, 40.0f}, {0.0f, -20.0f}), "",
-        28);
+        Box(*frame.FindChild("PlayerID"), "Id", {0.5f, 0.0f}, {380.0f, 36.0f}, {0.0f, 20.0f}), "",
+        26);
     Engine::Button& transfer =
         TextButton(frame, "Transfer", QuarnLocalization::Get("Setting_TransferDevice"), {0.27f, y},
                    {400.0f, 100.0f}, kButtonColor);
     transfer.onClick.Add(call(&UI::SettingPanel::OnTransferData));
     panel.m_transfer = &transfer.GetSceneObject();
     if (withDebugControls) {
-        TextButton(frame, "DeleteData", "Delete data (debug)", {0.73f, y}, {400.0f, 100.0f},
-                   Color::FromBytes(180, 60, 60))
-            .onClick.Add(call(&UI::SettingPanel::OnClickDeleteData));
+        Engine::Button& wipe = TextButton(frame, "DeleteData", "Delete data (debug)", {0.73f, y},
+                                          {400.0f, 100.0f}, Color::FromBytes(180, 60, 60));
+        wipe.onClick.Add(call(&UI::SettingPanel::OnClickDeleteData));
+        wipe.GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>()->SetFontSize(34.0f);
+        AddTutorialDebugControls(frame, y - 0.07f);
     }
     panel.m_version =
         &Caption(Box(frame, "Version", {0.5f, 0.0f}, {800.0f, 60.0f}, {0.0f, 50.0f}), "", 32);
@@ -280,7 +313,7 @@ void BuildMasteryCell(SceneObject& cell) {
     Engine::Image& bar = Ui::Plate(progress, kPlayColor, false);
     bar.type = Engine::Image::Type::Filled;
     item.m_progressFrame = &bar;
-    SceneObject& name = Box(cell, "Name", {0.5f, 0.65f}, {260.0f, 70.0f});
+    SceneObject& name = Box(cell, "Name", {0.5f, 0.65f}, {190.0f, 70.0f}, {35.0f, 0.0f});
     item.m_nameLabel = &name;
     item.m_nameTxt = &Caption(name, "", 32, true);
     item.m_levelTxt = &Caption(Box(cell, "Level", {0.5f, 0.35f}, {260.0f, 50.0f}), "", 30);
@@ -316,7 +349,7 @@ void BuildMasteryPanel(SceneObject& root) {
     panel.m_contentRoot = &content;
 }
 
-// The preview's shapes: small enough to stand beside the page's picture.
+// A shape of the preview.
 void Shape(SceneObject& root, const glm::vec3& size, Color color,
            Engine::ShapeRenderer::Shape kind = Engine::ShapeRenderer::Shape::Box) {
     auto& shape = root.AddComponent<Engine::ShapeRenderer>();
@@ -429,7 +462,9 @@ void AddLobbyRedDot(Engine::Scene& scene) {
 }
 
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates, bool withDebugControls) {
-    templates.Register("RankPanel", BuildRankPanel);
+    templates.Register("RankPanel", [withDebugControls](SceneObject& root) {
+        BuildRankPanel(root, withDebugControls);
+    });
     templates.Register("RenamePanel", BuildRenamePanel);
     templates.Register("SettingPanel", [withDebugControls](SceneObject& root) {
         BuildSettingPanel(root, withDebugControls);
@@ -442,21 +477,19 @@ void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates) {
     RegisterPeripheryTemplates(templates, UI::SettingPanel::kDebugBuild);
 }
 
-void AddPeripheryButtons(SceneObject& battlePage, SceneObject& playerName) {
+void AddPeripheryButtons(SceneObject& battleGrid, SceneObject& playerName) {
     struct Board {
         const char* name;
         const char* labelKey;
-        float x;
         void (*send)();
     };
     const std::array<Board, 2> boards = {{
-        {"StoryRankButton", "Rank_Story", 0.5f, [] { Bus::Send<Bus::OpenStoryRank>(); }},
-        {"TowerRankButton", "Rank_Tower", 0.8f, [] { Bus::Send<Bus::OpenTowerRank>(); }},
+        {"StoryRankButton", "Rank_Story", [] { Bus::Send<Bus::OpenStoryRank>(); }},
+        {"TowerRankButton", "Rank_Tower", [] { Bus::Send<Bus::OpenTowerRank>(); }},
     }};
     for (const Board& board : boards) {
-        Engine::Button& button =
-            TextButton(battlePage, board.name, QuarnLocalization::Get(board.labelKey),
-                       {board.x, 0.8f}, {300.0f, 110.0f}, kButtonColor);
+        Engine::Button& button = GridButton(battleGrid, board.name,
+                                            QuarnLocalization::Get(board.labelKey), kButtonColor);
         button.onClick.Add(board.send);
         auto& lock = button.GetSceneObject().AddComponent<Lobby::UILock>();
         lock.m_lockKey = Lobby::UnlockSys::Rank;
@@ -481,7 +514,10 @@ SceneObject& BuildLobbyHero(Engine::Scene& scene, Engine::TemplateRegistry* temp
     }
     SceneObject& hero = scene.CreateObject("LobbyHero");
     hero.SetActive(false);
-    Shape(hero, {0.35f, 0.7f, 0.35f}, Color{0.2f, 0.5f, 1.0f, 1.0f});
+    // Of a grown-up's height, as the preview's arrows (at chest height) and its pets (shown
+    // three times their size in the run) are measured for; standing on the ground.
+    Shape(hero, {0.6f, 1.7f, 0.45f}, Color{0.2f, 0.5f, 1.0f, 1.0f});
+    hero.GetComponent<Engine::ShapeRenderer>()->offset = {0.0f, 0.85f, 0.0f};
     auto& animator = hero.AddComponent<Engine::Animator>();
     SceneObject& cast = scene.CreateObject("CastObjRoot", &hero);
     SceneObject& pets = scene.CreateObject("PetsRoot", &hero);
@@ -495,6 +531,39 @@ SceneObject& BuildLobbyHero(Engine::Scene& scene, Engine::TemplateRegistry* temp
     // Enabled once wired, so its first enabling reads the save with everything in place.
     hero.SetActive(true);
     return hero;
+}
+
+std::vector<SceneObject*> BuildLobbyStage(Engine::Scene& scene, const SceneObject& hero) {
+    // Seen from its front right and a little above, the hero shooting past the viewer's left,
+    // its swords over its shoulder and its pets at its sides. The camera aims above the middle
+    // of the preview so that the middle lands in the battle page's window, which lies below
+    // the screen's centre.
+    const glm::vec3 heroAt = hero.GetTransform().Position();
+    const glm::vec3 centre = heroAt + glm::vec3(0.3f, 1.5f, -0.4f);
+    SceneObject& camera = scene.CreateObject("LobbyCamera");
+    camera.GetTransform().SetPosition(centre + glm::vec3(7.8f, 3.4f, 8.8f));
+    camera.GetTransform().LookAt(centre + glm::vec3(0.0f, 0.1f, 0.0f));
+    camera.AddComponent<Engine::CameraComponent>().fieldOfViewDegrees = 60.0f;
+    // The ground, drawn beneath everything on it: tiles, so that those reaching behind the
+    // camera, which cannot be drawn, leave no hole in what it sees.
+    SceneObject& ground = scene.CreateObject("LobbyGround");
+    ground.GetTransform().SetPosition(heroAt);
+    constexpr int kTiles = 10;
+    constexpr float kTile = 3.0f;
+    for (int x = 0; x < kTiles; ++x) {
+        for (int z = 0; z < kTiles; ++z) {
+            SceneObject& tile = scene.CreateObject("Tile", &ground);
+            const float half = (kTiles - 1) / 2.0f;
+            tile.GetTransform().SetLocalPosition({(static_cast<float>(x) - half) * kTile, -0.05f,
+                                                  (static_cast<float>(z) - half) * kTile});
+            auto& shape = tile.AddComponent<Engine::ShapeRenderer>();
+            shape.size = {kTile, 0.1f, kTile};
+            shape.color =
+                (x + z) % 2 == 0 ? Color::FromBytes(72, 140, 74) : Color::FromBytes(66, 130, 68);
+            shape.sortingOrder = -1;
+        }
+    }
+    return {&camera, &ground};
 }
 
 }  // namespace Quarn::Content

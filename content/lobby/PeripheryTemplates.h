@@ -2,6 +2,8 @@
 // preview and the controls that open them.
 #pragma once
 
+#include <vector>
+
 namespace Engine {
 class Clipboard;
 class Scene;
@@ -19,14 +21,18 @@ void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates, bool withDe
 /// The same with the build's own choice of debug controls.
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates);
 
-/// The battle page's buttons of the story and tower leaderboards, and the top bar's name made
-/// a rename button.
-void AddPeripheryButtons(Engine::SceneObject& battlePage, Engine::SceneObject& playerName);
+/// The battle page's buttons of the story and tower leaderboards, in the page's button grid,
+/// and the top bar's name made a rename button.
+void AddPeripheryButtons(Engine::SceneObject& battleGrid, Engine::SceneObject& playerName);
 /// The settings page's button of the settings panel.
 void AddSettingsButton(Engine::SceneObject& settingsPage);
 /// The hero preview of the lobby: the hero with its arrows, swords and deployed pets (models
 /// from templates, which may be null: no pets then).
 Engine::SceneObject& BuildLobbyHero(Engine::Scene& scene, Engine::TemplateRegistry* templates);
+/// The preview's world around hero: the camera that draws it behind the battle page's clear
+/// window, and the ground it walks on. Gives the objects made.
+std::vector<Engine::SceneObject*> BuildLobbyStage(Engine::Scene& scene,
+                                                  const Engine::SceneObject& hero);
 
 /// The tutorial's manager (listening before the markers announce themselves) and the markers of
 /// the controls its steps point at: "Enhance" (the enhancement page's bar button),

@@ -184,6 +184,7 @@ void BuildPetScreen(SceneObject& root) {
         SceneObject& button = BuildBuyButton(frame, names[i]);
         const float x = 0.2f + 0.3f * static_cast<float>(i);
         Ui::Rect(button).SetAnchors({x, 0.08f}, {x, 0.08f});
+        Ui::Rect(button).SetLocalScale({0.9f, 0.9f});  // three abreast with a gap between
         *buttons[i] = button.GetComponent<BuyButton::UIBuyButton>();
     }
 }
@@ -376,10 +377,10 @@ Lobby::UIStoreChest& BuildChestCell(SceneObject& parent, int index) {
     SceneObject& legendary = Box(cell, "PityLegendary", {0.3f, 0.26f}, {520.0f, 50.0f});
     chest.guaranteedRewardCountLegendary = &Caption(legendary, "", 28);
     chest.guaranteedRewardObjLegendary = &legendary;
-    TextButton(cell, "Info", "?", {0.95f, 0.85f}, {70.0f, 70.0f}, kButtonColor)
+    TextButton(cell, "Info", "?", {0.95f, 0.9f}, {70.0f, 70.0f}, kButtonColor)
         .onClick.Add(&chest, &Lobby::UIStoreChest::OnProbabilityHint);
     SceneObject& one = BuildBuyButton(cell, "BuyOne");
-    Ui::Rect(one).SetAnchors({0.77f, 0.62f}, {0.77f, 0.62f});
+    Ui::Rect(one).SetAnchors({0.77f, 0.6f}, {0.77f, 0.6f});
     chest.BuyOneButton = one.GetComponent<BuyButton::UIBuyButton>();
     SceneObject& ten = BuildBuyButton(cell, "BuyTen");
     Ui::Rect(ten).SetAnchors({0.77f, 0.25f}, {0.77f, 0.25f});
@@ -398,9 +399,8 @@ void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates) {
     templates.Register("DrawCardPanel", BuildDrawCardPanel);
 }
 
-void AddPetButton(SceneObject& page) {
-    TextButton(page, "PetButton", QuarnLocalization::Get("Pet_Title"), {0.85f, 0.3f},
-               {240.0f, 110.0f}, kButtonColor)
+void AddPetButton(SceneObject& battleGrid) {
+    GridButton(battleGrid, "PetButton", QuarnLocalization::Get("Pet_Title"), kButtonColor)
         .onClick.Add([] { Bus::Send<Bus::OpenPetPanel>(); });
 }
 

@@ -12,8 +12,8 @@ namespace Quarn::Content {
 /// "GachaInfoPanel" and "DrawCardPanel".
 void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates);
 
-/// The battle page's button that opens the pet screen ("PetButton").
-void AddPetButton(Engine::SceneObject& page);
+/// The battle page's button that opens the pet screen ("PetButton"), in the page's grid.
+void AddPetButton(Engine::SceneObject& battleGrid);
 /// The store page's scroll chests ("ScrollChests"), one cell per chest of the catalogue file.
 void AddScrollChests(Engine::SceneObject& page);
 

@@ -307,26 +307,28 @@ void AddFlagAndTalentButtons(SceneObject& goldPage, const LockButton& lock) {
     lock(talents.GetSceneObject(), Lobby::UnlockSys::Talent, &talents);
 }
 
-void AddIdleIncomeFill(SceneObject& battlePage) {
+void AddIdleIncomeFill(SceneObject& battleGrid) {
     SceneObject* button = nullptr;
-    for (SceneObject* child : battlePage.Children()) {
+    for (SceneObject* child : battleGrid.Children()) {
         button = child->Name() == "IdleIncomeButton" ? child : button;
     }
     if (button == nullptr) {
         return;
     }
     auto& fill = button->AddComponent<Lobby::IdleIncomeButton>();
-    SceneObject& bar = Box(*button, "Fill", {0.5f, 0.0f}, {260.0f, 16.0f}, {0.0f, 14.0f});
+    // Under the label, left of the corner where "Full" shows.
+    SceneObject& bar = Box(*button, "Fill", {0.5f, 0.0f}, {232.0f, 14.0f}, {-22.0f, 12.0f});
     constexpr int kSegments = 8;
     for (int i = 0; i < kSegments; ++i) {
         SceneObject& segment =
             Box(bar, "Segment" + std::to_string(i),
-                {(static_cast<float>(i) + 0.5f) / kSegments, 0.5f}, {28.0f, 14.0f});
+                {(static_cast<float>(i) + 0.5f) / kSegments, 0.5f}, {24.0f, 12.0f});
         Ui::Plate(segment, kPlayColor, false);
         fill.objs.emplace_back(&segment);
     }
-    SceneObject& full = Box(*button, "Full", {1.0f, 1.0f}, {60.0f, 40.0f}, {-30.0f, -20.0f});
-    Caption(full, QuarnLocalization::Get("Lobby_Battle_IdleReward_Full"), 22, true);
+    SceneObject& full = Box(*button, "Full", {1.0f, 0.0f}, {kBattleLockSize + 8.0f, 36.0f},
+                            {-(kBattleLockSize + 8.0f) / 2.0f, 22.0f});
+    Caption(full, QuarnLocalization::Get("Lobby_Battle_IdleReward_Full"), 20, true);
     fill.fullObj = &full;
     fill.Redraw();
 }

@@ -25,7 +25,7 @@ using LockButton = std::function<void(Engine::SceneObject&, Lobby::UnlockSys, En
 /// The flag and talent buttons on the gold enhancement page, each behind its system's lock.
 void AddFlagAndTalentButtons(Engine::SceneObject& goldPage, const LockButton& lock);
 
-/// The fill segments and full mark on the battle page's idle income button.
-void AddIdleIncomeFill(Engine::SceneObject& battlePage);
+/// The fill segments and full mark on the idle income button of the battle page's grid.
+void AddIdleIncomeFill(Engine::SceneObject& battleGrid);
 
 }  // namespace Quarn::Content

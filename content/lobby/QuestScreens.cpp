@@ -12,9 +12,12 @@
 #include "economy/questpanel/QuestUIEntry.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/ScrollRect.h"
 #include "engine/ui/widgets/Slider.h"
 #include "framework/items/UIItem.h"
 #include "framework/text/QuarnLocalization.h"
@@ -52,12 +55,14 @@ UI::MilestoneQuestUI& Track(SceneObject& frame, const std::string& name, float y
     track.mileStonePoint =
         &Caption(Box(root, "Points", {0.08f, 0.35f}, {120.0f, 80.0f}), "0", 44, true);
     track.progressBar = &Bar(root, "Bar", {0.5f, 0.3f}, {600.0f, 30.0f});
-    SceneObject& rewards = Box(root, "Rewards", {0.5f, 0.55f}, {600.0f, 10.0f});
+    // The rewards stand along the bar, the last one clear of the claim button.
+    SceneObject& rewards = Box(root, "Rewards", {0.44f, 0.55f}, {500.0f, 10.0f});
     track.rewardItemRoot = &rewards;
     track.rewardItemTemplate = [](SceneObject& parent) {
         SceneObject& item = Ui::Child(parent, "Reward");
-        Ui::Rect(item).SetSizeDelta({80.0f, 80.0f});
+        Ui::Rect(item).SetSizeDelta({84.0f, 84.0f});
         BuildItemView(item, false);
+        item.GetComponent<Common::UIItem>()->m_itemAmount->SetFontSize(16.0f);
         SceneObject& mark = Ui::Child(item, "Claimed");
         Ui::Rect(mark).StretchToParent();
         Ui::Plate(mark, Color::FromBytes(0, 0, 0, 150), false);
@@ -69,6 +74,7 @@ UI::MilestoneQuestUI& Track(SceneObject& frame, const std::string& name, float y
     all.onClick.Add(&track, &UI::MilestoneQuestUI::OnClickReceive);
     track.receiveAllBtn = &all;
     track.receiveBtnLabel = all.GetSceneObject().GetComponentInChildren<Engine::Text>(true);
+    track.receiveBtnLabel->SetFontSize(30.0f);
     return track;
 }
 
@@ -77,7 +83,7 @@ UI::QuestUIEntry* Row(SceneObject& parent) {
     Ui::Rect(row).SetSizeDelta({880.0f, 110.0f});
     Ui::Plate(row, Color::FromBytes(40, 52, 74), false);
     auto& entry = row.AddComponent<UI::QuestUIEntry>();
-    entry.questName = &Caption(Box(row, "Name", {0.3f, 0.7f}, {500.0f, 50.0f}), "", 32, true);
+    entry.questName = &Caption(Box(row, "Name", {0.29f, 0.7f}, {490.0f, 50.0f}), "", 32, true);
     entry.progressBar = &Bar(row, "Bar", {0.3f, 0.28f}, {420.0f, 24.0f});
     entry.progressLabel = &Caption(Box(row, "Progress", {0.62f, 0.28f}, {140.0f, 40.0f}), "", 28);
     entry.rewardDesc = &Caption(Box(row, "Reward", {0.66f, 0.7f}, {140.0f, 50.0f}), "", 30);
@@ -104,7 +110,7 @@ void BuildQuestPanel(SceneObject& root) {
     Backdrop(root).AddComponent<Engine::Button>().onClick.Add(&panel, &UI::QuestPanel::ClosePanel);
     SceneObject& frame = Box(root, "Frame", {0.5f, 0.5f}, {940.0f, 1600.0f});
     Ui::Plate(frame, kPanelColor);
-    Caption(Box(frame, "Title", {0.5f, 1.0f}, {760.0f, 100.0f}, {0.0f, -60.0f}),
+    Caption(Box(frame, "Title", {0.5f, 1.0f}, {640.0f, 100.0f}, {0.0f, -60.0f}),
             QuarnLocalization::Get("Quest_Title"), 56, true);
     TextButton(frame, "Close", "X", {1.0f, 1.0f}, {90.0f, 90.0f}, Color::FromBytes(180, 60, 60),
                {-55.0f, -55.0f})
@@ -112,9 +118,24 @@ void BuildQuestPanel(SceneObject& root) {
     panel.resetLabel = &Caption(Box(frame, "Reset", {0.5f, 0.9f}, {760.0f, 50.0f}), "", 30);
     panel.milestoneDaily = &Track(frame, "DailyTrack", 0.8f);
     panel.milestoneWeekly = &Track(frame, "WeeklyTrack", 0.63f);
-    SceneObject& list = Box(frame, "Quests", {0.5f, 0.28f}, {880.0f, 860.0f});
+    // The quests scroll in their own window: rows keep their height however many there are.
+    SceneObject& view = Box(frame, "QuestScroll", {0.5f, 0.28f}, {880.0f, 860.0f});
+    view.AddComponent<Engine::RectMask>();
+    Ui::Plate(view, Color::FromBytes(0, 0, 0, 0));
+    SceneObject& list = Ui::Child(view, "Quests");
+    Engine::RectTransform& listRect = Ui::Rect(list);
+    listRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    listRect.SetPivot({0.5f, 1.0f});
+    listRect.SetSizeDelta({0.0f, 0.0f});
     auto& layout = list.AddComponent<Engine::VerticalLayoutGroup>();
     layout.spacing = 6.0f;
+    layout.childControlHeight = false;
+    layout.childForceExpandHeight = false;
+    list.AddComponent<Engine::ContentSizeFitter>().verticalFit =
+        Engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto& scroll = view.AddComponent<Engine::ScrollRect>();
+    scroll.content = &listRect;
+    scroll.viewport = &Ui::Rect(view);
     panel.entryRoot = &list;
     panel.entryTemplate = &Row;
 }

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "content/lobby/LobbyParts.h"
@@ -87,8 +89,12 @@ Lobby::UIScrollSlot* BuildSlot(SceneObject& root, int index, int count) {
     SceneObject& icon = Box(object, "KindIcon", {0.5f, 0.5f}, {90.0f, 90.0f});
     slot.m_icon = &Ui::Plate(icon, Color::White(), false);
     for (const char* kind : kSectionNames) {
-        slot.m_scrollTypeFrames.push_back(std::string("frames/") + kind);
-        slot.m_scrollTypeIcons.push_back(std::string("frames/") + kind);
+        // The frames' files are named in lower case ("frames/normal.png").
+        std::string key = std::string("frames/") + kind;
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        slot.m_scrollTypeFrames.push_back(key);
+        slot.m_scrollTypeIcons.push_back(key);
     }
     SceneObject& item = Ui::Child(object, "Item");
     BuildItemView(item, false);

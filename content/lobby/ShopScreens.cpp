@@ -2,6 +2,7 @@
 // cards, sale pack) and the resource bar.
 #include "content/lobby/ShopScreens.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/lobby/LobbyParts.h"
@@ -57,10 +58,13 @@ Store::StoreManager& Store() {
     return *Store::StoreManager::Instance();
 }
 
-BuyButton::UIBuyButton& BuyButtonAt(SceneObject& parent, const std::string& name,
-                                    glm::vec2 anchor) {
+/// A buy button placed by its centre, shrunk by scale to fit a smaller cell.
+BuyButton::UIBuyButton& BuyButtonAt(SceneObject& parent, const std::string& name, glm::vec2 anchor,
+                                    float scale = 1.0f) {
     SceneObject& button = BuildBuyButton(parent, name);
-    Ui::Rect(button).SetAnchors(anchor, anchor);
+    Engine::RectTransform& rect = Ui::Rect(button);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetLocalScale({scale, scale});
     return *button.GetComponent<BuyButton::UIBuyButton>();
 }
 
@@ -71,6 +75,7 @@ Common::UIItem& ItemView(SceneObject& parent, const std::string& name, glm::vec2
     Engine::RectTransform& rect = Ui::Rect(item);
     rect.SetAnchors(anchor, anchor);
     rect.SetAnchoredPosition(offset);
+    FitItemAmount(item);
     return *item.GetComponent<Common::UIItem>();
 }
 
@@ -121,13 +126,17 @@ Store::UIStoreGem& BuildGemCell(SceneObject& grid, int index) {
     SceneObject& cell = Ui::Child(grid, "Gem" + std::to_string(index));
     Ui::Plate(cell, kCellColor, false);
     auto& gem = cell.AddComponent<Store::UIStoreGem>();
-    gem.gemName = &Caption(Box(cell, "Name", {0.5f, 0.86f}, {290.0f, 56.0f}), "", 30, true);
-    gem.gemAmount = &Caption(Box(cell, "Amount", {0.5f, 0.6f}, {290.0f, 70.0f}), "", 48, true);
-    SceneObject& bonus = Box(cell, "FirstPurchase", {0.5f, 0.38f}, {290.0f, 50.0f});
+    // From the top: the name, the amount, the first purchase's bonus, the (smaller) button.
+    gem.gemName =
+        &Caption(Box(cell, "Name", {0.5f, 1.0f}, {290.0f, 44.0f}, {0.0f, -33.0f}), "", 28, true);
+    gem.gemAmount =
+        &Caption(Box(cell, "Amount", {0.5f, 1.0f}, {290.0f, 52.0f}, {0.0f, -89.0f}), "", 40, true);
+    SceneObject& bonus = Box(cell, "FirstPurchase", {0.5f, 0.0f}, {290.0f, 36.0f}, {0.0f, 119.0f});
     Ui::Plate(bonus, Color::FromBytes(200, 60, 60), false);
     gem.firstPurchaseObj = &bonus;
-    gem.firstPurchaseText = &ChildCaption(bonus, "", 26, true);
-    gem.buyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.14f});
+    gem.firstPurchaseText = &ChildCaption(bonus, "", 22, true);
+    gem.buyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.0f}, 0.8f);
+    Ui::Rect(gem.buyButton->GetSceneObject()).SetAnchoredPosition({0.0f, 50.0f});
     return gem;
 }
 
@@ -140,9 +149,11 @@ Lobby::UIPackItem& BuildPackCell(SceneObject& parent, const std::string& name) {
     auto& pack = cell.AddComponent<Lobby::UIPackItem>();
     SceneObject& picture = Box(cell, "Picture", {0.5f, 0.5f}, {480.0f, 330.0f});
     pack.m_packImg = &Ui::Plate(picture, Color::FromBytes(255, 255, 255, 60), false);
-    pack.m_packTitle = &Caption(Box(cell, "Title", {0.5f, 0.9f}, {460.0f, 56.0f}), "", 30, true);
-    pack.m_valueRatio =
-        &Caption(Box(cell, "ValueRatio", {0.12f, 0.9f}, {90.0f, 50.0f}), "", 30, true);
+    // The value badge in the top-left corner, the title beside it.
+    pack.m_valueRatio = &Caption(
+        Box(cell, "ValueRatio", {0.0f, 0.9f}, {90.0f, 50.0f}, {50.0f, 0.0f}), "", 30, true);
+    pack.m_packTitle =
+        &Caption(Box(cell, "Title", {1.0f, 0.9f}, {370.0f, 56.0f}, {-195.0f, 0.0f}), "", 28, true);
     SceneObject& items = Box(cell, "Items", {0.5f, 0.55f}, {460.0f, 130.0f});
     auto& layout = items.AddComponent<Engine::GridLayoutGroup>();
     layout.cellSize = {120.0f, 120.0f};
@@ -151,10 +162,12 @@ Lobby::UIPackItem& BuildPackCell(SceneObject& parent, const std::string& name) {
     pack.m_uiItem = [](SceneObject& root, const Store::IAPProductConfig& product, std::size_t i) {
         SceneObject& item = Ui::Child(root, "Item" + std::to_string(i));
         BuildItemView(item, true);
+        FitItemAmount(item);
         item.GetComponent<Common::UIItem>()->Setup(
             static_cast<Common::QuarnItem>(product.items[i]));
     };
-    pack.m_uiBuyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.15f});
+    pack.m_uiBuyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.0f}, 0.85f);
+    Ui::Rect(pack.m_uiBuyButton->GetSceneObject()).SetAnchoredPosition({0.0f, 58.0f});
     pack.m_redDot = &Badge(cell);
     return pack;
 }
@@ -205,13 +218,11 @@ void BuildPackSection(SceneObject& section, const PackPeriod& period) {
     };
 }
 
-void AddShopButtons(SceneObject& battlePage) {
-    Engine::Button& vip =
-        TextButton(battlePage, "VipCardButton", QuarnLocalization::Get("Sys_VIPCard"), {0.5f, 0.8f},
-                   {300.0f, 110.0f}, kButtonColor);
+void AddShopButtons(SceneObject& battleGrid) {
+    Engine::Button& vip = GridButton(battleGrid, "VipCardButton",
+                                     QuarnLocalization::Get("Sys_VIPCard"), kButtonColor);
     vip.onClick.Add([] { Bus::Send<Bus::OpenVipCard>(); });
-    Engine::Button& pack =
-        TextButton(battlePage, "PackButton", "", {0.8f, 0.8f}, {300.0f, 110.0f}, kPlayColor);
+    Engine::Button& pack = GridButton(battleGrid, "PackButton", "", kPlayColor);
     auto& advert = pack.GetSceneObject().AddComponent<PackButton>();
     advert.m_iapConfigs = Store().PackButtonProducts();
     advert.button = &pack;
@@ -221,40 +232,43 @@ void AddShopButtons(SceneObject& battlePage) {
 void BuildResourceBar(SceneObject& top) {
     auto& profile = top.AddComponent<Lobby::UIProfile>();
     profile.m_PlayerName =
-        &Caption(Box(top, "PlayerName", {0.5f, 0.78f}, {1000.0f, 70.0f}), "", 46, true);
+        &Caption(Box(top, "PlayerName", {0.5f, 0.82f}, {1000.0f, 56.0f}), "", 42, true);
     auto& bar = top.AddComponent<Lobby::UIResourcesBar>();
+    // Two rows of three cells, each its name beside its amount; the right-hand column holds
+    // the stamina's "+" and, under it, the countdown to the next point, apart from every cell.
+    constexpr float kCellWidth = 305.0f;
+    constexpr float kNameWidth = 114.0f;
+    constexpr float kRows[] = {0.47f, 0.17f};
+    constexpr float kColumns[] = {162.5f / 1080.0f, 477.5f / 1080.0f, 792.5f / 1080.0f};
+    constexpr float kSideColumn = 1012.0f / 1080.0f;
     struct Entry {
         const char* name;
         const char* labelKey;
         Engine::Ref<Engine::Text> Lobby::UIResourcesBar::*field;
-        glm::vec2 anchor;
     };
     const Entry entries[] = {
-        {"Gold", "Lobby_Gold", &Lobby::UIResourcesBar::m_GoldText, {0.14f, 0.42f}},
-        {"Gem", "Lobby_Gem", &Lobby::UIResourcesBar::m_GemText, {0.42f, 0.42f}},
-        {"Stamina", "Lobby_Stamina", &Lobby::UIResourcesBar::m_EnergyText, {0.72f, 0.42f}},
-        {"ScrollStone",
-         "Lobby_ScrollStone",
-         &Lobby::UIResourcesBar::m_ScrollStoneText,
-         {0.14f, 0.12f}},
-        {"PetFood", "Lobby_PetFood", &Lobby::UIResourcesBar::m_PetFoodText, {0.42f, 0.12f}},
-        {"PetGachaCoin",
-         "Lobby_PetGachaCoin",
-         &Lobby::UIResourcesBar::m_PetGachaCoinText,
-         {0.72f, 0.12f}},
+        {"Gold", "Lobby_Gold", &Lobby::UIResourcesBar::m_GoldText},
+        {"Gem", "Lobby_Gem", &Lobby::UIResourcesBar::m_GemText},
+        {"Stamina", "Lobby_Stamina", &Lobby::UIResourcesBar::m_EnergyText},
+        {"ScrollStone", "Lobby_ScrollStone", &Lobby::UIResourcesBar::m_ScrollStoneText},
+        {"PetFood", "Lobby_PetFood", &Lobby::UIResourcesBar::m_PetFoodText},
+        {"PetGachaCoin", "Lobby_PetGachaCoin", &Lobby::UIResourcesBar::m_PetGachaCoinText},
     };
-    for (const Entry& entry : entries) {
-        SceneObject& cell =
-            Box(top, std::string(entry.name) + "Cell", entry.anchor, {290.0f, 56.0f});
-        Caption(Box(cell, "Name", {0.25f, 0.5f}, {140.0f, 56.0f}),
-                QuarnLocalization::Get(entry.labelKey), 28);
-        bar.*entry.field =
-            &Caption(Box(cell, entry.name, {0.72f, 0.5f}, {170.0f, 56.0f}), "", 30, true);
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const Entry& entry = entries[i];
+        SceneObject& cell = Box(top, std::string(entry.name) + "Cell",
+                                {kColumns[i % 3], kRows[i / 3]}, {kCellWidth, 50.0f});
+        Caption(Box(cell, "Name", {0.0f, 0.5f}, {kNameWidth, 50.0f}, {kNameWidth / 2.0f, 0.0f}),
+                QuarnLocalization::Get(entry.labelKey), 26);
+        const float amountWidth = kCellWidth - kNameWidth - 6.0f;
+        bar.*entry.field = &Caption(
+            Box(cell, entry.name, {1.0f, 0.5f}, {amountWidth, 50.0f}, {-amountWidth / 2.0f, 0.0f}),
+            "", 26, true);
     }
-    bar.m_EnergyCountDown = &Caption(
-        Box(top, "StaminaCountDown", {0.72f, 0.42f}, {200.0f, 40.0f}, {0.0f, -38.0f}), "", 24);
-    TextButton(top, "AddStaminaButton", "+", {0.93f, 0.42f}, {70.0f, 60.0f}, kPlayColor)
+    TextButton(top, "AddStaminaButton", "+", {kSideColumn, kRows[0]}, {80.0f, 56.0f}, kPlayColor)
         .onClick.Add([] { Bus::Send<Bus::OnClickAddStamina>(); });
+    bar.m_EnergyCountDown =
+        &Caption(Box(top, "StaminaCountDown", {kSideColumn, kRows[1]}, {116.0f, 44.0f}), "", 26);
 }
 
 // --- panels ---------------------------------------------------------------------------------
@@ -265,15 +279,19 @@ Lobby::UIStoreItem& BuildMarketCell(SceneObject& root) {
     SceneObject& cell = Ui::Child(root, "Offer" + std::to_string(root.Children().size()));
     Ui::Plate(cell, kCellColor, false);
     auto& offer = cell.AddComponent<Lobby::UIStoreItem>();
-    offer.m_itemName = &Caption(Box(cell, "Name", {0.5f, 0.9f}, {290.0f, 60.0f}), "", 28, true);
+    // Room for a name of two lines above the item; the discount left of the item's top.
+    offer.m_itemName =
+        &Caption(Box(cell, "Name", {0.5f, 1.0f}, {290.0f, 72.0f}, {0.0f, -40.0f}), "", 26, true);
     offer.m_uiItem = &ItemView(cell, "Item", {0.5f, 0.6f});
-    SceneObject& discount = Box(cell, "Discount", {0.0f, 1.0f}, {100.0f, 50.0f}, {56.0f, -90.0f});
+    SceneObject& discount = Box(cell, "Discount", {0.0f, 0.0f}, {66.0f, 40.0f}, {38.0f, 318.0f});
     Ui::Plate(discount, Color::FromBytes(220, 150, 30), false);
     offer.m_discountObj = &discount;
-    offer.m_discountPerc = &ChildCaption(discount, "", 26, true);
-    offer.m_limitPurchase = &Caption(Box(cell, "Limit", {0.5f, 0.3f}, {290.0f, 40.0f}), "", 24);
-    offer.m_buyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.12f});
-    SceneObject& soldOut = Box(cell, "SoldOut", {0.5f, 0.12f}, {260.0f, 70.0f});
+    offer.m_discountPerc = &ChildCaption(discount, "", 22, true);
+    offer.m_limitPurchase =
+        &Caption(Box(cell, "Limit", {0.5f, 0.0f}, {290.0f, 40.0f}, {0.0f, 128.0f}), "", 24);
+    offer.m_buyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.0f}, 0.85f);
+    Ui::Rect(offer.m_buyButton->GetSceneObject()).SetAnchoredPosition({0.0f, 56.0f});
+    SceneObject& soldOut = Box(cell, "SoldOut", {0.5f, 0.0f}, {260.0f, 70.0f}, {0.0f, 56.0f});
     Caption(soldOut, QuarnLocalization::Get("Store_SoldOut"), 30, true);
     soldOut.SetActive(false);
     offer.m_SoldOutObj = &soldOut;
@@ -310,7 +328,7 @@ void BuildBlackMarketPanel(SceneObject& root) {
     for (std::size_t i = 0; i < std::size(pages); ++i) {
         const float x = i == 0 ? 0.3f : 0.7f;
         SceneObject& tab =
-            Box(frame, std::string(pages[i].name) + "Tab", {x, 0.91f}, {400.0f, 80.0f});
+            Box(frame, std::string(pages[i].name) + "Tab", {x, 0.9f}, {400.0f, 80.0f});
         Ui::Plate(tab, kButtonColor);
         ChildCaption(tab, QuarnLocalization::Get(pages[i].labelKey), 32, true);
         auto& toggle = tab.AddComponent<Engine::Toggle>();
@@ -330,7 +348,7 @@ Lobby::UIStaminaItem& BuildStaminaRow(SceneObject& frame, const char* name, floa
     auto& item = row.AddComponent<Lobby::UIStaminaItem>();
     item.uiItem = &ItemView(row, "Item", {0.15f, 0.5f});
     item.remainingCountText =
-        &Caption(Box(row, "Remaining", {0.45f, 0.5f}, {300.0f, 60.0f}), "", 28);
+        &Caption(Box(row, "Remaining", {0.42f, 0.5f}, {280.0f, 60.0f}), "", 28);
     item.actionButton = &BuyButtonAt(row, "BuyButton", {0.8f, 0.5f});
     return item;
 }
@@ -356,21 +374,31 @@ void BuildVipCard(SceneObject& frame, const Store::VipCardData& data, float y,
     card.m_productConfig =
         data.productKey.empty() ? nullptr : Store().GetProductConfig(data.productKey);
     card.m_dailyGiftSetting = data.dailyGift;
-    Caption(Box(row, "Name", {0.2f, 0.88f}, {360.0f, 56.0f}),
+    // From the top: name, state and time left; what the card gives at once (left) and daily
+    // (right), each item shrunk to fit; the button at the bottom.
+    constexpr float kTop = 300.0f - 28.0f;
+    Caption(Box(row, "Name", {0.2f, 0.0f}, {360.0f, 50.0f}, {0.0f, kTop}),
             QuarnLocalization::Get("VipCard_" + data.cardKey), 32, true);
-    card.m_cardStatus = &Caption(Box(row, "Status", {0.55f, 0.88f}, {240.0f, 50.0f}), "", 28);
-    SceneObject& remain = Box(row, "TimeRemain", {0.85f, 0.88f}, {260.0f, 50.0f});
+    card.m_cardStatus =
+        &Caption(Box(row, "Status", {0.55f, 0.0f}, {240.0f, 50.0f}, {0.0f, kTop}), "", 28);
+    SceneObject& remain = Box(row, "TimeRemain", {0.85f, 0.0f}, {260.0f, 50.0f}, {0.0f, kTop});
     card.m_timeRemainObj = &remain;
     card.m_timeRemainTxt = &Caption(remain, "", 26);
     for (int i = 0; i < 3; ++i) {
-        card.m_getImmediatelyItem.emplace_back(&ItemView(
-            row, "Now" + std::to_string(i), {0.1f + 0.15f * static_cast<float>(i), 0.42f}));
-        card.m_dailyGiftItem.emplace_back(&ItemView(
-            row, "Daily" + std::to_string(i), {0.58f + 0.15f * static_cast<float>(i), 0.42f}));
+        const float step = 130.0f * static_cast<float>(i);
+        Common::UIItem& now =
+            ItemView(row, "Now" + std::to_string(i), {0.0f, 0.0f}, {80.0f + step, 152.0f});
+        Ui::Rect(now.GetSceneObject()).SetLocalScale({0.75f, 0.75f});
+        card.m_getImmediatelyItem.emplace_back(&now);
+        Common::UIItem& daily =
+            ItemView(row, "Daily" + std::to_string(i), {0.0f, 0.0f}, {585.0f + step, 152.0f});
+        Ui::Rect(daily.GetSceneObject()).SetLocalScale({0.75f, 0.75f});
+        card.m_dailyGiftItem.emplace_back(&daily);
     }
-    Caption(Box(row, "DailyLabel", {0.73f, 0.72f}, {300.0f, 40.0f}),
+    Caption(Box(row, "DailyLabel", {0.0f, 0.0f}, {300.0f, 32.0f}, {715.0f, 228.0f}),
             QuarnLocalization::Get("VipCard_Daily"), 24);
-    card.m_uiBuyButton = &BuyButtonAt(row, "BuyButton", {0.5f, 0.1f});
+    card.m_uiBuyButton = &BuyButtonAt(row, "BuyButton", {0.5f, 0.0f}, 0.75f);
+    Ui::Rect(card.m_uiBuyButton->GetSceneObject()).SetAnchoredPosition({0.0f, 46.0f});
     panel.m_items.emplace_back(&card);
 }
 
@@ -389,8 +417,10 @@ void BuildSalePackPanel(SceneObject& root) {
     auto& panel = root.AddComponent<Lobby::SalePackPanel>();
     SceneObject& frame =
         PanelFrame(root, panel, {700.0f, 700.0f}, QuarnLocalization::Get("Pack_SaleTitle"));
+    // The panel's own picture: the pack cell below shows the pack's, so this one stays clear
+    // until a picture is authored for it.
     panel.m_packImg = &Ui::Plate(Box(frame, "Picture", {0.5f, 0.72f}, {300.0f, 120.0f}),
-                                 Color::FromBytes(255, 255, 255, 40), false);
+                                 Color::FromBytes(255, 255, 255, 0), false);
     Lobby::UIPackItem& cell = BuildPackCell(frame, "Pack");
     Ui::Rect(cell.GetSceneObject()).SetAnchors({0.5f, 0.36f}, {0.5f, 0.36f});
     panel.m_packItem = &cell;

@@ -27,8 +27,8 @@ const std::vector<PackPeriod>& PackPeriods();
 void BuildGemSection(Engine::SceneObject& section);
 /// One period's packs with the countdown to the period's end.
 void BuildPackSection(Engine::SceneObject& section, const PackPeriod& period);
-/// The battle page's pack and VIP card buttons.
-void AddShopButtons(Engine::SceneObject& battlePage);
+/// The pack and VIP card buttons of the battle page's grid.
+void AddShopButtons(Engine::SceneObject& battleGrid);
 /// The top bar: the player's name, the currencies and stamina with its countdown, and the
 /// button that opens the stamina offers.
 void BuildResourceBar(Engine::SceneObject& top);

@@ -56,9 +56,10 @@ float BuildProducts(SceneObject& column, float top) {
         Ui::Plate(row, Color::FromBytes(40, 52, 74), false);
         Store::UIProductList::Row entry;
         entry.product = product;
-        entry.name = &Caption(Box(row, "Name", {0.3f, 0.5f}, {270.0f, 90.0f}), "", 28, true);
+        entry.name = &Caption(Box(row, "Name", {0.26f, 0.5f}, {230.0f, 90.0f}), "", 28, true);
         SceneObject& button = BuildBuyButton(row, "BuyButton");
-        Ui::Rect(button).SetAnchors({0.78f, 0.5f}, {0.78f, 0.5f});
+        Ui::Rect(button).SetAnchors({0.74f, 0.5f}, {0.74f, 0.5f});
+        Ui::Rect(button).SetLocalScale({0.7f, 0.7f});
         entry.button = button.GetComponent<BuyButton::UIBuyButton>();
         products.rows.push_back(std::move(entry));
     }

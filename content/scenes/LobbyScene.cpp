@@ -57,15 +57,26 @@ using namespace LobbyUi;
 
 constexpr float kTopBarHeight = 200.0f;
 constexpr float kDownBarHeight = 220.0f;
+constexpr float kPageHeight = 1920.0f - kTopBarHeight - kDownBarHeight;
+// The battle page's bands, in units above the page's bottom edge (or below its top).
+constexpr float kGridTop = 10.0f;
+constexpr glm::vec2 kGridGap{15.0f, 12.0f};
+constexpr float kCardTop = 340.0f;
+constexpr float kCardHeight = 180.0f;
+constexpr float kPreviewTop = kPageHeight - kCardTop - kCardHeight - 20.0f;
+constexpr float kPreviewBottom = 400.0f;
+const Color kPageColor = Color::FromBytes(28, 44, 36);
 
 /// A lock on object that follows the system's record: while the system is closed a clear
 /// cover over the whole object takes its presses and tells the player how to open it, and
-/// the padlock sits in its corner.
+/// the padlock sits in its top-right corner, where the object's label leaves room.
 void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* behaviour) {
+    constexpr float size = kBattleLockSize;
     SceneObject& cover = Ui::Child(object, "Lock");
     Ui::Rect(cover).StretchToParent();
     Ui::Plate(cover, Color::FromBytes(0, 0, 0, 0));
-    LockSymbol(cover, "Padlock", {1.0f, 1.0f}, {70.0f, 70.0f}, {-40.0f, -40.0f});
+    const float margin = size / 2.0f + 4.0f;
+    LockSymbol(cover, "Padlock", {1.0f, 1.0f}, {size, size}, {-margin, -margin});
     auto& lock = object.AddComponent<Lobby::UILock>();
     lock.m_lockKey = system;
     lock.m_lockObj = &cover;
@@ -89,55 +100,97 @@ SceneObject& Page(SceneObject& pages, const std::string& name) {
     return page;
 }
 
-void BuildBattlePage(SceneObject& page) {
+/// A plate behind a page's content; on the battle page a band of it, above or below the
+/// hero's preview, which stays clear so that the world camera's picture shows through.
+void PageBackground(SceneObject& page, const std::string& name, float bottom, float top) {
+    SceneObject& plate = Ui::Child(page, name);
+    Engine::RectTransform& rect = Ui::Rect(plate);
+    rect.SetAnchors({0.0f, bottom}, {1.0f, top});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAsFirstSibling();
+    Ui::Plate(plate, kPageColor, false);
+}
+
+/// The battle page from the top down: the grid of the page's buttons, the chapter card, the
+/// clear window of the hero's preview, the chapter chooser and PLAY. Gives the grid, which the
+/// other builders of the page fill.
+SceneObject& BuildBattlePage(SceneObject& page) {
     auto& play = page.AddComponent<Lobby::UIPlayGame>();
-    SceneObject& picture = Box(page, "ChapterPicture", {0.5f, 0.62f}, {860.0f, 640.0f});
+    PageBackground(page, "BackgroundTop", kPreviewTop / kPageHeight, 1.0f);
+    PageBackground(page, "BackgroundBottom", 0.0f, kPreviewBottom / kPageHeight);
+
+    SceneObject& grid = Ui::Child(page, "ButtonGrid");
+    Engine::RectTransform& gridRect = Ui::Rect(grid);
+    gridRect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    gridRect.SetPivot({0.5f, 1.0f});
+    gridRect.SetSizeDelta(
+        {3.0f * kBattleCell.x + 2.0f * kGridGap.x, 3.0f * kBattleCell.y + 2.0f * kGridGap.y});
+    gridRect.SetAnchoredPosition({0.0f, -kGridTop});
+    auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
+    layout.cellSize = kBattleCell;
+    layout.spacing = kGridGap;
+    layout.constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout.constraintCount = 3;
+
+    SceneObject& card = Box(page, "ChapterCard", {0.5f, 1.0f}, {1040.0f, kCardHeight},
+                            {0.0f, -(kCardTop + kCardHeight / 2.0f)});
+    Ui::Plate(card, Color::FromBytes(24, 34, 52), false);
+    SceneObject& picture =
+        Box(card, "ChapterPicture", {0.0f, 0.5f}, {224.0f, 168.0f}, {122.0f, 0.0f});
     play.gameModeBG = &Ui::Plate(picture, Color::FromBytes(255, 255, 255), false);
-    play.gameModeTitle = &Caption(
-        Box(page, "ChapterTitle", {0.5f, 0.62f}, {820.0f, 120.0f}, {0.0f, 240.0f}), "", 64, true);
-    play.gameModeProgress = &Caption(
-        Box(page, "ChapterProgress", {0.5f, 0.62f}, {820.0f, 90.0f}, {0.0f, -260.0f}), "", 44);
-    TextButton(page, "ChapterButton", QuarnLocalization::Get("Lobby_ChooseChapter"), {0.5f, 0.3f},
-               {560.0f, 110.0f}, kButtonColor)
+    play.gameModeTitle =
+        &Caption(Box(card, "ChapterTitle", {0.61f, 0.7f}, {760.0f, 80.0f}), "", 48, true);
+    play.gameModeProgress =
+        &Caption(Box(card, "ChapterProgress", {0.61f, 0.27f}, {760.0f, 60.0f}), "", 34);
+
+    SceneObject& preview = Ui::Child(page, "HeroPreview");
+    Engine::RectTransform& previewRect = Ui::Rect(preview);
+    previewRect.SetAnchors({0.0f, kPreviewBottom / kPageHeight}, {1.0f, kPreviewTop / kPageHeight});
+    previewRect.SetSizeDelta({0.0f, 0.0f});
+
+    TextButton(page, "ChapterButton", QuarnLocalization::Get("Lobby_ChooseChapter"), {0.5f, 0.0f},
+               {560.0f, 100.0f}, kButtonColor, {0.0f, 335.0f})
         .onClick.Add(&play, &Lobby::UIPlayGame::OnClickGameModeBtn);
     Engine::Button& start = TextButton(page, "PlayButton", QuarnLocalization::Get("Lobby_Play"),
-                                       {0.5f, 0.17f}, {620.0f, 180.0f}, kPlayColor);
+                                       {0.5f, 0.0f}, {620.0f, 180.0f}, kPlayColor, {0.0f, 160.0f});
     start.onClick.Add(&play, &Lobby::UIPlayGame::Play);
-    Caption(Box(start.GetSceneObject(), "Cost", {0.5f, 0.0f}, {400.0f, 60.0f}, {0.0f, 36.0f}),
+    // The cost sits under the word, each in its own band of the button.
+    Inset(*start.GetSceneObject().FindChild("Label"), 10.0f, 64.0f, 10.0f, 10.0f);
+    Caption(Box(start.GetSceneObject(), "Cost", {0.5f, 0.0f}, {400.0f, 50.0f}, {0.0f, 36.0f}),
             QuarnLocalization::Get("Lobby_PlayCost"), 32);
 
-    // The play area's side buttons, above the chapter: each asks the hub for its panel.
-    struct SideButton {
+    // The page's buttons that open panels: each asks the hub for its panel.
+    struct GridEntry {
         const char* name;
         const char* labelKey;
-        float x;
         void (Lobby::UIPlayGame::*action)();
         Lobby::UnlockSys system;
     };
-    const SideButton sides[] = {
-        {"ChapterQuestButton", "Sys_ChapterRewards", 0.2f, &Lobby::UIPlayGame::OnClickChapterQuest,
+    const GridEntry entries[] = {
+        {"ChapterQuestButton", "Sys_ChapterRewards", &Lobby::UIPlayGame::OnClickChapterQuest,
          Lobby::UnlockSys::ChapterRewards},
-        {"IdleIncomeButton", "Sys_OfflineIncome", 0.5f, &Lobby::UIPlayGame::OnClickOfflineIncome,
+        {"IdleIncomeButton", "Sys_OfflineIncome", &Lobby::UIPlayGame::OnClickOfflineIncome,
          Lobby::UnlockSys::OfflineIncome},
-        {"FastPlayButton", "Sys_FastPlay", 0.8f, &Lobby::UIPlayGame::OnClickFastPlay,
+        {"FastPlayButton", "Sys_FastPlay", &Lobby::UIPlayGame::OnClickFastPlay,
          Lobby::UnlockSys::FastPlay}};
-    for (const SideButton& side : sides) {
-        Engine::Button& button = TextButton(page, side.name, QuarnLocalization::Get(side.labelKey),
-                                            {side.x, 0.91f}, {300.0f, 110.0f}, kButtonColor);
-        button.onClick.Add(&play, side.action);
-        AddLock(button.GetSceneObject(), side.system, &button);
+    for (const GridEntry& entry : entries) {
+        Engine::Button& button =
+            GridButton(grid, entry.name, QuarnLocalization::Get(entry.labelKey), kButtonColor);
+        button.onClick.Add(&play, entry.action);
+        AddLock(button.GetSceneObject(), entry.system, &button);
     }
-    Engine::Button& quests = TextButton(page, "QuestButton", QuarnLocalization::Get("Sys_Quest"),
-                                        {0.2f, 0.8f}, {300.0f, 110.0f}, kButtonColor);
+    Engine::Button& quests =
+        GridButton(grid, "QuestButton", QuarnLocalization::Get("Sys_Quest"), kButtonColor);
     quests.onClick.Add([] { Bus::Send<Bus::OpenQuest>(); });
     AddLock(quests.GetSceneObject(), Lobby::UnlockSys::Quest, &quests);
+    return grid;
 }
 
 void BuildGoldPage(SceneObject& page) {
     auto& gold = page.AddComponent<Lobby::UIEnhanceGold>();
     Caption(Box(page, "Title", {0.5f, 0.92f}, {900.0f, 110.0f}),
             QuarnLocalization::Get("EnhanceGold_Title"), 62, true);
-    gold.m_upgradeTimes = &Caption(Box(page, "Times", {0.5f, 0.86f}, {900.0f, 70.0f}), "", 40);
+    gold.m_upgradeTimes = &Caption(Box(page, "Times", {0.4f, 0.86f}, {560.0f, 70.0f}), "", 40);
     SceneObject& grid = Box(page, "Tiles", {0.5f, 0.55f}, {960.0f, 820.0f});
     auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
     layout.cellSize = {300.0f, 190.0f};
@@ -304,10 +357,6 @@ void BuildLobbyScene(Engine::Scene& scene) {
     canvas.renderMode = Engine::CanvasRenderMode::ScreenSpaceOverlay;
     canvas.referenceResolution = {1080.0f, 1920.0f};
 
-    SceneObject& background = Ui::Child(canvasObject, "Background");
-    Ui::Rect(background).StretchToParent();
-    Ui::Plate(background, Color::FromBytes(28, 44, 36));
-
     SceneObject& pages = Ui::Child(canvasObject, "Pages");
     Engine::RectTransform& pagesRect = Ui::Rect(pages);
     pagesRect.StretchToParent();
@@ -321,15 +370,17 @@ void BuildLobbyScene(Engine::Scene& scene) {
     BuildSettingsPage(settings);
     AddSettingsButton(settings);
     SceneObject& battle = Page(pages, "BattlePage");
-    BuildBattlePage(battle);
-    AddPetButton(battle);
-    AddIdleIncomeFill(battle);
-    AddShopButtons(battle);
+    SceneObject& battleGrid = BuildBattlePage(battle);
+    AddIdleIncomeFill(battleGrid);
+    AddShopButtons(battleGrid);
     BuildEnhancePage(Page(pages, "EnhancePage"));
     BuildChallengePage(Page(pages, "ChallengePage"));
     AddScrollBookPage(scene, pages);
     for (SceneObject* page : pages.Children()) {
         control.m_uiPages.emplace_back(page);
+        if (page != &battle) {
+            PageBackground(*page, "Background", 0.0f, 1.0f);
+        }
     }
 
     SceneObject& top = Ui::Child(canvasObject, "TopBar");
@@ -339,7 +390,8 @@ void BuildLobbyScene(Engine::Scene& scene) {
     topRect.SetSizeDelta({0.0f, kTopBarHeight});
     Ui::Plate(top, Color::FromBytes(18, 24, 36));
     BuildResourceBar(top);
-    AddPeripheryButtons(battle, *top.FindChild("PlayerName"));
+    AddPeripheryButtons(battleGrid, *top.FindChild("PlayerName"));
+    AddPetButton(battleGrid);
 
     BuildDownBar(canvasObject, control);
 
@@ -351,7 +403,13 @@ void BuildLobbyScene(Engine::Scene& scene) {
     scene.CreateObject("SystemUnlocker").AddComponent<Lobby::SystemUnlocker>();
     scene.CreateObject("LobbyRules").AddComponent<LobbyRules>();
     scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>();
-    BuildLobbyHero(scene, templates);
+    // The hero's preview shows, and plays, only with the battle page: each return to the page
+    // enables it again, so it reads what the other pages changed.
+    SceneObject& hero = BuildLobbyHero(scene, templates);
+    for (SceneObject* object : BuildLobbyStage(scene, hero)) {
+        control.m_battlePageExtra.emplace_back(object);
+    }
+    control.m_battlePageExtra.emplace_back(&hero);
     AddLobbyRedDot(scene);
     AddTutorialTargets(canvasObject);
 }

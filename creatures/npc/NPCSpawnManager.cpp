@@ -21,7 +21,7 @@ Engine::Task<Engine::SceneObject*> NPCSpawnManager::CreateNPC(
         co_return nullptr;
     }
     const NPCConfig* key = config.get();
-    if (!poolDictionary.contains(key)) {
+    if (FindPool(key) == nullptr) {
         std::shared_ptr<PoolCreation>& recorded = creatingPoolTasks[key];
         if (!recorded) {
             recorded = std::make_shared<PoolCreation>();
@@ -34,12 +34,12 @@ Engine::Task<Engine::SceneObject*> NPCSpawnManager::CreateNPC(
         Engine::Task<void> ready = creation->done.GetTask();
         co_await ready;
     }
-    const auto found = poolDictionary.find(key);
-    if (found == poolDictionary.end()) {
+    Pool* pool = FindPool(key);
+    if (pool == nullptr) {
         Engine::Log::Warning("NPCSpawnManager: the run was left before the character was placed");
         co_return nullptr;
     }
-    Engine::Ref<Engine::SceneObject> placed = found->second->Get();
+    Engine::Ref<Engine::SceneObject> placed = pool->Get();
     Engine::SceneObject* object = placed.Get();
     if (object == nullptr) {
         co_return nullptr;  // the template's builder failed, logged by the pool

@@ -81,14 +81,14 @@ Engine::Task<void> BaseSkillProcess::RotateToHero(Creature::Creature* caster, fl
                               rotateTime, absMaxRotateAngle);
 }
 
-Engine::Task<void> BaseSkillProcess::RotateToCenter() {
-    Creature::Creature* bound = creature.Get();
-    Game::BaseHero* hero = RunHero(bound);
-    if (bound == nullptr || hero == nullptr) {
+Engine::Task<void> BaseSkillProcess::RotateToCenter(Creature::Creature* caster) {
+    Creature::Creature* turner = caster != nullptr ? caster : creature.Get();
+    Game::BaseHero* hero = RunHero(turner);
+    if (turner == nullptr || hero == nullptr) {
         co_return;
     }
     const glm::vec3 heroPos = hero->GetTransform().Position();
-    co_await RotateToPosition(&bound->GetTransform(), glm::vec3(heroPos.x, heroPos.y, 0.0f), 0.0f,
+    co_await RotateToPosition(&turner->GetTransform(), glm::vec3(heroPos.x, heroPos.y, 0.0f), 0.0f,
                               0.2f, -1.0f);
 }
 

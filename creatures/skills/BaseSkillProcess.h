@@ -53,9 +53,11 @@ public:
     Engine::Task<void> RotateToHero(Creature::Creature* creature);
     Engine::Task<void> RotateToHero(Creature::Creature* creature, float offsetAngle,
                                     float rotateTime, float absMaxRotateAngle);
-    /// One turn of the bound creature toward the middle of the road level with the hero,
-    /// (hero x, hero y, 0), in 0.2 s with no clamp.
-    Engine::Task<void> RotateToCenter();
+    /// One turn toward the middle of the road level with the hero, (hero x, hero y, 0), in
+    /// 0.2 s with no clamp. The caster turns; without one, the bound creature does. Every
+    /// creature of an asset shares its binding, so a cast names its caster to turn itself and
+    /// not whichever creature was set up last.
+    Engine::Task<void> RotateToCenter(Creature::Creature* caster = nullptr);
     Engine::Task<void> ContinueRotateToHero(Creature::Creature* creature, float duration,
                                             float detectInterval, float maxRotateAngle);
     /// Turns rotatedObj toward targetPosition (facing away from it), at most absMaxRotateAngle

@@ -50,9 +50,7 @@ Engine::Task<void> DragonFireBreathSkillProcess::SkillStart(Creature::Creature* 
     }
     const CastLife life(*creature);
     // The dragon faces the lane's centre line at the hero's height.
-    const glm::vec3 hero = Game::EnemySteps::HeroPosition(*creature);
-    co_await RotateToPosition(&creature->GetTransform(), glm::vec3(hero.x, hero.y, 0.0f), 0.0f,
-                              0.2f, -1.0f);
+    co_await RotateToCenter(creature);
     if (!co_await WaitInLife(life, 0.4f)) {
         co_return;
     }

@@ -134,10 +134,12 @@ public:
 
     // --- editor-set buttons and animation events ----------------------------------------
     void PlayEnterGameSound();
+    /// The four button sounds of ButtonScaleSoundEffect, on the real clock.
     void PlayBtnClickSound();
     void PlayBtnCloseSound();
     void PlayBtnSelectSound();
     void PlayBtnMoneySound();
+    /// The rival companion's aim and shot, for its animation's events (on the game clock).
     void PlayBroAimSound();
     void PlayBroFireSound();
 

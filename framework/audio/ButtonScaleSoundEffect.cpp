@@ -10,10 +10,6 @@
 
 namespace Quarn::Main {
 
-namespace {
-constexpr float kSoundCD = 0.1f;
-}
-
 void ButtonScaleSoundEffect::OnStart() {
     Engine::Selectable* control = GetSceneObject().GetComponent<Engine::Selectable>();
     if (control == nullptr) {
@@ -90,16 +86,16 @@ void ButtonScaleSoundEffect::PlaySound() const {
     }
     switch (soundType) {
         case SoundType::click:
-            audio->PlayNonStopClip(audio->btnClickSound, 1.0f, kSoundCD);
+            audio->PlayBtnClickSound();
             break;
         case SoundType::close:
-            audio->PlayNonStopClip(audio->btnCloseSound, 1.0f, kSoundCD);
+            audio->PlayBtnCloseSound();
             break;
         case SoundType::select:
-            audio->PlayNonStopClip(audio->btnSelectSound, 0.5f, kSoundCD);
+            audio->PlayBtnSelectSound();
             break;
         case SoundType::money:
-            audio->PlayNonStopClip(audio->btnMoneySound, 1.0f, kSoundCD);
+            audio->PlayBtnMoneySound();
             break;
         case SoundType::harvestClose:
             break;

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "framework/tables/RowReader.h"
-#include "scrolls/core/ScrollAssetReader.h"
 
 namespace Quarn::Res {
 
@@ -27,26 +26,6 @@ std::optional<Game::ScrollType> ConfigAssetReaders::ParseScrollType(std::string_
         return static_cast<Game::ScrollType>(number);
     }
     return std::nullopt;
-}
-
-Game::ScrollContainer ConfigAssetReaders::ReadScrollContainer(
-    const nlohmann::ordered_json& document, Game::TableSource& source) {
-    Game::ScrollContainer container;
-    Game::RowReader root(document, "", source);
-    root.ReadRows("AllEvents", [&container](Game::RowReader& row) {
-        Game::ScrollData entry;
-        row.Read("Name", entry.Name).Read("Icon", entry.Icon);
-        row.ReadObject("Config", [&entry](Game::RowReader& config) {
-            entry.Config = Game::ScrollAssetReader::Read(config);
-        });
-        if (!entry.Config) {
-            row.Source().Warn(row.Path(), "scroll without a Config; read as a plain Normal scroll");
-            entry.Config = std::make_shared<Game::BaseGameScroll>(entry.Name + "Scroll");
-        }
-        container.AllEvents.push_back(std::move(entry));
-    });
-    Game::ScrollAssetReader::ReadUnlockRules(root, container);
-    return container;
 }
 
 Game::ScrollSlotsConfig ConfigAssetReaders::ReadScrollSlots(const nlohmann::ordered_json& document,

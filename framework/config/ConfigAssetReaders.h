@@ -9,20 +9,14 @@
 #include "framework/playstate/GameModeSetting.h"
 #include "framework/tables/TableSource.h"
 #include "framework/vocab/ScrollType.h"
-#include "scrolls/ScrollContainer.h"
 
 namespace Quarn::Res {
 
 /// Reads the authored files of the configuration assets whose record types belong to other
-/// subsystems (the scroll catalogue, the book slots, the mode list), with the same rules as
-/// every table: known members are read, the rest noted with the file name, nothing fails.
+/// subsystems (the book slots, the mode list), with the same rules as every table: known
+/// members are read, the rest noted with the file name, nothing fails.
 class ConfigAssetReaders {
 public:
-    /// The scroll catalogue: "AllEvents", entries of "Name", "Icon" and the scroll asset
-    /// "Config" (its kind, limits and value fields; "class" "BaseLevelScroll" marks a weapon
-    /// level chain). The indexes are not built here (the loader's InitDict does that).
-    static Game::ScrollContainer ReadScrollContainer(const nlohmann::ordered_json& document,
-                                                     Game::TableSource& source);
     /// The scroll-book slots: "m_slotSettings", each "slotType" and "unlockSeconds".
     static Game::ScrollSlotsConfig ReadScrollSlots(const nlohmann::ordered_json& document,
                                                    Game::TableSource& source);

@@ -3,9 +3,9 @@
 
 #include "framework/config/ItemColor.h"
 #include "framework/config/ResourcesManager.h"
+#include "framework/config/RunItemLooks.h"
 #include "framework/tables/RowReader.h"
 #include "framework/text/QuarnLocalization.h"
-#include "scrolls/ScrollContainer.h"
 
 namespace Quarn::Item {
 
@@ -17,20 +17,6 @@ void ReadSetting(Game::RowReader& row, ItemSpriteConfig::ItemSetting& setting) {
     row.Read("itemID", setting.itemID)
         .Read("itemImg", setting.itemImg)
         .ReadEnum("itemRarity", setting.itemRarity, &Common::ParseItemRarity);
-}
-
-const Game::ScrollData* FindScroll(const Game::ScrollContainer* scrolls, std::string_view key) {
-    if (scrolls == nullptr) {
-        return nullptr;
-    }
-    // The first entry in catalogue order, as the authored list reads (not the index, whose
-    // later duplicates win).
-    for (const Game::ScrollData& entry : scrolls->AllEvents) {
-        if (entry.Name == key) {
-            return &entry;
-        }
-    }
-    return nullptr;
 }
 
 const Game::ScrollContainer* LoadedScrolls() {
@@ -95,8 +81,8 @@ const std::string& ItemSpriteConfig::GetItemSprite(std::string_view key,
     if (const ItemSetting* setting = FindEntry(key)) {
         return setting->itemImg;
     }
-    if (const Game::ScrollData* scroll = FindScroll(scrolls, key)) {
-        return scroll->Icon;
+    if (const Game::ScrollData* scroll = RunItemLooks::FindScroll(scrolls, key)) {
+        return RunItemLooks::Provided().scrollIcon(*scroll);
     }
     return unknownItemSetting.itemImg;
 }
@@ -106,15 +92,15 @@ const Common::IItemData& ItemSpriteConfig::GetItemSetting(
     if (const ItemSetting* setting = FindEntry(key)) {
         return *setting;
     }
-    if (const Game::ScrollData* scroll = FindScroll(scrolls, key)) {
-        std::unique_ptr<ScrollItemData>& view = scrollViews_[scroll];
-        if (!view) {
-            view = std::make_unique<ScrollItemData>();
-        }
-        view->Bind(scroll);
-        return *view;
+    if (const Game::ScrollData* scroll = RunItemLooks::FindScroll(scrolls, key)) {
+        return RunItemLooks::Provided().scrollItem(*scroll);
     }
     return unknownItemSetting;
+}
+
+const Game::ScrollData* ItemSpriteConfig::GetScrollShown(
+    std::string_view key, const Game::ScrollContainer* scrolls) const {
+    return FindEntry(key) == nullptr ? RunItemLooks::FindScroll(scrolls, key) : nullptr;
 }
 
 }  // namespace Quarn::Item

@@ -1,20 +1,18 @@
 // ItemSpriteConfig: item keys to icons and rarities, with the display data of any item key.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/config/IItemData.h"
-#include "framework/config/ScrollItemData.h"
 #include "framework/tables/TableSource.h"
 
 namespace Quarn::Game {
 class ScrollContainer;
-}
+struct ScrollData;
+}  // namespace Quarn::Game
 
 namespace Quarn::Item {
 
@@ -22,8 +20,9 @@ namespace Quarn::Item {
 /// their icon sprite and rarity, and the entry that answers a key nothing knows. The same type
 /// serves as the frame table, whose keys are rarity and scroll-kind names and whose images are
 /// the frame sprites. A key that is no entry is looked up among the scroll catalogue's names
-/// before it falls back to the unknown entry; so a lookup never fails and logs nothing. The
-/// lookups are linear (the tables are small) and allocate nothing once a scroll has been shown.
+/// before it falls back to the unknown entry (the run tells what its scrolls show:
+/// RunItemLooks); so a lookup never fails and logs nothing. The lookups are linear (the tables
+/// are small) and allocate nothing once a scroll has been shown.
 /// Read-only after loading; main thread only.
 class ItemSpriteConfig {
 public:
@@ -68,12 +67,13 @@ public:
     /// GetItemSetting against the given catalogue (none: no scrolls).
     const Common::IItemData& GetItemSetting(std::string_view key,
                                             const Game::ScrollContainer* scrolls) const;
+    /// The scroll shown for key against the given catalogue: the first entry of that name
+    /// when no item entry has the key, else null.
+    const Game::ScrollData* GetScrollShown(std::string_view key,
+                                           const Game::ScrollContainer* scrolls) const;
 
 private:
     const ItemSetting* FindEntry(std::string_view key) const;
-
-    // Views of the scrolls shown so far; each is rebound to the live entry at every lookup.
-    mutable std::map<const void*, std::unique_ptr<ScrollItemData>> scrollViews_;
 };
 
 }  // namespace Quarn::Item

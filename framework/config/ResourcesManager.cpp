@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/config/ConfigAssetReaders.h"
+#include "framework/config/RunConfigAssets.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/TableLoader.h"
 
@@ -24,9 +25,18 @@ void ResourcesManager::UseDefaultReferences() {
 template <class T>
 Engine::Task<std::shared_ptr<T>> ResourcesManager::LoadAsset(std::string reference,
                                                              const char* typeName, Reader<T> read) {
+    return LoadAsset<T>(std::move(reference), typeName,
+                        Loader<T>([read](Engine::DataAssetStore& store, std::string key) {
+                            return Game::TableLoader::LoadAsyncWith<T>(store, std::move(key), read);
+                        }));
+}
+
+template <class T>
+Engine::Task<std::shared_ptr<T>> ResourcesManager::LoadAsset(std::string reference,
+                                                             const char* typeName, Loader<T> load) {
     std::shared_ptr<T> asset;
-    if (assetStore != nullptr) {
-        asset = co_await Game::TableLoader::LoadAsyncWith<T>(*assetStore, reference, read);
+    if (assetStore != nullptr && load) {
+        asset = co_await load(*assetStore, reference);
     }
     if (!asset) {
         Engine::Log::Error("Failed to load asset of type {} from {}", typeName, reference);
@@ -52,9 +62,11 @@ Engine::Task<void> ResourcesManager::LoadAllAsync() {
             enhanceFlagConfig_ = co_await LoadAsset<Game::EnhanceFlagConfig>(
                 m_Ref_EnhanceFlagConfig, "EnhanceFlagConfig", &Game::EnhanceFlagConfig::Load);
         }
+        const RunConfigAssets& run = RunConfigAssets::Provided();
         if (!scrollContainer_) {
             scrollContainer_ = co_await LoadAsset<Game::ScrollContainer>(
-                m_Ref_ScrollContainer, "ScrollContainer", &ConfigAssetReaders::ReadScrollContainer);
+                m_Ref_ScrollContainer, "ScrollContainer",
+                Loader<Game::ScrollContainer>(run.loadScrolls));
         }
         if (!scrollSlotsConfig_) {
             scrollSlotsConfig_ = co_await LoadAsset<Game::ScrollSlotsConfig>(
@@ -67,7 +79,7 @@ Engine::Task<void> ResourcesManager::LoadAllAsync() {
         }
         if (!petConfig_) {
             petConfig_ = co_await LoadAsset<Game::PetConfig>(m_Ref_PetConfigList, "PetConfig",
-                                                             &Game::PetConfig::Load);
+                                                             Loader<Game::PetConfig>(run.loadPets));
         }
         if (talentConfigs_.empty()) {
             std::vector<std::string> references = m_TalentConfigList;
@@ -77,15 +89,8 @@ Engine::Task<void> ResourcesManager::LoadAllAsync() {
                 talentConfigs_.push_back(std::move(talent));
             }
         }
-        if (scrollContainer_) {
-            scrollContainer_->InitDict();
-            if (petConfig_) {
-                petConfig_->LinkBattleEffects(*scrollContainer_);
-            }
-        }
-        if (const Game::ScrollContainer* catalogue = scrollContainer_.get()) {
-            Common::GameSave::SetScrollCatalogue(
-                [catalogue](std::string_view name) { return catalogue->IsScroll(name); });
+        if (run.link != nullptr) {
+            run.link(scrollContainer_.get(), petConfig_.get());
         } else {
             Common::GameSave::SetScrollCatalogue(nullptr);
         }

@@ -1,6 +1,7 @@
 // ResourcesManager: the configuration assets, loaded once at login and kept for the app's life.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,15 @@
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/tables/TalentConfig.h"
-#include "run/PetConfig.h"
-#include "scrolls/ScrollContainer.h"
 
 namespace Engine {
 class DataAssetStore;
 }
+
+namespace Quarn::Game {
+class PetConfig;
+class ScrollContainer;
+}  // namespace Quarn::Game
 
 namespace Quarn::Res {
 
@@ -32,6 +36,8 @@ namespace Quarn::Res {
 /// does not hold yet, so a rerun of the login loads what failed before and nothing else. A
 /// load that fails leaves its property none with the console error "Failed to load asset of
 /// type {0} from {1}"; a table whose content is partly malformed still loads (with notes).
+/// The scroll catalogue and the pets are the run's types: the run loads and links them
+/// (RunConfigAssets), and without a run linked in they fail to load like a missing file.
 class ResourcesManager : public Framework::GlobalSingleton<ResourcesManager> {
 public:
     // --- authored references --------------------------------------------------------------
@@ -66,8 +72,8 @@ public:
     }
 
     /// Loads, in order, every asset not held yet (the talents only while their list is empty),
-    /// then rebuilds the scroll catalogue's indexes, points the pets' battle effects at its
-    /// scrolls and hands the catalogue to the save record.
+    /// then has the run rebuild the scroll catalogue's indexes, point the pets' battle effects
+    /// at its scrolls and hand the catalogue to the save record.
     Engine::Task<void> LoadAllAsync();
 
     /// Drops the instance's slot when it is destroyed, so the save record forgets the catalogue.
@@ -76,10 +82,16 @@ public:
 private:
     template <class T>
     using Reader = T (*)(const nlohmann::ordered_json&, Game::TableSource&);
+    template <class T>
+    using Loader =
+        std::function<Engine::Task<std::shared_ptr<T>>(Engine::DataAssetStore&, std::string)>;
 
     template <class T>
     Engine::Task<std::shared_ptr<T>> LoadAsset(std::string reference, const char* typeName,
                                                Reader<T> read);
+    template <class T>
+    Engine::Task<std::shared_ptr<T>> LoadAsset(std::string reference, const char* typeName,
+                                               Loader<T> load);
 
     std::shared_ptr<const Item::ItemSpriteConfig> itemConfig_;
     std::shared_ptr<const Item::ItemSpriteConfig> itemFrameConfig_;

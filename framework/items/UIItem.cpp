@@ -17,23 +17,17 @@
 #include "framework/config/ItemRarity.h"
 #include "framework/config/ItemSpriteConfig.h"
 #include "framework/config/ResourcesManager.h"
-#include "framework/config/ScrollItemData.h"
+#include "framework/config/RunItemLooks.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
+#include "framework/items/ItemViewEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/BaseMonoSingleton.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/NumberFormat.h"
 #include "framework/values/TextFormat.h"
-#include "framework/vocab/ScrollType.h"
-#include "run/BuffHelper.h"
-#include "run/PetConfig.h"
-#include "scrolls/BaseLevelScroll.h"
-#include "scrolls/ScrollContainer.h"
-#include "scrolls/ScrollData.h"
-#include "scrolls/ScrollEvents.h"
 
 namespace Quarn::Common {
 
@@ -89,9 +83,12 @@ GameSave* Save() {
     return Overrides().save != nullptr ? Overrides().save : GameSaveManager::CurrentSave();
 }
 
-const Game::PetConfig::PetData* FindPet(const std::string& name) {
-    const Game::PetConfig* pets = PetConfig();
-    return pets != nullptr ? pets->GetPet(name) : nullptr;
+const Item::RunItemLooks& Looks() {
+    return Item::RunItemLooks::Provided();
+}
+
+const IItemData* FindPet(const std::string& name) {
+    return Item::RunItemLooks::FindPet(PetConfig(), name);
 }
 
 std::int32_t MapValue(TextIntMap& map, const std::string& key) {
@@ -164,9 +161,9 @@ void UIItem::SetInvalidVisible(bool visible) {
 void UIItem::ShowItem(const QuarnItem& item) {
     std::string icon;
     ItemRarity rarity = ItemRarity::Normal;
-    if (const Game::PetConfig::PetData* pet = FindPet(item.ItemName())) {
-        icon = pet->pet2DImg;
-        rarity = pet->rarity;
+    if (const IItemData* pet = FindPet(item.ItemName())) {
+        icon = pet->GetIcon();
+        rarity = pet->GetItemRarity();
     } else if (const IItemData* data = ItemData(item.ItemName())) {
         icon = data->GetIcon();
         rarity = data->GetItemRarity();
@@ -201,28 +198,35 @@ void UIItem::Setup(std::function<void()> onClick) {
     button->onClick.Add(std::move(onClick));
 }
 
-void UIItem::Setup(const Game::ScrollData& scrollData, bool bHave) {
+std::optional<Item::ScrollLook> UIItem::ShowScroll(const Game::ScrollData& scrollData, bool bHave) {
     m_scrollData = &scrollData;
-    SetFrame(scrollData.Config ? Game::ToString(scrollData.Config->ScrollType)
-                               : Game::ToString(Game::ScrollType::Normal));
-    if (m_itemImg) {
-        m_itemImg->SetSprite(scrollData.Icon);
-    }
     SetAmountVisible(false);
     SetInvalidVisible(!bHave);
+    if (Looks().scrollLook == nullptr) {
+        Engine::Log::Error("UIItem: no run linked in to show a scroll with");
+        return std::nullopt;
+    }
+    Item::ScrollLook look = Looks().scrollLook(scrollData);
+    SetFrame(look.frame);
+    if (m_itemImg) {
+        m_itemImg->SetSprite(Looks().scrollIcon(scrollData));
+    }
+    return look;
+}
+
+void UIItem::Setup(const Game::ScrollData& scrollData, bool bHave) {
+    ShowScroll(scrollData, bHave);
 }
 
 void UIItem::Setup(const Game::ScrollData& scrollData, int scrollLv) {
-    Setup(scrollData, true);
+    const std::optional<Item::ScrollLook> look = ShowScroll(scrollData, true);
     if (scrollLv <= 0) {
         SetAmountVisible(false);
         SetInvalidVisible(true);
         return;
     }
     SetAmountVisible(true);
-    const bool levelChain =
-        dynamic_cast<const Game::BaseLevelScroll*>(scrollData.Config.get()) != nullptr;
-    if (levelChain) {
+    if (look && look->levelChain) {
         if (m_itemAmount) {
             m_itemAmount->SetText("Lv. " + std::to_string(scrollLv));
         }
@@ -243,39 +247,40 @@ void UIItem::ShowDesc() {
     }
     // A scroll set on the view wins over an item set after it.
     const Game::ScrollData* scroll = m_scrollData;
-    Item::ScrollItemData scrollView;
     const IItemData* data = nullptr;
     if (scroll != nullptr) {
-        scrollView.Bind(scroll);
-        data = &scrollView;
+        if (Looks().scrollItem == nullptr) {
+            Engine::Log::Error("UIItem: no run linked in to describe a scroll with");
+            return;
+        }
+        data = &Looks().scrollItem(*scroll);
     } else {
         data = ItemData(m_item->ItemName());
-        const Game::ScrollContainer* scrolls = Scrolls();
-        if (scrolls != nullptr && dynamic_cast<const Item::ScrollItemData*>(data) != nullptr) {
-            scroll = scrolls->GetByName(m_item->ItemName());
+        if (const Item::ItemSpriteConfig* items = ItemConfig()) {
+            scroll = items->GetScrollShown(m_item->ItemName(), Scrolls());
         }
     }
 
     std::string title;
     std::string content;
-    const Game::PetConfig::PetData* pet = m_item ? FindPet(m_item->ItemName()) : nullptr;
+    const IItemData* pet = m_item ? FindPet(m_item->ItemName()) : nullptr;
     if (pet != nullptr) {
         title = pet->GetLocalizationName(true);
         if (m_ShowSimpleScrollDesc) {
+            // A pet's row is found by its id, which is the item's name.
+            const std::string& id = m_item->ItemName();
             GameSave* save = Save();
-            const std::int32_t level = save != nullptr ? MapValue(save->Pet_Level, pet->ID) : 0;
+            const std::int32_t level = save != nullptr ? MapValue(save->Pet_Level, id) : 0;
             const std::int32_t steps = level / kLevelsPerSkillStep;
-            std::string valueText;
-            if (pet->battleEffect) {
-                const float value = pet->battleEffect->keyValueBase +
-                                    static_cast<float>(steps) * pet->battleEffect->keyValueIncrease;
-                valueText = Game::BuffHelper::GetBuffStringWithoutName(
-                    pet->battleEffect->keyValueStrTypeRef, value);
-            } else {
-                Engine::Log::Error("UIItem: the pet {} has no battle effect to describe", pet->ID);
+            std::optional<std::string> valueText;
+            if (Looks().petSkillValue != nullptr) {
+                valueText = Looks().petSkillValue(*PetConfig(), id, steps);
+            }
+            if (!valueText) {
+                Engine::Log::Error("UIItem: the pet {} has no battle effect to describe", id);
             }
             ShowTipAt(GetSceneObject(), std::move(title),
-                      FillPattern("PetSkill_" + pet->ID, valueText), std::nullopt);
+                      FillPattern("PetSkill_" + id, valueText.value_or("")), std::nullopt);
             return;
         }
         content = pet->GetDescription();

@@ -23,7 +23,8 @@ struct ScrollData;
 
 namespace Quarn::Item {
 class ItemSpriteConfig;
-}
+struct ScrollLook;
+}  // namespace Quarn::Item
 
 namespace Quarn::Common {
 
@@ -37,8 +38,9 @@ class IItemData;
 /// converted from to the shown one.
 ///
 /// Display data comes from the configuration assets (ResourcesManager) unless SetSources names
-/// other tables; without a table the view shows no icon or frame and logs a console error. A
-/// scroll shown is held by reference: catalogue entries live as long as the app. Main thread.
+/// other tables; without a table the view shows no icon or frame and logs a console error.
+/// Scrolls and pets are the run's: what they show comes from the run (RunItemLooks). A scroll
+/// shown is held by reference: catalogue entries live as long as the app. Main thread.
 class UIItem : public Engine::Component {
 public:
     /// The tables a view reads; each null entry falls back to the configuration assets'.
@@ -95,6 +97,8 @@ public:
 
 private:
     void ShowItem(const QuarnItem& item);
+    /// Shows the scroll's frame and icon; none (after a console error) without a run.
+    std::optional<Item::ScrollLook> ShowScroll(const Game::ScrollData& scrollData, bool bHave);
     void SetFrame(const std::string& frameName);
     void SetAmountVisible(bool visible);
     void SetInvalidVisible(bool visible);

@@ -1,6 +1,11 @@
 // RankPanel: the story or the tower leaderboard, fetched afresh at each opening.
 #include "lobby/leaderboard/RankPanel.h"
 
+#include <fmt/format.h>
+
+#include <random>
+
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/widgets/LoopListItem.h"
 #include "engine/ui/widgets/LoopListView.h"
@@ -28,6 +33,22 @@ void RankPanel::EnsureList() {
             return live != nullptr ? live->OnGetItemByIndex(view, index) : nullptr;
         });
     }
+}
+
+void RankPanel::UploadStoryProgress(int chapter, int level) {
+    Network::NetworkManager::Instance()->UploadStoryProgress(chapter, level, nullptr);
+}
+
+void RankPanel::UploadRandomTestStoryProgress() {
+    static Engine::Random random{std::random_device{}()};
+    const int first = random.Range(0, 32767);
+    const int second = random.Range(0, 32767);
+    const int nameNumber = random.Range(0, 32767);
+    const int chapter = random.Range(1, 4);
+    const int stage = random.Range(0, 60);
+    Network::NetworkManager::Instance()->DebugUploadStoryProgress(
+        fmt::format("Fake_{}_{}", first, second), fmt::format("AI_{}", nameNumber), chapter, stage,
+        nullptr);
 }
 
 void RankPanel::OnOpenPanel() {

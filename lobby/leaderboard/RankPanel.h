@@ -45,6 +45,12 @@ public:
     void InitSelfItem();
     Engine::LoopListItem* OnGetItemByIndex(Engine::LoopListView& listView, int index);
 
+    /// Developer actions (debug controls only, never the panel's flow): the player's story
+    /// progress sent as given, and a made-up rival ("Fake_a_b", "AI_c") at a random chapter
+    /// 1..3 and stage 0..59, to fill a board while laying it out.
+    void UploadStoryProgress(int chapter, int level);
+    void UploadRandomTestStoryProgress();
+
 protected:
     void OnOpenPanel() override;
 

@@ -7,7 +7,6 @@
 #include "economy/QuestManager.h"
 #include "economy/QuestName.h"
 #include "economy/enhance/UIEnhanceGold.h"
-#include "framework/config/ScrollItemData.h"
 #include "framework/config/ScrollSlotsConfig.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"
@@ -16,6 +15,7 @@
 #include "scrolls/BaseGameScroll.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollItemData.h"
 
 namespace Quarn::RedDot::Rules {
 namespace {

@@ -119,9 +119,10 @@ void VipCardItem::OnClickGet() {
 }
 
 void VipCardItem::Setup() {
-    if (m_productConfig != nullptr) {
-        ShowItems(m_getImmediatelyItem, m_productConfig->items);
-    }
+    // A card sold for nothing (the free card) gives nothing at once: its views stay hidden.
+    ShowItems(m_getImmediatelyItem, m_productConfig != nullptr
+                                        ? m_productConfig->items
+                                        : std::vector<Store::IAPProductConfig::ItemInfo>{});
     ShowItems(m_dailyGiftItem, m_dailyGiftSetting);
     const std::int64_t days = DaysLeft();
     if (Engine::Text* status = m_cardStatus.Get()) {

@@ -101,7 +101,6 @@ Engine::Task<void> TutorialManager::TryStartStep(std::string key) {
     Bus::Send<Bus::OpenTutorialPanel>(key);
 }
 
-#ifndef NDEBUG
 void TutorialManager::DebugStartTutorialGoldUpgrade() {
     if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
         save->TutorialRecord.clear();
@@ -115,6 +114,5 @@ void TutorialManager::DebugUnlockGoldUpgrade() {
     }
     Bus::Send<Bus::UnlockSysQueue>(Lobby::UnlockSys::GoldUpgrade);
 }
-#endif
 
 }  // namespace Quarn::Tutorial

@@ -40,11 +40,11 @@ public:
     /// The step on screen (empty when none).
     const std::string& ActiveStep() const { return activeStep_; }
 
-#ifndef NDEBUG
-    /// Developer controls: the record is emptied and the step (or the unlock) comes again.
+    /// Developer actions (the settings panel's debug controls): the whole tutorial record is
+    /// emptied (the review request's entry too) and the gold step, or the gold upgrades'
+    /// announcement and then the step, comes again.
     void DebugStartTutorialGoldUpgrade();
     void DebugUnlockGoldUpgrade();
-#endif
 
     void OnCreate() override;
     void OnDestroy() override;

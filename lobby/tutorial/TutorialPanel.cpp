@@ -85,6 +85,24 @@ void TutorialPanel::Setup(const std::string& key) {
     }
 }
 
+void TutorialPanel::PlacePointer(Engine::RectTransform& pointer, Engine::Image& target) {
+    auto* at = target.GetSceneObject().GetComponent<Engine::RectTransform>();
+    Engine::RectTransform* parent = pointer.ParentRect();
+    if (at == nullptr || parent == nullptr) {
+        pointer.GetSceneObject().GetTransform().SetPosition(
+            target.GetSceneObject().GetTransform().Position());
+        return;
+    }
+    // A control's place is its laid-out rectangle: the pointer goes onto its middle, whatever
+    // its pivot.
+    if (&parent->Root() != &at->Root()) {
+        pointer.SetPosition(at->Position());
+        return;
+    }
+    const glm::vec2 inParent = parent->RootToLocal(at->LocalToRoot(at->GetRect().center()));
+    pointer.SetAnchoredPosition(pointer.AnchoredPosition() + (inParent - pointer.LocalPosition()));
+}
+
 bool TutorialPanel::PointAt(const std::string& key, const char* missingError) {
     Engine::Image* target =
         TutorialManager::IsExist() ? TutorialManager::Instance()->GetTarget(key) : nullptr;
@@ -94,8 +112,7 @@ bool TutorialPanel::PointAt(const std::string& key, const char* missingError) {
         return false;
     }
     if (Engine::RectTransform* pointer = m_pointer.Get()) {
-        pointer->GetSceneObject().GetTransform().SetPosition(
-            target->GetSceneObject().GetTransform().Position());
+        PlacePointer(*pointer, *target);
     }
     if (RaycastPassthroughFilter* filter = m_filter.Get()) {
         filter->SetTarget(target);

@@ -59,6 +59,8 @@ protected:
 private:
     /// Points at the target of key; false (after the error line and the close) when missing.
     bool PointAt(const std::string& key, const char* missingError);
+    /// Puts the pointer onto the middle of the target's rectangle.
+    static void PlacePointer(Engine::RectTransform& pointer, Engine::Image& target);
     /// Closes now, or as soon as the opening under way has ended.
     void End();
     Engine::Task<void> PointAtUpgradeNextFrame();

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "framework/config/ScrollItemData.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollItemData.h"
 
 namespace Quarn::Game::ScrollBook {
 

@@ -21,7 +21,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/tables/TableSource.h"
 #include "run/GameManager.h"
@@ -56,8 +55,7 @@ protected:
         std::ifstream in(std::filesystem::path(QUARN_SOURCE_DIR) /
                          "data/config/scroll_container.json");
         TableSource source{"scroll_container.json"};
-        catalogue =
-            Res::ConfigAssetReaders::ReadScrollContainer(nlohmann::ordered_json::parse(in), source);
+        catalogue = Game::ScrollContainer::Load(nlohmann::ordered_json::parse(in), source);
         catalogue.InitDict();
 
         run = &world.CreateObject("GameManager").AddComponent<GameManager>();

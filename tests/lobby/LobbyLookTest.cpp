@@ -1,5 +1,5 @@
 // Tests of how the lobby looks: the game's own lobby scene drawn offscreen, its page bar's
-// icons and the unlock announcement a fresh account sees first (the PNGs are kept under
+// icons and the unlock announcement a new player sees after the first run (the PNGs are kept under
 // QUARN_LOBBY_SHOTS when that is set, to be looked at).
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/keeper/GameSaveManager.h"
+#include "framework/save/GameSave.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/pages/LobbyDownBarBtn.h"
 #include "lobby/pages/UIMainControl.h"
@@ -42,6 +43,8 @@ protected:
         World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
         ASSERT_TRUE(RunUntilScene("Login"));
         Main::MainManager::Instance()->GameSaveManager()->InitSave();
+        // Back from the first run, which reached the distance that opens the gold upgrades.
+        Common::GameSaveManager::CurrentSave()->StageBestScore.Set("Normal", 1);
         World().GetSceneManager().LoadScene("Lobby");
         ASSERT_TRUE(RunUntilScene("Lobby"));
     }
@@ -114,7 +117,7 @@ TEST_F(LobbyLookTest, EveryPageButtonShowsItsOwnIconGlyph) {
 }
 
 TEST_F(LobbyLookTest, TheUnlockAnnouncementShowsALockBesideTheIconAndNoLockWord) {
-    // A fresh account is first told of the gold enhancement.
+    // A new player is told of the gold enhancement when back from the first run.
     ASSERT_TRUE(driver->RunUntil(
         [this] {
             auto* hub = Find<Main::MainPanelController>();

@@ -162,7 +162,8 @@ TEST_F(LobbySceneTest, ThePlayAreaButtonsAskTheHubOrSayHowToOpenTheirSystem) {
 }
 
 TEST_F(LobbySceneTest, TheAnnouncementShakesTheLockFliesTheIconAndFlashesTheRings) {
-    EnterLobby();  // a fresh account: the gold upgrades are announced first
+    // Back from the first run: the gold upgrades are announced first.
+    EnterLobby([](Common::GameSave& save) { save.StageBestScore.Set("Normal", 1); });
     ASSERT_TRUE(driver->RunUntil(
         [this] { return Hub().m_UnlockPanel && Hub().m_UnlockPanel->IsOpen(); }, 120));
     Lobby::UnlockPanel& panel = *Hub().m_UnlockPanel;

@@ -33,6 +33,7 @@
 #include "run_ui/map/AreaNodeUI.h"
 #include "run_ui/map/UIMapPanel.h"
 #include "run_ui/npc/UIMerchantItem.h"
+#include "scrolls/ScrollData.h"
 #include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 #include "tests/app/RunSceneFixture.h"

@@ -9,11 +9,11 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/services/Localization.h"
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/config/ItemColor.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run/PetConfig.h"
+#include "scrolls/ScrollContainer.h"
 
 namespace Quarn::Game {
 namespace {
@@ -43,13 +43,13 @@ protected:
                                source);
         EXPECT_EQ(source.ProblemCount(), 0);
         TableSource scrollSource("scroll_container.json");
-        scrolls = Res::ConfigAssetReaders::ReadScrollContainer(nlohmann::ordered_json::parse(R"({
+        scrolls = Game::ScrollContainer::Load(nlohmann::ordered_json::parse(R"({
             "AllEvents": [
                 {"Name": "Pet_DogBite", "Icon": "scrolls/bite",
                  "Config": {"ScrollType": "Normal", "keyValueStrTypeRef": "Skill_ExtraDmg",
                             "keyValueBase": 4, "keyValueIncrease": 1.5}}
             ]})"),
-                                                               scrollSource);
+                                              scrollSource);
         scrolls.InitDict();
     }
     void TearDown() override { QuarnLocalization::SetService(nullptr); }

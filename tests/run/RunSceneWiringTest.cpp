@@ -1,18 +1,24 @@
 // What the player meets in the run scene the game builds: scroll offers from drops, the enemies'
-// numbers, statuses and damage totals, the speed button, and the shake of a hurt.
+// numbers, statuses and damage totals, the speed button, the shake of a hurt, and a wyrm that
+// turns to the road before its breath.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/run/enemy_moves/MoveEnemyContent.h"
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/enemy/controllers/BossWallController.h"
 #include "creatures/enemy/controllers/BrotherMonsterController.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/hero/PlayerMoveManager.h"
+#include "creatures/skills/BaseSkill.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -29,6 +35,7 @@
 #include "run/status/AbnormalStatusManager.h"
 #include "run/world/AreaPortal.h"
 #include "run_ui/HealthChangeUI.h"
+#include "scrolls/ScrollData.h"
 #include "scrolls/ScrollManager.h"
 #include "scrolls/core/GameEventTrigger.h"
 #include "tests/run/RunWiringFixture.h"
@@ -398,6 +405,57 @@ TEST_F(RunSceneWiringTest, TheOfferedWeaponCardsDoWhatTheySayAndTheArrowChainsRe
             return d->Name == chain;
         })) << chain;
     }
+}
+
+TEST_F(RunSceneWiringTest, AWyrmTurnsItselfToTheLanesMiddleBeforeItBreathesNotItsTwin) {
+    StartRun();
+    MakeHeroStrong();
+    Game::MonsterSpawnManager* spawner = Game::MonsterSpawnManager::Instance();
+    ASSERT_NE(spawner, nullptr);
+    Engine::SceneObject* heroNode = Run().GetHeros();
+    ASSERT_NE(heroNode, nullptr);
+    // Two of the chapter's wyrms far ahead, out of their breath's reach: both share one breath
+    // asset, bound last to the second.
+    const glm::vec3 hero = heroNode->GetTransform().Position();
+    std::vector<Engine::Ref<Game::BaseEnemy>> wyrms;
+    for (const float x : {-0.4f, 0.4f}) {
+        spawner
+            ->CreateMonster(Content::MoveEnemyAssets().wyrm, Run().GetEnemyRoot(),
+                            hero + glm::vec3(x, 0.0f, 40.0f), "wyrm-test",
+                            Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
+                            [&wyrms](Game::BaseEnemy* made) { wyrms.emplace_back(made); })
+            .Detach();
+    }
+    ASSERT_TRUE(driver->RunUntil([&] { return wyrms.size() == 2; }, 120));
+    Game::BaseEnemy* first = wyrms[0].Get();
+    Game::BaseEnemy* twin = wyrms[1].Get();
+    ASSERT_TRUE(first != nullptr && twin != nullptr);
+    Skill::BaseSkill* breath = nullptr;
+    for (const auto& skill : first->Skills()) {
+        if (skill->GetSkillName() == "Wyrm_Breath") {
+            breath = skill.get();
+        }
+    }
+    ASSERT_NE(breath, nullptr);
+    // Both face across the lane, so a turn toward the road shows.
+    const glm::quat across = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    first->GetTransform().SetRotation(across);
+    twin->GetTransform().SetRotation(across);
+    const glm::quat twinBefore = twin->GetTransform().Rotation();
+    breath->CastSkill(*first);
+    driver->RunFrames(18);  // the 0.2 s turn and a little more
+
+    // The caster faces away from (hero x, hero y, 0), as every turn to a point does.
+    const glm::vec3 heroNow = Run().GameData().Hero()->GetTransform().Position();
+    glm::vec3 away = first->GetTransform().Position() - glm::vec3(heroNow.x, heroNow.y, 0.0f);
+    away.y = 0.0f;
+    away = glm::normalize(away);
+    const glm::vec3 forward = first->GetTransform().Forward();
+    EXPECT_NEAR(forward.x, away.x, 1e-3f);
+    EXPECT_NEAR(forward.z, away.z, 1e-3f);
+    const glm::quat twinAfter = twin->GetTransform().Rotation();
+    EXPECT_NEAR(std::abs(glm::dot(twinBefore, twinAfter)), 1.0f, 1e-5f)
+        << "the twin bound last to the breath stays as it was";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "lobby/scrollbook/UIScrollsList.h"
 #include "lobby/unlock/UnlockSys.h"
 #include "scrolls/PanelManager.h"
+#include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollManager.h"
 #include "scrolls/UIScrollPreview.h"

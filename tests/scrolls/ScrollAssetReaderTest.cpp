@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/TableSource.h"
 #include "scrolls/BaseLevelScroll.h"
+#include "scrolls/ScrollContainer.h"
 #include "scrolls/chains/LevelStepScroll.h"
 #include "scrolls/families/FlatStatScroll.h"
 
@@ -32,7 +32,7 @@ TEST(ScrollAssetReaderTest, ClassesReadTheirOwnFieldsAndDamageIsNoted) {
             {"UnlockScroll": "Missing"}]}
     })");
     TableSource source("inline");
-    ScrollContainer catalogue = Res::ConfigAssetReaders::ReadScrollContainer(document, source);
+    ScrollContainer catalogue = Game::ScrollContainer::Load(document, source);
     ASSERT_EQ(catalogue.AllEvents.size(), 3u);
 
     auto* lastStand = dynamic_cast<FlatStatScroll*>(catalogue.AllEvents[0].Config.get());

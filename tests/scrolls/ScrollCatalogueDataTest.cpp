@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/ScrollChanceConfig.h"
 #include "framework/tables/TableSource.h"
 #include "scrolls/BaseLevelScroll.h"
+#include "scrolls/ScrollContainer.h"
 #include "scrolls/chains/LevelStepScroll.h"
 #include "scrolls/families/FlatStatScroll.h"
 #include "scrolls/upgrade/UpgradeSkillBooster.h"
@@ -30,8 +30,8 @@ nlohmann::ordered_json ReadJson(const std::filesystem::path& file) {
 class ScrollCatalogueDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        catalogue = Res::ConfigAssetReaders::ReadScrollContainer(
-            ReadJson(kData / "config/scroll_container.json"), source);
+        catalogue =
+            Game::ScrollContainer::Load(ReadJson(kData / "config/scroll_container.json"), source);
         catalogue.InitDict();
         // The main file and every area's file beside it, as the game merges them.
         std::vector<std::filesystem::path> files{kData / "localization/en.json"};

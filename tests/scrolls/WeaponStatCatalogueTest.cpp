@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/TableSource.h"
+#include "scrolls/ScrollContainer.h"
 #include "scrolls/families/WeaponStatScroll.h"
 
 namespace Quarn::Game {
@@ -18,7 +18,7 @@ TEST(WeaponStatCatalogueTest, EveryClassIsAuthoredOnceWithUsableFactors) {
     std::ifstream in(std::filesystem::path(QUARN_SOURCE_DIR) / "data/config/scroll_container.json");
     TableSource source{"scroll_container.json"};
     ScrollContainer catalogue =
-        Res::ConfigAssetReaders::ReadScrollContainer(nlohmann::ordered_json::parse(in), source);
+        Game::ScrollContainer::Load(nlohmann::ordered_json::parse(in), source);
     catalogue.InitDict();
     EXPECT_EQ(source.ProblemCount(), 0);
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/TableSource.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/bonus/DamageHookScrolls.h"
@@ -25,7 +24,7 @@ using Quarn::Enemy::EnemyType;
 ScrollContainer Shipped(TableSource& source) {
     std::ifstream in(std::filesystem::path(QUARN_SOURCE_DIR) / "data/config/scroll_container.json");
     ScrollContainer catalogue =
-        Res::ConfigAssetReaders::ReadScrollContainer(nlohmann::ordered_json::parse(in), source);
+        Game::ScrollContainer::Load(nlohmann::ordered_json::parse(in), source);
     catalogue.InitDict();
     return catalogue;
 }
@@ -86,7 +85,7 @@ TEST(DamageScrollAssetTest, DamagedFieldsAreNotedAndFallBack) {
             "class": "LongRangeAssaultScroll", "maxDistance": 0}}
     ]})");
     TableSource source("inline");
-    ScrollContainer catalogue = Res::ConfigAssetReaders::ReadScrollContainer(document, source);
+    ScrollContainer catalogue = Game::ScrollContainer::Load(document, source);
     catalogue.InitDict();
     EXPECT_EQ(source.ProblemCount(), 5);
     EXPECT_EQ(As<MonsterCounterScroll>(catalogue, "MonsterCounter")->enhanceTarget,

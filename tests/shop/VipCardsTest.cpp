@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/items/UIItem.h"
 #include "lobby/shop/UIVipCard.h"
 #include "lobby/shop/VipCardItem.h"
 #include "tests/shop/ShopSceneFixture.h"
@@ -37,6 +38,11 @@ TEST_F(VipCardsTest, TheFreeCardsGiftIsTakenOnceADay) {
     Lobby::VipCardItem& free = Card("Card_Free");
     EXPECT_EQ(free.m_cardStatus->GetText(), "Inactive");
     EXPECT_EQ(ButtonText(free), "Get");
+    for (const auto& view : free.m_getImmediatelyItem) {
+        EXPECT_FALSE(view->GetSceneObject().ActiveSelf()) << "a free card gives nothing at once";
+    }
+    ASSERT_FALSE(free.m_dailyGiftItem.empty());
+    EXPECT_TRUE(free.m_dailyGiftItem[0]->GetSceneObject().ActiveSelf());
     const std::int64_t gold = Save().Currency_Gold.Value();
     Buy(*free.m_uiBuyButton);
     Buy(*free.m_uiBuyButton);

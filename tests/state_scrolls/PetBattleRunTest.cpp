@@ -16,7 +16,6 @@
 #include "creatures/hero/PlayerMoveManager.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/tables/TableSource.h"
 #include "run/GameManager.h"
 #include "run/PetConfig.h"
@@ -68,8 +67,8 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         TableSource scrollSource{"scroll_container.json"};
-        catalogue = Res::ConfigAssetReaders::ReadScrollContainer(
-            ReadJson(kData / "config/scroll_container.json"), scrollSource);
+        catalogue = Game::ScrollContainer::Load(ReadJson(kData / "config/scroll_container.json"),
+                                                scrollSource);
         catalogue.InitDict();
         TableSource petSource{"pet_config.json"};
         pets = PetConfig::Load(ReadJson(kData / "config/pet_config.json"), petSource);

@@ -1,14 +1,21 @@
-// The store page as the lobby builds it: every listed product is offered, a free gift pays once
-// a day however often it is pressed or the lobby entered, an advertisement product pays after
-// its advertisement, and a bought product grants at once through the local stand-in.
+// The store page as the lobby builds it: every offer shows once in the shop, a free gift pays
+// once a day however often it is pressed or the lobby entered, an advertisement product pays
+// after its advertisement, and a bought product grants at once through the local stand-in.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "economy/store/StoreManager.h"
 #include "economy/store/UIProductList.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "lobby/pages/UIMainControl.h"
+#include "lobby/shop/UIPackRoot.h"
+#include "lobby/shop/UIStoreGemList.h"
 #include "lobby/unlock/UnlockSys.h"
 #include "tests/lobby/LobbySceneFixture.h"
 
@@ -83,13 +90,51 @@ TEST_F(StorePageTest, AdvertisementAndBoughtProductsGrantWithinTheirLimits) {
         driver->RunFrames(2);
     }
     EXPECT_EQ(Save().Currency_Gold.Value(), gold + 3 * 2000) << "three a day";
-    PressBuy("card_lifetime");
-    PressBuy("card_lifetime");
-    EXPECT_EQ(Save().Card_Lifetime.Value(), 1);
-    EXPECT_EQ(Save().Currency_Gem.Value(), 500) << "its first purchase's gems, once";
-    PressBuy("card_month");
-    EXPECT_EQ(Save().Card_Month.Value(), 0) << "converted into the card's expiry";
-    EXPECT_GT(Save().Card_Month_Timestamp.Value(), 0);
+}
+
+TEST_F(StorePageTest, EveryOfferShowsOnceAcrossTheShopsScreens) {
+    EnterLobby(&StorePageTest::OpenEverySystem);
+    ShowStore();
+    // What each screen sells: the page's gift rows, gem cells and pack lists, and the VIP
+    // cards' panel. (The battle page's pack button only points at a pack of its list.)
+    std::map<std::string, std::vector<std::string>> shownBy;
+    const auto add = [&](const Store::IAPProductConfig* product, const std::string& where) {
+        ASSERT_NE(product, nullptr) << where;
+        shownBy[product->quarn_product_key].push_back(where);
+    };
+    auto* rows = Find<Store::UIProductList>();
+    ASSERT_NE(rows, nullptr);
+    for (const auto& row : rows->rows) {
+        add(row.product, "gift rows");
+    }
+    auto* gems = Find<Store::UIStoreGemList>();
+    ASSERT_NE(gems, nullptr);
+    const auto& gemOffers = Store::StoreManager::Instance()->GemDatas();
+    ASSERT_EQ(gems->gems.size(), gemOffers.size()) << "a cell for every gem offer";
+    for (const auto* product : gemOffers) {
+        add(product, "gem cells");
+    }
+    int packLists = 0;
+    for (Engine::SceneObject* top : World().GetSceneManager().ActiveScene().RootObjects()) {
+        for (auto* list : top->GetComponentsInChildren<Lobby::UIPackRoot>(true)) {
+            ++packLists;
+            for (const auto* product : list->m_packConfigs) {
+                add(product, list->GetSceneObject().Name());
+            }
+        }
+    }
+    EXPECT_EQ(packLists, 3) << "daily, weekly and monthly";
+    for (const auto& card : Store::StoreManager::Instance()->VipCards()) {
+        if (!card.productKey.empty()) {
+            add(Store::StoreManager::Instance()->GetProductConfig(card.productKey), "VIP cards");
+        }
+    }
+    for (const auto& [key, screens] : shownBy) {
+        EXPECT_EQ(screens.size(), 1u)
+            << key << " shows on " << fmt::format("{}", fmt::join(screens, ", "));
+    }
+    EXPECT_TRUE(shownBy.count("free_daily_gems") && shownBy.count("gems_100") &&
+                shownBy.count("card_month"));
 }
 
 }  // namespace

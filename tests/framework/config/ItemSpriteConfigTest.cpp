@@ -1,4 +1,5 @@
-// Tests of the item display table's lookups: icon, rarity, name, description and colour.
+// Tests of the item display table's lookups: icon, rarity, name, description and colour (the
+// scrolls it falls back to are the run's: tests/layers/ItemTableScrollsTest.cpp).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/services/Localization.h"
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/config/ItemColor.h"
 #include "framework/config/ItemSpriteConfig.h"
 #include "framework/text/QuarnLocalization.h"
+#include "scrolls/ScrollContainer.h"
 
 namespace {
 
@@ -34,79 +35,54 @@ protected:
         })"),
                                        source);
         EXPECT_EQ(source.ProblemCount(), 0);
-        Game::TableSource scrollSource("scroll_container.json");
-        scrolls = Res::ConfigAssetReaders::ReadScrollContainer(nlohmann::ordered_json::parse(R"({
-            "AllEvents": [
-                {"Name": "Arrow_Split", "Icon": "scrolls/split", "Config": {"ScrollType": "Arrow"}},
-                {"Name": "Crit_Eye", "Icon": "scrolls/crit", "Config": {"ScrollType": "Rare"}},
-                {"Name": "Multi", "Icon": "scrolls/multi",
-                 "Config": {"ScrollType": "Weapon_MultiArrow", "class": "BaseLevelScroll"}},
-                {"Name": "Crit_Eye", "Icon": "scrolls/crit_second", "Config": {"ScrollType": "Epic"}}
-            ]})"),
-                                                               scrollSource);
-        EXPECT_EQ(scrollSource.ProblemCount(), 0);
-        scrolls.InitDict();
     }
     void TearDown() override { QuarnLocalization::SetService(nullptr); }
 
     ItemSpriteConfig items;
-    Game::ScrollContainer scrolls;
 };
 
-TEST_F(ItemSpriteConfigTest, LookupsPreferItemsThenScrollsThenTheUnknownEntry) {
+TEST_F(ItemSpriteConfigTest, LookupsFindTheFirstEntryElseTheUnknownOne) {
     struct Case {
         const char* key;
         const char* icon;
         ItemRarity rarity;
     };
     const Case cases[] = {
-        {"Currency_Gold", "icons/gold", ItemRarity::Normal},     // the first of two entries
-        {"Arrow_Split", "icons/split_item", ItemRarity::Arrow},  // item entry over the scroll
-        {"Crit_Eye", "scrolls/crit", ItemRarity::Rare},          // the first catalogue entry
-        {"Multi", "scrolls/multi", ItemRarity::Normal},          // a weapon kind shows Normal
+        {"Currency_Gold", "icons/gold", ItemRarity::Normal},  // the first of two entries
+        {"Arrow_Split", "icons/split_item", ItemRarity::Arrow},
         {"Rune", "icons/rune", ItemRarity::Mystic},              // rarity by number
         {"currency_gold", "icons/unknown", ItemRarity::Normal},  // keys are case-sensitive
         {"Nothing", "icons/unknown", ItemRarity::Normal},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(items.GetItemSprite(c.key, &scrolls), c.icon) << c.key;
-        const Common::IItemData& data = items.GetItemSetting(c.key, &scrolls);
+        EXPECT_EQ(items.GetItemSprite(c.key), c.icon) << c.key;
+        const Common::IItemData& data = items.GetItemSetting(c.key);
         EXPECT_EQ(data.GetIcon(), c.icon) << c.key;
         EXPECT_EQ(data.GetItemRarity(), c.rarity) << c.key;
+        EXPECT_EQ(items.GetScrollShown(c.key, nullptr), nullptr) << c.key;
     }
-    EXPECT_EQ(&items.GetItemSetting("Nothing", &scrolls), &items.unknownItemSetting);
-    EXPECT_EQ(items.GetItemSprite("Crit_Eye", nullptr), "icons/unknown")
-        << "without a catalogue no name is a scroll";
+    EXPECT_EQ(&items.GetItemSetting("Nothing"), &items.unknownItemSetting);
 }
 
 TEST_F(ItemSpriteConfigTest, NamesAndDescriptionsAreLocalizedOrShowTheirKeys) {
-    EXPECT_EQ(items.GetItemSetting("Currency_Gold", &scrolls).GetLocalizationName(false),
-              "Currency_Gold");
-    EXPECT_EQ(items.GetItemSetting("Nothing", &scrolls).GetLocalizationName(false), "Item_Unknown")
+    EXPECT_EQ(items.GetItemSetting("Currency_Gold").GetLocalizationName(false), "Currency_Gold");
+    EXPECT_EQ(items.GetItemSetting("Nothing").GetLocalizationName(false), "Item_Unknown")
         << "the unknown entry shows its own key";
 
     auto folder = std::filesystem::temp_directory_path() /
                   ("quarn_item_config_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "en.json") << R"({"Default": {
-        "Currency_Gold": "Gold", "Currency_Gold_Desc": "Shiny coins",
-        "Scroll_Crit_Eye_Name": "Eye of Crits", "Scroll_Crit_Eye_Desc": "Crits more"}})";
+        "Currency_Gold": "Gold", "Currency_Gold_Desc": "Shiny coins"}})";
     Engine::Localization service(folder);
     ASSERT_TRUE(service.Initialize("en"));
     QuarnLocalization::SetService(&service);
 
-    const Common::IItemData& gold = items.GetItemSetting("Currency_Gold", &scrolls);
+    const Common::IItemData& gold = items.GetItemSetting("Currency_Gold");
     EXPECT_EQ(gold.GetLocalizationName(false), "Gold");
     EXPECT_EQ(gold.GetDescription(), "Shiny coins");
     EXPECT_EQ(gold.GetLocalizationName(true),
               "<color=#" + Item::ItemColor::RarityColorHex(ItemRarity::Normal) + ">Gold</color>");
-    const Common::IItemData& scroll = items.GetItemSetting("Crit_Eye", &scrolls);
-    EXPECT_EQ(scroll.GetLocalizationName(false), "Eye of Crits");
-    EXPECT_EQ(scroll.GetLocalizationName(true),
-              "<color=#" +
-                  Item::ItemColor::ToHex(Item::ItemColor::ScrollTextColor(Game::ScrollType::Rare)) +
-                  ">Eye of Crits</color>");
-    EXPECT_EQ(scroll.GetDescription(), "Crits more");
     std::filesystem::remove_all(folder);
 }
 

@@ -1,98 +1,54 @@
-// Tests of the configuration assets' loading: order, reruns, failures and the shipped assets.
+// Tests of the configuration assets' loading: order, reruns, failures and the shipped assets,
+// in a program without the run (so the run's own assets, the catalogue and the pets, fail).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <thread>
+#include <string>
+#include <vector>
 
-#include "engine/assets/DataAssetStore.h"
-#include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
-#include "engine/core/World.h"
 #include "framework/config/ResourcesManager.h"
+#include "framework/config/RunConfigAssets.h"
+#include "framework/config/RunItemLooks.h"
 #include "framework/save/GameSave.h"
-#include "framework/singletons/SingletonWorld.h"
 #include "framework/vocab/ScrollType.h"
+#include "tests/framework/config/ResourcesFixture.h"
 
+namespace Quarn::Testing {
 namespace {
 
-using namespace Quarn;
 using Engine::LogLevel;
 using Res::ResourcesManager;
-
-std::filesystem::path ShippedData() {
-    const char* dir = std::getenv("QUARN_DATA_DIR");
-    return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path("data");
-}
-
-class ResourcesManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("quarn_resources_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    ResourcesManager& Manager(const std::filesystem::path& root) {
-        store = std::make_unique<Engine::DataAssetStore>(root, world.GetMainThreadQueue());
-        auto& manager = world.CreateObject("ResourcesManager").AddComponent<ResourcesManager>();
-        manager.assetStore = store.get();
-        return manager;
-    }
-    void Write(const std::string& key, const std::string& text) {
-        auto path = folder / (key + ".json");
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-    // Steps frames until the load has finished; file reads run on a worker, so between frames
-    // the worker is given a moment of real time.
-    void Run(ResourcesManager& manager) {
-        Engine::Task<void> task = manager.LoadAllAsync();
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!task.IsDone() && std::chrono::steady_clock::now() < giveUp) {
-            driver.RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(task.IsDone());
-        ASSERT_FALSE(task.IsFaulted());
-    }
-
-    std::filesystem::path folder;
-    Engine::World world;
-    Framework::SingletonWorld::Scope scope{world};
-    Engine::HeadlessDriver driver{world};
-    std::unique_ptr<Engine::DataAssetStore> store;
-};
+using ResourcesManagerTest = ResourcesFixture;
 
 TEST_F(ResourcesManagerTest, ShippedAssetsLoadCleanWithAFrameForEveryRarityAndKind) {
     Engine::LogCapture log;
     ResourcesManager& manager = Manager(ShippedData());
     manager.UseDefaultReferences();
     Run(manager);
-    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    const std::vector<std::string> runOnly = {
+        "Failed to load asset of type ScrollContainer from config/scroll_container",
+        "Failed to load asset of type PetConfig from config/pet_config"};
+    std::vector<std::string> errors;
+    for (const auto& entry : log.Entries()) {
+        if (entry.level == LogLevel::Error) {
+            errors.push_back(entry.message);
+        }
+    }
+    EXPECT_EQ(errors, runOnly) << "without a run only the run's own assets fail";
 
     ASSERT_NE(manager.ItemConfig(), nullptr);
     ASSERT_NE(manager.ItemFrameConfig(), nullptr);
     ASSERT_NE(manager.EnhanceGoldConfig(), nullptr);
     ASSERT_NE(manager.EnhanceFlagConfig(), nullptr);
-    ASSERT_NE(manager.ScrollContainer(), nullptr);
     ASSERT_NE(manager.ScrollSlotsConfig(), nullptr);
     ASSERT_NE(manager.GameModeSetting(), nullptr);
-    ASSERT_NE(manager.PetConfig(), nullptr);
-    for (const auto& pet : manager.PetConfig()->PetDatas) {
-        EXPECT_NE(pet.battleEffect, nullptr) << pet.ID << ": battle effects are linked";
-    }
+    EXPECT_EQ(manager.ScrollContainer(), nullptr);
+    EXPECT_EQ(manager.PetConfig(), nullptr);
     ASSERT_EQ(manager.TalentConfigs().size(), manager.m_TalentConfigList.size());
     for (const auto& talent : manager.TalentConfigs()) {
         ASSERT_NE(talent, nullptr);
     }
-    EXPECT_TRUE(manager.ScrollContainer()->IsScroll("Arrow_Split")) << "indexes are built";
 
     const auto& frames = *manager.ItemFrameConfig();
     auto hasFrame = [&frames](const std::string& name) {
@@ -105,7 +61,7 @@ TEST_F(ResourcesManagerTest, ShippedAssetsLoadCleanWithAFrameForEveryRarityAndKi
         EXPECT_TRUE(hasFrame(Game::ToString(static_cast<Game::ScrollType>(kind)))) << kind;
     }
 
-    // Every currency of the save and every scroll has its own icon through the item table.
+    // Every currency of the save has its own icon through the item table.
     const auto& items = *manager.ItemConfig();
     for (const auto& field : Common::GameSave::Fields().Fields()) {
         std::string name(field.name);
@@ -113,9 +69,32 @@ TEST_F(ResourcesManagerTest, ShippedAssetsLoadCleanWithAFrameForEveryRarityAndKi
             EXPECT_NE(items.GetItemSprite(name), items.unknownItemSetting.itemImg) << name;
         }
     }
-    for (const auto& scroll : manager.ScrollContainer()->AllEvents) {
-        EXPECT_EQ(items.GetItemSprite(scroll.Name), scroll.Icon) << scroll.Name;
+}
+
+TEST_F(ResourcesManagerTest, WithoutARunNoSlotIsFilledAndNoNameIsAScrollOrAPet) {
+    EXPECT_EQ(Res::RunConfigAssets::Provided().loadScrolls, nullptr);
+    EXPECT_EQ(Res::RunConfigAssets::Provided().link, nullptr);
+    EXPECT_EQ(Item::RunItemLooks::Provided().scrollLook, nullptr);
+    EXPECT_EQ(Item::RunItemLooks::FindPet(nullptr, "Cat"), nullptr);
+
+    Write("items", R"({"items": [{"itemID": "Currency_Gold", "itemImg": "icons/gold"}],
+                       "unknownItemSetting": {"itemID": "Item_Unknown", "itemImg": "icons/unknown"}})");
+    Write("scrolls", R"({"AllEvents": [{"Name": "Crit_Eye", "Icon": "scrolls/crit"}]})");
+    ResourcesManager& manager = Manager(folder);
+    manager.m_Ref_ItemConfig = "items";
+    manager.m_Ref_ScrollContainer = "scrolls";
+    manager.m_TalentConfigList = {};
+    {
+        Engine::LogCapture log;
+        Run(manager);
+        EXPECT_TRUE(log.Contains(LogLevel::Error,
+                                 "Failed to load asset of type ScrollContainer from scrolls"))
+            << "a catalogue file alone loads nothing without the run";
     }
+    EXPECT_EQ(manager.ScrollContainer(), nullptr);
+    ASSERT_NE(manager.ItemConfig(), nullptr);
+    EXPECT_EQ(manager.ItemConfig()->GetItemSprite("Crit_Eye"), "icons/unknown");
+    EXPECT_EQ(manager.ItemConfig()->GetItemSprite("Currency_Gold"), "icons/gold");
 }
 
 TEST_F(ResourcesManagerTest, AssetsLoadOneAfterTheOtherInTheirFixedOrder) {
@@ -157,14 +136,12 @@ TEST_F(ResourcesManagerTest, AssetsLoadOneAfterTheOtherInTheirFixedOrder) {
     EXPECT_EQ(manager.TalentConfigs()[0], nullptr);
 }
 
-TEST_F(ResourcesManagerTest, ARerunLoadsOnlyWhatIsMissingAndRebuildsTheCatalogue) {
+TEST_F(ResourcesManagerTest, ARerunLoadsOnlyWhatIsMissing) {
     Write("items", R"({"items": [{"itemID": "Currency_Gold", "itemImg": "icons/gold"}]})");
-    Write("scrolls", R"({"AllEvents": [{"Name": "Crit_Eye", "Config": {"ScrollType": "Rare"}}]})");
     Write("talent", R"({"talentKey": "Talent_Attack", "maxLevel": 3})");
     ResourcesManager& manager = Manager(folder);
     manager.m_Ref_ItemConfig = "items";
     manager.m_Ref_EnhanceGoldConfig = "gold";
-    manager.m_Ref_ScrollContainer = "scrolls";
     manager.m_TalentConfigList = {};
     {
         Engine::LogCapture log;
@@ -190,9 +167,6 @@ TEST_F(ResourcesManagerTest, ARerunLoadsOnlyWhatIsMissingAndRebuildsTheCatalogue
     manager.m_TalentConfigList = {"talent", "talent"};
     Run(manager);
     EXPECT_EQ(manager.TalentConfigs().size(), 1u) << "a talent list holding anything stays";
-    EXPECT_TRUE(manager.ScrollContainer()->IsScroll("Crit_Eye"));
-    EXPECT_EQ(items->GetItemSetting("Crit_Eye").GetItemRarity(), Common::ItemRarity::Rare)
-        << "item lookups reach the loaded catalogue";
 }
 
 TEST_F(ResourcesManagerTest, AManagerDestroyedWhileLoadingIsNotWrittenTo) {
@@ -220,3 +194,4 @@ TEST_F(ResourcesManagerTest, WithoutAStoreEveryAssetFailsAndNothingCrashes) {
 }
 
 }  // namespace
+}  // namespace Quarn::Testing

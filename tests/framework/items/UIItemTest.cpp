@@ -11,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
-#include "framework/config/ConfigAssetReaders.h"
 #include "framework/config/ItemSpriteConfig.h"
 #include "framework/dialogs/UITooltip.h"
 #include "framework/events/SubscriptionList.h"
@@ -61,13 +60,13 @@ protected:
         frames_.unknownItemSetting = Entry("Unknown", "frames/unknown", ItemRarity::Normal);
 
         Game::TableSource source("scroll_container.json");
-        scrolls_ = Res::ConfigAssetReaders::ReadScrollContainer(nlohmann::ordered_json::parse(R"({
+        scrolls_ = Game::ScrollContainer::Load(nlohmann::ordered_json::parse(R"({
             "AllEvents": [
                 {"Name": "Arrow_Split", "Icon": "scrolls/split", "Config": {"ScrollType": "Arrow"}},
                 {"Name": "Multi", "Icon": "scrolls/multi",
                  "Config": {"ScrollType": "Weapon_MultiArrow", "class": "BaseLevelScroll"}}
             ]})"),
-                                                                source);
+                                               source);
         scrolls_.InitDict();
 
         Game::PetConfig::PetData cat;

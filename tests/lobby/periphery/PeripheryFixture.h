@@ -5,15 +5,21 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/DisplayStack.h"
 #include "engine/core/SceneManager.h"
+#include "framework/buybuttons/UIBuyButton.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/config/ResourcesManager.h"
+#include "framework/dialogs/UIDialog.h"
 #include "framework/online/OnlineSettings.h"
 #include "framework/online/S3ConfigManager.h"
 #include "framework/online/ServerTimeManager.h"
+#include "framework/text/QuarnLocalization.h"
 #include "lobby/pages/UIMainControl.h"
+#include "lobby/startup/LobbyEvent.h"
 #include "tests/framework/online/OnlineTestWorld.h"
 #include "tests/lobby/LobbySceneFixture.h"
 #include "tools/server/QuarnServer.h"
@@ -60,7 +66,8 @@ protected:
 
     /// Configuration, clock, tables and a named player's save (the stored one when an earlier
     /// app of the test wrote it: that app is closed first, its save written); prepare runs on
-    /// the save, then the lobby is loaded.
+    /// the save, then the lobby is loaded and its start-up played to its end as a player does
+    /// (each notice it shows, such as a gift, answered with OK).
     void Enter(const std::function<void(Common::GameSave&)>& prepare = {}) {
         if (app) {
             Common::GameSaveManager* keeper = Main::MainManager::Instance()->GameSaveManager();
@@ -99,6 +106,23 @@ protected:
         World().GetSceneManager().LoadScene("Lobby");
         ASSERT_TRUE(RunUntilScene("Lobby"));
         driver->RunFrames(2);
+        ASSERT_NO_FATAL_FAILURE(FinishStartup());
+    }
+
+    /// Answers the start-up's notices with their OK button until the start-up has finished.
+    void FinishStartup() {
+        const std::string ok = Localization::QuarnLocalization::Get("Common_OK");
+        ASSERT_TRUE(StepUntil([&] {
+            for (BuyButton::UIBuyButton* button : NoticeButtons()) {
+                if (button->buyButtonSetting->buttonText == ok) {
+                    button->Click();
+                    driver->RunFrames(20);
+                    break;
+                }
+            }
+            const auto* startup = Find<Lobby::LobbyEvent>();
+            return startup == nullptr || startup->IsFinished();
+        })) << "the lobby's start-up did not finish";
     }
 
     std::unique_ptr<Tools::QuarnServer> server;
@@ -107,6 +131,27 @@ protected:
     std::unique_ptr<Main::DisplayStack> display;
 
 private:
+    /// The shown buttons of the dialogs on screen.
+    std::vector<BuyButton::UIBuyButton*> NoticeButtons() {
+        std::vector<BuyButton::UIBuyButton*> buttons;
+        std::vector<Engine::Scene*> scenes = World().GetSceneManager().LoadedScenes();
+        scenes.push_back(&World().GetSceneManager().PersistentScene());
+        for (Engine::Scene* scene : scenes) {
+            for (Engine::SceneObject* top : scene->RootObjects()) {
+                for (Dialog::UIDialog* dialog :
+                     top->GetComponentsInChildren<Dialog::UIDialog>(false)) {
+                    for (const auto& button : dialog->buyButtons) {
+                        if (button && button->GetSceneObject().ActiveInHierarchy() &&
+                            button->buyButtonSetting) {
+                            buttons.push_back(button.Get());
+                        }
+                    }
+                }
+            }
+        }
+        return buttons;
+    }
+
     Network::OnlineSettings saved_;
 };
 

@@ -13,6 +13,7 @@
 #include "lobby/MainPanelController.h"
 #include "lobby/leaderboard/RankItem.h"
 #include "lobby/leaderboard/RankPanel.h"
+#include "lobby/settings/SettingPanel.h"
 #include "tests/lobby/periphery/PeripheryFixture.h"
 
 namespace Quarn::Testing {
@@ -101,6 +102,45 @@ TEST_F(RankPanelTest, AFailedRequestLeavesThePanelEmpty) {
     ASSERT_NE(Panel(), nullptr);
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(Panel()->m_LoopListView->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(RankPanelTest, TheDeveloperActionsPutTheirEntriesOnTheStoryBoard) {
+    Enter();
+    Bus::Send<Bus::OpenStoryRank>();
+    ASSERT_TRUE(StepUntil([&] { return Shown(); }));
+    UI::RankPanel& panel = *Panel();
+    // Reachable only with debug controls: a release build has no button for them.
+    EXPECT_EQ(panel.GetSceneObject().FindChild("Frame/AddTestEntry") != nullptr,
+              UI::SettingPanel::kDebugBuild);
+    panel.UploadStoryProgress(2, 7);
+    panel.UploadRandomTestStoryProgress();
+    std::vector<std::string> rows;
+    ASSERT_TRUE(StepUntil([&] {
+        panel.ClosePanel();
+        driver->RunFrames(20);
+        Bus::Send<Bus::OpenStoryRank>();
+        if (!StepUntil([&] { return Shown(); })) {
+            return false;
+        }
+        driver->RunFrames(2);
+        rows = Rows();
+        return rows.size() == 2;
+    }));
+    int made = 0;
+    for (const std::string& row : rows) {
+        if (row.find("|Ada|2 - 7") != std::string::npos) {
+            continue;
+        }
+        ++made;
+        const std::string name = row.substr(row.find('|') + 1);
+        EXPECT_EQ(name.rfind("AI_", 0), 0u) << row;
+        const std::string progress = name.substr(name.find('|') + 1);
+        const int chapter = std::stoi(progress.substr(0, progress.find(" - ")));
+        const int stage = std::stoi(progress.substr(progress.find(" - ") + 3));
+        EXPECT_TRUE(chapter >= 1 && chapter < 4) << row;
+        EXPECT_TRUE(stage >= 0 && stage < 60) << row;
+    }
+    EXPECT_EQ(made, 1) << "one made-up rival beside the player's own entry";
 }
 
 }  // namespace

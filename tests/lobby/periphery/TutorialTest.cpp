@@ -1,10 +1,13 @@
-// The lobby's guided steps as the lobby scene runs them: the pointer's target is the only
-// place a touch gets through, each step is taught once per account (also after a restart), and
-// a missing target ends the step instead of blocking the lobby.
+// The lobby's guided steps as the lobby scene and its start-up run them: a fresh account is
+// shown the start button, its first run opens the gold upgrades and their step, the pointer's
+// target is the only place a touch gets through, each step is taught once per account (also
+// after a restart), and a missing target ends the step instead of blocking the lobby.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
@@ -13,9 +16,14 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/events/BusEvents.h"
 #include "lobby/MainPanelController.h"
+#include "lobby/settings/SettingPanel.h"
 #include "lobby/tutorial/TutorialManager.h"
 #include "lobby/tutorial/TutorialPanel.h"
 #include "lobby/unlock/UnlockPanel.h"
+#include "run/GameManager.h"
+#include "run/world/WorldGenerator.h"
+#include "run_ui/UIGameOverPanel.h"
+#include "run_ui/UIManager.h"
 #include "tests/lobby/periphery/PeripheryFixture.h"
 
 namespace Quarn::Testing {
@@ -26,6 +34,32 @@ protected:
     void SetUp() override {
         PeripheryFixture::SetUp();
         withDisplay = true;
+        listened.push_back("OpenTutorialPanel");
+    }
+    /// An account that has never opened a system: the fixture's usual gold upgrade undone.
+    static void Fresh(Common::GameSave& save) { save.SystemLock.Clear(); }
+    /// The first story run, started with PLAY, lost on its second level and left with Home, as
+    /// the game-over panel does it.
+    void LoseTheFirstRunOnLevelTwo() {
+        Press("PlayButton");
+        ASSERT_TRUE(RunUntilScene("PrototypeScene"));
+        EXPECT_TRUE(Tutorial::TutorialManager::Instance()->ActiveStep().empty())
+            << "starting the run ended the step";
+        ASSERT_TRUE(driver->RunUntil(
+            [] { return Game::GameManager::IsExist() && Game::GameManager::Instance()->isInited; },
+            200));
+        Game::GameManager& run = *Game::GameManager::Instance();
+        auto* panels = static_cast<UI::UIManager*>(run.m_UIManager.Get());
+        run.m_WorldGenerator->curLevel = 2;
+        Bus::Send<Bus::GameOver>(false);
+        ASSERT_TRUE(driver->RunUntil(
+            [panels] {
+                return panels->m_uiGameOverPanel.Get() != nullptr &&
+                       panels->m_uiGameOverPanel->IsOpen();
+            },
+            200));
+        panels->m_uiGameOverPanel->OnHome();
+        ASSERT_TRUE(RunUntilScene("Lobby"));
     }
     Tutorial::TutorialPanel* Panel() { return Hub().m_TutorialPanel.Get(); }
     bool PanelOpen() { return Panel() != nullptr && Panel()->IsOpen(); }
@@ -47,6 +81,17 @@ protected:
         auto& rect = *object.GetComponent<Engine::RectTransform>();
         return *Ui().LocalToScreen(rect, rect.GetRect().center());
     }
+    /// Whether the pointer is drawn on the object: the middle of its rectangle lies inside the
+    /// object's.
+    bool PointerOn(Engine::SceneObject& object) {
+        Engine::RectTransform& pointer = *Panel()->m_pointer;
+        const std::optional<glm::vec2> screen =
+            Ui().LocalToScreen(pointer, pointer.GetRect().center());
+        auto& rect = *object.GetComponent<Engine::RectTransform>();
+        const std::optional<glm::vec2> local =
+            screen ? Ui().ScreenToLocal(rect, *screen) : std::nullopt;
+        return local && rect.GetRect().Contains(*local);
+    }
     /// Whether the panel's blocker lets a touch at point through to what lies below; the UI
     /// system then hands it to the control there.
     bool PassesAt(glm::vec2 point) {
@@ -54,10 +99,48 @@ protected:
     }
 };
 
+TEST_F(TutorialTest, AFreshAccountIsShownTheStartButtonThenAfterItsFirstRunTheGoldStep) {
+    Enter(&TutorialTest::Fresh);
+    Tutorial::TutorialManager& tutorial = *Tutorial::TutorialManager::Instance();
+    // Nothing is sent by the test: the lobby's start-up asks for the step by itself.
+    ASSERT_TRUE(StepUntil([&] { return PanelOpen(); }));
+    EXPECT_EQ(tutorial.ActiveStep(), "StartBtn");
+    EXPECT_TRUE(Recorded("StartBtn"));
+    EXPECT_FALSE(Recorded("GoldUpgrade"));
+    EXPECT_EQ(Count("UnlockSys"), 0) << "no system is announced before the first run";
+    driver->RunFrames(30);
+    Engine::SceneObject& start = *Object("PlayButton");
+    ASSERT_EQ(Panel()->CurrentTarget(), start.GetComponent<Engine::Image>());
+    EXPECT_TRUE(PointerOn(start)) << "the pointer is drawn on the start button";
+    EXPECT_TRUE(PassesAt(Middle(start)));
+    EXPECT_FALSE(PassesAt(Middle(*Object("EnhanceButton")))) << "everything else is blocked";
+
+    // The first run ends the step; coming back with a distance of 1 opens the gold upgrades,
+    // and their step follows the announcement.
+    ASSERT_NO_FATAL_FAILURE(LoseTheFirstRunOnLevelTwo());
+    EXPECT_EQ(Save().StageBestScore.GetValueOrDefault("Normal", 0), 1);
+    ASSERT_NO_FATAL_FAILURE(CloseAnnouncement());
+    EXPECT_EQ(Hub().m_UnlockPanel->CurrentKey(), Lobby::UnlockSys::GoldUpgrade);
+    ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 200));
+    EXPECT_EQ(tutorial.ActiveStep(), "GoldUpgrade");
+    EXPECT_EQ(Panel()->CurrentTarget(), Object("EnhanceButton")->GetComponent<Engine::Image>());
+    EXPECT_TRUE(PointerOn(*Object("EnhanceButton")));
+    EXPECT_EQ(Count("OpenTutorialPanel"), 2);
+
+    // Both are kept in the stored record: a restart shows neither.
+    Enter();
+    EXPECT_TRUE(Recorded("StartBtn"));
+    EXPECT_TRUE(Recorded("GoldUpgrade"));
+    driver->RunFrames(120);
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_EQ(Count("OpenTutorialPanel"), 2);
+}
+
 TEST_F(TutorialTest, TheFirstGoldEnhancementIsTaughtOnceWithTouchesOnlyAtThePointer) {
     Enter([](Common::GameSave& save) {
-        save.SystemLock.Set("Store", 1);  // not a fresh account: no start-button step
+        save.SystemLock.Set("Store", 1);  // the start button was shown long ago
         save.SystemLock.Set("GoldUpgrade", 0);
+        save.StageBestScore.Set("Normal", 1);  // a first run reached the distance
     });
     CloseAnnouncement();
     ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 200));
@@ -75,6 +158,7 @@ TEST_F(TutorialTest, TheFirstGoldEnhancementIsTaughtOnceWithTouchesOnlyAtThePoin
     Engine::SceneObject& upgrade = *Object("UpgradeButton");
     ASSERT_EQ(Panel()->CurrentTarget(), upgrade.GetComponent<Engine::Image>())
         << "the pointer moved on to the upgrade button";
+    EXPECT_TRUE(PointerOn(upgrade));
     EXPECT_FALSE(PassesAt(Middle(enhance)));
     EXPECT_TRUE(PassesAt(Middle(upgrade)));
     Bus::Send<Bus::EnhanceGold>();  // a gold enhancement was bought
@@ -93,6 +177,7 @@ TEST_F(TutorialTest, TheStartButtonIsTaughtOnceAndTheEnhancementAskedMeanwhileCo
     Enter([](Common::GameSave& save) {
         save.SystemLock.Set("Store", 1);
         save.SystemLock.Set("GoldUpgrade", 0);
+        save.StageBestScore.Set("Normal", 1);
     });
     Tutorial::TutorialManager& tutorial = *Tutorial::TutorialManager::Instance();
     // What the start-up sends on an account without open systems, while the gold upgrade's
@@ -150,6 +235,39 @@ TEST_F(TutorialTest, AMissingTargetEndsTheStepWithAConsoleErrorAndBlocksNothing)
     Event::EventArgs args{std::string("Start")};
     Event::Dispatcher::Instance()->Dispatch("RegisterTutorialTarget", args);
     EXPECT_TRUE(bad.Contains(Engine::LogLevel::Error, "Invalid arguments for AddTutorialTarget"));
+}
+
+TEST_F(TutorialTest, TheDeveloperActionsTeachTheGoldStepAgain) {
+    Enter([](Common::GameSave& save) {
+        save.SystemLock.Set("Store", 1);
+        save.TutorialRecord = {"StartBtn", "GoldUpgrade", "AppReview"};
+    });
+    Tutorial::TutorialManager& tutorial = *Tutorial::TutorialManager::Instance();
+    tutorial.DebugStartTutorialGoldUpgrade();
+    ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 200));
+    EXPECT_EQ(tutorial.ActiveStep(), "GoldUpgrade");
+    EXPECT_EQ(Save().TutorialRecord, (std::vector<std::string>{"GoldUpgrade"}))
+        << "the whole record was emptied, the review's entry too";
+    Press("EnhanceButton");
+    driver->RunFrames(3);
+    Bus::Send<Bus::EnhanceGold>();
+    driver->RunFrames(30);
+    ASSERT_FALSE(PanelOpen());
+
+    // The announcement first, then the step.
+    tutorial.DebugUnlockGoldUpgrade();
+    ASSERT_NO_FATAL_FAILURE(CloseAnnouncement());
+    EXPECT_EQ(Hub().m_UnlockPanel->CurrentKey(), Lobby::UnlockSys::GoldUpgrade);
+    ASSERT_TRUE(driver->RunUntil([&] { return PanelOpen(); }, 200));
+    EXPECT_EQ(tutorial.ActiveStep(), "GoldUpgrade");
+
+    // Their buttons are debug controls of the settings panel: a release build has none.
+    Bus::Send<Bus::OpenSetting>();
+    driver->RunFrames(30);
+    ASSERT_NE(Hub().m_SettingPanel.Get(), nullptr);
+    Engine::SceneObject& settings = Hub().m_SettingPanel->GetSceneObject();
+    EXPECT_EQ(settings.FindChild("Frame/TutorialAgain") != nullptr, UI::SettingPanel::kDebugBuild);
+    EXPECT_EQ(settings.FindChild("Frame/UnlockAgain") != nullptr, UI::SettingPanel::kDebugBuild);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/config/IItemData.h"
+#include "framework/config/RunItemLooks.h"
 #include "scrolls/ScrollData.h"
 
 namespace Quarn::Item {
@@ -27,6 +28,13 @@ public:
     Common::ItemRarity GetItemRarity() const override;
     /// The rarity of a scroll kind, as GetItemRarity maps it.
     static Common::ItemRarity RarityOf(Game::ScrollType type);
+
+    /// A view bound to entry, one per entry for the life of the app (rebound at each call, so
+    /// that an entry at the address of a dropped one is shown as itself). Main thread.
+    static const ScrollItemData& Of(const Game::ScrollData& entry);
+    /// What an item view shows of entry beside its display data: its kind's frame, and whether
+    /// it counts in levels (a weapon level chain).
+    static ScrollLook LookOf(const Game::ScrollData& entry);
 
 private:
     const Game::ScrollData* entry_ = nullptr;

@@ -1,8 +1,11 @@
 // ScrollItemData: a scroll catalogue entry seen through the item display interface.
-#include "framework/config/ScrollItemData.h"
+#include "scrolls/ScrollItemData.h"
+
+#include <map>
 
 #include "framework/config/ItemColor.h"
 #include "framework/text/QuarnLocalization.h"
+#include "scrolls/BaseLevelScroll.h"
 #include "scrolls/core/ScrollDescription.h"
 
 namespace Quarn::Item {
@@ -59,6 +62,20 @@ Common::ItemRarity ScrollItemData::RarityOf(Game::ScrollType type) {
         default:
             return ItemRarity::Normal;
     }
+}
+
+const ScrollItemData& ScrollItemData::Of(const Game::ScrollData& entry) {
+    static std::map<const Game::ScrollData*, ScrollItemData> views;
+    ScrollItemData& view = views[&entry];
+    view.Bind(&entry);
+    return view;
+}
+
+ScrollLook ScrollItemData::LookOf(const Game::ScrollData& entry) {
+    ScrollLook look;
+    look.frame = Game::ToString(entry.GetScrollType());
+    look.levelChain = dynamic_cast<const Game::BaseLevelScroll*>(entry.Config.get()) != nullptr;
+    return look;
 }
 
 }  // namespace Quarn::Item

@@ -1,0 +1,133 @@
+// How every lobby page and panel looks as a player opens it, drawn offscreen from the game's
+// lobby scene: no two of its controls cover each other and every text fits its frame (the
+// PNGs are kept under QUARN_LOBBY_SHOTS when that is set, to be looked at).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/DisplayStack.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/events/BusEvents.h"
+#include "framework/panels/UIPanel.h"
+#include "tests/economy/progression/ProgressionFixture.h"
+#include "tests/lobby/look/LobbyLayoutCheck.h"
+
+namespace Quarn::Testing {
+namespace {
+
+class LobbyPanelsLookTest : public ProgressionFixture {
+protected:
+    void OnBuilt() override {
+        display_ = std::make_unique<Main::DisplayStack>(
+            World(), true, std::filesystem::path(QUARN_SOURCE_DIR) / "data");
+    }
+    void TearDown() override {
+        display_.reset();
+        ProgressionFixture::TearDown();
+    }
+    void Shoot(const std::string& name) {
+        const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
+        display_->RequestScreenshot(path);
+        driver->RunFrames(1);
+        if (const char* keep = std::getenv("QUARN_LOBBY_SHOTS");
+            keep != nullptr && std::filesystem::exists(path)) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    static void ExpectTidy(Engine::SceneObject& screen, const std::string& name) {
+        const auto controls = ShownControls({&screen}, {});
+        EXPECT_FALSE(controls.empty()) << name;
+        for (const std::string& line : Overlaps(controls)) {
+            ADD_FAILURE() << name << ": " << line;
+        }
+        for (const std::string& line : OverflowingTexts({&screen})) {
+            ADD_FAILURE() << name << ": " << line;
+        }
+        for (const std::string& line :
+             UnreachableButtons(*Engine::UiSystem::For(screen.GetWorld()), {&screen})) {
+            ADD_FAILURE() << name << ": " << line;
+        }
+    }
+    /// The panel the hub has open, if any.
+    UI::UIPanel* OpenPanel() {
+        Engine::SceneObject* panels = Object("Panels");
+        UI::UIPanel* open = nullptr;
+        for (Engine::SceneObject* child : panels->Children()) {
+            auto* panel = child->GetComponent<UI::UIPanel>();
+            open = panel != nullptr && panel->IsOpen() ? panel : open;
+        }
+        return open;
+    }
+
+    std::unique_ptr<Main::DisplayStack> display_;
+};
+
+TEST_F(LobbyPanelsLookTest, EveryPageKeepsItsControlsApartAndItsTextsInside) {
+    Enter([](Common::GameSave& save) { save.Currency_Gem.Set(12345, "Test"); });
+    struct Shot {
+        const char* button;
+        const char* page;
+    };
+    const Shot shots[] = {{"StoreButton", "StorePage"},
+                          {"SettingsButton", "SettingsPage"},
+                          {"EnhanceButton", "EnhancePage"},
+                          {"ChallengeButton", "ChallengePage"},
+                          {"ScrollBookButton", "ScrollBookPage"}};
+    for (const Shot& shot : shots) {
+        Press(shot.button);
+        driver->RunFrames(20);
+        Engine::SceneObject* page = Object(shot.page);
+        ASSERT_NE(page, nullptr) << shot.page;
+        ASSERT_TRUE(page->ActiveInHierarchy()) << shot.page;
+        Shoot(shot.page);
+        ExpectTidy(*page, shot.page);
+    }
+}
+
+TEST_F(LobbyPanelsLookTest, EveryPanelKeepsItsControlsApartAndItsTextsInside) {
+    Enter([](Common::GameSave& save) { save.Currency_Gem.Set(12345, "Test"); });
+    struct Shot {
+        const char* name;
+        std::function<void()> open;
+    };
+    const auto press = [this](const char* page, const char* button) {
+        return [this, page, button] {
+            Press(page);
+            Press(button);
+        };
+    };
+    const Shot shots[] = {
+        {"black-market", press("StoreButton", "BlackMarketButton")},
+        {"scroll-store", press("StoreButton", "ScrollStoreButton")},
+        {"stamina", press("BattleButton", "AddStaminaButton")},
+        {"vip-cards", press("BattleButton", "VipCardButton")},
+        {"sale-pack", press("BattleButton", "PackButton")},
+        {"rename", press("BattleButton", "RenameButton")},
+        {"story-ranks", press("BattleButton", "StoryRankButton")},
+        {"tower-ranks", press("BattleButton", "TowerRankButton")},
+        {"quests", press("BattleButton", "QuestButton")},
+        {"pets", press("BattleButton", "PetButton")},
+        {"settings", press("SettingsButton", "SettingsPanelButton")},
+        {"language", press("SettingsButton", "Language")},
+        {"transfer", press("SettingsButton", "Transfer")},
+        {"mastery", [] { Bus::Send<Bus::OpenMasteryPanel>(std::string("Bow")); }},
+    };
+    for (const Shot& shot : shots) {
+        shot.open();
+        driver->RunFrames(40);
+        UI::UIPanel* panel = OpenPanel();
+        ASSERT_NE(panel, nullptr) << shot.name;
+        Shoot(shot.name);
+        ExpectTidy(panel->GetSceneObject(), shot.name);
+        panel->ClosePanel();
+        driver->RunFrames(40);
+        ASSERT_EQ(OpenPanel(), nullptr) << shot.name << " closes";
+    }
+}
+
+}  // namespace
+}  // namespace Quarn::Testing

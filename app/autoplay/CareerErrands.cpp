@@ -19,6 +19,11 @@ const Common::GameSave& Save() {
     return save != nullptr ? *save : empty;
 }
 
+// A guided step may leave another page shown: the battle page's errands go there first.
+ErrandStep ToBattlePage() {
+    return Press("the battle page", ByName("BattleButton"));
+}
+
 std::int64_t Gold() {
     return Save().Currency_Gold.Value();
 }
@@ -30,7 +35,7 @@ LobbyErrand IdleIncome() {
                 *before = Gold();
                 return true;
             },
-            {Press("the idle income button", ByName("IdleIncomeButton")),
+            {ToBattlePage(), Press("the idle income button", ByName("IdleIncomeButton")),
              Press("the collect button", ByName("CollectButton")),
              Check("the gold of the idle hours",
                    [before] {
@@ -42,7 +47,7 @@ LobbyErrand IdleIncome() {
 LobbyErrand Quests() {
     return {"quests claimed",
             {},
-            {Press("the quest button", ByName("QuestButton")),
+            {ToBattlePage(), Press("the quest button", ByName("QuestButton")),
              PressWhileShown("a claim", ByName("Claim")),
              PressWhileShown("a milestone reward", ByName("ReceiveAll")),
              Check("the claimed quests",
@@ -59,7 +64,7 @@ LobbyErrand Quests() {
 LobbyErrand ChapterQuests() {
     return {"chapter quests claimed",
             {},
-            {Press("the chapter quest button", ByName("ChapterQuestButton")),
+            {ToBattlePage(), Press("the chapter quest button", ByName("ChapterQuestButton")),
              // The panel opens on the chapter chosen next: the rewards are the one before's.
              PressIfShown("the previous chapter", ByName("PreviousChapter")),
              PressWhileShown("a chapter reward", ByName("Take")),
@@ -96,7 +101,7 @@ LobbyErrand GoldEnhancement() {
 LobbyErrand Pet() {
     return {"pet deployed",
             {},
-            {Press("the pet button", ByName("PetButton")),
+            {ToBattlePage(), Press("the pet button", ByName("PetButton")),
              Press("a pet draw", AnyOf({ByName("DrawPetAD"), ByName("DrawPet35")})),
              PressIfShown("the draw's close button", ByName("Close", "DrawCardPanel")),
              Press("a pet card", ByName("PetCard", "PetGrid")),

@@ -189,8 +189,8 @@ void UiSystem::UpdateLayout() {
     // Nested canvases share their root's screen and scale.
     for (Canvas* canvas : canvases_) {
         if (canvas->IsActiveAndEnabled() && !canvas->IsRootCanvas()) {
-            if (RectTransform* rt = canvas->Rect()) {
-                if (Canvas* root = rt->GetRootCanvas(); root != nullptr && root != canvas) {
+            if (canvas->Rect() != nullptr) {
+                if (Canvas* root = canvas->TopCanvasAbove(); root != nullptr) {
                     canvas->renderMode = root->renderMode;
                     canvas->worldUnitsPerUnit = root->worldUnitsPerUnit;
                     canvas->FitToScreen(screen_);

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <atomic>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -297,12 +298,19 @@ void RectTransform::MarkLayoutDirty() {
         top = p;
     }
     top->layoutDirty_ = true;
-    for (const Ref<RectTransform>& r : top->dirtyRoots_) {
-        if (r.Get() == layoutRoot) {
-            return;
-        }
+    if (layoutRoot->listedUnder_ == top &&
+        layoutRoot->listedGeneration_ == top->dirtyListGeneration_) {
+        return;
     }
     top->dirtyRoots_.emplace_back(layoutRoot);
+    layoutRoot->listedUnder_ = top;
+    layoutRoot->listedGeneration_ = top->dirtyListGeneration_;
+}
+
+uint64_t RectTransform::NextDirtyListGeneration() {
+    // Worlds on other threads (tests) make rects too.
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void RectTransform::RebuildDirtyLayouts() {
@@ -311,6 +319,7 @@ void RectTransform::RebuildDirtyLayouts() {
     }
     std::vector<Ref<RectTransform>> roots;
     roots.swap(dirtyRoots_);
+    dirtyListGeneration_ = NextDirtyListGeneration();
     layoutDirty_ = false;
     for (const Ref<RectTransform>& ref : roots) {
         RectTransform* r = ref.Get();

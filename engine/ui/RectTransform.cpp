@@ -205,16 +205,34 @@ RectTransform* RectTransform::ParentRect() const {
     if (parent == nullptr) {
         return nullptr;
     }
-    // Only a found parent rect is cached: a parent may gain its rect transform later.
+    // A parent may gain its rect transform later: "none" holds only while no rect is made.
+    const uint64_t made = MadeCount();
     if (parent == cachedParentObject_) {
         if (RectTransform* cached = cachedParent_.Get()) {
             return cached;
+        }
+        if (noParentRectAt_ == made) {
+            return nullptr;
         }
     }
     RectTransform* found = parent->GetComponent<RectTransform>();
     cachedParentObject_ = parent;
     cachedParent_ = found;
+    noParentRectAt_ = found == nullptr ? made : 0;
     return found;
+}
+
+namespace {
+// Worlds on other threads (tests) make rects too.
+std::atomic<uint64_t> g_rectsMade{0};
+}  // namespace
+
+uint64_t RectTransform::NoteMade() {
+    return g_rectsMade.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t RectTransform::MadeCount() {
+    return g_rectsMade.load(std::memory_order_relaxed) + 1;
 }
 
 const RectTransform::UiParts& RectTransform::Parts() const {

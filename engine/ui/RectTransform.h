@@ -159,6 +159,12 @@ private:
     mutable UiParts parts_;
     mutable const SceneObject* cachedParentObject_ = nullptr;
     mutable Ref<RectTransform> cachedParent_;
+    // A canvas under a plain object (a world label on a creature) asks its parent often; the
+    // answer "no rect there" holds until a rect transform is made anywhere. 0 when not cached.
+    static uint64_t NoteMade();
+    static uint64_t MadeCount();
+    [[maybe_unused]] uint64_t madeMark_ = NoteMade();
+    mutable uint64_t noParentRectAt_ = 0;
 };
 
 }  // namespace Engine

@@ -43,6 +43,7 @@
 #include "lobby/mastery/MasteryPage.h"
 #include "lobby/reddot/LobbyRedDot.h"
 #include "lobby/settings/SettingPanel.h"
+#include "lobby/shop/UIResourcesBar.h"
 #include "lobby/tutorial/TutorialManager.h"
 #include "lobby/tutorial/TutorialPanel.h"
 #include "lobby/tutorial/TutorialTarget.h"
@@ -304,6 +305,9 @@ void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
     }
     panel.m_version =
         &Caption(Box(frame, "Version", {0.5f, 0.0f}, {800.0f, 60.0f}, {0.0f, 50.0f}), "", 32);
+    // The advertising identifier beside the version: what a player quotes to support.
+    frame.AddComponent<Lobby::GAIDShower>().GAIDText =
+        &Caption(Box(frame, "GAID", {0.5f, 0.0f}, {800.0f, 36.0f}, {0.0f, 98.0f}), "", 24);
 }
 
 void BuildMasteryCell(SceneObject& cell) {

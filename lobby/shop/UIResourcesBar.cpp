@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "framework/ads/AdManager.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
@@ -167,6 +168,12 @@ void UIProfile::UpdatePlayerName() {
     const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
     if (Engine::Text* label = m_PlayerName.Get(); label != nullptr && save != nullptr) {
         label->SetText(EscapeRichText(save->PlayerName.Value().value_or(std::string())));
+    }
+}
+
+void GAIDShower::OnStart() {
+    if (Engine::Text* label = GAIDText.Get()) {
+        label->SetText(Main::AdManager::GetGAID());
     }
 }
 

@@ -88,4 +88,12 @@ private:
     Common::GameSave* m_heard = nullptr;
 };
 
+/// The device's advertising identifier, for support: filled once when the lobby starts.
+class GAIDShower : public Engine::Component {
+public:
+    Engine::Ref<Engine::Text> GAIDText;
+
+    void OnStart() override;
+};
+
 }  // namespace Quarn::Lobby

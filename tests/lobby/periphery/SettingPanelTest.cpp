@@ -1,5 +1,6 @@
 // The settings panel as the lobby opens it: what it shows of the stored preferences, what a
 // choice changes at once, what a restart keeps, the links it opens and the debug delete.
+// It also carries the device's advertising identifier under the version.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "framework/playstate/PlayState.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/settings/SettingPanel.h"
+#include "lobby/shop/UIResourcesBar.h"
 #include "tests/lobby/periphery/PeripheryFixture.h"
 
 namespace Quarn::Testing {
@@ -56,6 +58,10 @@ TEST_F(SettingPanelTest, NothingStoredShowsTheDefaultsAndAStoredRateOf45ShowsThe
     const Network::MainConfig* config = Network::S3ConfigManager::Instance()->GetMainConfig();
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(On(panel.m_transfer), config->transfer_enable()) << "shown exactly when enabled";
+
+    const auto* gaid = panel.GetSceneObject().GetComponentInChildren<Lobby::GAIDShower>();
+    ASSERT_NE(gaid, nullptr);
+    EXPECT_EQ(gaid->GAIDText->GetText(), "not mobile") << "the advertising identifier of a desktop";
 
     panel.OnClickUserID();
     EXPECT_EQ(panel.clipboard->GetText(), "ab12cd");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/ParentingRevision.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -256,6 +257,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     }
     std::unique_ptr<SceneObject> self = Siblings().Take(*this);
     parent_ = parent;
+    ParentingRevision::Bump();
     transform_.Touch();  // the world placement follows the new parent
     if (parent != nullptr) {
         if (parent->scene_ != scene_) {

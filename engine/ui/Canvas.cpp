@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/core/ParentingRevision.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -42,13 +43,20 @@ void Canvas::OnDestroy() {
     OnDisable();
 }
 
-bool Canvas::IsRootCanvas() const {
-    for (SceneObject* o = GetSceneObject().Parent(); o != nullptr; o = o->Parent()) {
-        if (o->GetComponent<Canvas>() != nullptr) {
-            return false;
+Canvas* Canvas::TopCanvasAbove() const {
+    const uint64_t ui = UiGeneration::Current();
+    const uint64_t parenting = ParentingRevision::Current();
+    if (ui != topAboveUiGeneration_ || parenting != topAboveParenting_) {
+        topAbove_ = nullptr;
+        for (SceneObject* o = GetSceneObject().Parent(); o != nullptr; o = o->Parent()) {
+            if (Canvas* c = o->GetComponent<Canvas>()) {
+                topAbove_ = c;
+            }
         }
+        topAboveUiGeneration_ = ui;
+        topAboveParenting_ = parenting;
     }
-    return true;
+    return topAbove_;
 }
 
 Canvas& Canvas::SortingCanvas() {

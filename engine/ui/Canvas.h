@@ -43,7 +43,9 @@ public:
     /// Screen pixels per canvas unit.
     float ScaleFactor() const { return scaleFactor_; }
     /// Whether this canvas has no canvas above it.
-    bool IsRootCanvas() const;
+    bool IsRootCanvas() const { return TopCanvasAbove() == nullptr; }
+    /// The highest canvas above this one, or nullptr for a root canvas.
+    Canvas* TopCanvasAbove() const;
     /// Whether it sorts on its own (a root canvas, or nested with overrideSorting).
     bool SortsOnItsOwn() const { return IsRootCanvas() || overrideSorting; }
     /// The canvas that decides this one's drawing order.
@@ -77,6 +79,11 @@ private:
     glm::ivec2 screen_{0, 0};
     uint64_t serial_ = 0;
     bool registered_ = false;
+    // The UI asks every canvas for its root several times a frame; the answer holds until a
+    // canvas is made or destroyed or an object changes parent.
+    mutable Canvas* topAbove_ = nullptr;
+    mutable uint64_t topAboveUiGeneration_ = 0;
+    mutable uint64_t topAboveParenting_ = 0;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <atomic>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -204,16 +205,34 @@ RectTransform* RectTransform::ParentRect() const {
     if (parent == nullptr) {
         return nullptr;
     }
-    // Only a found parent rect is cached: a parent may gain its rect transform later.
+    // A parent may gain its rect transform later: "none" holds only while no rect is made.
+    const uint64_t made = MadeCount();
     if (parent == cachedParentObject_) {
         if (RectTransform* cached = cachedParent_.Get()) {
             return cached;
+        }
+        if (noParentRectAt_ == made) {
+            return nullptr;
         }
     }
     RectTransform* found = parent->GetComponent<RectTransform>();
     cachedParentObject_ = parent;
     cachedParent_ = found;
+    noParentRectAt_ = found == nullptr ? made : 0;
     return found;
+}
+
+namespace {
+// Worlds on other threads (tests) make rects too.
+std::atomic<uint64_t> g_rectsMade{0};
+}  // namespace
+
+uint64_t RectTransform::NoteMade() {
+    return g_rectsMade.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t RectTransform::MadeCount() {
+    return g_rectsMade.load(std::memory_order_relaxed) + 1;
 }
 
 const RectTransform::UiParts& RectTransform::Parts() const {
@@ -297,12 +316,19 @@ void RectTransform::MarkLayoutDirty() {
         top = p;
     }
     top->layoutDirty_ = true;
-    for (const Ref<RectTransform>& r : top->dirtyRoots_) {
-        if (r.Get() == layoutRoot) {
-            return;
-        }
+    if (layoutRoot->listedUnder_ == top &&
+        layoutRoot->listedGeneration_ == top->dirtyListGeneration_) {
+        return;
     }
     top->dirtyRoots_.emplace_back(layoutRoot);
+    layoutRoot->listedUnder_ = top;
+    layoutRoot->listedGeneration_ = top->dirtyListGeneration_;
+}
+
+uint64_t RectTransform::NextDirtyListGeneration() {
+    // Worlds on other threads (tests) make rects too.
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void RectTransform::RebuildDirtyLayouts() {
@@ -311,6 +337,7 @@ void RectTransform::RebuildDirtyLayouts() {
     }
     std::vector<Ref<RectTransform>> roots;
     roots.swap(dirtyRoots_);
+    dirtyListGeneration_ = NextDirtyListGeneration();
     layoutDirty_ = false;
     for (const Ref<RectTransform>& ref : roots) {
         RectTransform* r = ref.Get();

@@ -1,6 +1,7 @@
 // Engine::RectTransform: the placement of a UI element inside its parent's rectangle.
 #pragma once
 
+#include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -148,9 +149,22 @@ private:
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     bool layoutDirty_ = true;
     std::vector<Ref<RectTransform>> dirtyRoots_;  // on hierarchy roots only
+    // Whole panels enable at once, each rect marking its layout root dirty: rather than search
+    // a long list each time, a rect remembers which list it joined. A list's generation is
+    // unique across all rects and changes whenever the list is emptied.
+    static uint64_t NextDirtyListGeneration();
+    uint64_t dirtyListGeneration_ = NextDirtyListGeneration();  // on hierarchy roots only
+    const RectTransform* listedUnder_ = nullptr;
+    uint64_t listedGeneration_ = 0;
     mutable UiParts parts_;
     mutable const SceneObject* cachedParentObject_ = nullptr;
     mutable Ref<RectTransform> cachedParent_;
+    // A canvas under a plain object (a world label on a creature) asks its parent often; the
+    // answer "no rect there" holds until a rect transform is made anywhere. 0 when not cached.
+    static uint64_t NoteMade();
+    static uint64_t MadeCount();
+    [[maybe_unused]] uint64_t madeMark_ = NoteMade();
+    mutable uint64_t noParentRectAt_ = 0;
 };
 
 }  // namespace Engine

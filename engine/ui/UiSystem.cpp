@@ -189,8 +189,8 @@ void UiSystem::UpdateLayout() {
     // Nested canvases share their root's screen and scale.
     for (Canvas* canvas : canvases_) {
         if (canvas->IsActiveAndEnabled() && !canvas->IsRootCanvas()) {
-            if (RectTransform* rt = canvas->Rect()) {
-                if (Canvas* root = rt->GetRootCanvas(); root != nullptr && root != canvas) {
+            if (canvas->Rect() != nullptr) {
+                if (Canvas* root = canvas->TopCanvasAbove(); root != nullptr) {
                     canvas->renderMode = root->renderMode;
                     canvas->worldUnitsPerUnit = root->worldUnitsPerUnit;
                     canvas->FitToScreen(screen_);
@@ -391,12 +391,14 @@ bool UiSystem::HitEntry(const CanvasDraw& draw, const Entry& entry, glm::vec2 sc
             if (!c->IsActiveAndEnabled()) {
                 continue;
             }
-            if (auto* filter = dynamic_cast<RaycastFilter*>(c)) {
+            // Hit tests ask every component up the chain; a failing dynamic_cast compares
+            // type names per base, the cached cast pays that once per type.
+            if (auto* filter = detail::CastComponent<RaycastFilter>(c)) {
                 if (!filter->IsRaycastLocationValid(screenPoint, camera)) {
                     return false;
                 }
             }
-            if (auto* group = dynamic_cast<CanvasGroup*>(c);
+            if (auto* group = detail::CastComponent<CanvasGroup>(c);
                 group != nullptr && group->ignoreParentGroups) {
                 stop = true;
             }

@@ -84,6 +84,23 @@ TEST_F(RectTransformTest, ReparentingKeepsLocalPlacementAndLastSiblingDrawsOnTop
     EXPECT_EQ(HitAt({0, -500}), &first.GetSceneObject());
 }
 
+TEST_F(RectTransformTest, AParentRectIsFoundWhenThePlainParentGainsOneOrTheRectMoves) {
+    SceneObject& holder = world_.CreateObject("holder");  // a plain object, like a creature
+    SceneObject& labelObject = world_.CreateObject("label", &holder);
+    auto& label = labelObject.AddComponent<RectTransform>();
+    ASSERT_EQ(label.ParentRect(), nullptr);
+    ASSERT_EQ(label.ParentRect(), nullptr);
+
+    auto& gained = holder.AddComponent<RectTransform>();
+    EXPECT_EQ(label.ParentRect(), &gained);
+
+    SceneObject& other = world_.CreateObject("other");
+    labelObject.SetParent(&other, false);
+    EXPECT_EQ(label.ParentRect(), nullptr);
+    labelObject.SetParent(&holder, false);
+    EXPECT_EQ(label.ParentRect(), &gained);
+}
+
 TEST_F(RectTransformTest, OverlayCanvasFitsTheScreenFromTheReferenceResolution) {
     ui_.SetScreenSize({540, 960});
     ui_.UpdateLayout();

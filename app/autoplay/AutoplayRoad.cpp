@@ -88,7 +88,7 @@ void PlayApp(const RoadOptions& options, RoadResult& result) {
     // The run's and the lobby's draws (chests, pets, gold enhancements) follow the seed, so a
     // road plays alike each time.
     Game::RunRandom::Seed(options.seed);
-    Store::ScrollChestDraw::DrawRandom().Seed(options.seed);
+    Store::ScrollChestDraw::DrawRandom().Seed(options.chestSeed.value_or(options.seed));
     Lobby::UIEnhancePet::DrawRandom().Seed(options.seed);
     Lobby::UIEnhanceGold::DrawRandom().Seed(options.seed);
 

@@ -14,6 +14,8 @@ struct RoadOptions {
     PlayerOptions player;
     /// The seed of the run's draws.
     std::uint64_t seed = 1;
+    /// The seed of the store's scroll-chest draws when it differs from the run's.
+    std::optional<std::uint64_t> chestSeed;
     /// Frames each app may run at most.
     std::int64_t frameBudget = 200000;
     /// Called once the player has finished, while the app still lives (before it quits and

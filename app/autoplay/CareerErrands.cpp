@@ -1,10 +1,16 @@
 #include "app/autoplay/CareerErrands.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "app/autoplay/CareerRecord.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/widgets/Button.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
+#include "lobby/scrollbook/UIScrollItem.h"
+#include "scrolls/ScrollData.h"
 
 namespace Quarn::Autoplay {
 
@@ -118,6 +124,84 @@ LobbyErrand Pet() {
              PressWhileShown("the close button", ByName("Close"))}};
 }
 
+// The book's first slot: of the "Normal" kind, the one a new player can unlock by waiting.
+constexpr const char* kFirstBookSlot = "ScrollSlot_0";
+
+bool OwnsABookScroll() {
+    for (const std::string& name : Save().ScrollBook_ScrollLevel.keyList) {
+        if (Save().ScrollBook_ScrollLevel.GetValueOrDefault(name, 0) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A visible cell of the book's list that shows an owned scroll not yet in the preset.
+ButtonFinder AnOwnedBookScroll() {
+    return [](const std::vector<SeenButton>& buttons) {
+        const std::vector<std::string> equipped = EquippedBookScrolls(Save());
+        for (const SeenButton& seen : buttons) {
+            const auto* item = seen.button->GetSceneObject().GetComponent<Lobby::UIScrollItem>();
+            if (item != nullptr && item->isOwned && item->scrollData != nullptr &&
+                std::find(equipped.begin(), equipped.end(), item->scrollData->Name) ==
+                    equipped.end()) {
+                return std::optional<SeenButton>(seen);
+            }
+        }
+        return std::optional<SeenButton>();
+    };
+}
+
+// A chest of the store for the book's scroll.
+LobbyErrand BookScrollDrawn() {
+    return {"book scroll drawn",
+            {},
+            {Press("the store page", ByName("StoreButton")),
+             Press("a scroll chest", ByName("BuyOne", "Chest0")),
+             PressIfShown("the draw's close button", ByName("Close", "DrawCardPanel")),
+             Check("the drawn scroll",
+                   [] {
+                       return OwnsABookScroll() ? std::string()
+                                                : "the chest gave no scroll to the book";
+                   }),
+             Press("the battle page", ByName("BattleButton"))}};
+}
+
+// The first slot's unlock started, so its timer has run out by the next day.
+LobbyErrand BookSlotUnlocking() {
+    return {"book slot unlocking",
+            {},
+            {Press("the scroll book page", ByName("ScrollBookButton")),
+             Press("the first book slot", ByName(kFirstBookSlot)),
+             Press("the slot's unlock button", ByName("UnlockButton", kFirstBookSlot)),
+             Press("the timed unlock", ByLabelOf("ScrollBook_StartUnlock")),
+             Check("the unlocking slot",
+                   [] {
+                       return Save().ScrollBook_UnlockingIdx.Value() == 0
+                                  ? std::string()
+                                  : "the first book slot is not unlocking";
+                   }),
+             Press("the battle page", ByName("BattleButton"))}};
+}
+
+// The slot unlocked overnight: pressing it scrolls the book's list to its kind, where the
+// drawn scroll is equipped.
+LobbyErrand BookScroll() {
+    return {"book scroll equipped",
+            {},
+            {Press("the scroll book page", ByName("ScrollBookButton")),
+             Press("the first book slot", ByName(kFirstBookSlot)),
+             Press("an owned scroll", AnOwnedBookScroll()),
+             Press("the equip button", ByName("UseButton")),
+             Check("the book's preset",
+                   [] {
+                       return EquippedBookScrolls(Save()).empty()
+                                  ? "no scroll is in the book's preset"
+                                  : std::string();
+                   }),
+             Press("the battle page", ByName("BattleButton"))}};
+}
+
 LobbyErrand Stamina() {
     auto before = std::make_shared<std::int64_t>(0);
     return {"stamina bought",
@@ -138,11 +222,11 @@ LobbyErrand Stamina() {
 }  // namespace
 
 std::vector<LobbyErrand> FirstDayErrands() {
-    return {Quests(), ChapterQuests()};
+    return {Quests(), ChapterQuests(), BookScrollDrawn(), BookSlotUnlocking()};
 }
 
 std::vector<LobbyErrand> SecondDayErrands() {
-    return {IdleIncome(), GoldEnhancement(), Pet(), Stamina()};
+    return {IdleIncome(), GoldEnhancement(), Pet(), BookScroll(), Stamina()};
 }
 
 }  // namespace Quarn::Autoplay

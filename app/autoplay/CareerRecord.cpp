@@ -126,6 +126,8 @@ std::string CheckCareerRecord() {
          [](const auto& s) { return s.GetLastIdleIncome().ToUnixSeconds() > 0; }},
         {"a gold enhancement bought", [](const auto& s) { return PositiveSum(s.EnhanceGold) > 0; }},
         {"a pet deployed", [](const auto& s) { return !DeployedPets(s).empty(); }},
+        {"a scroll in the book's preset",
+         [](const auto& s) { return !EquippedBookScrolls(s).empty(); }},
         {"\"Hard\" played to its end",
          [](const auto& s) { return s.StageBestScore.GetValueOrDefault("Hard", 0) > 0; }},
         {"no unfinished run left", [](const auto& s) { return s.IngameRecord == nullptr; }},

@@ -27,6 +27,10 @@ namespace {
 // kills it within moments of the line.
 constexpr auto kKillPatience = std::chrono::seconds(120);
 
+// The store's chest draw of the first day: a seed whose first draw gives a scroll of the
+// "Normal" kind, the kind of the one book slot a new player can unlock overnight.
+constexpr std::uint64_t kBookScrollChestSeed = 4;
+
 void Say(const std::string& line) {
     std::printf("quarn: autoplay: %s\n", line.c_str());
     std::fflush(stdout);
@@ -38,16 +42,13 @@ class RunWatch {
 public:
     void operator()(ScriptedPlayer& player) {
         if (!sawPet_) {
+            // One milestone a frame: a frame keeps one screenshot.
             LookForPet(player);
+            return;
         }
-        // The book's scrolls are the hero's from the run's start: one equipped must show.
+        // The book's scrolls are the hero's from the run's start: the equipped one must show.
         if (!sawScroll_) {
-            const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
-            if (save != nullptr && EquippedBookScrolls(*save).empty()) {
-                sawScroll_ = true;
-            } else {
-                LookForScroll(player);
-            }
+            LookForScroll(player);
         }
         if (sawPet_ && sawScroll_) {
             WaitForTheSavedNode(player);
@@ -139,6 +140,7 @@ RoadResult First(const RoadOptions& base) {
     RoadResult lobby;
     RoadOptions errands = base;
     errands.player.errands = FirstDayErrands();
+    errands.chestSeed = kBookScrollChestSeed;
     errands.player.playChapter = false;
     errands.beforeQuit = [] { PrintCareerRecord("after the first day"); };
     PlayApp(errands, lobby);

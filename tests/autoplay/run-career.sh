@@ -20,11 +20,16 @@ echo "$output"
 [ "$status" -eq 0 ] || fail "the career exited with $status"
 grep -qF "quarn: autoplay: career complete" <<<"$output" || fail "the career did not complete"
 for milestone in "quests claimed" "chapter quests claimed" "idle income collected" \
-  "gold enhancement bought" "pet deployed" "pet in the run" "new node saved" "end panel" \
+  "book scroll drawn" "book slot unlocking" \
+  "gold enhancement bought" "pet deployed" "book scroll equipped" "pet in the run" \
+  "scroll in the run" "new node saved" "end panel" \
   "lobby again"; do
   grep -q "^quarn: autoplay: $milestone (frame" <<<"$output" || fail "no milestone \"$milestone\""
   shot=${milestone// /-}
-  if [ "$milestone" = "pet in the run" ]; then shot=pet-in-run; fi
+  case $milestone in
+  "pet in the run") shot=pet-in-run ;;
+  "scroll in the run") shot=scroll-in-run ;;
+  esac
   [ -s "$home/screenshots/$shot.png" ] || fail "no screenshot $shot.png"
 done
 if grep -q '^quarn: autoplay: the record shows .*: no$' <<<"$output"; then

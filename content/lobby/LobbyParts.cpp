@@ -77,6 +77,23 @@ Engine::SceneObject& Backdrop(Engine::SceneObject& root) {
     return backdrop;
 }
 
+Engine::SceneObject& ClosableFrame(Engine::SceneObject& root, glm::vec2 size,
+                                   const std::string& title, std::function<void()> close) {
+    if (root.GetComponent<Engine::RectTransform>() == nullptr) {
+        root.AddComponent<Engine::RectTransform>();
+    }
+    Ui::Rect(root).StretchToParent();
+    Backdrop(root);
+    Engine::SceneObject& frame = Box(root, "Frame", {0.5f, 0.5f}, size);
+    Ui::Plate(frame, kPanelColor);
+    Caption(Box(frame, "Title", {0.5f, 1.0f}, {size.x - 200.0f, 100.0f}, {0.0f, -60.0f}), title, 54,
+            true);
+    TextButton(frame, "Close", "X", {1.0f, 1.0f}, {90.0f, 90.0f},
+               Engine::Color::FromBytes(180, 60, 60), {-55.0f, -55.0f})
+        .onClick.Add(std::move(close));
+    return frame;
+}
+
 Engine::SceneObject& LockSymbol(Engine::SceneObject& parent, std::string name, glm::vec2 anchor,
                                 glm::vec2 size, glm::vec2 offset) {
     Engine::SceneObject& lock = Box(parent, std::move(name), anchor, size, offset);

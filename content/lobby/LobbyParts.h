@@ -1,9 +1,11 @@
 // LobbyParts: the small building steps of the lobby's screens.
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 
 namespace Engine {
@@ -46,6 +48,21 @@ Engine::Button& GridButton(Engine::SceneObject& grid, std::string name, const st
 void FitItemAmount(Engine::SceneObject& item);
 /// A full-size dark backdrop that takes the presses behind a panel.
 Engine::SceneObject& Backdrop(Engine::SceneObject& root);
+/// What a panel's close button runs: the panel's ClosePanel, while the panel lives.
+template <class Panel>
+std::function<void()> Closer(Panel& panel) {
+    Engine::Ref<Panel> self = &panel;
+    return [self] {
+        if (Panel* live = self.Get()) {
+            live->ClosePanel();
+        }
+    };
+}
+
+/// A full-screen panel root with its backdrop, a centred frame with its title, and a close
+/// button running close. Gives the frame.
+Engine::SceneObject& ClosableFrame(Engine::SceneObject& root, glm::vec2 size,
+                                   const std::string& title, std::function<void()> close);
 /// A padlock drawn from plates (shackle, body, keyhole), scaled to fit size, placed like Box;
 /// presses go through it. Gives its root.
 Engine::SceneObject& LockSymbol(Engine::SceneObject& parent, std::string name, glm::vec2 anchor,

@@ -69,35 +69,6 @@ Engine::Button& DebugButton(SceneObject& frame, std::string name, const std::str
 
 const Color kSelectedColor = Color::FromBytes(255, 210, 80, 200);
 
-/// A full-screen panel root with its backdrop, a centred frame with its title, and a close
-/// button running close.
-SceneObject& Frame(SceneObject& root, glm::vec2 size, const std::string& title,
-                   std::function<void()> close) {
-    if (root.GetComponent<Engine::RectTransform>() == nullptr) {
-        root.AddComponent<Engine::RectTransform>();
-    }
-    Ui::Rect(root).StretchToParent();
-    Backdrop(root);
-    SceneObject& frame = Box(root, "Frame", {0.5f, 0.5f}, size);
-    Ui::Plate(frame, kPanelColor);
-    Caption(Box(frame, "Title", {0.5f, 1.0f}, {size.x - 200.0f, 100.0f}, {0.0f, -60.0f}), title, 54,
-            true);
-    TextButton(frame, "Close", "X", {1.0f, 1.0f}, {90.0f, 90.0f}, Color::FromBytes(180, 60, 60),
-               {-55.0f, -55.0f})
-        .onClick.Add(std::move(close));
-    return frame;
-}
-
-template <class Panel>
-std::function<void()> Closer(Panel& panel) {
-    Engine::Ref<Panel> self = &panel;
-    return [self] {
-        if (Panel* live = self.Get()) {
-            live->ClosePanel();
-        }
-    };
-}
-
 /// A row of the list: rank, name, progress and the report button.
 void BuildRankRow(SceneObject& row, bool withReport) {
     Ui::Plate(row, Color::FromBytes(44, 58, 88));
@@ -114,7 +85,7 @@ void BuildRankRow(SceneObject& row, bool withReport) {
 void BuildRankPanel(SceneObject& root, bool withDebugControls) {
     auto& panel = root.AddComponent<UI::RankPanel>();
     SceneObject& frame =
-        Frame(root, {960.0f, 1500.0f}, QuarnLocalization::Get("Rank_Title"), Closer(panel));
+        ClosableFrame(root, {960.0f, 1500.0f}, QuarnLocalization::Get("Rank_Title"), Closer(panel));
     SceneObject& list = Box(frame, "List", {0.5f, 0.55f}, {900.0f, 1060.0f});
     Ui::Plate(list, Color::FromBytes(12, 16, 28));
     list.AddComponent<Engine::RectMask>();
@@ -164,8 +135,8 @@ Engine::InputField& Field(SceneObject& parent, const char* name, glm::vec2 ancho
 
 void BuildRenamePanel(SceneObject& root) {
     auto& panel = root.AddComponent<UI::RenamePanel>();
-    SceneObject& frame =
-        Frame(root, {860.0f, 700.0f}, QuarnLocalization::Get("Rename_Title"), Closer(panel));
+    SceneObject& frame = ClosableFrame(root, {860.0f, 700.0f},
+                                       QuarnLocalization::Get("Rename_Title"), Closer(panel));
     panel.m_nameInput = &Field(frame, "NameInput", {0.5f, 0.58f}, {700.0f, 130.0f});
     panel.m_yesBtn = BuildBuyButton(frame, "Confirm").GetComponent<BuyButton::UIBuyButton>();
     Ui::Rect(panel.m_yesBtn->GetSceneObject()).SetAnchors({0.7f, 0.2f}, {0.7f, 0.2f});
@@ -204,8 +175,8 @@ void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
     auto& panel = root.AddComponent<UI::SettingPanel>();
     static Engine::Clipboard clipboard;
     panel.clipboard = &clipboard;
-    SceneObject& frame =
-        Frame(root, {960.0f, 1700.0f}, QuarnLocalization::Get("Setting_Title"), Closer(panel));
+    SceneObject& frame = ClosableFrame(root, {960.0f, 1700.0f},
+                                       QuarnLocalization::Get("Setting_Title"), Closer(panel));
     Engine::Ref<UI::SettingPanel> self = &panel;
     auto call = [self](auto method, auto... value) {
         return [self, method, value...] {
@@ -332,8 +303,8 @@ void BuildMasteryPanel(SceneObject& root) {
     if (Main::MainManager::IsExist()) {
         panel.config = &Main::MainManager::Instance()->GoldUpgradeLevelConfig();
     }
-    SceneObject& frame =
-        Frame(root, {1000.0f, 1600.0f}, QuarnLocalization::Get("Mastery_Title"), Closer(panel));
+    SceneObject& frame = ClosableFrame(root, {1000.0f, 1600.0f},
+                                       QuarnLocalization::Get("Mastery_Title"), Closer(panel));
     SceneObject& list = Box(frame, "Grid", {0.5f, 0.48f}, {960.0f, 1380.0f});
     list.AddComponent<Engine::RectMask>();
     auto& scroll = list.AddComponent<Engine::ScrollRect>();

@@ -89,19 +89,7 @@ SceneObject& Badge(SceneObject& parent) {
 /// A full-screen panel root with its backdrop and a centred frame closed by "Close".
 template <class Panel>
 SceneObject& PanelFrame(SceneObject& root, Panel& panel, glm::vec2 size, const std::string& title) {
-    if (root.GetComponent<Engine::RectTransform>() == nullptr) {
-        root.AddComponent<Engine::RectTransform>();
-    }
-    Ui::Rect(root).StretchToParent();
-    Backdrop(root);
-    SceneObject& frame = Box(root, "Frame", {0.5f, 0.5f}, size);
-    Ui::Plate(frame, kPanelColor);
-    Caption(Box(frame, "Title", {0.5f, 1.0f}, {size.x - 200.0f, 100.0f}, {0.0f, -60.0f}), title, 54,
-            true);
-    TextButton(frame, "Close", "X", {1.0f, 1.0f}, {90.0f, 90.0f}, Color::FromBytes(180, 60, 60),
-               {-55.0f, -55.0f})
-        .onClick.Add(&panel, &Panel::ClosePanel);
-    return frame;
+    return ClosableFrame(root, size, title, Closer(panel));
 }
 
 /// A clipped scrolling grid inside parent; gives the grid (the cells' root).

@@ -19,33 +19,16 @@
 #include "lobby/hero/LobbyHero.h"
 #include "run/pets/BasePet.h"
 #include "run/weapons/Projectile.h"
-#include "tests/economy/progression/ProgressionFixture.h"
 #include "tests/lobby/look/LobbyLayoutCheck.h"
+#include "tests/lobby/look/LookFixture.h"
 
 namespace Quarn::Testing {
 namespace {
 
-class BattlePageLookTest : public ProgressionFixture {
+class BattlePageLookTest : public LookFixture {
 protected:
-    void OnBuilt() override {
-        display_ = std::make_unique<Main::DisplayStack>(
-            World(), true, std::filesystem::path(QUARN_SOURCE_DIR) / "data");
-    }
-    void TearDown() override {
-        display_.reset();
-        ProgressionFixture::TearDown();
-    }
-    std::optional<Engine::PixelImage> Shoot(const std::string& name) {
-        const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
-        display_->RequestScreenshot(path);
-        driver->RunFrames(1);
-        if (const char* keep = std::getenv("QUARN_LOBBY_SHOTS");
-            keep != nullptr && std::filesystem::exists(path)) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Engine::ImageFile::Load(path);
+    std::optional<Engine::PixelImage> ShootImage(const std::string& name) {
+        return Engine::ImageFile::Load(Shoot(name));
     }
     /// The state the page is looked at in: the countdown running, big amounts, a long name.
     static void Busy(Common::GameSave& save) {
@@ -93,8 +76,6 @@ protected:
         const glm::vec2 high = *ui.LocalToScreen(rect, rect.GetRect().max());
         return {{low.x, height - high.y}, {high.x, height - low.y}};
     }
-
-    std::unique_ptr<Main::DisplayStack> display_;
 };
 
 TEST_F(BattlePageLookTest, AFreshAccountsLockedPageKeepsItsControlsApartAndItsTextsInside) {
@@ -170,7 +151,7 @@ TEST_F(BattlePageLookTest, TheHeroPreviewShowsThroughTheBattlePagesClearWindow) 
     }
 
     // Drawn: the hero's own blue shows at its middle, through the page.
-    const std::optional<Engine::PixelImage> shot = Shoot("hero-preview");
+    const std::optional<Engine::PixelImage> shot = ShootImage("hero-preview");
     ASSERT_TRUE(shot.has_value());
     const glm::vec2 middle = *OnScreen(body.Position() + glm::vec3(0.0f, 0.85f, 0.0f));
     const Engine::Color seen = shot->At(static_cast<int>(middle.x), static_cast<int>(middle.y));

@@ -11,33 +11,14 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/events/BusEvents.h"
 #include "framework/panels/UIPanel.h"
-#include "tests/economy/progression/ProgressionFixture.h"
 #include "tests/lobby/look/LobbyLayoutCheck.h"
+#include "tests/lobby/look/LookFixture.h"
 
 namespace Quarn::Testing {
 namespace {
 
-class LobbyPanelsLookTest : public ProgressionFixture {
+class LobbyPanelsLookTest : public LookFixture {
 protected:
-    void OnBuilt() override {
-        display_ = std::make_unique<Main::DisplayStack>(
-            World(), true, std::filesystem::path(QUARN_SOURCE_DIR) / "data");
-    }
-    void TearDown() override {
-        display_.reset();
-        ProgressionFixture::TearDown();
-    }
-    void Shoot(const std::string& name) {
-        const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
-        display_->RequestScreenshot(path);
-        driver->RunFrames(1);
-        if (const char* keep = std::getenv("QUARN_LOBBY_SHOTS");
-            keep != nullptr && std::filesystem::exists(path)) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    }
     static void ExpectTidy(Engine::SceneObject& screen, const std::string& name) {
         const auto controls = ShownControls({&screen}, {});
         EXPECT_FALSE(controls.empty()) << name;
@@ -62,8 +43,6 @@ protected:
         }
         return open;
     }
-
-    std::unique_ptr<Main::DisplayStack> display_;
 };
 
 TEST_F(LobbyPanelsLookTest, EveryPageKeepsItsControlsApartAndItsTextsInside) {

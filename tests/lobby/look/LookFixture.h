@@ -1,0 +1,42 @@
+// The lobby as the game builds it, drawn offscreen: a screenshot on demand, kept under
+// QUARN_LOBBY_SHOTS when that is set, to be looked at.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/DisplayStack.h"
+#include "tests/economy/progression/ProgressionFixture.h"
+
+namespace Quarn::Testing {
+
+class LookFixture : public ProgressionFixture {
+protected:
+    void OnBuilt() override {
+        display_ = std::make_unique<Main::DisplayStack>(
+            World(), true, std::filesystem::path(QUARN_SOURCE_DIR) / "data");
+    }
+    void TearDown() override {
+        display_.reset();
+        ProgressionFixture::TearDown();
+    }
+    /// Draws the next frame into a PNG named after name and gives its path.
+    std::filesystem::path Shoot(const std::string& name) {
+        const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
+        display_->RequestScreenshot(path);
+        driver->RunFrames(1);
+        if (const char* keep = std::getenv("QUARN_LOBBY_SHOTS");
+            keep != nullptr && std::filesystem::exists(path)) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return path;
+    }
+
+    std::unique_ptr<Main::DisplayStack> display_;
+};
+
+}  // namespace Quarn::Testing

@@ -44,6 +44,10 @@ void DisplayStack::RequestScreenshot(std::filesystem::path path) {
     renderer_->RequestScreenshot(std::move(path));
 }
 
+void DisplayStack::WaitForScreenshots() {
+    renderer_->WaitForScreenshots();
+}
+
 void DisplayStack::RequestFrame() {
     renderer_->RequestFrame();
 }

@@ -30,8 +30,10 @@ public:
     DisplayStack(const DisplayStack&) = delete;
     DisplayStack& operator=(const DisplayStack&) = delete;
 
-    /// Draws the next frame and writes a PNG of it to the path.
+    /// Draws the next frame and writes a PNG of it to the path (off the frame, in order).
     void RequestScreenshot(std::filesystem::path path);
+    /// Blocks until every screenshot of a drawn frame is on disk: call it before reading one.
+    void WaitForScreenshots();
     /// Draws the next frame (a window draws every frame anyway).
     void RequestFrame();
     /// Frames drawn so far.

@@ -83,6 +83,7 @@ void Drive(Engine::World& world, Quarn::Main::DisplayStack& display, const Comma
         display.RequestScreenshot(Engine::PlayerDataFolder::FromEnvironment().Path() /
                                   "screenshots" / shotName);
         driver.RunFrames(1);
+        display.WaitForScreenshots();
     } else {
         Engine::WallClockDriver driver(world);
         driver.Run();

@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
   fonts-dejavu-core fonts-droid-fallback
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev ca-certificates libsqlite3-dev
   libglm-dev libfmt-dev libcli11-dev libcpp-httplib-dev libpcre2-dev

@@ -151,6 +151,7 @@ void PlayApp(const RoadOptions& options, RoadResult& result) {
         }
     }
     driver.RunFrames(1);  // the last milestone's screenshot
+    game.display.WaitForScreenshots();
     result.report = player.Report();
     if (options.beforeQuit) {
         options.beforeQuit();

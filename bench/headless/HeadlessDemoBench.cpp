@@ -42,6 +42,7 @@ void BM_HeadlessDemoScene(benchmark::State& state) {
         driver.RunFrames(frames - 1);
         display->RequestScreenshot(shot);
         driver.RunFrames(1);
+        display->WaitForScreenshots();
 
         state.PauseTiming();
         drawn += display->FramesDrawn();

@@ -8,15 +8,19 @@
 #include "engine/core/World.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/ImageFile.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/ScreenshotWriter.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteLibrary.h"
 
 namespace Engine {
 
 Renderer::Renderer(World& world, RenderBackend& backend, SpriteLibrary& sprites, FontLibrary& fonts)
-    : worldRef_(world), backend_(backend), sprites_(sprites), fonts_(fonts) {
+    : worldRef_(world),
+      backend_(backend),
+      sprites_(sprites),
+      fonts_(fonts),
+      shots_(std::make_unique<ScreenshotWriter>()) {
     worldRef_.Systems().Install<Renderer>(*this);
     sprites_.SetBackend(&backend_);
     fonts_.SetBackend(&backend_);
@@ -49,6 +53,18 @@ void Renderer::AddOverlay(std::function<void(RenderBackend&)> draw, std::functio
 void Renderer::RequestScreenshot(std::filesystem::path path) {
     screenshot_ = std::move(path);
     lastSaved_.reset();
+    lastHandedOver_ = false;
+}
+
+void Renderer::WaitForScreenshots() {
+    shots_->Wait();
+}
+
+std::optional<bool> Renderer::LastScreenshotSaved() const {
+    if (screenshot_) {
+        return std::nullopt;
+    }
+    return lastHandedOver_ ? shots_->Wait() : lastSaved_;
 }
 
 void Renderer::Register(ShapeRenderer& shape) {
@@ -109,20 +125,16 @@ void Renderer::RenderFrame() {
 }
 
 void Renderer::SaveScreenshot() {
-    std::string error;
-    auto pixels = backend_.ReadPixels();
-    bool ok = false;
-    if (!pixels) {
-        error = "this back end keeps no pixels";
+    // Only the copy is made here; the encoding, many times the cost of a simulated frame,
+    // happens on the writer's thread.
+    if (std::optional<PixelImage> pixels = backend_.ReadPixels()) {
+        shots_->Submit(std::move(*pixels), std::move(*screenshot_));
+        lastHandedOver_ = true;
     } else {
-        ok = ImageFile::SavePng(*pixels, *screenshot_, &error);
+        Log::Error("render: screenshot {} not saved: this back end keeps no pixels",
+                   screenshot_->string());
+        lastSaved_ = false;
     }
-    if (ok) {
-        Log::Info("render: screenshot saved to {}", screenshot_->string());
-    } else {
-        Log::Error("render: screenshot {} not saved: {}", screenshot_->string(), error);
-    }
-    lastSaved_ = ok;
     screenshot_.reset();
 }
 

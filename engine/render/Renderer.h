@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace Engine {
 class CameraComponent;
 class FontLibrary;
 class RenderBackend;
+class ScreenshotWriter;
 class ShapeRenderer;
 class SpriteLibrary;
 class World;
@@ -74,10 +76,14 @@ public:
     RenderBackend& Backend() const { return backend_; }
     SpriteLibrary& Sprites() const { return sprites_; }
 
-    /// Saves the next frame as a PNG (before it is presented); see LastScreenshotSaved.
+    /// Saves the next frame as a PNG (its pixels read before it is presented, the file written
+    /// by the screenshot thread); see WaitForScreenshots and LastScreenshotSaved.
     void RequestScreenshot(std::filesystem::path path);
-    /// Whether the last requested screenshot was written (nullopt while one is pending).
-    std::optional<bool> LastScreenshotSaved() const { return lastSaved_; }
+    /// Blocks until every screenshot of a drawn frame is on disk (or has failed).
+    void WaitForScreenshots();
+    /// Whether the last requested screenshot was written: waits for it when its frame has been
+    /// drawn; nullopt while its frame is still to come, or when none was asked for.
+    std::optional<bool> LastScreenshotSaved() const;
 
     /// Called by the components.
     void Register(ShapeRenderer& shape);
@@ -108,7 +114,10 @@ private:
     OrderedRegistry<ShapeRenderer> shapes_;
     OrderedRegistry<CameraComponent> cameras_;
     std::optional<std::filesystem::path> screenshot_;
+    std::unique_ptr<ScreenshotWriter> shots_;
+    // The outcome of the last screenshot that never reached the writer (no pixels to read).
     std::optional<bool> lastSaved_;
+    bool lastHandedOver_ = false;
     uint64_t stepId_ = 0;
     DrawMode mode_ = DrawMode::EveryFrame;
     bool frameRequested_ = false;

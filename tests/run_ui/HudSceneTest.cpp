@@ -521,6 +521,7 @@ TEST_F(HudSceneLookTest, EscapeOpensAndClosesThePauseMenuAndTheRunShowsItsReadou
         const std::filesystem::path shot = root / "home" / "screenshots" / (name + ".png");
         display_->RequestScreenshot(shot);
         Frame();
+        display_->WaitForScreenshots();
         if (const char* keep = std::getenv("QUARN_RUN_UI_SHOTS");
             keep != nullptr && std::filesystem::exists(shot)) {
             std::filesystem::create_directories(keep);

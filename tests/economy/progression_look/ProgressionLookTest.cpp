@@ -33,6 +33,7 @@ protected:
         const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
         display_->RequestScreenshot(path);
         driver->RunFrames(1);
+        display_->WaitForScreenshots();
         if (!std::filesystem::exists(path)) {
             return false;
         }

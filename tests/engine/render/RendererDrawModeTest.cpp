@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/HeadlessDriver.h"
@@ -215,6 +217,34 @@ TEST(RendererDrawModeTest, FramesNotDrawnLeaveTheSimulationAndLayoutAsDrawnOnesD
         EXPECT_EQ(onRequest.renderer.Camera().position, everyFrame.renderer.Camera().position);
     }
     EXPECT_EQ(onRequest.renderer.FramesDrawn(), 0u);
+}
+
+TEST(RendererDrawModeTest, ScreenshotsOfFramesInARowAreAllOnDiskOnceTheRendererGoes) {
+    const Testing::TempFolder folder;
+    std::vector<std::optional<bool>> beforeTheFrame;
+    {
+        Display display(Renderer::DrawMode::OnRequest);
+        ASSERT_TRUE(display.backend.IsOpen());
+        display.driver.RunFrames(3);
+        for (int i = 0; i < 3; ++i) {
+            display.renderer.RequestScreenshot(folder / ("frame" + std::to_string(i) + ".png"));
+            beforeTheFrame.push_back(display.renderer.LastScreenshotSaved());
+            display.driver.RunFrames(1);
+        }
+        // The renderer goes with the last screenshot possibly still being encoded.
+    }
+    for (const std::optional<bool>& pending : beforeTheFrame) {
+        EXPECT_EQ(pending, std::nullopt) << "no outcome before the frame is drawn";
+    }
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 3; ++i) {
+        const auto image = ImageFile::Load(folder / ("frame" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(image) << "frame " << i;
+        frames.push_back(image->rgba);
+    }
+    // Each file holds its own frame: the box moved between them.
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_NE(frames[1], frames[2]);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ protected:
         const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
         display_->RequestScreenshot(path);
         driver->RunFrames(1);
+        display_->WaitForScreenshots();
         if (const char* keep = std::getenv("QUARN_LOBBY_SHOTS");
             keep != nullptr && std::filesystem::exists(path)) {
             std::filesystem::create_directories(keep);

@@ -9,6 +9,10 @@
 
 namespace Engine {
 class Button;
+class RectTransform;
+class SceneObject;
+class Text;
+class UiSystem;
 class World;
 }  // namespace Engine
 
@@ -48,5 +52,51 @@ struct SeenDialog {
 /// The dialogs open on screen (the game's modal dialogs, under the dialog manager's canvas), in
 /// the order they opened; empty without a dialog manager.
 std::vector<SeenDialog> OpenDialogs(Engine::World& world);
+
+/// One look at the screen, good for the frame it was taken in (it keeps pointers). One walk of
+/// the active root canvases, on the first question that needs it, gathers the buttons that could
+/// take a press (active, interactable, with a rect) with their labels, and the texts shown. Whether
+/// a press at a button's centre reaches it (nothing covers it) is asked of the UI only when that
+/// button is looked for, once: the UI's hit test is what a look costs, and a screen where nothing
+/// wanted shows needs none. Answers the same as VisibleButtons, FindByLabel, ShowsAnyText and
+/// OpenDialogs of that frame.
+class ScreenLook {
+public:
+    explicit ScreenLook(Engine::World& world);
+
+    /// The buttons a press reaches, in canvas order (every candidate is hit-tested once).
+    const std::vector<SeenButton>& Buttons();
+    /// The first button a press reaches whose label is the text; only buttons so labelled
+    /// are hit-tested.
+    std::optional<SeenButton> FindByLabel(std::string_view label);
+    /// Whether any active text on screen shows exactly one of these.
+    bool ShowsAnyText(const std::vector<std::string>& texts);
+    bool ShowsText(std::string_view text);
+    /// The dialogs open on screen (as OpenDialogs), read once per look.
+    const std::vector<SeenDialog>& Dialogs();
+
+private:
+    enum class Reach { Untested, Reached, Covered };
+    struct Candidate {
+        Engine::Button* button = nullptr;
+        const Engine::RectTransform* rect = nullptr;
+        const Engine::Text* labelText = nullptr;
+        std::string label;
+        glm::vec2 centre{0.0f};
+        Reach reach = Reach::Untested;
+    };
+
+    void EnsureWalked();
+    void Walk(Engine::SceneObject& object, std::vector<std::size_t>& unlabelled);
+    bool Reaches(Candidate& candidate);
+    SeenButton Seen(const Candidate& candidate) const;
+
+    Engine::UiSystem* ui_ = nullptr;
+    bool walked_ = false;
+    std::vector<Candidate> candidates_;
+    std::vector<const Engine::Text*> texts_;
+    std::optional<std::vector<SeenButton>> buttons_;
+    std::optional<std::vector<SeenDialog>> dialogs_;
+};
 
 }  // namespace Quarn::Autoplay

@@ -173,10 +173,6 @@ const std::vector<SeenDialog>& ScreenLook::Dialogs() {
     return *dialogs_;
 }
 
-std::vector<SeenButton> VisibleButtons(Engine::World& world) {
-    return ScreenLook(world).Buttons();
-}
-
 std::optional<SeenButton> FindByLabel(const std::vector<SeenButton>& buttons,
                                       std::string_view label) {
     for (const SeenButton& seen : buttons) {
@@ -197,18 +193,6 @@ std::string SeenDialog::Describe() const {
         line += (i == 0 ? " \"" : ", \"") + buttons[i] + "\"";
     }
     return line + ")";
-}
-
-std::vector<SeenDialog> OpenDialogs(Engine::World& world) {
-    return ScreenLook(world).Dialogs();
-}
-
-bool ShowsText(Engine::World& world, std::string_view text) {
-    return ScreenLook(world).ShowsText(text);
-}
-
-bool ShowsAnyText(Engine::World& world, const std::vector<std::string>& texts) {
-    return ScreenLook(world).ShowsAnyText(texts);
 }
 
 }  // namespace Quarn::Autoplay

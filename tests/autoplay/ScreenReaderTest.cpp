@@ -85,16 +85,17 @@ protected:
 };
 
 TEST_F(ScreenReaderTest, OnlyUncoveredInteractableButtonsAreSeenWithTheirLabels) {
-    const std::vector<SeenButton> seen = VisibleButtons(*world);
+    ScreenLook look(*world);
+    const std::vector<SeenButton>& seen = look.Buttons();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].button, play);
     EXPECT_EQ(seen[0].label, "PLAY");
     EXPECT_FALSE(FindByLabel(seen, "Covered").has_value());
-    EXPECT_TRUE(ShowsText(*world, "Covered"));  // drawn, only not pressable
+    EXPECT_TRUE(look.ShowsText("Covered"));  // drawn, only not pressable
 }
 
-TEST_F(ScreenReaderTest, OneLookAnswersAsTheSeparateReadingsAndHitTestsOnlyWhatIsAskedFor) {
-    const std::vector<SeenButton> visible = VisibleButtons(*world);
+TEST_F(ScreenReaderTest, ALookFindsByLabelAsItsWholeListDoesAndReadsTextsAndDialogs) {
+    const std::vector<SeenButton> visible = ScreenLook(*world).Buttons();
     ScreenLook look(*world);
     // A label looked for that no button shows needs no hit test, and finds nothing.
     EXPECT_FALSE(look.FindByLabel("Missing").has_value());
@@ -167,7 +168,7 @@ TEST_F(ScreenReaderTest, AButtonsLabelIsItsFirstActiveTextDepthFirst) {
 }
 
 TEST_F(ScreenReaderTest, ATapQueuedInSdlClicksTheButtonUnderItAndNothingBehindACover) {
-    const std::optional<SeenButton> target = FindByLabel(VisibleButtons(*world), "PLAY");
+    const std::optional<SeenButton> target = ScreenLook(*world).FindByLabel("PLAY");
     ASSERT_TRUE(target.has_value());
     pointer->Tap(target->centre);
     driver->RunFrames(1);

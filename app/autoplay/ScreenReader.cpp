@@ -26,51 +26,151 @@ bool IsWithin(const Engine::SceneObject* object, const Engine::SceneObject& root
     return false;
 }
 
-std::string LabelOf(const Engine::SceneObject& object) {
-    const Engine::Text* text = object.GetComponentInChildren<Engine::Text>();
-    return text != nullptr ? text->VisibleText() : std::string();
+}  // namespace
+
+ScreenLook::ScreenLook(Engine::World& world) : ui_(Engine::UiSystem::For(world)) {}
+
+void ScreenLook::EnsureWalked() {
+    if (walked_ || ui_ == nullptr) {
+        return;
+    }
+    walked_ = true;
+    // All that can show on screen or take a press lies under an active root canvas (nested
+    // canvases lie under a root one): no walk of the world's other objects.
+    std::vector<std::size_t> unlabelled;
+    for (const Engine::Canvas* canvas : ui_->Canvases()) {
+        if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
+            Walk(canvas->GetSceneObject(), unlabelled);
+        }
+    }
+    for (Candidate& candidate : candidates_) {
+        if (candidate.labelText != nullptr) {
+            candidate.label = candidate.labelText->VisibleText();
+        }
+    }
 }
 
-// The active components of a type under the active root canvases: all that can show on screen
-// or take a press (nested canvases lie under a root one), without a walk of the world's other
-// objects.
-template <class T>
-std::vector<T*> OnCanvases(const Engine::UiSystem& ui) {
-    std::vector<T*> found;
-    for (const Engine::Canvas* canvas : ui.Canvases()) {
-        if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
-            for (T* component : canvas->GetSceneObject().GetComponentsInChildren<T>(false)) {
-                found.push_back(component);
+// Depth first, as a search of the children finds components: a button's label is the first
+// active text on its object or below it.
+void ScreenLook::Walk(Engine::SceneObject& object, std::vector<std::size_t>& unlabelled) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    const std::size_t opened = unlabelled.size();
+    const std::size_t textsBefore = texts_.size();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Engine::Component* component = object.ComponentAt(i);
+        if (auto* button = Engine::detail::CastComponent<Engine::Button>(component)) {
+            const auto* rect = object.GetComponent<Engine::RectTransform>();
+            if (button->IsInteractable() && rect != nullptr) {
+                unlabelled.push_back(candidates_.size());
+                candidates_.push_back({button, rect});
+            }
+        } else if (const auto* text = Engine::detail::CastComponent<Engine::Text>(component)) {
+            texts_.push_back(text);
+        }
+    }
+    if (texts_.size() > textsBefore) {
+        for (const std::size_t waiting : unlabelled) {
+            candidates_[waiting].labelText = texts_[textsBefore];
+        }
+        unlabelled.clear();
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        if (Engine::SceneObject* child = object.GetChild(i)) {
+            Walk(*child, unlabelled);
+        }
+    }
+    // Past this object's subtree its buttons found no text: they show no label.
+    if (unlabelled.size() > opened) {
+        unlabelled.resize(opened);
+    }
+}
+
+bool ScreenLook::Reaches(Candidate& candidate) {
+    if (candidate.reach == Reach::Untested) {
+        const std::optional<glm::vec2> centre =
+            ui_->LocalToScreen(*candidate.rect, candidate.rect->GetRect().center());
+        candidate.reach =
+            centre && IsWithin(ui_->Raycast(*centre), candidate.button->GetSceneObject())
+                ? Reach::Reached
+                : Reach::Covered;
+        if (centre) {
+            candidate.centre = *centre;
+        }
+    }
+    return candidate.reach == Reach::Reached;
+}
+
+SeenButton ScreenLook::Seen(const Candidate& candidate) const {
+    return {candidate.button, candidate.label, candidate.centre};
+}
+
+const std::vector<SeenButton>& ScreenLook::Buttons() {
+    if (!buttons_) {
+        EnsureWalked();
+        buttons_.emplace();
+        for (Candidate& candidate : candidates_) {
+            if (Reaches(candidate)) {
+                buttons_->push_back(Seen(candidate));
             }
         }
     }
-    return found;
+    return *buttons_;
 }
 
-}  // namespace
+std::optional<SeenButton> ScreenLook::FindByLabel(std::string_view label) {
+    EnsureWalked();
+    for (Candidate& candidate : candidates_) {
+        if (candidate.label == label && Reaches(candidate)) {
+            return Seen(candidate);
+        }
+    }
+    return std::nullopt;
+}
 
-std::vector<SeenButton> VisibleButtons(Engine::World& world) {
-    std::vector<SeenButton> seen;
-    Engine::UiSystem* ui = Engine::UiSystem::For(world);
-    if (ui == nullptr) {
-        return seen;
+bool ScreenLook::ShowsAnyText(const std::vector<std::string>& texts) {
+    EnsureWalked();
+    for (const Engine::Text* shown : texts_) {
+        const std::string visible = shown->VisibleText();
+        if (std::find(texts.begin(), texts.end(), visible) != texts.end()) {
+            return true;
+        }
     }
-    for (Engine::Button* button : OnCanvases<Engine::Button>(*ui)) {
-        if (!button->IsInteractable()) {
-            continue;
+    return false;
+}
+
+bool ScreenLook::ShowsText(std::string_view text) {
+    return ShowsAnyText({std::string(text)});
+}
+
+const std::vector<SeenDialog>& ScreenLook::Dialogs() {
+    if (!dialogs_) {
+        dialogs_.emplace();
+        // Every dialog is made under the manager's one canvas: a look there is enough.
+        Engine::SceneObject* canvas = Dialog::DialogManager::IsExist()
+                                          ? Dialog::DialogManager::Instance()->canvas.Get()
+                                          : nullptr;
+        const std::vector<Dialog::UIDialog*> open =
+            canvas != nullptr ? canvas->GetComponentsInChildren<Dialog::UIDialog>(false)
+                              : std::vector<Dialog::UIDialog*>();
+        for (const Dialog::UIDialog* dialog : open) {
+            SeenDialog seen;
+            if (const Engine::Text* title = dialog->dialogTitle.Get()) {
+                seen.title = title->VisibleText();
+            }
+            if (const Engine::Text* content = dialog->dialogContent.Get()) {
+                seen.content = content->VisibleText();
+            }
+            for (const SeenButton& button : Buttons()) {
+                if (IsWithin(&button.button->GetSceneObject(), dialog->GetSceneObject())) {
+                    seen.buttons.push_back(button.label);
+                }
+            }
+            dialogs_->push_back(std::move(seen));
         }
-        Engine::SceneObject& object = button->GetSceneObject();
-        const auto* rect = object.GetComponent<Engine::RectTransform>();
-        if (rect == nullptr) {
-            continue;
-        }
-        const std::optional<glm::vec2> centre = ui->LocalToScreen(*rect, rect->GetRect().center());
-        if (!centre || !IsWithin(ui->Raycast(*centre), object)) {
-            continue;
-        }
-        seen.push_back({button, LabelOf(object), *centre});
     }
-    return seen;
+    return *dialogs_;
 }
 
 std::optional<SeenButton> FindByLabel(const std::vector<SeenButton>& buttons,
@@ -93,58 +193,6 @@ std::string SeenDialog::Describe() const {
         line += (i == 0 ? " \"" : ", \"") + buttons[i] + "\"";
     }
     return line + ")";
-}
-
-std::vector<SeenDialog> OpenDialogs(Engine::World& world) {
-    std::vector<SeenDialog> dialogs;
-    if (!Dialog::DialogManager::IsExist()) {
-        return dialogs;
-    }
-    // Every dialog is made under the manager's one canvas: a look there is enough.
-    Engine::SceneObject* canvas = Dialog::DialogManager::Instance()->canvas.Get();
-    if (canvas == nullptr) {
-        return dialogs;
-    }
-    const std::vector<Dialog::UIDialog*> open =
-        canvas->GetComponentsInChildren<Dialog::UIDialog>(false);
-    if (open.empty()) {
-        return dialogs;
-    }
-    const std::vector<SeenButton> buttons = VisibleButtons(world);
-    for (const Dialog::UIDialog* dialog : open) {
-        SeenDialog seen;
-        if (const Engine::Text* title = dialog->dialogTitle.Get()) {
-            seen.title = title->VisibleText();
-        }
-        if (const Engine::Text* content = dialog->dialogContent.Get()) {
-            seen.content = content->VisibleText();
-        }
-        for (const SeenButton& button : buttons) {
-            if (IsWithin(&button.button->GetSceneObject(), dialog->GetSceneObject())) {
-                seen.buttons.push_back(button.label);
-            }
-        }
-        dialogs.push_back(std::move(seen));
-    }
-    return dialogs;
-}
-
-bool ShowsText(Engine::World& world, std::string_view text) {
-    return ShowsAnyText(world, {std::string(text)});
-}
-
-bool ShowsAnyText(Engine::World& world, const std::vector<std::string>& texts) {
-    const Engine::UiSystem* ui = Engine::UiSystem::For(world);
-    if (ui == nullptr) {
-        return false;
-    }
-    for (const Engine::Text* shown : OnCanvases<Engine::Text>(*ui)) {
-        const std::string visible = shown->VisibleText();
-        if (std::find(texts.begin(), texts.end(), visible) != texts.end()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace Quarn::Autoplay

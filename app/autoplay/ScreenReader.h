@@ -9,6 +9,10 @@
 
 namespace Engine {
 class Button;
+class RectTransform;
+class SceneObject;
+class Text;
+class UiSystem;
 class World;
 }  // namespace Engine
 
@@ -22,18 +26,9 @@ struct SeenButton {
     glm::vec2 centre{0.0f};
 };
 
-/// Buttons that are active, interactable and on top at their centre (nothing covers them),
-/// so a press there reaches them. Read fresh each frame: the pointers live only for it.
-std::vector<SeenButton> VisibleButtons(Engine::World& world);
-
 /// The first visible button whose label is the text, or nullopt.
 std::optional<SeenButton> FindByLabel(const std::vector<SeenButton>& buttons,
                                       std::string_view label);
-
-/// Whether any active text on screen shows exactly this (tags removed).
-bool ShowsText(Engine::World& world, std::string_view text);
-/// Whether any active text on screen shows exactly one of these, in one look.
-bool ShowsAnyText(Engine::World& world, const std::vector<std::string>& texts);
 
 /// A dialog as it shows on screen: its title, its text and the labels of its visible buttons.
 struct SeenDialog {
@@ -45,8 +40,51 @@ struct SeenDialog {
     std::string Describe() const;
 };
 
-/// The dialogs open on screen (the game's modal dialogs, under the dialog manager's canvas), in
-/// the order they opened; empty without a dialog manager.
-std::vector<SeenDialog> OpenDialogs(Engine::World& world);
+/// One look at the screen, good for the frame it was taken in (it keeps pointers). One walk of
+/// the active root canvases, on the first question that needs it, gathers the buttons that could
+/// take a press (active, interactable, with a rect) with their labels, and the texts shown. Whether
+/// a press at a button's centre reaches it (nothing covers it) is asked of the UI only when that
+/// button is looked for, once: the UI's hit test is what a look costs, and a screen where nothing
+/// wanted shows needs none. Read fresh each frame: the pointers live only for it.
+class ScreenLook {
+public:
+    explicit ScreenLook(Engine::World& world);
+
+    /// The buttons that are active, interactable and on top at their centre (nothing covers
+    /// them), so a press there reaches them, in canvas order (each candidate tested once).
+    const std::vector<SeenButton>& Buttons();
+    /// The first button a press reaches whose label is the text; only buttons so labelled
+    /// are hit-tested.
+    std::optional<SeenButton> FindByLabel(std::string_view label);
+    /// Whether any active text on screen shows exactly one of these (tags removed).
+    bool ShowsAnyText(const std::vector<std::string>& texts);
+    bool ShowsText(std::string_view text);
+    /// The dialogs open on screen (the game's modal dialogs, under the dialog manager's
+    /// canvas), in the order they opened; empty without a dialog manager.
+    const std::vector<SeenDialog>& Dialogs();
+
+private:
+    enum class Reach { Untested, Reached, Covered };
+    struct Candidate {
+        Engine::Button* button = nullptr;
+        const Engine::RectTransform* rect = nullptr;
+        const Engine::Text* labelText = nullptr;
+        std::string label;
+        glm::vec2 centre{0.0f};
+        Reach reach = Reach::Untested;
+    };
+
+    void EnsureWalked();
+    void Walk(Engine::SceneObject& object, std::vector<std::size_t>& unlabelled);
+    bool Reaches(Candidate& candidate);
+    SeenButton Seen(const Candidate& candidate) const;
+
+    Engine::UiSystem* ui_ = nullptr;
+    bool walked_ = false;
+    std::vector<Candidate> candidates_;
+    std::vector<const Engine::Text*> texts_;
+    std::optional<std::vector<SeenButton>> buttons_;
+    std::optional<std::vector<SeenDialog>> dialogs_;
+};
 
 }  // namespace Quarn::Autoplay

@@ -74,6 +74,10 @@ constexpr std::int64_t kLobbySettleFrames = 150;
 constexpr std::int64_t kSceneSettleFrames = 60;
 constexpr int kAfterTapFrames = 20;
 constexpr std::int64_t kLoginShotFrames = 5;
+// In the run the screen is read every this many frames, about twelve times a second as a
+// person glances at it; the panels that want an answer pause the game, so a reply a few frames
+// later costs nothing, while the steering follows the hero every frame.
+constexpr int kRunLookFrames = 5;
 // A PLAY press that loads no run is tried again after this many frames, this many times.
 constexpr std::int64_t kPlayRetryFrames = 600;
 constexpr int kPlayPresses = 3;
@@ -309,7 +313,7 @@ bool ScriptedPlayer::IsRewardNotice(const SeenDialog& dialog) {
                dialog.buttons.end();
 }
 
-bool ScriptedPlayer::HeldByDialog() {
+bool ScriptedPlayer::HeldByDialog(ScreenLook& look) {
     // Back in the lobby the road only waits for its last photograph, whatever shows.
     if (phase_ == Phase::Returning || phase_ == Phase::Done) {
         return false;
@@ -323,7 +327,7 @@ bool ScriptedPlayer::HeldByDialog() {
     // hold the road until it is killed).
     const bool inLobby = phase_ == Phase::Lobby || phase_ == Phase::Errands ||
                          phase_ == Phase::ChooseChapter || phase_ == Phase::Starting;
-    for (const SeenDialog& dialog : OpenDialogs(world_)) {
+    for (const SeenDialog& dialog : look.Dialogs()) {
         const auto offers = [&dialog](const std::string& label) {
             return std::find(dialog.buttons.begin(), dialog.buttons.end(), label) !=
                    dialog.buttons.end();
@@ -346,7 +350,12 @@ void ScriptedPlayer::BeforeFrame() {
         return;
     }
     ++phaseFrames_;
-    if (HeldByDialog()) {
+    if (phase_ == Phase::Run) {
+        RunFrame();
+        return;
+    }
+    ScreenLook look(world_);
+    if (HeldByDialog(look)) {
         return;
     }
     if (settle_ > 0) {
@@ -366,9 +375,6 @@ void ScriptedPlayer::BeforeFrame() {
                 Fail("the login did not reach the lobby");
             }
             return;
-        case Phase::Run:
-            InRunScene(VisibleButtons(world_));
-            return;
         case Phase::Returning:
             if (scene == Main::SceneNames::Lobby && phaseFrames_ >= kLobbySettleFrames) {
                 Milestone("lobby again", "lobby-again.png");
@@ -378,12 +384,32 @@ void ScriptedPlayer::BeforeFrame() {
         case Phase::Done:
             return;
         default:
-            InLobby(VisibleButtons(world_));
+            InLobby(look);
             return;
     }
 }
 
-void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
+void ScriptedPlayer::RunFrame() {
+    // The frame after a tap's settling reads the screen at once, as the lobby's frames do.
+    if (settle_ > 0) {
+        --settle_;
+        framesToLook_ = 0;
+        return;
+    }
+    std::optional<ScreenLook> look;
+    if (framesToLook_ == 0) {
+        framesToLook_ = kRunLookFrames;
+        look.emplace(world_);
+        if (HeldByDialog(*look)) {
+            return;
+        }
+    }
+    --framesToLook_;
+    InRunScene(look ? &*look : nullptr);
+}
+
+void ScriptedPlayer::InLobby(ScreenLook& look) {
+    const std::vector<SeenButton>& buttons = look.Buttons();
     if (InRun()) {
         EnterPhase(Phase::Run);
         return;
@@ -416,7 +442,7 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
         Tap(*ok, kAfterTapFrames);
         return;
     }
-    for (const SeenDialog& dialog : OpenDialogs(world_)) {
+    for (const SeenDialog& dialog : look.Dialogs()) {
         if (IsRewardNotice(dialog)) {
             if (auto close = FindByLabel(buttons, kCloseLabel)) {
                 Tap(*close, kAfterTapFrames);
@@ -444,9 +470,8 @@ void ScriptedPlayer::InLobby(const std::vector<SeenButton>& buttons) {
             Tap(*chooser, kAfterTapFrames);
         } else if (phaseFrames_ > kPlayRetryFrames) {
             // Shown but not pressable: a chapter opens once the one before it is finished.
-            Fail(ShowsText(world_, title)
-                     ? "the chapter \"" + title + "\" is locked for this player"
-                     : "the lobby shows no chapter \"" + title + "\" to choose");
+            Fail(look.ShowsText(title) ? "the chapter \"" + title + "\" is locked for this player"
+                                       : "the lobby shows no chapter \"" + title + "\" to choose");
         }
         return;
     }
@@ -554,7 +579,7 @@ bool ScriptedPlayer::RunErrands(const std::vector<SeenButton>& buttons) {
     return true;
 }
 
-void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
+void ScriptedPlayer::InRunScene(ScreenLook* look) {
     if (world_.GetSceneManager().ActiveSceneName() == Main::SceneNames::Lobby) {
         EnterPhase(Phase::Returning);
         return;
@@ -576,7 +601,11 @@ void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
             return;
         }
     }
-    if (HandlePanels(buttons)) {
+    // Between looks the player keeps to what it last saw.
+    if (look != nullptr) {
+        panelShown_ = HandlePanels(*look);
+    }
+    if (panelShown_) {
         return;
     }
     // A player out to die still fights until the first offer, so the road sees a choice.
@@ -597,8 +626,8 @@ void ScriptedPlayer::InRunScene(const std::vector<SeenButton>& buttons) {
     Steer();
 }
 
-bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
-    if (auto home = FindByLabel(buttons, Shown("UIGameOverPanel_Home"))) {
+bool ScriptedPlayer::HandlePanels(ScreenLook& look) {
+    if (auto home = look.FindByLabel(Shown("UIGameOverPanel_Home"))) {
         if (std::find(report_.milestones.begin(), report_.milestones.end(), "end panel") ==
             report_.milestones.end()) {
             pointer_->Release();
@@ -610,7 +639,7 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
                 "quarn: autoplay: the run ended in %s; the end panel shows \"%s\" and "
                 "score %d\n",
                 report_.victory ? "victory" : "defeat",
-                ShowsText(world_, Shown("UIGameOverPanel_Win"))
+                look.ShowsText(Shown("UIGameOverPanel_Win"))
                     ? Shown("UIGameOverPanel_Win").c_str()
                     : Shown("UIGameOverPanel_Lose").c_str(),
                 report_.shownScore);
@@ -621,11 +650,11 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
         Tap(*home, kAfterTapFrames);
         return true;
     }
-    if (auto giveUp = FindByLabel(buttons, Shown("UIYouAreDeadPanel_GiveUp"))) {
+    if (auto giveUp = look.FindByLabel(Shown("UIYouAreDeadPanel_GiveUp"))) {
         pointer_->Release();
         // Out to win, the player takes the free revive (an advertisement) while one is offered.
         if (options_.outcome == Outcome::Win) {
-            if (auto revive = FindByLabel(buttons, Shown("Common_Free"))) {
+            if (auto revive = look.FindByLabel(Shown("Common_Free"))) {
                 std::printf("quarn: autoplay: the hero fell; taking the free revive\n");
                 Tap(*revive, kAfterTapFrames);
                 return true;
@@ -642,26 +671,28 @@ bool ScriptedPlayer::HandlePanels(const std::vector<SeenButton>& buttons) {
     // the devil down and leave.
     for (const char* key : {"UIRevivePanel_Continue", "UIGetEventPanel_Confirm", "UINPCPanel_Leave",
                             "NPC_Devil_Refuse", "UIAngelPanel_Spin"}) {
-        if (auto button = FindByLabel(buttons, Shown(key))) {
+        if (auto button = look.FindByLabel(Shown(key))) {
             Tap(*button, kAfterTapFrames);
             return true;
         }
     }
-    return HandleChoice(buttons);
+    return HandleChoice(look);
 }
 
-bool ScriptedPlayer::HandleChoice(const std::vector<SeenButton>& buttons) {
+bool ScriptedPlayer::HandleChoice(ScreenLook& look) {
     // Looked up in the run, once the login has loaded the texts.
     if (choiceTitles_.empty()) {
         for (const char* key : kChoiceTitles) {
             choiceTitles_.push_back(Shown(key));
         }
     }
-    // An offer shows its cards as buttons: without any, no title needs looking for.
-    if (buttons.empty() || !ShowsAnyText(world_, choiceTitles_)) {
+    // An offer shows its title over its cards, which are buttons: the buttons are hit-tested
+    // only once a title shows.
+    if (!look.ShowsAnyText(choiceTitles_) || look.Buttons().empty()) {
         pickedCard_ = false;
         return false;
     }
+    const std::vector<SeenButton>& buttons = look.Buttons();
     pointer_->Release();
     if (!sawChoice_) {
         sawChoice_ = true;
@@ -670,7 +701,7 @@ bool ScriptedPlayer::HandleChoice(const std::vector<SeenButton>& buttons) {
         return true;
     }
     if (pickedCard_) {
-        if (auto confirm = FindByLabel(buttons, Shown("SelectWeapon_Confirm"))) {
+        if (auto confirm = look.FindByLabel(Shown("SelectWeapon_Confirm"))) {
             Tap(*confirm, kAfterTapFrames);
             pickedCard_ = false;
             return true;

@@ -90,19 +90,22 @@ private:
     enum class Phase { Login, Lobby, Errands, ChooseChapter, Starting, Run, Returning, Done };
 
     /// Fails when a dialog shows that the player has no answer for in its phase.
-    bool HeldByDialog();
+    bool HeldByDialog(ScreenLook& look);
     bool IsRewardNotice(const SeenDialog& dialog);
     /// The text a key shows, looked up once (the road keeps its language).
     const std::string& Shown(const char* key);
     void Tap(const SeenButton& button, int settleFrames);
-    void InLobby(const std::vector<SeenButton>& buttons);
-    void InRunScene(const std::vector<SeenButton>& buttons);
+    void InLobby(ScreenLook& look);
+    /// One frame of the run: the screen read at a person's pace, the hero steered every frame.
+    void RunFrame();
+    /// With a look on the frames the screen is read, else nullptr.
+    void InRunScene(ScreenLook* look);
     /// One look at the errand under way; true while errands are left.
     bool RunErrands(const std::vector<SeenButton>& buttons);
     void NextErrandStep();
     Phase ChapterPhase() const;
-    bool HandlePanels(const std::vector<SeenButton>& buttons);
-    bool HandleChoice(const std::vector<SeenButton>& buttons);
+    bool HandlePanels(ScreenLook& look);
+    bool HandleChoice(ScreenLook& look);
     void WatchForBoss();
     void Steer();
     void EnterPhase(Phase phase);
@@ -115,6 +118,10 @@ private:
     Phase phase_ = Phase::Login;
     std::int64_t phaseFrames_ = 0;
     int settle_ = 0;
+    /// Run frames until the screen is read again (0: this frame).
+    int framesToLook_ = 0;
+    /// The last look found a panel in front of the run (nothing to steer through).
+    bool panelShown_ = false;
     bool pickedCard_ = false;
     bool aimingToDie_ = false;
     bool sawChoice_ = false;

@@ -85,16 +85,90 @@ protected:
 };
 
 TEST_F(ScreenReaderTest, OnlyUncoveredInteractableButtonsAreSeenWithTheirLabels) {
-    const std::vector<SeenButton> seen = VisibleButtons(*world);
+    ScreenLook look(*world);
+    const std::vector<SeenButton>& seen = look.Buttons();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].button, play);
     EXPECT_EQ(seen[0].label, "PLAY");
     EXPECT_FALSE(FindByLabel(seen, "Covered").has_value());
-    EXPECT_TRUE(ShowsText(*world, "Covered"));  // drawn, only not pressable
+    EXPECT_TRUE(look.ShowsText("Covered"));  // drawn, only not pressable
+}
+
+TEST_F(ScreenReaderTest, ALookFindsByLabelAsItsWholeListDoesAndReadsTextsAndDialogs) {
+    const std::vector<SeenButton> visible = ScreenLook(*world).Buttons();
+    ScreenLook look(*world);
+    // A label looked for that no button shows needs no hit test, and finds nothing.
+    EXPECT_FALSE(look.FindByLabel("Missing").has_value());
+    const std::optional<SeenButton> found = look.FindByLabel("PLAY");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->button, play);
+    EXPECT_EQ(found->centre, visible[0].centre);
+    EXPECT_FALSE(look.FindByLabel("Covered").has_value());
+    EXPECT_FALSE(look.FindByLabel("Locked").has_value());
+    ASSERT_EQ(look.Buttons().size(), visible.size());
+    EXPECT_EQ(look.Buttons()[0].button, play);
+    EXPECT_EQ(look.Buttons()[0].centre, visible[0].centre);
+    EXPECT_TRUE(look.ShowsText("Covered"));
+    EXPECT_TRUE(look.ShowsAnyText({"nothing", "Locked"}));
+    EXPECT_FALSE(look.ShowsText("nothing"));
+    EXPECT_TRUE(look.Dialogs().empty());
+}
+
+TEST_F(ScreenReaderTest, ALookHoldsItsFrameAndTheNextLookSeesTheScreenAsItIsThen) {
+    ScreenLook before(*world);
+    EXPECT_FALSE(before.FindByLabel("Covered").has_value());
+    // The cover goes, as a panel closes, and the first button locks.
+    covered->GetSceneObject().Parent()->FindChild("Cover")->SetActive(false);
+    play->SetInteractable(false);
+    driver->RunFrames(1);
+
+    ScreenLook after(*world);
+    const std::optional<SeenButton> uncovered = after.FindByLabel("Covered");
+    ASSERT_TRUE(uncovered.has_value());
+    EXPECT_EQ(uncovered->button, covered);
+    EXPECT_FALSE(after.FindByLabel("PLAY").has_value());
+    ASSERT_EQ(after.Buttons().size(), 1u);
+    EXPECT_EQ(after.Buttons()[0].button, covered);
+}
+
+// A button's label is the first active text on it or below it, depth first; a button with
+// none shows no label, whatever text follows it.
+TEST_F(ScreenReaderTest, AButtonsLabelIsItsFirstActiveTextDepthFirst) {
+    Engine::SceneObject& canvasObject = *play->GetSceneObject().Parent();
+    Engine::Button& nested = AddButton(canvasObject, "Outer", {-250.0f, 500.0f});
+    Engine::SceneObject& label = *nested.GetSceneObject().FindChild("Label");
+    label.SetActive(false);
+    Engine::SceneObject& deep = Ui::Child(Ui::Child(nested.GetSceneObject(), "Box"), "Deep");
+    Ui::Label(deep, "Inner", 30.0f, Engine::TextAnchor::MiddleCenter);
+
+    Engine::SceneObject& bare = Ui::Child(canvasObject, "Bare");
+    Ui::Rect(bare).SetSizeDelta({300.0f, 120.0f});
+    Ui::Rect(bare).SetAnchoredPosition({250.0f, 500.0f});
+    Ui::Plate(bare, Engine::Color::FromBytes(40, 120, 200));
+    Engine::Button& unlabelled = bare.AddComponent<Engine::Button>();
+    Engine::SceneObject& after = Ui::Child(canvasObject, "After");
+    Ui::Rect(after).SetAnchoredPosition({0.0f, 800.0f});
+    Ui::Label(after, "Next", 30.0f, Engine::TextAnchor::MiddleCenter);
+    driver->RunFrames(1);
+
+    ScreenLook look(*world);
+    std::vector<std::string> labels;
+    for (const SeenButton& seen : look.Buttons()) {
+        if (seen.button == &nested) {
+            EXPECT_EQ(seen.label, "Inner");
+        }
+        if (seen.button == &unlabelled) {
+            EXPECT_EQ(seen.label, "");
+        }
+        labels.push_back(seen.label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"PLAY", "Inner", ""}));
+    EXPECT_FALSE(look.ShowsText("Outer"));  // its own label is hidden
+    EXPECT_TRUE(look.ShowsText("Next"));
 }
 
 TEST_F(ScreenReaderTest, ATapQueuedInSdlClicksTheButtonUnderItAndNothingBehindACover) {
-    const std::optional<SeenButton> target = FindByLabel(VisibleButtons(*world), "PLAY");
+    const std::optional<SeenButton> target = ScreenLook(*world).FindByLabel("PLAY");
     ASSERT_TRUE(target.has_value());
     pointer->Tap(target->centre);
     driver->RunFrames(1);

@@ -74,11 +74,9 @@ bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const
     return true;
 }
 
-PhysicsBody* Collider::AttachedBody() const {
-    if (!bodyKnown_ || (body_.WasSet() && !body_)) {
-        body_ = GetSceneObject().GetComponentInParent<PhysicsBody>();
-        bodyKnown_ = true;
-    }
+PhysicsBody* Collider::FindBody() const {
+    body_ = GetSceneObject().GetComponentInParent<PhysicsBody>();
+    bodyKnown_ = true;
     return body_.Get();
 }
 

@@ -64,7 +64,12 @@ public:
     /// The body that moves this collider: on its object or the nearest ancestor. Kept from
     /// one call to the next and looked up again only after the hierarchy above changed (a new
     /// parent, a body made or destroyed there), since physics asks it every step.
-    PhysicsBody* AttachedBody() const;
+    PhysicsBody* AttachedBody() const {
+        if (bodyKnown_ && (!body_.WasSet() || body_)) {
+            return body_.Get();
+        }
+        return FindBody();
+    }
     /// Whether it takes part now (enabled on an active object).
     bool TakesPart() const { return IsActiveAndEnabled(); }
 
@@ -82,6 +87,8 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
+
+    PhysicsBody* FindBody() const;
 
     PhysicsWorld* physics_ = nullptr;
     // The body found last time; it reads null once that body is destroyed, which calls for a

@@ -95,10 +95,6 @@ CollisionShape CollisionShape::Translated(const glm::vec3& offset) const {
     return s;
 }
 
-glm::vec3 CollisionShape::Center() const {
-    return centre_;
-}
-
 Bounds CollisionShape::GetBounds() const {
     switch (kind_) {
         case Kind::Sphere:

@@ -29,7 +29,7 @@ public:
 
     Kind GetKind() const { return kind_; }
     /// Centre of the volume (the segment's midpoint for a capsule).
-    glm::vec3 Center() const;
+    glm::vec3 Center() const { return centre_; }
     float Radius() const { return radius_; }
     const glm::vec3& HalfExtents() const { return halfExtents_; }
     const glm::mat3& Axes() const { return axes_; }

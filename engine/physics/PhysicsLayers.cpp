@@ -8,6 +8,7 @@ namespace {
 struct LayerTable {
     std::array<std::string, PhysicsLayers::kCount> names;
     std::array<uint32_t, PhysicsLayers::kCount> collides;
+    uint64_t version = 1;
 
     LayerTable() { Reset(); }
 
@@ -19,6 +20,7 @@ struct LayerTable {
         names[4] = "Water";
         names[5] = "UI";
         collides.fill(PhysicsLayers::kAllLayers);
+        ++version;
     }
 };
 
@@ -75,6 +77,7 @@ void PhysicsLayers::IgnoreLayerCollision(int a, int b, bool ignore) {
         return;
     }
     auto& collides = Table().collides;
+    ++Table().version;
     if (ignore) {
         collides[a] &= ~(1u << b);
         collides[b] &= ~(1u << a);
@@ -93,6 +96,10 @@ bool PhysicsLayers::IsCollisionIgnored(int a, int b) {
 
 uint32_t PhysicsLayers::CollisionMaskOf(int layer) {
     return InRange(layer) ? Table().collides[layer] : 0u;
+}
+
+uint64_t PhysicsLayers::MatrixVersion() {
+    return Table().version;
 }
 
 void PhysicsLayers::ResetToDefaults() {

@@ -35,6 +35,9 @@ public:
     static bool IsCollisionIgnored(int a, int b);
     /// The mask of the layers that touch `layer`.
     static uint32_t CollisionMaskOf(int layer);
+    /// Grows whenever the matrix may have changed, so a copy of its masks stays good while
+    /// this has not.
+    static uint64_t MatrixVersion();
 
     /// Back to the built-in names and a full matrix (for tests and a fresh start).
     static void ResetToDefaults();

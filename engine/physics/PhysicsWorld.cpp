@@ -92,9 +92,12 @@ void PhysicsWorld::Register(Collider& collider) {
         slots_.emplace_back();
         bounds_.emplace_back();
         live_.push_back(0);
+        placed_.emplace_back();
     }
     slots_[slot] = Slot{};
     slots_[slot].collider = &collider;
+    slots_[slot].object = &collider.GetSceneObject();
+    slots_[slot].transform = &collider.GetTransform();
     collider.physics_ = this;
     collider.slot_ = slot;
     collider.id_ = nextId_++;
@@ -182,15 +185,20 @@ void PhysicsWorld::BuildContactIndex() {
 }
 
 void PhysicsWorld::SortFound() {
-    // By the pair's ids, with a radix sort of packed keys and positions, then one move of each
-    // contact: the ids are small numbers, so a few byte passes order them. Ids too wide to
-    // pack (never short of billions of colliders made) take the plain sort.
+    // By the pair's ids, through packed keys and positions, then one move of each contact.
+    // A step finds a few dozen pairs, which a comparison sort orders quicker than the byte
+    // passes of a radix sort; those pay off from a few hundred. Ids too wide to pack (never
+    // short of billions of colliders made) take the plain sort.
+    constexpr size_t kRadixFrom = 256;
+    if (scratch_.size() < 2) {
+        return;
+    }
     uint64_t widest = 0;
     for (const Contact& c : scratch_) {
         widest = std::max(widest, c.b);  // a < b: a fits wherever b does
     }
     const int width = std::bit_width(widest);
-    if (scratch_.size() < 2 || 2 * width > 64) {
+    if (2 * width > 64) {
         std::sort(scratch_.begin(), scratch_.end());
         return;
     }
@@ -198,8 +206,23 @@ void PhysicsWorld::SortFound() {
     for (size_t k = 0; k < scratch_.size(); ++k) {
         sortKeys_[k] = {scratch_[k].a << width | scratch_[k].b, static_cast<uint32_t>(k)};
     }
+    if (sortKeys_.size() < kRadixFrom) {
+        // Each pair is found once, so the keys differ and their order alone decides.
+        std::sort(sortKeys_.begin(), sortKeys_.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+    } else {
+        RadixSortKeys(2 * width);
+    }
+    sorted_.resize(scratch_.size());
+    for (size_t k = 0; k < sortKeys_.size(); ++k) {
+        sorted_[k] = scratch_[sortKeys_[k].second];
+    }
+    scratch_.swap(sorted_);
+}
+
+void PhysicsWorld::RadixSortKeys(int bits) {
     sortSpare_.resize(sortKeys_.size());
-    const int passes = (2 * width + 7) / 8;
+    const int passes = (bits + 7) / 8;
     for (int pass = 0; pass < passes; ++pass) {
         const int shift = 8 * pass;
         std::array<uint32_t, 257> start{};
@@ -214,11 +237,6 @@ void PhysicsWorld::SortFound() {
         }
         sortKeys_.swap(sortSpare_);
     }
-    sorted_.resize(scratch_.size());
-    for (size_t k = 0; k < sortKeys_.size(); ++k) {
-        sorted_[k] = scratch_[sortKeys_[k].second];
-    }
-    scratch_.swap(sorted_);
 }
 
 bool PhysicsWorld::Holds(const Contact& c) const {
@@ -260,94 +278,162 @@ void PhysicsWorld::CaptureSweepStarts() {
     if (!anyContinuous_ && !dirty_ && staleSlots_.empty()) {
         return;
     }
+    // A slot's settings are those of its collider unless it changed since the last read, which
+    // puts it among the stale ones; capturing twice gives the same start.
     for (Slot& slot : slots_) {
-        if (slot.collider == nullptr || !slot.collider->IsContinuous()) {
-            continue;
+        if (slot.collider != nullptr && slot.continuous) {
+            CaptureSweepStart(slot);
         }
-        const Collider& c = *slot.collider;
-        const PhysicsBody* body = c.AttachedBody();
-        const bool moved = body != nullptr && body->movedSinceStep_;
-        slot.start = moved && slot.hasLast ? slot.last : c.WorldShape().Center();
-        slot.hasStart = true;
     }
-}
-
-void PhysicsWorld::SyncSlots(bool stepping) {
-    bool anyContinuous = false;
-    bool anySweep = false;
-    for (size_t i = 0; i < slots_.size(); ++i) {
+    for (const int i : staleSlots_) {
         Slot& slot = slots_[i];
-        if (!SyncSlot(i)) {
-            continue;
+        if (slot.collider != nullptr && slot.collider->IsContinuous()) {
+            CaptureSweepStart(slot);
         }
-        anyContinuous = anyContinuous || slot.continuous;
-        if (!stepping) {
-            continue;
-        }
-        slot.sweep =
-            slot.continuous && slot.hasStart ? slot.shape.Center() - slot.start : glm::vec3(0.0f);
-        slot.hasStart = false;
-        slot.hasLast = slot.continuous;
-        slot.last = slot.shape.Center();
-        anySweep = anySweep || slot.sweep != glm::vec3(0.0f);
     }
-    anyContinuous_ = anyContinuous;
-    if (anySweep) {
-        // The broad phase must see everything a sweep passes, not only where it ends.
-        sweptBounds_.assign(bounds_.begin(), bounds_.end());
-        for (size_t i = 0; i < slots_.size(); ++i) {
-            if (live_[i] != 0 && slots_[i].sweep != glm::vec3(0.0f)) {
-                Bounds from = bounds_[i];
-                from.center -= slots_[i].sweep;
-                sweptBounds_[i].Encapsulate(from);
-            }
-        }
-        broadPhase_.Update(sweptBounds_, live_);
-    } else {
-        broadPhase_.Update(bounds_, live_);
-    }
-    dirty_ = false;
-    staleSlots_.clear();
-    syncedFrame_ = hookedWorld_->GetTime().frameCount;
 }
 
-bool PhysicsWorld::SyncSlot(size_t i) {
+void PhysicsWorld::CaptureSweepStart(Slot& slot) {
+    const Collider& c = *slot.collider;
+    const PhysicsBody* body = c.AttachedBody();
+    if (body != nullptr && body->movedSinceStep_ && slot.hasLast) {
+        slot.start = slot.last;
+    } else if (slot.shapeStamp != 0 &&
+               std::max(c.settingsStamp_, slot.transform->ChainStamp()) <= slot.shapeStamp) {
+        slot.start = slot.shape.Center();  // placed from this very placement
+    } else {
+        slot.start = c.WorldShape().Center();
+    }
+    slot.hasStart = true;
+}
+
+inline bool PhysicsWorld::SyncSlot(size_t i, bool layersChanged, bool& reshaped) {
     Slot& slot = slots_[i];
     if (slot.collider == nullptr) {
         live_[i] = 0;
         return false;
     }
-    Collider& c = *slot.collider;
+    const Collider& c = *slot.collider;
     // Most colliders of a frame stand still (walls, pick-ups, resting enemies): placing their
-    // volume again would give the same shape, so only those whose placement changed are.
-    const uint64_t stamp = std::max(c.settingsStamp_, c.GetTransform().ChainStamp());
-    if (slot.shapeStamp == 0 || stamp > slot.shapeStamp) {
-        slot.shape = c.WorldShape();
-        bounds_[i] = slot.shape.GetBounds();
-        slot.shapeStamp = stamp;
+    // volume again would give the same shape, so only those whose placement or settings
+    // changed are. Every setting's change moves the collider's stamp, so the settings are
+    // read with the shape.
+    const uint64_t stamp = std::max(c.settingsStamp_, slot.transform->ChainStamp());
+    if (stamp > slot.shapeStamp || slot.shapeStamp == 0) {
+        Reshape(i, stamp);
+        reshaped = true;
     }
-    slot.trigger = c.IsTrigger();
-    slot.object = &c.GetSceneObject();
+    // The layer may be set at any time; its masks are looked up again only when it or the
+    // matrix changed.
     const int layer = slot.object->Layer();
-    slot.layerBit = layer >= 0 && layer < PhysicsLayers::kCount ? 1u << layer : 0u;
-    slot.touchesLayers = PhysicsLayers::CollisionMaskOf(layer);
+    if (layer != slot.layer || !slot.layerKnown || layersChanged) {
+        ReadLayer(slot, layer);
+    }
     const PhysicsBody* body = c.AttachedBody();  // kept by the collider: cheap
     slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
-    live_[i] = slot.trigger ? kTriggerFlag : kSolidFlag;
-    slot.continuous = c.IsContinuous();
     return true;
+}
+
+inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps) {
+    // The broad phase keeps each box until told: only a box that moved, came, went or swept
+    // (now or at its last placing) is placed again.
+    Placed& placed = placed_[i];
+    if (!reshaped && !sweeps && !placed.swept && placed.live == live_[i]) {
+        return;
+    }
+    Bounds box = bounds_[i];
+    if (sweeps) {
+        Bounds from = box;
+        from.center -= slots_[i].sweep;
+        box.Encapsulate(from);
+    }
+    broadPhase_.Place(static_cast<uint32_t>(i), box, live_[i]);
+    sweptPlaced_ += static_cast<int>(sweeps) - static_cast<int>(placed.swept);
+    placed.live = live_[i];
+    placed.swept = sweeps;
+}
+
+void PhysicsWorld::SyncSlots(bool stepping) {
+    const bool layersChanged = TakeLayerMatrix();
+    bool anyContinuous = false;
+    const size_t count = slots_.size();  // reading colliders adds none
+    for (size_t i = 0; i < count; ++i) {
+        Slot& slot = slots_[i];
+        bool reshaped = false;
+        const bool takesPart = SyncSlot(i, layersChanged, reshaped);
+        if (takesPart) {
+            anyContinuous = anyContinuous || slot.continuous;
+        }
+        // The broad phase must see everything a sweep passes, not only where it ends.
+        bool sweeps = false;
+        if (takesPart && stepping) {
+            // Only a continuous collider sweeps and keeps where the step leaves it.
+            if (slot.continuous) {
+                const glm::vec3 centre = slot.shape.Center();
+                slot.sweep = slot.hasStart ? centre - slot.start : glm::vec3(0.0f);
+                slot.last = centre;
+                sweeps = slot.sweep != glm::vec3(0.0f);
+            } else {
+                slot.sweep = glm::vec3(0.0f);
+            }
+            slot.hasStart = false;
+            slot.hasLast = slot.continuous;
+        }
+        PlaceInBroadPhase(i, reshaped, sweeps);
+    }
+    anyContinuous_ = anyContinuous;
+    broadPhase_.Refresh();
+    dirty_ = false;
+    staleSlots_.clear();
+    syncedFrame_ = hookedWorld_->GetTime().frameCount;
+}
+
+bool PhysicsWorld::TakeLayerMatrix() {
+    const uint64_t version = PhysicsLayers::MatrixVersion();
+    if (version == layerMatrixVersion_) {
+        return false;
+    }
+    layerMatrixVersion_ = version;
+    return true;
+}
+
+void PhysicsWorld::Reshape(size_t i, uint64_t stamp) {
+    Slot& slot = slots_[i];
+    const Collider& c = *slot.collider;
+    slot.shape = c.WorldShape();
+    bounds_[i] = slot.shape.GetBounds();
+    slot.shapeStamp = stamp;
+    slot.trigger = c.IsTrigger();
+    slot.continuous = c.IsContinuous();
+    live_[i] = slot.trigger ? kTriggerFlag : kSolidFlag;
+}
+
+void PhysicsWorld::ReadLayer(Slot& slot, int layer) {
+    slot.layer = layer;
+    slot.layerKnown = true;
+    slot.layerBit = layer >= 0 && layer < PhysicsLayers::kCount ? 1u << layer : 0u;
+    slot.touchesLayers = PhysicsLayers::CollisionMaskOf(layer);
 }
 
 void PhysicsWorld::SyncStaleSlots() {
     // Colliders that came, went or changed since the frame's placements were taken: only they
     // are read again; the others stay where the step or the frame's first query found them.
+    // The layer masks matter only to a step's pairs, which read every slot first.
     for (const int i : staleSlots_) {
-        if (SyncSlot(static_cast<size_t>(i))) {
+        bool reshaped = false;
+        if (SyncSlot(static_cast<size_t>(i), false, reshaped)) {
             anyContinuous_ = anyContinuous_ || slots_[i].continuous;
         }
+        PlaceInBroadPhase(static_cast<size_t>(i), reshaped, false);
     }
     staleSlots_.clear();
-    broadPhase_.Update(bounds_, live_);
+    // Queries meet the boxes where the colliders stand, not where the last step swept them.
+    for (size_t i = 0; sweptPlaced_ > 0 && i < placed_.size(); ++i) {
+        if (placed_[i].swept) {
+            PlaceInBroadPhase(i, false, false);
+        }
+    }
+    broadPhase_.Refresh();
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -133,23 +133,28 @@ private:
     friend class WorldSystems;
     static PhysicsWorld& CreateIn(World& world);
 
+    // What every step reads of every collider comes first, so a slot that stands still costs
+    // one or two cache lines; the volume and the sweep's points follow.
     struct Slot {
         Collider* collider = nullptr;
-        CollisionShape shape;
+        const Transform* transform = nullptr;  // the object's, for its stamp
+        const SceneObject* object = nullptr;
+        const SceneObject* bodyOwner = nullptr;
         // The stamp the shape was placed at (0: not yet): an unmoved collider keeps it.
         uint64_t shapeStamp = 0;
+        int layer = 0;
         uint32_t layerBit = 0;
         uint32_t touchesLayers = 0;  // the layers the collision matrix lets it touch
-        const SceneObject* object = nullptr;
+        bool layerKnown = false;     // layer, layerBit and touchesLayers read
         bool trigger = false;
-        const SceneObject* bodyOwner = nullptr;
         // Continuous colliders: where the volume's centre stood when the step began, the
         // motion of this step, and where the last step left it.
         bool continuous = false;
         bool hasStart = false;
         bool hasLast = false;
-        glm::vec3 start{0.0f};
         glm::vec3 sweep{0.0f};
+        CollisionShape shape;
+        glm::vec3 start{0.0f};
         glm::vec3 last{0.0f};
     };
     struct Contact {
@@ -167,9 +172,17 @@ private:
 
     void EnsureSynced();
     void CaptureSweepStarts();
+    void CaptureSweepStart(Slot& slot);
     void SyncSlots(bool stepping);
     // Reads one collider's placement and settings into its slot; false for an empty slot.
-    bool SyncSlot(size_t i);
+    bool SyncSlot(size_t i, bool layersChanged, bool& reshaped);
+    // Places slot i's volume from its collider now and reads its settings.
+    void Reshape(size_t i, uint64_t stamp);
+    static void ReadLayer(Slot& slot, int layer);
+    // Hands slot i's box to the broad phase when it differs from what that holds.
+    void PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps);
+    // Whether the layer matrix changed since last asked.
+    bool TakeLayerMatrix();
     void SyncStaleSlots();
     void Cast(const CollisionShape& probe, const glm::vec3& direction, float maxDistance,
               uint32_t mask, TriggerQuery triggers, bool nearestOnly,
@@ -179,6 +192,8 @@ private:
     const Slot* QueryCandidate(const SweepAndPrune::Entry& e, float zMin, uint32_t mask,
                                TriggerQuery triggers) const;
     void SortFound();
+    // Orders sortKeys_ by the low `bits` of their keys.
+    void RadixSortKeys(int bits);
     void BuildContactIndex();
     bool Holds(const Contact& c) const;
     void Deliver(Kind kind, Collider& self, Collider& other, bool includeSelfObject);
@@ -187,8 +202,14 @@ private:
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<Slot> slots_;
     std::vector<Bounds> bounds_;
-    std::vector<Bounds> sweptBounds_;  // the broad phase's boxes in a step with sweeps
     std::vector<uint8_t> live_;
+    // What the broad phase holds of each slot: its live value and whether the box was swept.
+    struct Placed {
+        uint8_t live = 0;
+        bool swept = false;
+    };
+    std::vector<Placed> placed_;
+    int sweptPlaced_ = 0;
     std::vector<int> freeSlots_;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Contact> contacts_;  // sorted
@@ -213,6 +234,7 @@ private:
     std::vector<int> staleSlots_;  // to read again before the next query (may repeat)
     bool anyContinuous_ = false;
     int64_t syncedFrame_ = -1;
+    uint64_t layerMatrixVersion_ = 0;
     uint64_t stepHook_ = 0;
     World* hookedWorld_ = nullptr;
 };

@@ -32,8 +32,50 @@ void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8
         }
     }
 
+    where_.assign(slots, kAbsent);
+    arriving_.clear();
+    anyLeft_ = false;
+    SortAndMeasure();
+}
+
+void SweepAndPrune::Place(uint32_t slot, const Bounds& box, uint8_t live) {
+    if (slot >= where_.size()) {
+        where_.resize(slot + 1, kAbsent);
+    }
+    const uint32_t at = where_[slot];
+    if (at == kAbsent) {
+        if (live != 0) {
+            arriving_.push_back(MakeEntry(box, slot, live));
+        }
+    } else if (live != 0) {
+        entries_[at] = MakeEntry(box, slot, live);
+    } else {
+        entries_[at].flags = 0;
+        where_[slot] = kAbsent;
+        anyLeft_ = true;
+    }
+}
+
+void SweepAndPrune::Refresh() {
+    if (anyLeft_) {
+        std::erase_if(entries_, [](const Entry& e) { return e.flags == 0; });
+        anyLeft_ = false;
+    }
+    if (!arriving_.empty()) {
+        std::sort(arriving_.begin(), arriving_.end(),
+                  [](const Entry& a, const Entry& b) { return a.slot < b.slot; });
+        entries_.insert(entries_.end(), arriving_.begin(), arriving_.end());
+        arriving_.clear();
+    }
+    SortAndMeasure();
+}
+
+void SweepAndPrune::SortAndMeasure() {
     // Insertion sort: linear when the order barely changed.
     for (size_t i = 1; i < entries_.size(); ++i) {
+        if (!(entries_[i - 1].minZ > entries_[i].minZ)) {
+            continue;  // in place already
+        }
         Entry e = entries_[i];
         size_t j = i;
         while (j > 0 && entries_[j - 1].minZ > e.minZ) {
@@ -44,8 +86,10 @@ void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8
     }
 
     maxLengthZ_ = 0.0f;
-    for (const Entry& e : entries_) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
         maxLengthZ_ = std::max(maxLengthZ_, e.maxZ - e.minZ);
+        where_[e.slot] = static_cast<uint32_t>(i);
     }
 }
 

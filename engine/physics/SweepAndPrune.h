@@ -14,6 +14,10 @@ namespace Engine {
 /// ranges overlap. Cost grows with the number of neighbours, not with all pairs.
 /// Slots are the caller's indices; a slot whose live value is 0 is left out, and the value
 /// is kept as the entry's flags so a sweep can skip pairs cheaply.
+///
+/// A caller that knows which boxes changed places only those (Place) and then restores the
+/// order (Refresh): the entries come out exactly as a full Update of every box would leave
+/// them, so what reads them (pairs, queries and their order) cannot tell the two apart.
 class SweepAndPrune {
 public:
     struct Entry {
@@ -26,6 +30,12 @@ public:
 
     /// Takes the boxes of this step: `bounds[i]` for slot i, used when `live[i]` is non-zero.
     void Update(std::span<const Bounds> bounds, std::span<const uint8_t> live);
+    /// Changes one slot's box before the next Refresh; live 0 takes the slot out. Each slot
+    /// at most once between two Refresh calls.
+    void Place(uint32_t slot, const Bounds& box, uint8_t live);
+    /// Takes the placed boxes in: kept slots keep their place in the order, slots that came
+    /// in follow in the order of their numbers, then the order along z is restored.
+    void Refresh();
 
     /// Calls `visit(slotA, slotB)` once for every pair of live boxes that overlap and of
     /// which at least one has a flag of `anyFlags`.
@@ -55,8 +65,16 @@ public:
     std::span<const Entry> Entries() const { return entries_; }
 
 private:
+    static constexpr uint32_t kAbsent = ~0u;
+
+    void SortAndMeasure();
+
     std::vector<Entry> entries_;
     std::vector<uint8_t> seen_;
+    // The entry of each slot (kAbsent when out), kept through every reordering.
+    std::vector<uint32_t> where_;
+    std::vector<Entry> arriving_;  // placed slots that had no entry
+    bool anyLeft_ = false;         // a placed slot left: its entry's flags are 0
     float maxLengthZ_ = 0.0f;
 };
 

@@ -175,6 +175,26 @@ TEST_F(ContinuousContactTest, ATeleportDoesNotSweepButAMoveDoes) {
              m.body->MovePosition({0, 0, 10});
          },
          {"1: enter Arrow", "2: exit Arrow"}},
+        // A query places the volumes between steps; a teleport after it must not sweep from
+        // that place, nor one before it from the place the query saw.
+        {"position set after a query",
+         [](const Mover& m) {
+             PhysicsWorld::Of(m.object->GetWorld()).CheckSphere({0, 0, 0}, 1.0f);
+             m.object->GetTransform().SetPosition({0, 0, 10});
+         },
+         {}},
+        {"position set before a query",
+         [](const Mover& m) {
+             m.object->GetTransform().SetPosition({0, 0, 10});
+             PhysicsWorld::Of(m.object->GetWorld()).CheckSphere({0, 0, 10}, 1.0f);
+         },
+         {}},
+        {"moved by the body after a query",
+         [](const Mover& m) {
+             PhysicsWorld::Of(m.object->GetWorld()).CheckSphere({0, 0, 0}, 1.0f);
+             m.body->MovePosition({0, 0, 10});
+         },
+         {"1: enter Arrow", "2: exit Arrow"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +203,32 @@ TEST_F(ContinuousContactTest, ATeleportDoesNotSweepButAMoveDoes) {
         driver.RunFrames(1);
         c.place(arrow);
         EXPECT_EQ(Run(target, 3), c.heard);
+        target.GetSceneObject().Destroy();
+        arrow.object->Destroy();
+        driver.RunFrames(1);
+    }
+}
+
+TEST_F(ContinuousContactTest, SwitchingDetectionBetweenStepsCountsFromTheNextStep) {
+    // The arrow (80 units/s, 1.6 a step) is switched after its first step and passes the thin
+    // target at z 2.4 during its next.
+    struct Case {
+        const char* name;
+        bool before, after;
+        Events heard;
+    };
+    const std::vector<Case> cases = {
+        {"switched on", false, true, {"1: enter Arrow", "2: exit Arrow"}},
+        {"switched off", true, false, {}},
+        {"left on", true, true, {"1: enter Arrow", "2: exit Arrow"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContactRecorder& target = MakeThinBox("Target", 2.4f);
+        const Mover arrow = MakeMover("Arrow", {0, 0, 0}, 80, c.before);
+        driver.RunFrames(1);
+        arrow.collider->SetContinuous(c.after);
+        EXPECT_EQ(Run(target, 5), c.heard);
         target.GetSceneObject().Destroy();
         arrow.object->Destroy();
         driver.RunFrames(1);

@@ -52,6 +52,45 @@ TEST(SweepAndPruneTest, FindsExactlyTheOverlappingPairsAsBoxesMove) {
     }
 }
 
+TEST(SweepAndPruneTest, PlacingOnlyTheChangedBoxesLeavesWhatAFullUpdateLeaves) {
+    // Queries take the first of equal hits in the entries' order, so the order must match too.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(-1.0f, 1.0f), z(0.0f, 40.0f), size(0.1f, 1.5f);
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::vector<Bounds> boxes(80);
+    std::vector<uint8_t> live(boxes.size(), 0);
+    SweepAndPrune full, placed;
+    for (int step = 0; step < 60; ++step) {
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            const int roll = pick(rng);
+            const uint8_t was = live[i];
+            bool changed = false;
+            if (roll == 0) {
+                live[i] = live[i] == 0 ? static_cast<uint8_t>(1 + i % 2) : 0;  // leaves or comes
+                changed = live[i] != was;
+            }
+            if (roll <= 3 || step == 0) {  // moves, or is placed anew in the same slot
+                boxes[i] = Bounds({x(rng), 0, z(rng)}, {size(rng), size(rng), size(rng)});
+                changed = true;
+            }
+            if (changed) {
+                placed.Place(i, boxes[i], live[i]);
+            }
+        }
+        full.Update(boxes, live);
+        placed.Refresh();
+        const auto a = full.Entries(), b = placed.Entries();
+        ASSERT_EQ(a.size(), b.size()) << "step " << step;
+        for (size_t k = 0; k < a.size(); ++k) {
+            ASSERT_EQ(a[k].slot, b[k].slot) << "step " << step << " entry " << k;
+            ASSERT_EQ(a[k].flags, b[k].flags);
+            ASSERT_EQ(a[k].minZ, b[k].minZ);
+            ASSERT_EQ(a[k].maxX, b[k].maxX);
+        }
+        ASSERT_EQ(Swept(placed), BruteForce(boxes, live)) << "step " << step;
+    }
+}
+
 TEST(SweepAndPruneTest, CandidatesInZCoverEveryBoxReachingTheRange) {
     std::vector<Bounds> boxes = {Bounds({0, 0, 0}, {1, 1, 10}), Bounds({0, 0, 20}, {1, 1, 1}),
                                  Bounds({0, 0, 8}, {1, 1, 1})};

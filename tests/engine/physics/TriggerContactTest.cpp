@@ -146,6 +146,47 @@ TEST_F(TriggerContactTest, LayerMatrixSolidPairsAndTimeScaleZeroMakeNoContact) {
     EXPECT_EQ(zoneLog->Take(), Events{"enter Runner"});
 }
 
+TEST_F(TriggerContactTest, LayerAndMatrixChangesDuringAContactCountFromTheNextStep) {
+    // Each step keeps the layers' masks it read; a change to the matrix or to an object's layer
+    // must still end or start the contact at the next step.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Events heard;
+    };
+    const std::vector<Case> cases = {
+        {"the pair's layers ignored",
+         [] { PhysicsLayers::IgnoreLayerCollision(8, 9); },
+         {"exit Runner"}},
+        {"the pair's layers touch again",
+         [] { PhysicsLayers::IgnoreLayerCollision(8, 9, false); },
+         {"enter Runner"}},
+        {"another pair ignored",
+         [] { PhysicsLayers::IgnoreLayerCollision(10, 9); },
+         {"stay Runner"}},
+        {"the runner moved to that layer", [this] { runner->SetLayer(10); }, {"exit Runner"}},
+        {"the runner moved back", [this] { runner->SetLayer(8); }, {"enter Runner"}},
+        {"the matrix reset", [] { PhysicsLayers::ResetToDefaults(); }, {"stay Runner"}},
+        {"the zone moved to an ignored layer",
+         [this] {
+             PhysicsLayers::IgnoreLayerCollision(8, 11);
+             zone->SetLayer(11);
+         },
+         {"exit Runner"}},
+    };
+    runner->SetLayer(8);
+    zone->SetLayer(9);
+    runner->GetTransform().SetPosition({0, 0, 5});
+    driver.RunFrames(2);
+    ASSERT_EQ(zoneLog->Take(), (Events{"enter Runner", "stay Runner"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        driver.RunFrames(1);
+        EXPECT_EQ(zoneLog->Take(), c.heard);
+    }
+}
+
 TEST_F(TriggerContactTest, ShapeChangesAtRunTimeCountFromTheNextStep) {
     runner->GetTransform().SetPosition({0, 0, 2.0f});
     driver.RunFrames(1);

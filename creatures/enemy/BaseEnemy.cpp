@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "run/GameManager.h"
+#include "run/RunRandom.h"
 #include "run/stats/DamageStatistic.h"
 #include "run/status/AbnormalStatusManager.h"
 #include "run/world/WorldGenerator.h"
@@ -42,8 +43,8 @@ BaseEnemy::BaseEnemy() {
 }
 
 Engine::Random& BaseEnemy::SkillChoiceRandom() {
-    static Engine::Random random(kSkillChoiceSeed);
-    return random;
+    static Game::RunSeededRandom random(kSkillChoiceSeed);
+    return random.Get();
 }
 
 void BaseEnemy::OnCreate() {

@@ -41,7 +41,7 @@ float KeepRandomMoveSkillProcess::GetNextRandomPosX(float originPosX) {
     const float half = mapWidth / 2.0f;
     const float min = originPosX - minMoveDist < -half ? originPosX : -half;
     const float max = originPosX + minMoveDist > half ? originPosX : half;
-    return random_.Range(min, max);
+    return random_.Get().Range(min, max);
 }
 
 Engine::Task<void> KeepRandomMoveSkillProcess::SkillStart(Creature::Creature* creature) {
@@ -52,7 +52,7 @@ Engine::Task<void> KeepRandomMoveSkillProcess::SkillStart(Creature::Creature* cr
     while (Creature::Creature* mover = life.Get()) {
         const float x = mover->GetTransform().Position().x;
         const float target = GetNextRandomPosX(x);
-        const float speed = random_.Range(speedRange.first, speedRange.second);
+        const float speed = random_.Get().Range(speedRange.first, speedRange.second);
         const float duration = speed > 0.0f ? std::abs(target - x) / speed : 0.0f;
         Engine::Transform* moved = &mover->GetTransform();
         // Only this life's drift moves the body: a pooled enemy taken out again stands still.

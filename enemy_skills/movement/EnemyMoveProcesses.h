@@ -8,7 +8,7 @@
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-#include "engine/core/Random.h"
+#include "run/RunRandom.h"
 
 namespace Engine {
 class AudioClip;
@@ -29,7 +29,7 @@ public:
     float minMoveDist = 0.25f;
 
 private:
-    Engine::Random random_{0x6d6f7665u};
+    Game::RunSeededRandom random_{0x6d6f7665u};
 };
 
 /// Lunges the enemy toward the hero with a body as wide as the lane, then puts it back where it

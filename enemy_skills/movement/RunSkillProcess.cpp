@@ -94,7 +94,7 @@ Engine::Task<void> RunSkillProcess::StartRun(Creature::Creature* creature, float
     if (!body) {
         co_return;
     }
-    const float side = random_.Range(0, 2) == 1 ? -rotateAngle : rotateAngle;
+    const float side = random_.Get().Range(0, 2) == 1 ? -rotateAngle : rotateAngle;
     body->SetVelocity(glm::vec3(0.0f, 0.0f, RunSpeed(*creature)));
     if (!co_await CheckGoStraight(totalTime, token)) {
         co_return;

@@ -7,7 +7,7 @@
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/Tween.h"
-#include "engine/core/Random.h"
+#include "run/RunRandom.h"
 
 namespace Quarn::Game {
 
@@ -42,7 +42,7 @@ public:
 private:
     /// |hero forward speed| + relativeSpeed, the hero's speed read now.
     float RunSpeed(const Creature::Creature& creature) const;
-    Engine::Random random_{0x666c6565u};
+    Game::RunSeededRandom random_{0x666c6565u};
 };
 
 }  // namespace Quarn::Game

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
+#include <vector>
 
+#include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/PlayerMoveManager.h"
 #include "enemy_skills/movement/EnemyMoveProcesses.h"
 #include "engine/core/LogCapture.h"
 #include "engine/render/anim/Animator.h"
 #include "engine/render/anim/AnimatorControllerAsset.h"
+#include "run/RunRandom.h"
 #include "tests/enemy_skills/ProcessFixture.h"
 
 namespace Quarn::EnemySkillsTest {
@@ -50,6 +53,26 @@ TEST_F(MovementProcessTest, ADriftTargetsItsBandAndTurnsInwardNearAnEdge) {
         EXPECT_NEAR(low, c.min, 0.02f) << "the whole range is drawn, from " << c.from;
         EXPECT_NEAR(high, c.max, 0.02f) << "from " << c.from;
     }
+}
+
+// The shared processes and the enemies' skill choice live as long as the program: a second
+// seeded road in one program must draw what the first drew, not go on from where it stopped.
+TEST_F(MovementProcessTest, SeedingTheRunStartsTheSharedDrawsOverAndNothingElseDoes) {
+    KeepRandomMoveSkillProcess drift;
+    const auto draws = [&drift] {
+        std::vector<float> seen;
+        for (int i = 0; i < 4; ++i) {
+            seen.push_back(drift.GetNextRandomPosX(0.0f));
+            seen.push_back(static_cast<float>(Game::BaseEnemy::SkillChoiceRandom().Range(0, 1000)));
+        }
+        return seen;
+    };
+    Game::RunRandom::Seed(7);
+    const std::vector<float> first = draws();
+    const std::vector<float> goingOn = draws();
+    EXPECT_NE(goingOn, first) << "without a new seed the sequence goes on";
+    Game::RunRandom::Seed(99);  // the seed of the run's own source is not theirs
+    EXPECT_EQ(draws(), first);
 }
 
 TEST_F(MovementProcessTest, ADriftKeepsItsEnemyInTheBandAndNeverMovesALaterLife) {

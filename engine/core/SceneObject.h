@@ -292,6 +292,15 @@ SceneObject*& PendingOwner();
 /// the T part sits at a fixed distance from the Component part, so each type pays once. (That
 /// holds for whole objects; components are only ever asked once fully made.)
 template <class T>
+[[gnu::noinline]] T* CastAndRemember(Component* component, TypeCastCache& known) {
+    T* found = dynamic_cast<T*>(component);
+    const char* at = reinterpret_cast<const char*>(found);
+    const char* base = reinterpret_cast<const char*>(component);
+    known.Insert({&typeid(*component), found != nullptr ? at - base : 0, found != nullptr});
+    return found;
+}
+
+template <class T>
 T* CastComponent(Component* component) {
     if constexpr (std::is_base_of_v<T, Component>) {
         return component;
@@ -299,14 +308,13 @@ T* CastComponent(Component* component) {
         // Per thread: worlds on other threads (tests) keep their own.
         thread_local constinit TypeCastCache known;
         const std::type_info* type = &typeid(*component);
-        char* base = reinterpret_cast<char*>(component);
         if (const TypeCastCache::Answer* answer = known.Find(type)) {
+            char* base = reinterpret_cast<char*>(component);
             return answer->succeeds ? reinterpret_cast<T*>(base + answer->offset) : nullptr;
         }
-        T* found = dynamic_cast<T*>(component);
-        const char* at = reinterpret_cast<const char*>(found);
-        known.Insert({type, found != nullptr ? at - base : 0, found != nullptr});
-        return found;
+        // The first meeting of a type is out of line, so that the remembered answer is a
+        // short leaf path that needs no saved registers.
+        return CastAndRemember<T>(component, known);
     }
 }
 }  // namespace detail

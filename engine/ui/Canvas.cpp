@@ -7,6 +7,7 @@
 #include "engine/core/ParentingRevision.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -43,20 +44,34 @@ void Canvas::OnDestroy() {
     OnDisable();
 }
 
-Canvas* Canvas::TopCanvasAbove() const {
+void Canvas::RefreshAbove() const {
     const uint64_t ui = UiGeneration::Current();
     const uint64_t parenting = ParentingRevision::Current();
-    if (ui != topAboveUiGeneration_ || parenting != topAboveParenting_) {
-        topAbove_ = nullptr;
-        for (SceneObject* o = GetSceneObject().Parent(); o != nullptr; o = o->Parent()) {
-            if (Canvas* c = o->GetComponent<Canvas>()) {
-                topAbove_ = c;
-            }
-        }
-        topAboveUiGeneration_ = ui;
-        topAboveParenting_ = parenting;
+    if (ui == topAboveUiGeneration_ && parenting == topAboveParenting_) {
+        return;
     }
+    topAbove_ = nullptr;
+    groupsAbove_.clear();
+    for (SceneObject* o = GetSceneObject().Parent(); o != nullptr; o = o->Parent()) {
+        if (Canvas* c = o->GetComponent<Canvas>()) {
+            topAbove_ = c;
+        }
+        if (CanvasGroup* g = o->GetComponent<CanvasGroup>()) {
+            groupsAbove_.push_back(g);
+        }
+    }
+    topAboveUiGeneration_ = ui;
+    topAboveParenting_ = parenting;
+}
+
+Canvas* Canvas::TopCanvasAbove() const {
+    RefreshAbove();
     return topAbove_;
+}
+
+const std::vector<CanvasGroup*>& Canvas::GroupsAbove() const {
+    RefreshAbove();
+    return groupsAbove_;
 }
 
 Canvas& Canvas::SortingCanvas() {
@@ -72,7 +87,12 @@ Canvas& Canvas::SortingCanvas() {
 }
 
 RectTransform* Canvas::Rect() const {
-    return GetSceneObject().GetComponent<RectTransform>();
+    const uint64_t revision = GetSceneObject().SubtreeRevision();
+    if (revision != rectRevision_) {
+        rect_ = GetSceneObject().GetComponent<RectTransform>();
+        rectRevision_ = revision;
+    }
+    return rect_;
 }
 
 void Canvas::FitToScreen(glm::ivec2 screenPixels) {
@@ -81,14 +101,19 @@ void Canvas::FitToScreen(glm::ivec2 screenPixels) {
         return;
     }
     const glm::vec2 screen(std::max(1, screenPixels.x), std::max(1, screenPixels.y));
-    float scale = 1.0f;
-    if (scaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0) {
-        const float logW = std::log2(screen.x / referenceResolution.x);
-        const float logH = std::log2(screen.y / referenceResolution.y);
-        const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-        scale = std::pow(2.0f, logW + (logH - logW) * match);
+    const FitInputs inputs{screen, referenceResolution, matchWidthOrHeight, scaleWithScreenSize};
+    if (fittedFor_ != inputs) {
+        float scale = 1.0f;
+        if (scaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0) {
+            const float logW = std::log2(screen.x / referenceResolution.x);
+            const float logH = std::log2(screen.y / referenceResolution.y);
+            const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+            scale = std::pow(2.0f, logW + (logH - logW) * match);
+        }
+        scaleFactor_ = scale;
+        fittedFor_ = inputs;
     }
-    scaleFactor_ = scale;
+    const float scale = scaleFactor_;
     if (RectTransform* rt = Rect()) {
         const glm::vec2 size = screen / scale;
         if (rt->SizeDelta() != size || rt->AnchoredPosition() != glm::vec2(0.0f) ||

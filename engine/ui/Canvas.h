@@ -1,14 +1,18 @@
 // Engine::Canvas: the surface a UI hierarchy is drawn on.
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/UiGeneration.h"
 
 namespace Engine {
 
+class CanvasGroup;
 class RectTransform;
 
 /// How a canvas reaches the screen.
@@ -46,6 +50,8 @@ public:
     bool IsRootCanvas() const { return TopCanvasAbove() == nullptr; }
     /// The highest canvas above this one, or nullptr for a root canvas.
     Canvas* TopCanvasAbove() const;
+    /// The first canvas group of each object above this one, nearest first.
+    const std::vector<CanvasGroup*>& GroupsAbove() const;
     /// Whether it sorts on its own (a root canvas, or nested with overrideSorting).
     bool SortsOnItsOwn() const { return IsRootCanvas() || overrideSorting; }
     /// The canvas that decides this one's drawing order.
@@ -79,11 +85,26 @@ private:
     glm::ivec2 screen_{0, 0};
     uint64_t serial_ = 0;
     bool registered_ = false;
-    // The UI asks every canvas for its root several times a frame; the answer holds until a
-    // canvas is made or destroyed or an object changes parent.
+    void RefreshAbove() const;
+    // The UI asks every canvas for its root and the groups over it several times a frame; the
+    // answers hold until a canvas or group is made or destroyed or an object changes parent.
     mutable Canvas* topAbove_ = nullptr;
+    mutable std::vector<CanvasGroup*> groupsAbove_;
     mutable uint64_t topAboveUiGeneration_ = 0;
     mutable uint64_t topAboveParenting_ = 0;
+    // The object's rect transform, until a component joins or leaves the object.
+    mutable RectTransform* rect_ = nullptr;
+    mutable uint64_t rectRevision_ = UINT64_MAX;
+    // The scale last fitted and what it was computed from: the screen rarely changes, and the
+    // logarithms cost more than the rest of a frame's fitting.
+    struct FitInputs {
+        glm::vec2 screen{0.0f};
+        glm::vec2 referenceResolution{0.0f};
+        float matchWidthOrHeight = 0.0f;
+        bool scaleWithScreenSize = false;
+        bool operator==(const FitInputs&) const = default;
+    };
+    std::optional<FitInputs> fittedFor_;
 };
 
 }  // namespace Engine

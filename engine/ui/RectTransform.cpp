@@ -110,7 +110,15 @@ void RectTransform::StretchToParent() {
 
 Rect RectTransform::GetRect() const {
     RectTransform* parent = ParentRect();
-    const glm::vec2 parentSize = parent != nullptr ? parent->GetRect().size() : glm::vec2(0.0f);
+    if (parent == nullptr) {
+        return RectWithin(nullptr);
+    }
+    const Rect p = parent->GetRect();
+    return RectWithin(&p);
+}
+
+Rect RectTransform::RectWithin(const Rect* parent) const {
+    const glm::vec2 parentSize = parent != nullptr ? parent->size() : glm::vec2(0.0f);
     const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
     return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
@@ -118,14 +126,30 @@ Rect RectTransform::GetRect() const {
 glm::vec2 RectTransform::LocalPosition() const {
     RectTransform* parent = ParentRect();
     if (parent == nullptr) {
-        return anchoredPosition_;
+        return LocalPositionWithin(nullptr);
     }
     const Rect p = parent->GetRect();
+    return LocalPositionWithin(&p);
+}
+
+glm::vec2 RectTransform::LocalPositionWithin(const Rect* parent) const {
+    if (parent == nullptr) {
+        return anchoredPosition_;
+    }
     const glm::vec2 anchorPoint = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-    return p.min() + p.size() * anchorPoint + anchoredPosition_;
+    return parent->min() + parent->size() * anchorPoint + anchoredPosition_;
 }
 
 glm::mat3 RectTransform::LocalToParentMatrix() const {
+    RectTransform* parent = ParentRect();
+    if (parent == nullptr) {
+        return LocalToParentMatrixWithin(nullptr);
+    }
+    const Rect p = parent->GetRect();
+    return LocalToParentMatrixWithin(&p);
+}
+
+glm::mat3 RectTransform::LocalToParentMatrixWithin(const Rect* parent) const {
     const Transform& t = GetTransform();
     const glm::vec3 scale = t.LocalScale();
     const glm::quat& q = t.LocalRotation();
@@ -141,7 +165,7 @@ glm::mat3 RectTransform::LocalToParentMatrix() const {
     glm::mat3 m(1.0f);
     m[0] = glm::vec3(c * scale.x, s * scale.x, 0.0f);
     m[1] = glm::vec3(-s * scale.y, c * scale.y, 0.0f);
-    return Translation(LocalPosition()) * m;
+    return Translation(LocalPositionWithin(parent)) * m;
 }
 
 glm::mat3 RectTransform::LocalToRootMatrix() const {

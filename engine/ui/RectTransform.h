@@ -76,6 +76,12 @@ public:
     glm::vec2 LocalPosition() const;
     /// Local space to the parent's local space.
     glm::mat3 LocalToParentMatrix() const;
+    /// GetRect, LocalPosition and LocalToParentMatrix given the parent's rectangle (nullptr:
+    /// no parent rect), for walks down a hierarchy that already have it: asking each element
+    /// for its parent's rectangle recomputes the whole chain above it.
+    Rect RectWithin(const Rect* parent) const;
+    glm::vec2 LocalPositionWithin(const Rect* parent) const;
+    glm::mat3 LocalToParentMatrixWithin(const Rect* parent) const;
     /// Local space to the root rect's space (the canvas space of a root canvas).
     glm::mat3 LocalToRootMatrix() const;
     /// A local point in root space, and back.

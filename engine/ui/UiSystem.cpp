@@ -35,7 +35,9 @@ namespace {
 template <class Handler>
 Component* FindHandler(SceneObject* object) {
     for (SceneObject* o = object; o != nullptr; o = o->Parent()) {
-        for (Component* c : o->AllComponents()) {
+        const size_t n = o->ComponentCount();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = o->ComponentAt(i);
             if (c->IsActiveAndEnabled() && RoleCast<Handler>(c) != nullptr) {
                 return c;
             }
@@ -188,15 +190,14 @@ void UiSystem::UpdateLayout() {
     }
     // Nested canvases share their root's screen and scale.
     for (Canvas* canvas : canvases_) {
-        if (canvas->IsActiveAndEnabled() && !canvas->IsRootCanvas()) {
-            if (canvas->Rect() != nullptr) {
-                if (Canvas* root = canvas->TopCanvasAbove(); root != nullptr) {
-                    canvas->renderMode = root->renderMode;
-                    canvas->worldUnitsPerUnit = root->worldUnitsPerUnit;
-                    canvas->FitToScreen(screen_);
-                    canvas->referenceResolution = root->referenceResolution;
-                }
-            }
+        if (!canvas->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (Canvas* root = canvas->TopCanvasAbove(); root != nullptr && canvas->Rect() != nullptr) {
+            canvas->renderMode = root->renderMode;
+            canvas->worldUnitsPerUnit = root->worldUnitsPerUnit;
+            canvas->FitToScreen(screen_);
+            canvas->referenceResolution = root->referenceResolution;
         }
     }
     // The draw list is rebuilt when a draw or a hit test next needs it: an undrawn frame with
@@ -232,10 +233,8 @@ void UiSystem::Gather() {
         // Groups above a nested sorting canvas still apply to it.
         float alpha = 1.0f;
         bool blocks = true;
-        for (SceneObject* o = sorting[i]->GetSceneObject().Parent(); o != nullptr;
-             o = o->Parent()) {
-            if (CanvasGroup* g = o->GetComponent<CanvasGroup>();
-                g != nullptr && g->IsActiveAndEnabled()) {
+        for (CanvasGroup* g : sorting[i]->GroupsAbove()) {
+            if (g->IsActiveAndEnabled()) {
                 alpha *= g->Alpha();
                 blocks = blocks && g->blocksRaycasts;
                 if (g->ignoreParentGroups) {
@@ -259,12 +258,12 @@ void UiSystem::GatherNode(SceneObject& object, CanvasDraw& target, const glm::ma
     if (rt == nullptr) {
         return;
     }
-    GatherRect(*rt, target, toCanvas, alpha, blocks, clipIn, isStart);
+    GatherRect(*rt, rt->GetRect(), target, toCanvas, alpha, blocks, clipIn, isStart);
 }
 
-void UiSystem::GatherRect(RectTransform& rt, CanvasDraw& target, const glm::mat3& toCanvas,
-                          float alpha, bool blocks, const std::optional<PixelRect>& clipIn,
-                          bool isStart) {
+void UiSystem::GatherRect(RectTransform& rt, const Rect& r, CanvasDraw& target,
+                          const glm::mat3& toCanvas, float alpha, bool blocks,
+                          const std::optional<PixelRect>& clipIn, bool isStart) {
     const RectTransform::UiParts& parts = rt.Parts();
     if (!isStart && parts.canvas != nullptr && parts.canvas->IsActiveAndEnabled() &&
         parts.canvas->overrideSorting) {
@@ -279,14 +278,16 @@ void UiSystem::GatherRect(RectTransform& rt, CanvasDraw& target, const glm::mat3
             blocks = blocks && g->blocksRaycasts;
         }
     }
-    const Rect r = rt.GetRect();
     if (Graphic* graphic = parts.graphic; graphic != nullptr && graphic->IsActiveAndEnabled()) {
         Entry e;
         e.graphic = graphic;
         e.object = &rt.GetSceneObject();
         e.selectable = parts.selectable;
         e.toCanvas = toCanvas;
-        e.fromCanvas = glm::inverse(toCanvas);
+        e.raycastable = blocks && graphic->raycastTarget;
+        if (e.raycastable) {
+            e.fromCanvas = glm::inverse(toCanvas);  // only hit tests map back
+        }
         e.rect = r;
         const glm::vec2 corners[4] = {
             {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
@@ -298,7 +299,6 @@ void UiSystem::GatherRect(RectTransform& rt, CanvasDraw& target, const glm::mat3
             e.boundsMax = glm::max(e.boundsMax, p);
         }
         e.alpha = alpha;
-        e.raycastable = blocks && graphic->raycastTarget;
         e.clip = clipIn;
         target.entries.push_back(e);
     }
@@ -334,7 +334,9 @@ void UiSystem::GatherRect(RectTransform& rt, CanvasDraw& target, const glm::mat3
         if (crt == nullptr) {
             continue;
         }
-        GatherRect(*crt, target, toCanvas * crt->LocalToParentMatrix(), alpha, blocks, clip, false);
+        // The child's parent rect is rt, whose rectangle is at hand.
+        GatherRect(*crt, crt->RectWithin(&r), target, toCanvas * crt->LocalToParentMatrixWithin(&r),
+                   alpha, blocks, clip, false);
     }
 }
 
@@ -387,8 +389,13 @@ bool UiSystem::HitEntry(const CanvasDraw& draw, const Entry& entry, glm::vec2 sc
         draw.canvas->renderMode == CanvasRenderMode::WorldSpace ? camera_ : nullptr;
     for (SceneObject* o = entry.object; o != nullptr; o = o->Parent()) {
         bool stop = false;
-        for (Component* c : o->AllComponents()) {
-            if (!c->IsActiveAndEnabled()) {
+        // By position, not a copy of the list: every candidate entry asks, so a copy each time
+        // was most of a hit test's cost. A filter's callback may add components; those added
+        // are not asked, as with a copy (components leave only at the frame's end).
+        const size_t n = o->ComponentCount();
+        for (size_t k = 0; k < n; ++k) {
+            Component* c = o->ComponentAt(k);
+            if (c == nullptr || !c->IsActiveAndEnabled()) {
                 continue;
             }
             // Hit tests ask every component up the chain; a failing dynamic_cast compares

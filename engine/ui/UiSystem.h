@@ -109,8 +109,9 @@ private:
     void Gather();
     void GatherNode(SceneObject& object, CanvasDraw& target, const glm::mat3& toCanvas, float alpha,
                     bool blocks, const std::optional<PixelRect>& clip, bool isStart);
-    void GatherRect(RectTransform& rect, CanvasDraw& target, const glm::mat3& toCanvas, float alpha,
-                    bool blocks, const std::optional<PixelRect>& clip, bool isStart);
+    void GatherRect(RectTransform& rt, const Rect& rect, CanvasDraw& target,
+                    const glm::mat3& toCanvas, float alpha, bool blocks,
+                    const std::optional<PixelRect>& clip, bool isStart);
     bool HitEntry(const CanvasDraw& canvas, const Entry& entry, glm::vec2 screenPoint,
                   glm::vec2 canvasPoint) const;
     void EnsureGathered();

@@ -35,7 +35,10 @@ const RectTransform::LayoutParts& LayoutParts::Of(const RectTransform& rect) {
     parts.inputs.clear();
     parts.controllers.clear();
     parts.ignorer = nullptr;
-    for (Component* c : rect.GetSceneObject().AllComponents()) {
+    const SceneObject& object = rect.GetSceneObject();
+    const size_t n = object.ComponentCount();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = object.ComponentAt(i);
         if (!c->IsActiveAndEnabled()) {
             continue;
         }

@@ -54,7 +54,14 @@ glm::mat4 Transform::WorldToLocalMatrix() const {
 
 glm::vec3 Transform::Position() const {
     const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(localPosition_) : localPosition_;
+    if (parent == nullptr) {
+        return localPosition_;
+    }
+    if (const std::uint64_t stamp = ChainStamp(); stamp != positionStamp_) {
+        worldPosition_ = parent->TransformPoint(localPosition_);
+        positionStamp_ = stamp;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
@@ -65,7 +72,14 @@ void Transform::SetPosition(const glm::vec3& position) {
 
 glm::quat Transform::Rotation() const {
     const Transform* parent = Parent();
-    return parent != nullptr ? parent->Rotation() * localRotation_ : localRotation_;
+    if (parent == nullptr) {
+        return localRotation_;
+    }
+    if (const std::uint64_t stamp = ChainStamp(); stamp != rotationStamp_) {
+        worldRotation_ = parent->Rotation() * localRotation_;
+        rotationStamp_ = stamp;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {

@@ -16,7 +16,9 @@ enum class Space { Self, World };
 
 /// The placement of one SceneObject. It stores the local position, rotation (a unit
 /// quaternion) and scale relative to the parent; world values are computed through the parent
-/// chain. Axes: +X right, +Y up, +Z forward. Every scene object owns exactly one Transform,
+/// chain (and remembered until the chain's placement changes: an enemy reads the hero's every
+/// frame, most objects move far less often than they are read). Main thread only.
+/// Axes: +X right, +Y up, +Z forward. Every scene object owns exactly one Transform,
 /// reached with GetTransform(); it is not a component and cannot be removed.
 class Transform {
 public:
@@ -121,6 +123,12 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // The world position and rotation as last computed, good while the chain's stamp is the one
+    // they were computed at (0: never); the same arithmetic as without them, so the same bits.
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t positionStamp_ = 0;
+    mutable std::uint64_t rotationStamp_ = 0;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/HeadlessDriver.h"
@@ -88,6 +89,73 @@ TEST(HierarchyTest, WorldPlacementComposesThroughParents) {
     ExpectNear(c.LocalScale(), {2, 2, 2});
     child.SetParent(&parent, false);
     ExpectNear(c.LocalScale(), {2, 2, 2});
+}
+
+// World placements are remembered between reads: each change anywhere up the chain must show
+// in the next read, exactly as a fresh computation gives it.
+TEST(HierarchyTest, AWorldPlacementReadBeforeAChangeUpTheChainFollowsIt) {
+    Engine::World world;
+    Engine::SceneObject& top = world.CreateObject("top");
+    Engine::SceneObject& middle = world.CreateObject("middle", &top);
+    Engine::SceneObject& leaf = world.CreateObject("leaf", &middle);
+    Engine::SceneObject& other = world.CreateObject("other");
+    other.GetTransform().SetPosition({0, 0, 100});
+    leaf.GetTransform().SetLocalPosition({1, 0, 0});
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        glm::vec3 position;
+        glm::vec3 forward;
+    } cases[] = {
+        {"the top moves",
+         [&] {
+             top.GetTransform().SetPosition({0, 5, 0});
+         },
+         {1, 5, 0},
+         {0, 0, 1}},
+        {"the middle turns",
+         [&] {
+             middle.GetTransform().Rotate({0, 1, 0}, 90.0f);
+         },
+         {0, 5, -1},
+         {1, 0, 0}},
+        {"the top grows",
+         [&] {
+             top.GetTransform().SetLocalScale({2, 2, 2});
+         },
+         {0, 5, -2},
+         {1, 0, 0}},
+        {"the leaf moves",
+         [&] {
+             leaf.GetTransform().SetLocalPosition({0, 0, 1});
+         },
+         {2, 5, 0},
+         {1, 0, 0}},
+        {"the middle goes under another",
+         [&] { middle.SetParent(&other, false); },
+         {1, 0, 100},
+         {1, 0, 0}},
+        {"the other turns back",
+         [&] {
+             other.GetTransform().Rotate({0, 1, 0}, -90.0f);
+         },
+         {0, 0, 101},
+         {0, 0, 1}},
+        {"the leaf leaves for the root",
+         [&] { leaf.SetParent(nullptr, false); },
+         {0, 0, 1},
+         {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        (void)leaf.GetTransform().Position();  // read, so that a stale value would be kept
+        (void)leaf.GetTransform().Rotation();
+        c.apply();
+        ExpectNear(leaf.GetTransform().Position(), c.position);
+        ExpectNear(leaf.GetTransform().Forward(), c.forward);
+        const glm::mat4 world = leaf.GetTransform().LocalToWorldMatrix();
+        ExpectNear(glm::vec3(world[3]), leaf.GetTransform().Position());
+    }
 }
 
 TEST(HierarchyTest, LookAtPointsForwardAtTheTarget) {

@@ -58,15 +58,21 @@ void SkillTimeCounter::OnFrameUpdate() {
     const float dt = ticker != nullptr ? ticker->GetWorld().GetTime().deltaTime : 0.0f;
     const float c = curValue - dt;
     curValue = c;
-    skill->OnCDUpdate.Invoke(c);
+    // A few hundred counters tick each frame and most events have no listener: an empty one is
+    // skipped before its dispatch takes hold of its handler list.
+    if (!skill->OnCDUpdate.Empty()) {
+        skill->OnCDUpdate.Invoke(c);
+    }
     Game::BaseHero* hero = RunHero(skill);
-    if (hero != nullptr) {
+    if (hero != nullptr && !hero->OnUpdateSkillCDTime.Empty()) {
         hero->OnUpdateSkillCDTime.Invoke(skill, c);
     }
     if (c <= 0.0f) {
         curValue = 0.0f;
-        skill->OnCDFinish.Invoke();
-        if (hero != nullptr) {
+        if (!skill->OnCDFinish.Empty()) {
+            skill->OnCDFinish.Invoke();
+        }
+        if (hero != nullptr && !hero->OnSkillCDTimeReady.Empty()) {
             hero->OnSkillCDTimeReady.Invoke(skill);
         }
     }

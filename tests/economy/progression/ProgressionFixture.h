@@ -13,6 +13,7 @@
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/unlock/UnlockSys.h"
 #include "tests/draws/DrawsSceneFixture.h"
+#include "tests/framework/dialogs/OpenDialogs.h"
 
 namespace Quarn::Testing {
 
@@ -55,20 +56,7 @@ protected:
         return *panel;
     }
 
-    std::vector<Dialog::UIDialog*> Dialogs() {
-        std::vector<Dialog::UIDialog*> open;
-        std::vector<Engine::Scene*> scenes = World().GetSceneManager().LoadedScenes();
-        scenes.push_back(&World().GetSceneManager().PersistentScene());
-        for (Engine::Scene* scene : scenes) {
-            for (Engine::SceneObject* top : scene->RootObjects()) {
-                for (Dialog::UIDialog* dialog :
-                     top->GetComponentsInChildren<Dialog::UIDialog>(false)) {
-                    open.push_back(dialog);
-                }
-            }
-        }
-        return open;
-    }
+    std::vector<Dialog::UIDialog*> Dialogs() { return OpenDialogs(World()); }
     /// The open dialog with the title, or null.
     Dialog::UIDialog* DialogTitled(const std::string& title) {
         driver->RunFrames(3);

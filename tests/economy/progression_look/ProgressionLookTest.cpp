@@ -4,46 +4,22 @@
 // engine's fallback library, made first by display-less tests, would outlive the fonts.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
+#include <filesystem>
 
-#include "app/DisplayStack.h"
 #include "economy/chapterquest/ChapterQuestPanel.h"
 #include "economy/fastplay/FastPlayPanel.h"
 #include "economy/flag/UIEnhanceFlag.h"
 #include "economy/idle/IdleIncomePanel.h"
 #include "economy/talent/UIEnhanceTalent.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/economy/progression/ProgressionFixture.h"
+#include "tests/lobby/look/LookFixture.h"
 
 namespace Quarn::Testing {
 namespace {
 
-class ProgressionLookTest : public ProgressionFixture {
+// The lobby look tests' offscreen display and screenshot, on the progression save.
+class ProgressionLookTest : public LookFixture {
 protected:
-    void OnBuilt() override {
-        display_ = std::make_unique<Main::DisplayStack>(
-            World(), true, std::filesystem::path(QUARN_SOURCE_DIR) / "data");
-    }
-    void TearDown() override {
-        display_.reset();
-        ProgressionFixture::TearDown();
-    }
-    bool Shoot(const std::string& name) {
-        const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
-        display_->RequestScreenshot(path);
-        driver->RunFrames(1);
-        display_->WaitForScreenshots();
-        if (!std::filesystem::exists(path)) {
-            return false;
-        }
-        if (const char* keep = std::getenv("QUARN_LOBBY_SHOTS"); keep != nullptr) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return true;
-    }
     /// Every shown element under the panel's frame lies inside the frame (a pixel of slack).
     static void ExpectInsideFrame(Engine::SceneObject& panel, const std::string& name) {
         Engine::SceneObject* frame = nullptr;
@@ -61,7 +37,6 @@ protected:
             EXPECT_TRUE(inside) << name << ": " << rect->GetSceneObject().Name();
         }
     }
-    std::unique_ptr<Main::DisplayStack> display_;
 };
 
 TEST_F(ProgressionLookTest, EveryPanelFitsItsFrame) {
@@ -94,7 +69,7 @@ TEST_F(ProgressionLookTest, EveryPanelFitsItsFrame) {
             open = panel != nullptr && panel->IsOpen() ? child : open;
         }
         ASSERT_NE(open, nullptr) << shot.name;
-        EXPECT_TRUE(Shoot(shot.name)) << shot.name;
+        EXPECT_TRUE(std::filesystem::exists(Shoot(shot.name))) << shot.name;
         ExpectInsideFrame(*open, shot.name);
         open->GetComponent<UI::UIPanel>()->ClosePanel();
         driver->RunFrames(40);
@@ -105,7 +80,7 @@ TEST_F(ProgressionLookTest, TheFlagAndTalentButtonsSitClearOfTheGoldPurchase) {
     Enter();
     Press("EnhanceButton");
     driver->RunFrames(5);
-    EXPECT_TRUE(Shoot("gold-page"));
+    EXPECT_TRUE(std::filesystem::exists(Shoot("gold-page")));
     const auto box = [this](const std::string& name) {
         glm::vec2 corners[4];
         Object(name)->GetComponent<Engine::RectTransform>()->GetRootCorners(corners);

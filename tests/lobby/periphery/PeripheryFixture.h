@@ -20,6 +20,7 @@
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/startup/LobbyEvent.h"
+#include "tests/framework/dialogs/OpenDialogs.h"
 #include "tests/framework/online/OnlineTestWorld.h"
 #include "tests/lobby/LobbySceneFixture.h"
 #include "tools/server/QuarnServer.h"
@@ -134,18 +135,11 @@ private:
     /// The shown buttons of the dialogs on screen.
     std::vector<BuyButton::UIBuyButton*> NoticeButtons() {
         std::vector<BuyButton::UIBuyButton*> buttons;
-        std::vector<Engine::Scene*> scenes = World().GetSceneManager().LoadedScenes();
-        scenes.push_back(&World().GetSceneManager().PersistentScene());
-        for (Engine::Scene* scene : scenes) {
-            for (Engine::SceneObject* top : scene->RootObjects()) {
-                for (Dialog::UIDialog* dialog :
-                     top->GetComponentsInChildren<Dialog::UIDialog>(false)) {
-                    for (const auto& button : dialog->buyButtons) {
-                        if (button && button->GetSceneObject().ActiveInHierarchy() &&
-                            button->buyButtonSetting) {
-                            buttons.push_back(button.Get());
-                        }
-                    }
+        for (Dialog::UIDialog* dialog : OpenDialogs(World())) {
+            for (const auto& button : dialog->buyButtons) {
+                if (button && button->GetSceneObject().ActiveInHierarchy() &&
+                    button->buyButtonSetting) {
+                    buttons.push_back(button.Get());
                 }
             }
         }

@@ -27,6 +27,7 @@
 #include "framework/save/GameSave.h"
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/startup/LobbyEvent.h"
+#include "tests/framework/dialogs/OpenDialogs.h"
 #include "tests/framework/online/OnlineTestWorld.h"
 #include "tests/lobby/LobbySceneFixture.h"
 #include "tools/server/QuarnServer.h"
@@ -135,20 +136,7 @@ protected:
     Lobby::LobbyEvent& Startup() { return *Find<Lobby::LobbyEvent>(); }
 
     /// The dialogs on screen, oldest first.
-    std::vector<Dialog::UIDialog*> Dialogs() {
-        std::vector<Dialog::UIDialog*> open;
-        std::vector<Engine::Scene*> scenes = World().GetSceneManager().LoadedScenes();
-        scenes.push_back(&World().GetSceneManager().PersistentScene());
-        for (Engine::Scene* scene : scenes) {
-            for (Engine::SceneObject* top : scene->RootObjects()) {
-                for (Dialog::UIDialog* dialog :
-                     top->GetComponentsInChildren<Dialog::UIDialog>(false)) {
-                    open.push_back(dialog);
-                }
-            }
-        }
-        return open;
-    }
+    std::vector<Dialog::UIDialog*> Dialogs() { return OpenDialogs(World()); }
     /// Waits for a dialog with the title; null when none came.
     Dialog::UIDialog* WaitForDialog(const std::string& title) {
         Dialog::UIDialog* found = nullptr;

@@ -76,6 +76,9 @@ struct UiSystem::Entry {
 struct UiSystem::CanvasDraw {
     Canvas* canvas = nullptr;
     std::vector<Entry> entries;
+    // A hit test skips a canvas with nothing to hit before it maps the point onto its plane: the
+    // run's world-space labels (a few dozen canvases) take no pointers.
+    bool anyRaycastable = false;
 };
 
 struct UiSystem::PointerTrack {
@@ -226,6 +229,7 @@ void UiSystem::Gather() {
         CanvasDraw& draw = draws_[i];
         draw.canvas = sorting[i];
         draw.entries.clear();
+        draw.anyRaycastable = false;
         RectTransform* rt = sorting[i]->Rect();
         if (rt == nullptr) {
             continue;
@@ -287,6 +291,7 @@ void UiSystem::GatherRect(RectTransform& rt, const Rect& r, CanvasDraw& target,
         e.raycastable = blocks && graphic->raycastTarget;
         if (e.raycastable) {
             e.fromCanvas = glm::inverse(toCanvas);  // only hit tests map back
+            target.anyRaycastable = true;
         }
         e.rect = r;
         const glm::vec2 corners[4] = {
@@ -352,7 +357,6 @@ std::optional<glm::vec2> UiSystem::ScreenToCanvas(const Canvas& canvas,
     const Ray ray = camera_->ScreenPointToRay(pixel);
     const glm::vec3 origin = canvas.CanvasToWorld({0, 0});
     const glm::vec3 normal = glm::normalize(
-        canvas.CanvasToWorld({0, 0}) - canvas.CanvasToWorld({0, 0}) +
         glm::cross(canvas.CanvasToWorld({1, 0}) - origin, canvas.CanvasToWorld({0, 1}) - origin));
     const float denom = glm::dot(normal, ray.direction);
     if (std::abs(denom) < 1e-6f) {
@@ -429,6 +433,9 @@ std::vector<SceneObject*> UiSystem::RaycastAll(glm::vec2 screenPoint) {
     std::vector<SceneObject*> hits;
     for (size_t c = draws_.size(); c-- > 0;) {
         const CanvasDraw& draw = draws_[c];
+        if (!draw.anyRaycastable) {
+            continue;
+        }
         auto canvasPoint = ScreenToCanvas(*draw.canvas, screenPoint);
         if (!canvasPoint) {
             continue;
@@ -446,6 +453,9 @@ SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
     EnsureGathered();
     for (size_t c = draws_.size(); c-- > 0;) {
         const CanvasDraw& draw = draws_[c];
+        if (!draw.anyRaycastable) {
+            continue;
+        }
         auto canvasPoint = ScreenToCanvas(*draw.canvas, screenPoint);
         if (!canvasPoint) {
             continue;

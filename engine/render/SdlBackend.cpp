@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/AxisQuad.h"
 
 namespace Engine {
 
@@ -65,6 +67,9 @@ SdlBackend::SdlBackend(const Options& options) : headless_(options.headless) {
     }
     if (renderer_ != nullptr) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        software_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 }
 
@@ -104,6 +109,7 @@ void SdlBackend::BeginFrame(const Color& clear) {
     if (renderer_ == nullptr) {
         return;
     }
+    frameSize_ = OutputSize();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Color::ToByte(clear.r), Color::ToByte(clear.g),
                            Color::ToByte(clear.b), Color::ToByte(clear.a));
@@ -123,6 +129,120 @@ void SdlBackend::DrawGeometry(TextureId texture, std::span<const Vertex2D> verti
         }
         sdlTexture = it->second.texture;
     }
+    // SDL's software renderer draws a blended triangle through a scratch surface the size of
+    // its bounds (cleared, filled, blended onto the frame): a glyph or an image costs many
+    // times its copy. Most UI quads are a whole texture or a flat colour on a screen-aligned
+    // rectangle, and go as a copy or a fill; what lies wholly off the frame is not drawn;
+    // geometry in one opaque colour needs no blending.
+    if (software_) {
+        if (DrawAsQuads(sdlTexture, vertices, indices)) {
+            return;
+        }
+        if (OffFrame(vertices)) {
+            return;
+        }
+        DrawTriangles(sdlTexture, vertices, indices);
+        return;
+    }
+    SubmitGeometry(sdlTexture, vertices, indices);
+}
+
+bool SdlBackend::DrawAsQuads(SDL_Texture* texture, std::span<const Vertex2D> vertices,
+                             std::span<const int> indices) {
+    // Quads batched by the painter: four corners and six indices each, none reaching into
+    // another quad's corners.
+    if (vertices.size() % 4 != 0 || indices.size() != vertices.size() / 4 * 6) {
+        return false;
+    }
+    const size_t quads = vertices.size() / 4;
+    for (size_t q = 0; q < quads; ++q) {
+        for (size_t k = 0; k < 6; ++k) {
+            const int local = indices[q * 6 + k] - static_cast<int>(q * 4);
+            if (local < 0 || local > 3) {
+                return false;
+            }
+        }
+    }
+    for (size_t q = 0; q < quads; ++q) {
+        const std::span<const Vertex2D> corners = vertices.subspan(q * 4, 4);
+        int local[6];
+        for (size_t k = 0; k < 6; ++k) {
+            local[k] = indices[q * 6 + k] - static_cast<int>(q * 4);
+        }
+        if (OffFrame(corners)) {
+            continue;
+        }
+        if (std::optional<AxisQuad> quad = AsAxisQuad(corners, local, texture != nullptr)) {
+            DrawQuad(texture, *quad);
+        } else {
+            DrawTriangles(texture, corners, local);
+        }
+    }
+    return true;
+}
+
+bool SdlBackend::OffFrame(std::span<const Vertex2D> vertices) const {
+    // Conservative: only what lies entirely beyond one edge of the output.
+    bool left = true;
+    bool right = true;
+    bool above = true;
+    bool below = true;
+    for (const Vertex2D& v : vertices) {
+        left = left && v.position.x < 0.0f;
+        right = right && v.position.x > static_cast<float>(frameSize_.x);
+        above = above && v.position.y < 0.0f;
+        below = below && v.position.y > static_cast<float>(frameSize_.y);
+    }
+    return left || right || above || below;
+}
+
+void SdlBackend::DrawTriangles(SDL_Texture* texture, std::span<const Vertex2D> vertices,
+                               std::span<const int> indices) {
+    if (texture == nullptr && AllOpaque(vertices)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SubmitGeometry(nullptr, vertices, indices);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    SubmitGeometry(texture, vertices, indices);
+}
+
+bool SdlBackend::AllOpaque(std::span<const Vertex2D> vertices) {
+    return std::all_of(vertices.begin(), vertices.end(),
+                       [](const Vertex2D& v) { return Color::ToByte(v.color.a) == 255; });
+}
+
+void SdlBackend::DrawQuad(SDL_Texture* texture, const AxisQuad& quad) {
+    const SDL_Rect dst{quad.pixels.x, quad.pixels.y, quad.pixels.w, quad.pixels.h};
+    if (dst.w <= 0 || dst.h <= 0) {
+        return;  // the triangles would fill no pixel either
+    }
+    const Uint8 r = Color::ToByte(quad.color.r);
+    const Uint8 g = Color::ToByte(quad.color.g);
+    const Uint8 b = Color::ToByte(quad.color.b);
+    const Uint8 a = Color::ToByte(quad.color.a);
+    if (texture == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_RenderFillRect(renderer_, &dst);
+        return;
+    }
+    // The vertex colour tints the texture as the geometry's would; the texture keeps no tint.
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    if (quad.flipX || quad.flipY) {
+        const int flip =
+            (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, 0.0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void SdlBackend::SubmitGeometry(SDL_Texture* sdlTexture, std::span<const Vertex2D> vertices,
+                                std::span<const int> indices) {
     vertexScratch_.resize(vertices.size() * sizeof(SDL_Vertex));
     auto* out = reinterpret_cast<SDL_Vertex*>(vertexScratch_.data());
     for (size_t i = 0; i < vertices.size(); ++i) {

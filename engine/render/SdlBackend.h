@@ -15,6 +15,8 @@ struct SDL_Surface;
 
 namespace Engine {
 
+struct AxisQuad;
+
 /// Draws through SDL_Renderer with SDL_RenderGeometry. Windowed it opens a resizable window
 /// with the accelerated renderer when one exists. Headless it selects the offscreen video
 /// driver and the software renderer before SDL starts, so that frames can be read back and
@@ -60,7 +62,19 @@ private:
         glm::ivec2 size{0};
     };
 
+    bool DrawAsQuads(SDL_Texture* texture, std::span<const Vertex2D> vertices,
+                     std::span<const int> indices);
+    bool OffFrame(std::span<const Vertex2D> vertices) const;
+    void DrawTriangles(SDL_Texture* texture, std::span<const Vertex2D> vertices,
+                       std::span<const int> indices);
+    static bool AllOpaque(std::span<const Vertex2D> vertices);
+    void DrawQuad(SDL_Texture* texture, const AxisQuad& quad);
+    void SubmitGeometry(SDL_Texture* texture, std::span<const Vertex2D> vertices,
+                        std::span<const int> indices);
+
     bool headless_ = false;
+    bool software_ = false;
+    glm::ivec2 frameSize_{0};  // the output's size, read as each frame begins
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

@@ -223,7 +223,14 @@ void SdlBackend::DrawQuad(SDL_Texture* texture, const AxisQuad& quad) {
     const Uint8 a = Color::ToByte(quad.color.a);
     if (texture == nullptr) {
         SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-        SDL_RenderFillRect(renderer_, &dst);
+        // An opaque fill blended gives its own colour: filled plainly, it is a row copy.
+        if (a == 255) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &dst);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderFillRect(renderer_, &dst);
+        }
         return;
     }
     // The vertex colour tints the texture as the geometry's would; the texture keeps no tint.

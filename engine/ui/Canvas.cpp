@@ -50,9 +50,18 @@ void Canvas::RefreshAbove() const {
     if (ui == topAboveUiGeneration_ && parenting == topAboveParenting_) {
         return;
     }
+    // Pooled objects change parents every frame somewhere in the world; this canvas's own
+    // ancestors rarely do. With no canvas or group made or destroyed since, the same ancestors
+    // carry the same ones.
+    if (ui == topAboveUiGeneration_ && SameAncestors()) {
+        topAboveParenting_ = parenting;
+        return;
+    }
     topAbove_ = nullptr;
     groupsAbove_.clear();
+    ancestors_.clear();
     for (SceneObject* o = GetSceneObject().Parent(); o != nullptr; o = o->Parent()) {
+        ancestors_.push_back(o);
         if (Canvas* c = o->GetComponent<Canvas>()) {
             topAbove_ = c;
         }
@@ -62,6 +71,16 @@ void Canvas::RefreshAbove() const {
     }
     topAboveUiGeneration_ = ui;
     topAboveParenting_ = parenting;
+}
+
+bool Canvas::SameAncestors() const {
+    size_t i = 0;
+    for (const SceneObject* o = GetSceneObject().Parent(); o != nullptr; o = o->Parent(), ++i) {
+        if (i == ancestors_.size() || ancestors_[i] != o) {
+            return false;
+        }
+    }
+    return i == ancestors_.size();
 }
 
 Canvas* Canvas::TopCanvasAbove() const {

@@ -86,10 +86,12 @@ private:
     uint64_t serial_ = 0;
     bool registered_ = false;
     void RefreshAbove() const;
+    bool SameAncestors() const;
     // The UI asks every canvas for its root and the groups over it several times a frame; the
-    // answers hold until a canvas or group is made or destroyed or an object changes parent.
+    // answers hold until a canvas or group is made or destroyed or its line of ancestors changes.
     mutable Canvas* topAbove_ = nullptr;
     mutable std::vector<CanvasGroup*> groupsAbove_;
+    mutable std::vector<const SceneObject*> ancestors_;  // at the last refresh, nearest first
     mutable uint64_t topAboveUiGeneration_ = 0;
     mutable uint64_t topAboveParenting_ = 0;
     // The object's rect transform, until a component joins or leaves the object.

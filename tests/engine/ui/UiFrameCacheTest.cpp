@@ -47,6 +47,43 @@ TEST_F(UiFrameCacheTest, AGroupMadeMovedOrDestroyedAboveASortingCanvasChangesIts
     EXPECT_NE(HitAt({0, 0}), nullptr);
 }
 
+TEST_F(UiFrameCacheTest, TheGroupsAboveACanvasFollowItsOwnAncestorsNotOthersMoves) {
+    SceneObject& outer = world_.CreateObject("outer", canvasObject_);
+    SceneObject& inner = world_.CreateObject("inner", &outer);
+    SceneObject& elsewhere = world_.CreateObject("elsewhere", canvasObject_);
+    SceneObject& wanderer = world_.CreateObject("wanderer");
+    CanvasGroup& group = outer.AddComponent<CanvasGroup>();
+    group.blocksRaycasts = false;
+    Canvas& sorting = MakeSortingCanvasWithImage(inner);
+    ASSERT_EQ(HitAt({0, 0}), nullptr) << "the group over it lets pointers through";
+
+    // Objects elsewhere changing parent leave its ancestors as they were.
+    wanderer.SetParent(&elsewhere, false);
+    EXPECT_EQ(HitAt({0, 0}), nullptr);
+    EXPECT_EQ(sorting.GroupsAbove().size(), 1u);
+
+    // A change in its own line is seen at once: an ancestor moved out from under the group,
+    // then back, then the canvas itself moved under another parent.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool hit;
+    };
+    const Step steps[] = {
+        {"its parent leaves the group", [&] { inner.SetParent(&elsewhere, false); }, true},
+        {"its parent comes back", [&] { inner.SetParent(&outer, false); }, false},
+        {"it moves elsewhere", [&] { sorting.GetSceneObject().SetParent(&elsewhere, false); },
+         true},
+        {"it moves back", [&] { sorting.GetSceneObject().SetParent(&inner, false); }, false},
+        {"another object moves", [&] { wanderer.SetParent(nullptr, false); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(HitAt({0, 0}) != nullptr, step.hit) << step.what;
+        EXPECT_EQ(sorting.TopCanvasAbove(), canvasObject_->GetComponent<Canvas>()) << step.what;
+    }
+}
+
 TEST_F(UiFrameCacheTest, TheFittedScaleFollowsEachOfItsInputs) {
     struct Case {
         const char* change;

@@ -1,11 +1,12 @@
 // Engine::WorldSystems: the one slot per system type that a World keeps for its systems.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/Trackable.h"
 
@@ -39,11 +40,15 @@ public:
     /// The installed T, or nullptr.
     template <class T>
     T* Find() const {
-        auto it = slots_.find(std::type_index(typeid(T)));
-        if (it == slots_.end() || (it->second.life && !it->second.life->alive)) {
+        const size_t index = SlotIndex<T>();
+        if (index >= slots_.size()) {
             return nullptr;
         }
-        return static_cast<T*>(it->second.system);
+        const Slot& slot = slots_[index];
+        if (slot.system == nullptr || (slot.life && !slot.life->alive)) {
+            return nullptr;
+        }
+        return static_cast<T*>(slot.system);
     }
 
     /// The installed T, made by T::CreateIn(World&) when there is none yet.
@@ -61,7 +66,11 @@ public:
     template <class T>
     void Install(T& system) {
         static_assert(!std::is_const_v<T>, "a system is installed by non-const reference");
-        Slot& slot = slots_[std::type_index(typeid(T))];
+        const size_t index = SlotIndex<T>();
+        if (index >= slots_.size()) {
+            slots_.resize(index + 1);
+        }
+        Slot& slot = slots_[index];
         slot.system = &system;
         if constexpr (std::is_base_of_v<Trackable, T>) {
             slot.life = static_cast<const Trackable&>(system).Life();
@@ -77,20 +86,31 @@ public:
     /// Empties the T slot if it still holds system (a newer one stays).
     template <class T>
     void Remove(const T& system) {
-        auto it = slots_.find(std::type_index(typeid(T)));
-        if (it != slots_.end() && it->second.system == &system) {
-            slots_.erase(it);
+        const size_t index = SlotIndex<T>();
+        if (index < slots_.size() && slots_[index].system == &system) {
+            slots_[index] = Slot{};
         }
     }
 
 private:
+    // Components look their world's systems up many times a frame (each effect renderer
+    // finds the renderer on each draw): a slot per type at a fixed index, not a hash of the
+    // type's name. The index comes from one registry for the process, so that every library
+    // that names T agrees on it.
+    static size_t IndexOfType(const std::type_info& type);
+    template <class T>
+    static size_t SlotIndex() {
+        static const size_t index = IndexOfType(typeid(T));
+        return index;
+    }
+
     struct Slot {
         void* system = nullptr;
         std::shared_ptr<LifeFlag> life;  // set for components: the slot dies with them
     };
 
     World& world_;
-    std::unordered_map<std::type_index, Slot> slots_;
+    std::vector<Slot> slots_;
 };
 
 }  // namespace Engine

@@ -207,11 +207,10 @@ void UiSystem::UpdateLayout() {
     // no pointer event needs none, and nothing can move between the layout and that read
     // that the read would not see anyway.
     gatherStale_ = true;
+    walkedSinceStale_ = false;
 }
 
-void UiSystem::Gather() {
-    gatheredGeneration_ = UiGeneration::Current();
-    gatherStale_ = false;
+std::vector<Canvas*> UiSystem::SortedCanvases() const {
     std::vector<Canvas*> sorting;
     for (Canvas* canvas : canvases_) {
         if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
@@ -224,50 +223,143 @@ void UiSystem::Gather() {
         }
         return a->EnableSerial() < b->EnableSerial();
     });
+    return sorting;
+}
+
+namespace {
+
+// The box a rect covers in canvas space, to pass over most entries cheaply.
+void CanvasBounds(const Rect& r, const glm::mat3& toCanvas, glm::vec2& lo, glm::vec2& hi) {
+    const glm::vec2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    lo = glm::vec2(1e30f);
+    hi = glm::vec2(-1e30f);
+    for (const glm::vec2& c : corners) {
+        const glm::vec2 p(toCanvas * glm::vec3(c, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+}
+
+bool OutsideBounds(glm::vec2 point, glm::vec2 lo, glm::vec2 hi) {
+    return point.x < lo.x || point.y < lo.y || point.x > hi.x || point.y > hi.y;
+}
+
+}  // namespace
+
+// What a walk of one canvas hands over for each graphic it meets, in drawing order.
+struct UiSystem::GraphicSeen {
+    Graphic* graphic;
+    RectTransform& rt;
+    const Rect& rect;
+    const glm::mat3& toCanvas;
+    float alpha;
+    bool raycastable;
+    const std::optional<PixelRect>& clip;
+};
+
+// The draw list: every graphic, as drawn.
+struct UiSystem::ListSink {
+    CanvasDraw& draw;
+
+    void Take(const GraphicSeen& seen) const {
+        Entry e;
+        e.graphic = seen.graphic;
+        e.object = &seen.rt.GetSceneObject();
+        e.selectable = seen.rt.Parts().selectable;
+        e.toCanvas = seen.toCanvas;
+        e.raycastable = seen.raycastable;
+        if (e.raycastable) {
+            e.fromCanvas = glm::inverse(seen.toCanvas);  // only hit tests map back
+            draw.anyRaycastable = true;
+        }
+        e.rect = seen.rect;
+        CanvasBounds(seen.rect, seen.toCanvas, e.boundsMin, e.boundsMax);
+        e.alpha = seen.alpha;
+        e.clip = seen.clip;
+        draw.entries.push_back(e);
+    }
+};
+
+// A hit test without a draw list: only the raycast targets whose box holds the point become
+// entries, the same entries the list would hold, in the same order.
+struct UiSystem::HitSink {
+    const UiSystem& ui;
+    CanvasDraw& candidates;
+    glm::vec2 screenPoint;
+    std::optional<std::optional<glm::vec2>> canvasPoint;  // mapped at the first target met
+
+    void Take(const GraphicSeen& seen) {
+        if (!seen.raycastable) {
+            return;
+        }
+        if (!canvasPoint) {
+            canvasPoint = ui.ScreenToCanvas(*candidates.canvas, screenPoint);
+        }
+        if (!*canvasPoint) {
+            return;
+        }
+        glm::vec2 lo;
+        glm::vec2 hi;
+        CanvasBounds(seen.rect, seen.toCanvas, lo, hi);
+        if (OutsideBounds(**canvasPoint, lo, hi)) {
+            return;
+        }
+        ListSink{candidates}.Take(seen);
+    }
+};
+
+void UiSystem::Gather() {
+    gatheredGeneration_ = UiGeneration::Current();
+    gatherStale_ = false;
+    walkedSinceStale_ = false;
+    const std::vector<Canvas*> sorting = SortedCanvases();
     draws_.resize(sorting.size());
     for (size_t i = 0; i < sorting.size(); ++i) {
         CanvasDraw& draw = draws_[i];
         draw.canvas = sorting[i];
         draw.entries.clear();
         draw.anyRaycastable = false;
-        RectTransform* rt = sorting[i]->Rect();
-        if (rt == nullptr) {
-            continue;
-        }
-        // Groups above a nested sorting canvas still apply to it.
-        float alpha = 1.0f;
-        bool blocks = true;
-        for (CanvasGroup* g : sorting[i]->GroupsAbove()) {
-            if (g->IsActiveAndEnabled()) {
-                alpha *= g->Alpha();
-                blocks = blocks && g->blocksRaycasts;
-                if (g->ignoreParentGroups) {
-                    break;
-                }
-            }
-        }
-        const glm::mat3 toCanvas =
-            rt->ParentRect() != nullptr ? rt->LocalToRootMatrix() : glm::mat3(1.0f);
-        GatherNode(sorting[i]->GetSceneObject(), draw, toCanvas, alpha, blocks, std::nullopt, true);
+        ListSink sink{draw};
+        WalkCanvas(*sorting[i], sink);
     }
 }
 
-void UiSystem::GatherNode(SceneObject& object, CanvasDraw& target, const glm::mat3& toCanvas,
-                          float alpha, bool blocks, const std::optional<PixelRect>& clipIn,
-                          bool isStart) {
-    if (!object.ActiveInHierarchy()) {
-        return;
-    }
-    RectTransform* rt = object.GetComponent<RectTransform>();
+template <class Sink>
+void UiSystem::WalkCanvas(Canvas& canvas, Sink& sink) {
+    RectTransform* rt = canvas.Rect();
     if (rt == nullptr) {
         return;
     }
-    GatherRect(*rt, rt->GetRect(), target, toCanvas, alpha, blocks, clipIn, isStart);
+    // Groups above a nested sorting canvas still apply to it.
+    float alpha = 1.0f;
+    bool blocks = true;
+    for (CanvasGroup* g : canvas.GroupsAbove()) {
+        if (g->IsActiveAndEnabled()) {
+            alpha *= g->Alpha();
+            blocks = blocks && g->blocksRaycasts;
+            if (g->ignoreParentGroups) {
+                break;
+            }
+        }
+    }
+    const glm::mat3 toCanvas =
+        rt->ParentRect() != nullptr ? rt->LocalToRootMatrix() : glm::mat3(1.0f);
+    SceneObject& object = canvas.GetSceneObject();
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    RectTransform* start = object.GetComponent<RectTransform>();
+    if (start == nullptr) {
+        return;
+    }
+    WalkRect(*start, start->GetRect(), canvas, sink, toCanvas, alpha, blocks, std::nullopt, true);
 }
 
-void UiSystem::GatherRect(RectTransform& rt, const Rect& r, CanvasDraw& target,
-                          const glm::mat3& toCanvas, float alpha, bool blocks,
-                          const std::optional<PixelRect>& clipIn, bool isStart) {
+template <class Sink>
+void UiSystem::WalkRect(RectTransform& rt, const Rect& r, const Canvas& canvas, Sink& sink,
+                        const glm::mat3& toCanvas, float alpha, bool blocks,
+                        const std::optional<PixelRect>& clipIn, bool isStart) {
     const RectTransform::UiParts& parts = rt.Parts();
     if (!isStart && parts.canvas != nullptr && parts.canvas->IsActiveAndEnabled() &&
         parts.canvas->overrideSorting) {
@@ -283,42 +375,20 @@ void UiSystem::GatherRect(RectTransform& rt, const Rect& r, CanvasDraw& target,
         }
     }
     if (Graphic* graphic = parts.graphic; graphic != nullptr && graphic->IsActiveAndEnabled()) {
-        Entry e;
-        e.graphic = graphic;
-        e.object = &rt.GetSceneObject();
-        e.selectable = parts.selectable;
-        e.toCanvas = toCanvas;
-        e.raycastable = blocks && graphic->raycastTarget;
-        if (e.raycastable) {
-            e.fromCanvas = glm::inverse(toCanvas);  // only hit tests map back
-            target.anyRaycastable = true;
-        }
-        e.rect = r;
-        const glm::vec2 corners[4] = {
-            {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-        e.boundsMin = glm::vec2(1e30f);
-        e.boundsMax = glm::vec2(-1e30f);
-        for (const glm::vec2& c : corners) {
-            const glm::vec2 p(toCanvas * glm::vec3(c, 1.0f));
-            e.boundsMin = glm::min(e.boundsMin, p);
-            e.boundsMax = glm::max(e.boundsMax, p);
-        }
-        e.alpha = alpha;
-        e.clip = clipIn;
-        target.entries.push_back(e);
+        sink.Take(
+            GraphicSeen{graphic, rt, r, toCanvas, alpha, blocks && graphic->raycastTarget, clipIn});
     }
     std::optional<PixelRect> clip = clipIn;
-    if (RectMask* mask = parts.mask;
-        mask != nullptr && mask->IsActiveAndEnabled() &&
-        target.canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+    if (RectMask* mask = parts.mask; mask != nullptr && mask->IsActiveAndEnabled() &&
+                                     canvas.renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
         const glm::vec2 corners[4] = {
             {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
         glm::vec2 lo(1e30f);
         glm::vec2 hi(-1e30f);
-        const float h = static_cast<float>(target.canvas->ScreenSize().y);
+        const float h = static_cast<float>(canvas.ScreenSize().y);
         for (const glm::vec2& c : corners) {
             const glm::vec2 canvasPoint(toCanvas * glm::vec3(c, 1.0f));
-            const glm::vec2 screen = target.canvas->CanvasToScreen(canvasPoint);
+            const glm::vec2 screen = canvas.CanvasToScreen(canvasPoint);
             const glm::vec2 pixel(screen.x, h - screen.y);
             lo = glm::min(lo, pixel);
             hi = glm::max(hi, pixel);
@@ -340,8 +410,8 @@ void UiSystem::GatherRect(RectTransform& rt, const Rect& r, CanvasDraw& target,
             continue;
         }
         // The child's parent rect is rt, whose rectangle is at hand.
-        GatherRect(*crt, crt->RectWithin(&r), target, toCanvas * crt->LocalToParentMatrixWithin(&r),
-                   alpha, blocks, clip, false);
+        WalkRect(*crt, crt->RectWithin(&r), canvas, sink,
+                 toCanvas * crt->LocalToParentMatrixWithin(&r), alpha, blocks, clip, false);
     }
 }
 
@@ -371,9 +441,7 @@ std::optional<glm::vec2> UiSystem::ScreenToCanvas(const Canvas& canvas,
 
 bool UiSystem::HitEntry(const CanvasDraw& draw, const Entry& entry, glm::vec2 screenPoint,
                         glm::vec2 canvasPoint) const {
-    if (!entry.raycastable || canvasPoint.x < entry.boundsMin.x ||
-        canvasPoint.y < entry.boundsMin.y || canvasPoint.x > entry.boundsMax.x ||
-        canvasPoint.y > entry.boundsMax.y) {
+    if (!entry.raycastable || OutsideBounds(canvasPoint, entry.boundsMin, entry.boundsMax)) {
         return false;
     }
     if (entry.clip) {
@@ -450,6 +518,12 @@ std::vector<SceneObject*> UiSystem::RaycastAll(glm::vec2 screenPoint) {
 }
 
 SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
+    // One hit test after a layout (the usual press) walks the canvases without building the
+    // draw list; a second before the list is fresh again builds it for the ones to come.
+    if (!walkedSinceStale_ && (gatherStale_ || gatheredGeneration_ != UiGeneration::Current())) {
+        walkedSinceStale_ = true;
+        return RaycastByWalk(screenPoint);
+    }
     EnsureGathered();
     for (size_t c = draws_.size(); c-- > 0;) {
         const CanvasDraw& draw = draws_[c];
@@ -463,6 +537,27 @@ SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
         for (size_t i = draw.entries.size(); i-- > 0;) {
             if (HitEntry(draw, draw.entries[i], screenPoint, *canvasPoint)) {
                 return draw.entries[i].object;
+            }
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* UiSystem::RaycastByWalk(glm::vec2 screenPoint) {
+    const std::vector<Canvas*> sorting = SortedCanvases();
+    CanvasDraw candidates;
+    for (size_t c = sorting.size(); c-- > 0;) {
+        candidates.canvas = sorting[c];
+        candidates.entries.clear();
+        HitSink sink{*this, candidates, screenPoint, std::nullopt};
+        WalkCanvas(*sorting[c], sink);
+        if (candidates.entries.empty()) {
+            continue;
+        }
+        const glm::vec2 canvasPoint = **sink.canvasPoint;
+        for (size_t i = candidates.entries.size(); i-- > 0;) {
+            if (HitEntry(candidates, candidates.entries[i], screenPoint, canvasPoint)) {
+                return candidates.entries[i].object;
             }
         }
     }

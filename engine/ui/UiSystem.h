@@ -106,12 +106,19 @@ private:
     struct CanvasDraw;
     struct PointerTrack;
 
+    struct GraphicSeen;
+    struct ListSink;
+    struct HitSink;
+
+    std::vector<Canvas*> SortedCanvases() const;
     void Gather();
-    void GatherNode(SceneObject& object, CanvasDraw& target, const glm::mat3& toCanvas, float alpha,
-                    bool blocks, const std::optional<PixelRect>& clip, bool isStart);
-    void GatherRect(RectTransform& rt, const Rect& rect, CanvasDraw& target,
-                    const glm::mat3& toCanvas, float alpha, bool blocks,
-                    const std::optional<PixelRect>& clip, bool isStart);
+    template <class Sink>
+    void WalkCanvas(Canvas& canvas, Sink& sink);
+    template <class Sink>
+    void WalkRect(RectTransform& rt, const Rect& rect, const Canvas& canvas, Sink& sink,
+                  const glm::mat3& toCanvas, float alpha, bool blocks,
+                  const std::optional<PixelRect>& clip, bool isStart);
+    SceneObject* RaycastByWalk(glm::vec2 screenPoint);
     bool HitEntry(const CanvasDraw& canvas, const Entry& entry, glm::vec2 screenPoint,
                   glm::vec2 canvasPoint) const;
     void EnsureGathered();
@@ -132,7 +139,8 @@ private:
     std::unique_ptr<FocusState> focus_;
     uint64_t stepId_ = 0;
     uint64_t gatheredGeneration_ = 0;
-    bool gatherStale_ = true;  // a layout ran since the draw list was gathered
+    bool gatherStale_ = true;        // a layout ran since the draw list was gathered
+    bool walkedSinceStale_ = false;  // a hit test since then walked the canvases instead
 };
 
 }  // namespace Engine

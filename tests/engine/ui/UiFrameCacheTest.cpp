@@ -3,12 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <set>
+#include <string>
 
 #include "UiFixture.h"
+#include "engine/render/PerspectiveCamera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectMask.h"
 
 namespace Engine {
 namespace {
+
+// Refuses hits left of a line, as a tutorial blocker refuses all but its hole.
+class LeftHalfFilter : public Component, public RaycastFilter {
+public:
+    float fromX = 0.0f;
+    bool IsRaycastLocationValid(glm::vec2 screenPoint, const PerspectiveCamera*) const override {
+        return screenPoint.x >= fromX;
+    }
+};
 
 class UiFrameCacheTest : public Testing::UiFixture {
 protected:
@@ -81,6 +96,81 @@ TEST_F(UiFrameCacheTest, TheGroupsAboveACanvasFollowItsOwnAncestorsNotOthersMove
         step.change();
         EXPECT_EQ(HitAt({0, 0}) != nullptr, step.hit) << step.what;
         EXPECT_EQ(sorting.TopCanvasAbove(), canvasObject_->GetComponent<Canvas>()) << step.what;
+    }
+}
+
+TEST_F(UiFrameCacheTest, AHitTestRightAfterALayoutFindsWhatTheDrawListFinds) {
+    // The first hit test after a layout walks the canvases; the next builds the draw list and
+    // tests that. A screen with each thing that decides a hit: sorting canvases in and out of
+    // order, a group that lets pointers through and one under it that ignores it, a mask, a
+    // turned and scaled target, a target that takes no pointers, a filter, a world-space label.
+    PerspectiveCamera camera;
+    camera.viewport = {1080, 1920};
+    camera.position = {0, 0, -10};
+    camera.LookAt({0, 0, 0});
+    ui_.SetCamera(&camera);
+
+    MakeImage("backdrop", nullptr, {0, 0}, {1000, 1800});
+    Canvas& high = MakeSortingCanvasWithImage(*canvasObject_);
+    high.sortingOrder = 9;
+    Canvas& low = MakeSortingCanvasWithImage(*canvasObject_);
+    low.sortingOrder = -3;
+    low.Rect()->SetAnchoredPosition({-300, 400});
+
+    RectTransform& passing = MakeRect("passing", nullptr, {250, -400}, {400, 400});
+    passing.GetSceneObject().AddComponent<CanvasGroup>().blocksRaycasts = false;
+    MakeImage("under a passing group", &passing, {-50, 0}, {200, 200});
+    RectTransform& own = MakeRect("own group", &passing, {100, 100}, {150, 150});
+    CanvasGroup& ignoring = own.GetSceneObject().AddComponent<CanvasGroup>();
+    ignoring.ignoreParentGroups = true;
+    MakeImage("ignoring the group", &own, {0, 0}, {150, 150});
+
+    RectTransform& viewport = MakeRect("viewport", nullptr, {-250, -400}, {300, 300});
+    viewport.GetSceneObject().AddComponent<RectMask>();
+    MakeImage("clipped", &viewport, {100, 100}, {400, 400});
+
+    Image& turned = MakeImage("turned", nullptr, {0, 700}, {300, 100});
+    turned.Rect().GetTransform().SetLocalRotation(
+        glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+    turned.Rect().GetTransform().SetLocalScale({1.5f, 0.75f, 1});
+    MakeImage("decoration", nullptr, {300, 700}, {200, 200}).raycastTarget = false;
+    Image& filtered = MakeImage("filtered", nullptr, {-300, 0}, {300, 300});
+    filtered.GetSceneObject().AddComponent<LeftHalfFilter>().fromX = 540.0f - 300.0f;
+
+    SceneObject& label = world_.CreateObject("label");
+    label.GetTransform().SetPosition({1, 2, 0});
+    auto& labelCanvas = label.AddComponent<Canvas>();
+    labelCanvas.renderMode = CanvasRenderMode::WorldSpace;
+    labelCanvas.worldUnitsPerUnit = 0.01f;
+    label.GetComponent<RectTransform>()->SetSizeDelta({200, 100});
+    SceneObject& plate = world_.CreateObject("plate", &label);
+    plate.AddComponent<Image>().Rect().SetSizeDelta({200, 100});
+    SceneObject& words = world_.CreateObject("words", &label);
+    words.AddComponent<Image>().raycastTarget = false;
+
+    std::set<std::string> hitNames;
+    int points = 0;
+    for (float y = 0; y <= 1920; y += 24) {
+        for (float x = 0; x <= 1080; x += 24) {
+            ui_.UpdateLayout();
+            SceneObject* walked = ui_.Raycast({x, y});
+            SceneObject* listed = ui_.Raycast({x, y});
+            ASSERT_EQ(walked, listed)
+                << "at " << x << "," << y << ": " << (walked ? walked->Name() : "none")
+                << " against " << (listed ? listed->Name() : "none");
+            if (walked != nullptr) {
+                hitNames.insert(walked->Name());
+            }
+            ++points;
+        }
+    }
+    EXPECT_GT(points, 3000);
+    for (const char* name :
+         {"backdrop", "image", "ignoring the group", "clipped", "turned", "filtered", "plate"}) {
+        EXPECT_TRUE(hitNames.count(name)) << name << " is hit somewhere";
+    }
+    for (const char* name : {"under a passing group", "decoration", "words"}) {
+        EXPECT_FALSE(hitNames.count(name)) << name << " takes no pointers";
     }
 }
 

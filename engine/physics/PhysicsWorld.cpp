@@ -7,6 +7,7 @@
 #include <exception>
 #include <span>
 
+#include "engine/core/HookList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -103,6 +104,33 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.id_ = nextId_++;
     ++colliderCount_;
     staleSlots_.push_back(slot);
+}
+
+// Inline: it runs twice for every contact of every step, and mostly finds no one to call.
+inline void PhysicsWorld::Deliver(Kind kind, Collider& self, Collider& other,
+                                  bool includeSelfObject) {
+    if (!includeSelfObject) {
+        return;
+    }
+    SceneObject& own = self.GetSceneObject();
+    // The body's object, from the step's cache while the collider takes part.
+    const SceneObject* bodyOwner = nullptr;
+    if (self.physics_ == this) {
+        bodyOwner = slots_[self.slot_].bodyOwner;
+    } else if (const PhysicsBody* body = self.AttachedBody()) {
+        bodyOwner = &body->GetSceneObject();
+    }
+    const uint8_t hook = kind == Kind::Enter  ? kHookTriggerEnter
+                         : kind == Kind::Stay ? kHookTriggerStay
+                                              : kHookTriggerExit;
+    // Most objects in a contact (walls, pick-ups, bodies) have no component that hears it,
+    // and a component whose type keeps the empty hook would do nothing: neither is called.
+    if ((own.ComponentHooks() & hook) != 0) {
+        DeliverTo(own, kind, hook, other);
+    }
+    if (bodyOwner != nullptr && bodyOwner != &own && (bodyOwner->ComponentHooks() & hook) != 0) {
+        DeliverTo(*const_cast<SceneObject*>(bodyOwner), kind, hook, other);
+    }
 }
 
 void PhysicsWorld::Unregister(Collider& collider, bool notify) {
@@ -458,60 +486,44 @@ bool PhysicsWorld::Pairs(const Slot& a, const Slot& b) const {
     return (a.touchesLayers & b.layerBit) != 0;
 }
 
-void PhysicsWorld::Deliver(Kind kind, Collider& self, Collider& other, bool includeSelfObject) {
-    if (!includeSelfObject) {
-        return;
+void PhysicsWorld::DeliverTo(SceneObject& target, Kind kind, uint8_t hook, Collider& other) {
+    // A snapshot, as handlers may add components; on the stack for the usual few.
+    constexpr size_t kOnStack = 8;
+    const size_t count = target.ComponentCount();
+    Component* onStack[kOnStack];
+    std::vector<Component*> onHeap;
+    Component** snapshot = onStack;
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        snapshot = onHeap.data();
     }
-    SceneObject* targets[2] = {&self.GetSceneObject(), nullptr};
-    // The body's object, from the step's cache while the collider takes part.
-    const SceneObject* bodyOwner = nullptr;
-    if (self.physics_ == this) {
-        bodyOwner = slots_[self.slot_].bodyOwner;
-    } else if (const PhysicsBody* body = self.AttachedBody()) {
-        bodyOwner = &body->GetSceneObject();
+    size_t hearing = 0;
+    for (size_t k = 0; k < count; ++k) {
+        Component* component = target.ComponentAt(k);
+        if ((component->HookMask() & hook) != 0) {
+            snapshot[hearing++] = component;
+        }
     }
-    if (bodyOwner != nullptr && bodyOwner != targets[0]) {
-        targets[1] = const_cast<SceneObject*>(bodyOwner);
-    }
-    for (SceneObject* target : targets) {
-        if (target == nullptr) {
+    for (Component* component : std::span<Component* const>(snapshot, hearing)) {
+        if (!component->IsActiveAndEnabled()) {
             continue;
         }
-        // A snapshot, as handlers may add components; on the stack for the usual few.
-        constexpr size_t kOnStack = 8;
-        const size_t count = target->ComponentCount();
-        Component* onStack[kOnStack];
-        std::vector<Component*> onHeap;
-        Component** snapshot = onStack;
-        if (count > kOnStack) {
-            onHeap.resize(count);
-            snapshot = onHeap.data();
-        }
-        for (size_t k = 0; k < count; ++k) {
-            snapshot[k] = target->ComponentAt(k);
-        }
-        for (Component* component : std::span<Component* const>(snapshot, count)) {
-            if (!component->IsActiveAndEnabled()) {
-                continue;
+        try {
+            switch (kind) {
+                case Kind::Enter:
+                    component->OnTriggerEnter(other);
+                    break;
+                case Kind::Stay:
+                    component->OnTriggerStay(other);
+                    break;
+                case Kind::Exit:
+                    component->OnTriggerExit(other);
+                    break;
             }
-            try {
-                switch (kind) {
-                    case Kind::Enter:
-                        component->OnTriggerEnter(other);
-                        break;
-                    case Kind::Stay:
-                        component->OnTriggerStay(other);
-                        break;
-                    case Kind::Exit:
-                        component->OnTriggerExit(other);
-                        break;
-                }
-            } catch (const std::exception& e) {
-                Log::Error("[Physics] trigger handler on \"{}\" threw: {}", target->Name(),
-                           e.what());
-            } catch (...) {
-                Log::Error("[Physics] trigger handler on \"{}\" threw", target->Name());
-            }
+        } catch (const std::exception& e) {
+            Log::Error("[Physics] trigger handler on \"{}\" threw: {}", target.Name(), e.what());
+        } catch (...) {
+            Log::Error("[Physics] trigger handler on \"{}\" threw", target.Name());
         }
     }
 }

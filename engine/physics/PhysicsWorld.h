@@ -197,6 +197,8 @@ private:
     void BuildContactIndex();
     bool Holds(const Contact& c) const;
     void Deliver(Kind kind, Collider& self, Collider& other, bool includeSelfObject);
+    // Calls the hook on every active component of target whose type overrides it.
+    void DeliverTo(SceneObject& target, Kind kind, uint8_t hook, Collider& other);
     void DeliverPair(Kind kind, Collider& a, Collider& b);
 
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};

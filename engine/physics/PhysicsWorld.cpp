@@ -230,6 +230,24 @@ void PhysicsWorld::SortFound() {
         std::sort(scratch_.begin(), scratch_.end());
         return;
     }
+    const size_t n = scratch_.size();
+    const int positionBits = std::bit_width(n - 1);
+    if (n < kRadixFrom && 2 * width + positionBits <= 64) {
+        // The pair's key above its position, in one word: the keys differ, so the words sort
+        // as the keys do, and a word sorts cheaper than a pair.
+        packedKeys_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            packedKeys_[k] = (scratch_[k].a << width | scratch_[k].b) << positionBits | k;
+        }
+        std::sort(packedKeys_.begin(), packedKeys_.end());
+        const uint64_t position = (uint64_t{1} << positionBits) - 1;
+        sorted_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            sorted_[k] = scratch_[packedKeys_[k] & position];
+        }
+        scratch_.swap(sorted_);
+        return;
+    }
     sortKeys_.resize(scratch_.size());
     for (size_t k = 0; k < scratch_.size(); ++k) {
         sortKeys_[k] = {scratch_[k].a << width | scratch_[k].b, static_cast<uint32_t>(k)};
@@ -307,8 +325,10 @@ void PhysicsWorld::CaptureSweepStarts() {
         return;
     }
     // A slot's settings are those of its collider unless it changed since the last read, which
-    // puts it among the stale ones; capturing twice gives the same start.
-    for (Slot& slot : slots_) {
+    // puts it among the stale ones; capturing twice gives the same start. Only a read makes a
+    // slot continuous, and every read that does lists it.
+    for (const int i : continuousSlots_) {
+        Slot& slot = slots_[i];
         if (slot.collider != nullptr && slot.continuous) {
             CaptureSweepStart(slot);
         }
@@ -347,7 +367,7 @@ inline bool PhysicsWorld::SyncSlot(size_t i, bool layersChanged, bool& reshaped)
     // changed are. Every setting's change moves the collider's stamp, so the settings are
     // read with the shape.
     const uint64_t stamp = std::max(c.settingsStamp_, slot.transform->ChainStamp());
-    if (stamp > slot.shapeStamp || slot.shapeStamp == 0) {
+    if (stamp > slot.shapeStamp) {  // stamps start at 1: a slot not yet placed (0) is behind
         Reshape(i, stamp);
         reshaped = true;
     }
@@ -384,13 +404,15 @@ inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps
 void PhysicsWorld::SyncSlots(bool stepping) {
     const bool layersChanged = TakeLayerMatrix();
     bool anyContinuous = false;
+    continuousSlots_.clear();
     const size_t count = slots_.size();  // reading colliders adds none
     for (size_t i = 0; i < count; ++i) {
         Slot& slot = slots_[i];
         bool reshaped = false;
         const bool takesPart = SyncSlot(i, layersChanged, reshaped);
-        if (takesPart) {
-            anyContinuous = anyContinuous || slot.continuous;
+        if (takesPart && slot.continuous) {
+            anyContinuous = true;
+            continuousSlots_.push_back(static_cast<int>(i));
         }
         // The broad phase must see everything a sweep passes, not only where it ends.
         bool sweeps = false;
@@ -449,8 +471,9 @@ void PhysicsWorld::SyncStaleSlots() {
     // The layer masks matter only to a step's pairs, which read every slot first.
     for (const int i : staleSlots_) {
         bool reshaped = false;
-        if (SyncSlot(static_cast<size_t>(i), false, reshaped)) {
-            anyContinuous_ = anyContinuous_ || slots_[i].continuous;
+        if (SyncSlot(static_cast<size_t>(i), false, reshaped) && slots_[i].continuous) {
+            anyContinuous_ = true;
+            continuousSlots_.push_back(i);
         }
         PlaceInBroadPhase(static_cast<size_t>(i), reshaped, false);
     }

@@ -89,6 +89,9 @@ public:
     bool IsActiveAndEnabled() const { return live_; }
     /// Whether OnStart has run.
     bool HasStarted() const { return started_; }
+    /// Which hooks its type overrides (HookBits), so that what calls a hook on many
+    /// components can pass over the ones that would do nothing.
+    uint8_t HookMask() const { return hooks_; }
     /// A token that is cancelled when the object is destroyed.
     CancellationToken DestroyToken() const;
     /// Removes this component at the end of the frame (its object stays).

@@ -9,11 +9,15 @@ namespace Engine {
 
 class Component;
 
-/// Which per-frame hooks a component type overrides; the frame loop only visits those.
+/// Which hooks a component type overrides: the frame loop only visits those for the per-frame
+/// hooks, and the physics world only calls those for the trigger hooks.
 enum HookBits : uint8_t {
     kHookUpdate = 1,
     kHookLateUpdate = 2,
     kHookFixedUpdate = 4,
+    kHookTriggerEnter = 8,
+    kHookTriggerStay = 16,
+    kHookTriggerExit = 32,
 };
 
 /// A flat list of the live components that take one per-frame hook (update, late update or

@@ -369,6 +369,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, uint8_t 
     Component& added = *component;
     added.owner_ = this;
     added.hooks_ = hooks;
+    componentHooks_ |= hooks;
     components_.push_back(std::move(component));
     TouchSubtree();
     if (dying_) {

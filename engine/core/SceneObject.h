@@ -26,26 +26,44 @@ class SceneObject;
 class World;
 
 namespace detail {
-// Which per-frame hooks T overrides. A hook T hides from outside counts as overridden.
-template <class T, class M>
-constexpr bool kSameHook = std::is_same_v<M, void (Component::*)()>;
+// Which hooks T overrides, in T itself or in any base between it and Component: &T::OnUpdate
+// names the class that declares the hook last. A hook T hides from outside (or overloads, so
+// that its address is ambiguous) counts as overridden.
+template <class M>
+constexpr bool kComponentHook =
+    std::is_same_v<M, void (Component::*)()> || std::is_same_v<M, void (Component::*)(Collider&)>;
 template <class T>
 constexpr bool kKeepsUpdate = requires {
-    requires kSameHook<T, decltype(&T::OnUpdate)>;
+    requires kComponentHook<decltype(&T::OnUpdate)>;
 };
 template <class T>
 constexpr bool kKeepsLateUpdate = requires {
-    requires kSameHook<T, decltype(&T::OnLateUpdate)>;
+    requires kComponentHook<decltype(&T::OnLateUpdate)>;
 };
 template <class T>
 constexpr bool kKeepsFixedUpdate = requires {
-    requires kSameHook<T, decltype(&T::OnFixedUpdate)>;
+    requires kComponentHook<decltype(&T::OnFixedUpdate)>;
+};
+template <class T>
+constexpr bool kKeepsTriggerEnter = requires {
+    requires kComponentHook<decltype(&T::OnTriggerEnter)>;
+};
+template <class T>
+constexpr bool kKeepsTriggerStay = requires {
+    requires kComponentHook<decltype(&T::OnTriggerStay)>;
+};
+template <class T>
+constexpr bool kKeepsTriggerExit = requires {
+    requires kComponentHook<decltype(&T::OnTriggerExit)>;
 };
 template <class T>
 constexpr uint8_t HookMaskOf() {
     return static_cast<uint8_t>((kKeepsUpdate<T> ? 0 : kHookUpdate) |
                                 (kKeepsLateUpdate<T> ? 0 : kHookLateUpdate) |
-                                (kKeepsFixedUpdate<T> ? 0 : kHookFixedUpdate));
+                                (kKeepsFixedUpdate<T> ? 0 : kHookFixedUpdate) |
+                                (kKeepsTriggerEnter<T> ? 0 : kHookTriggerEnter) |
+                                (kKeepsTriggerStay<T> ? 0 : kHookTriggerStay) |
+                                (kKeepsTriggerExit<T> ? 0 : kHookTriggerExit));
 }
 
 /// The children of a scene object, or the roots of a scene, in order. Each object keeps its
@@ -219,6 +237,9 @@ public:
     Component* ComponentAt(size_t index) const {
         return index < components_.size() ? components_[index].get() : nullptr;
     }
+    /// The hooks (HookBits) that the types of its components override, of every component
+    /// it was given: one that has gone may still count, never one that is here not.
+    uint8_t ComponentHooks() const { return componentHooks_; }
 
     // --- life ---------------------------------------------------------------------------
     /// Destroys the object and its subtree at the end of the frame.
@@ -270,6 +291,7 @@ private:
     std::string name_;
     std::string tag_;
     int layer_ = 0;
+    uint8_t componentHooks_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;

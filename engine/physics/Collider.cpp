@@ -42,8 +42,7 @@ void Collider::MarkChanged() {
 }
 
 CollisionShape Collider::WorldShape() const {
-    const Transform& t = GetTransform();
-    return BuildShape(t.TransformPoint(center_), t.Rotation(), t.LossyScale());
+    return BuildShape(GetTransform());
 }
 
 Bounds Collider::GetBounds() const {
@@ -95,10 +94,10 @@ void SphereCollider::SetRadius(float radius) {
     MarkChanged();
 }
 
-CollisionShape SphereCollider::BuildShape(const glm::vec3& centre, const glm::quat&,
-                                          const glm::vec3& scale) const {
-    const glm::vec3 s = glm::abs(scale);
-    return CollisionShape::Sphere(centre, radius_ * std::max({s.x, s.y, s.z}));
+CollisionShape SphereCollider::BuildShape(const Transform& placement) const {
+    const glm::vec3 s = glm::abs(placement.LossyScale());
+    return CollisionShape::Sphere(placement.TransformPoint(Center()),
+                                  radius_ * std::max({s.x, s.y, s.z}));
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
@@ -106,9 +105,10 @@ void BoxCollider::SetSize(const glm::vec3& size) {
     MarkChanged();
 }
 
-CollisionShape BoxCollider::BuildShape(const glm::vec3& centre, const glm::quat& rotation,
-                                       const glm::vec3& scale) const {
-    return CollisionShape::Box(centre, glm::abs(size_ * scale) * 0.5f, glm::mat3_cast(rotation));
+CollisionShape BoxCollider::BuildShape(const Transform& placement) const {
+    return CollisionShape::Box(placement.TransformPoint(Center()),
+                               glm::abs(size_ * placement.LossyScale()) * 0.5f,
+                               glm::mat3_cast(placement.Rotation()));
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -126,9 +126,10 @@ void CapsuleCollider::SetDirection(int axis) {
     MarkChanged();
 }
 
-CollisionShape CapsuleCollider::BuildShape(const glm::vec3& centre, const glm::quat& rotation,
-                                           const glm::vec3& scale) const {
-    const glm::vec3 s = glm::abs(scale);
+CollisionShape CapsuleCollider::BuildShape(const Transform& placement) const {
+    const glm::vec3 centre = placement.TransformPoint(Center());
+    const glm::quat rotation = placement.Rotation();
+    const glm::vec3 s = glm::abs(placement.LossyScale());
     glm::vec3 axis(0.0f);
     axis[direction_] = 1.0f;
     const float along = s[direction_];

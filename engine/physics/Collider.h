@@ -78,9 +78,9 @@ public:
     void OnParentChanged() override { bodyKnown_ = false; }
 
 protected:
-    /// The volume for the given world placement of the object.
-    virtual CollisionShape BuildShape(const glm::vec3& centre, const glm::quat& rotation,
-                                      const glm::vec3& scale) const = 0;
+    /// The volume for the object's placement now (each shape reads only what it needs of it:
+    /// a ball does not turn).
+    virtual CollisionShape BuildShape(const Transform& placement) const = 0;
     /// Tells the physics world that the shape settings changed.
     void MarkChanged();
 
@@ -112,8 +112,7 @@ public:
     void SetRadius(float radius);
 
 protected:
-    CollisionShape BuildShape(const glm::vec3& centre, const glm::quat& rotation,
-                              const glm::vec3& scale) const override;
+    CollisionShape BuildShape(const Transform& placement) const override;
 
 private:
     float radius_ = 0.5f;
@@ -126,8 +125,7 @@ public:
     void SetSize(const glm::vec3& size);
 
 protected:
-    CollisionShape BuildShape(const glm::vec3& centre, const glm::quat& rotation,
-                              const glm::vec3& scale) const override;
+    CollisionShape BuildShape(const Transform& placement) const override;
 
 private:
     glm::vec3 size_{1.0f};
@@ -145,8 +143,7 @@ public:
     void SetDirection(int axis);
 
 protected:
-    CollisionShape BuildShape(const glm::vec3& centre, const glm::quat& rotation,
-                              const glm::vec3& scale) const override;
+    CollisionShape BuildShape(const Transform& placement) const override;
 
 private:
     float radius_ = 0.5f;

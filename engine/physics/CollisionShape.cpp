@@ -159,9 +159,9 @@ bool CollisionShape::Contains(const glm::vec3& point) const {
     return false;
 }
 
-bool CollisionShape::Overlaps(const CollisionShape& other) const {
+bool CollisionShape::OverlapsOther(const CollisionShape& other) const {
     if (static_cast<int>(kind_) > static_cast<int>(other.kind_)) {
-        return other.Overlaps(*this);
+        return other.OverlapsOther(*this);
     }
     const CollisionShape& o = other;
     switch (kind_) {

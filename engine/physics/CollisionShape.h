@@ -5,6 +5,7 @@
 
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Ray.h"
+#include "engine/physics/ShapeMath.h"
 
 namespace Engine {
 
@@ -43,13 +44,22 @@ public:
     /// True when `point` lies inside or on the surface.
     bool Contains(const glm::vec3& point) const;
     /// True when the two volumes touch or overlap.
-    bool Overlaps(const CollisionShape& other) const;
+    bool Overlaps(const CollisionShape& other) const {
+        // Two balls are most of a step's pairs: their test needs no call.
+        if (kind_ == Kind::Sphere && other.kind_ == Kind::Sphere) {
+            const float r = radius_ + other.radius_;
+            return ShapeMath::LengthSquared(centre_ - other.centre_) <= r * r;
+        }
+        return OverlapsOther(other);
+    }
 
     /// Ray hit on the surface within `maxDistance`: fills distance and outward normal. A ray
     /// that starts inside the volume reports no hit, so a caster never hits its own collider.
     bool Raycast(const Ray& ray, float maxDistance, float& distance, glm::vec3& normal) const;
 
 private:
+    bool OverlapsOther(const CollisionShape& other) const;
+
     Kind kind_ = Kind::Sphere;
     glm::vec3 centre_{0.0f};
     float radius_ = 0.0f;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <span>
 
+#include "engine/core/HookList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -103,6 +104,33 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.id_ = nextId_++;
     ++colliderCount_;
     staleSlots_.push_back(slot);
+}
+
+// Inline: it runs twice for every contact of every step, and mostly finds no one to call.
+inline void PhysicsWorld::Deliver(Kind kind, Collider& self, Collider& other,
+                                  bool includeSelfObject) {
+    if (!includeSelfObject) {
+        return;
+    }
+    SceneObject& own = self.GetSceneObject();
+    // The body's object, from the step's cache while the collider takes part.
+    const SceneObject* bodyOwner = nullptr;
+    if (self.physics_ == this) {
+        bodyOwner = slots_[self.slot_].bodyOwner;
+    } else if (const PhysicsBody* body = self.AttachedBody()) {
+        bodyOwner = &body->GetSceneObject();
+    }
+    const uint8_t hook = kind == Kind::Enter  ? kHookTriggerEnter
+                         : kind == Kind::Stay ? kHookTriggerStay
+                                              : kHookTriggerExit;
+    // Most objects in a contact (walls, pick-ups, bodies) have no component that hears it,
+    // and a component whose type keeps the empty hook would do nothing: neither is called.
+    if ((own.ComponentHooks() & hook) != 0) {
+        DeliverTo(own, kind, hook, other);
+    }
+    if (bodyOwner != nullptr && bodyOwner != &own && (bodyOwner->ComponentHooks() & hook) != 0) {
+        DeliverTo(*const_cast<SceneObject*>(bodyOwner), kind, hook, other);
+    }
 }
 
 void PhysicsWorld::Unregister(Collider& collider, bool notify) {
@@ -202,6 +230,24 @@ void PhysicsWorld::SortFound() {
         std::sort(scratch_.begin(), scratch_.end());
         return;
     }
+    const size_t n = scratch_.size();
+    const int positionBits = std::bit_width(n - 1);
+    if (n < kRadixFrom && 2 * width + positionBits <= 64) {
+        // The pair's key above its position, in one word: the keys differ, so the words sort
+        // as the keys do, and a word sorts cheaper than a pair.
+        packedKeys_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            packedKeys_[k] = (scratch_[k].a << width | scratch_[k].b) << positionBits | k;
+        }
+        std::sort(packedKeys_.begin(), packedKeys_.end());
+        const uint64_t position = (uint64_t{1} << positionBits) - 1;
+        sorted_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            sorted_[k] = scratch_[packedKeys_[k] & position];
+        }
+        scratch_.swap(sorted_);
+        return;
+    }
     sortKeys_.resize(scratch_.size());
     for (size_t k = 0; k < scratch_.size(); ++k) {
         sortKeys_[k] = {scratch_[k].a << width | scratch_[k].b, static_cast<uint32_t>(k)};
@@ -279,8 +325,10 @@ void PhysicsWorld::CaptureSweepStarts() {
         return;
     }
     // A slot's settings are those of its collider unless it changed since the last read, which
-    // puts it among the stale ones; capturing twice gives the same start.
-    for (Slot& slot : slots_) {
+    // puts it among the stale ones; capturing twice gives the same start. Only a read makes a
+    // slot continuous, and every read that does lists it.
+    for (const int i : continuousSlots_) {
+        Slot& slot = slots_[i];
         if (slot.collider != nullptr && slot.continuous) {
             CaptureSweepStart(slot);
         }
@@ -319,7 +367,7 @@ inline bool PhysicsWorld::SyncSlot(size_t i, bool layersChanged, bool& reshaped)
     // changed are. Every setting's change moves the collider's stamp, so the settings are
     // read with the shape.
     const uint64_t stamp = std::max(c.settingsStamp_, slot.transform->ChainStamp());
-    if (stamp > slot.shapeStamp || slot.shapeStamp == 0) {
+    if (stamp > slot.shapeStamp) {  // stamps start at 1: a slot not yet placed (0) is behind
         Reshape(i, stamp);
         reshaped = true;
     }
@@ -356,13 +404,15 @@ inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps
 void PhysicsWorld::SyncSlots(bool stepping) {
     const bool layersChanged = TakeLayerMatrix();
     bool anyContinuous = false;
+    continuousSlots_.clear();
     const size_t count = slots_.size();  // reading colliders adds none
     for (size_t i = 0; i < count; ++i) {
         Slot& slot = slots_[i];
         bool reshaped = false;
         const bool takesPart = SyncSlot(i, layersChanged, reshaped);
-        if (takesPart) {
-            anyContinuous = anyContinuous || slot.continuous;
+        if (takesPart && slot.continuous) {
+            anyContinuous = true;
+            continuousSlots_.push_back(static_cast<int>(i));
         }
         // The broad phase must see everything a sweep passes, not only where it ends.
         bool sweeps = false;
@@ -421,8 +471,9 @@ void PhysicsWorld::SyncStaleSlots() {
     // The layer masks matter only to a step's pairs, which read every slot first.
     for (const int i : staleSlots_) {
         bool reshaped = false;
-        if (SyncSlot(static_cast<size_t>(i), false, reshaped)) {
-            anyContinuous_ = anyContinuous_ || slots_[i].continuous;
+        if (SyncSlot(static_cast<size_t>(i), false, reshaped) && slots_[i].continuous) {
+            anyContinuous_ = true;
+            continuousSlots_.push_back(i);
         }
         PlaceInBroadPhase(static_cast<size_t>(i), reshaped, false);
     }
@@ -458,60 +509,44 @@ bool PhysicsWorld::Pairs(const Slot& a, const Slot& b) const {
     return (a.touchesLayers & b.layerBit) != 0;
 }
 
-void PhysicsWorld::Deliver(Kind kind, Collider& self, Collider& other, bool includeSelfObject) {
-    if (!includeSelfObject) {
-        return;
+void PhysicsWorld::DeliverTo(SceneObject& target, Kind kind, uint8_t hook, Collider& other) {
+    // A snapshot, as handlers may add components; on the stack for the usual few.
+    constexpr size_t kOnStack = 8;
+    const size_t count = target.ComponentCount();
+    Component* onStack[kOnStack];
+    std::vector<Component*> onHeap;
+    Component** snapshot = onStack;
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        snapshot = onHeap.data();
     }
-    SceneObject* targets[2] = {&self.GetSceneObject(), nullptr};
-    // The body's object, from the step's cache while the collider takes part.
-    const SceneObject* bodyOwner = nullptr;
-    if (self.physics_ == this) {
-        bodyOwner = slots_[self.slot_].bodyOwner;
-    } else if (const PhysicsBody* body = self.AttachedBody()) {
-        bodyOwner = &body->GetSceneObject();
+    size_t hearing = 0;
+    for (size_t k = 0; k < count; ++k) {
+        Component* component = target.ComponentAt(k);
+        if ((component->HookMask() & hook) != 0) {
+            snapshot[hearing++] = component;
+        }
     }
-    if (bodyOwner != nullptr && bodyOwner != targets[0]) {
-        targets[1] = const_cast<SceneObject*>(bodyOwner);
-    }
-    for (SceneObject* target : targets) {
-        if (target == nullptr) {
+    for (Component* component : std::span<Component* const>(snapshot, hearing)) {
+        if (!component->IsActiveAndEnabled()) {
             continue;
         }
-        // A snapshot, as handlers may add components; on the stack for the usual few.
-        constexpr size_t kOnStack = 8;
-        const size_t count = target->ComponentCount();
-        Component* onStack[kOnStack];
-        std::vector<Component*> onHeap;
-        Component** snapshot = onStack;
-        if (count > kOnStack) {
-            onHeap.resize(count);
-            snapshot = onHeap.data();
-        }
-        for (size_t k = 0; k < count; ++k) {
-            snapshot[k] = target->ComponentAt(k);
-        }
-        for (Component* component : std::span<Component* const>(snapshot, count)) {
-            if (!component->IsActiveAndEnabled()) {
-                continue;
+        try {
+            switch (kind) {
+                case Kind::Enter:
+                    component->OnTriggerEnter(other);
+                    break;
+                case Kind::Stay:
+                    component->OnTriggerStay(other);
+                    break;
+                case Kind::Exit:
+                    component->OnTriggerExit(other);
+                    break;
             }
-            try {
-                switch (kind) {
-                    case Kind::Enter:
-                        component->OnTriggerEnter(other);
-                        break;
-                    case Kind::Stay:
-                        component->OnTriggerStay(other);
-                        break;
-                    case Kind::Exit:
-                        component->OnTriggerExit(other);
-                        break;
-                }
-            } catch (const std::exception& e) {
-                Log::Error("[Physics] trigger handler on \"{}\" threw: {}", target->Name(),
-                           e.what());
-            } catch (...) {
-                Log::Error("[Physics] trigger handler on \"{}\" threw", target->Name());
-            }
+        } catch (const std::exception& e) {
+            Log::Error("[Physics] trigger handler on \"{}\" threw: {}", target.Name(), e.what());
+        } catch (...) {
+            Log::Error("[Physics] trigger handler on \"{}\" threw", target.Name());
         }
     }
 }

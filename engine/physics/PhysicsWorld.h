@@ -197,6 +197,8 @@ private:
     void BuildContactIndex();
     bool Holds(const Contact& c) const;
     void Deliver(Kind kind, Collider& self, Collider& other, bool includeSelfObject);
+    // Calls the hook on every active component of target whose type overrides it.
+    void DeliverTo(SceneObject& target, Kind kind, uint8_t hook, Collider& other);
     void DeliverPair(Kind kind, Collider& a, Collider& b);
 
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
@@ -221,6 +223,7 @@ private:
     std::vector<uint32_t> indexFill_;
     std::vector<Contact> leaveBuffer_;
     std::vector<std::pair<uint64_t, uint32_t>> sortKeys_, sortSpare_;
+    std::vector<uint64_t> packedKeys_;  // pair key and position in one word, when they fit
     std::vector<Contact> sorted_;
     std::vector<Contact> scratch_;
     std::vector<uint32_t> enteredBuffer_, stayedBuffer_;
@@ -233,6 +236,9 @@ private:
     bool dirty_ = true;
     std::vector<int> staleSlots_;  // to read again before the next query (may repeat)
     bool anyContinuous_ = false;
+    // The slots that were continuous when last read, so that a step's sweep starts need no
+    // pass over every slot (may repeat, may name slots that have changed since).
+    std::vector<int> continuousSlots_;
     int64_t syncedFrame_ = -1;
     uint64_t layerMatrixVersion_ = 0;
     uint64_t stepHook_ = 0;

@@ -23,10 +23,6 @@ float LocalBoxDistanceSquared(const glm::vec3& p, const glm::vec3& h) {
 
 }  // namespace
 
-float LengthSquared(const glm::vec3& v) {
-    return glm::dot(v, v);
-}
-
 float ClosestSegmentParameter(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 ab = b - a;
     const float len2 = glm::dot(ab, ab);

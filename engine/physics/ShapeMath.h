@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 #include <utility>
 
@@ -15,7 +16,9 @@ namespace ShapeMath {
 
 inline constexpr float kEpsilon = 1e-6f;
 
-float LengthSquared(const glm::vec3& v);
+inline float LengthSquared(const glm::vec3& v) {
+    return glm::dot(v, v);
+}
 
 /// Narrows [tMin, tMax] to the part of the line o + d t inside the axis-aligned box from lo to
 /// hi; false when nothing is left. A component of d below `parallel` runs along its slab.

@@ -35,7 +35,7 @@ void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8
     where_.assign(slots, kAbsent);
     arriving_.clear();
     anyLeft_ = false;
-    SortAndMeasure();
+    SortAndMeasure(false);
 }
 
 void SweepAndPrune::Place(uint32_t slot, const Bounds& box, uint8_t live) {
@@ -57,6 +57,7 @@ void SweepAndPrune::Place(uint32_t slot, const Bounds& box, uint8_t live) {
 }
 
 void SweepAndPrune::Refresh() {
+    const bool placesKept = !anyLeft_ && arriving_.empty();
     if (anyLeft_) {
         std::erase_if(entries_, [](const Entry& e) { return e.flags == 0; });
         anyLeft_ = false;
@@ -67,29 +68,39 @@ void SweepAndPrune::Refresh() {
         entries_.insert(entries_.end(), arriving_.begin(), arriving_.end());
         arriving_.clear();
     }
-    SortAndMeasure();
+    SortAndMeasure(placesKept);
 }
 
-void SweepAndPrune::SortAndMeasure() {
-    // Insertion sort: linear when the order barely changed.
-    for (size_t i = 1; i < entries_.size(); ++i) {
-        if (!(entries_[i - 1].minZ > entries_[i].minZ)) {
+void SweepAndPrune::SortAndMeasure(bool placesKept) {
+    // Insertion sort: linear when the order barely changed. The longest entry is measured on
+    // the way (each entry is met once at its old place), and when no entry came or went only
+    // the entries the sort shifts need their place written again.
+    float longest = 0.0f;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        longest = std::max(longest, entries_[i].maxZ - entries_[i].minZ);
+        if (i == 0 || !(entries_[i - 1].minZ > entries_[i].minZ)) {
             continue;  // in place already
         }
         Entry e = entries_[i];
         size_t j = i;
         while (j > 0 && entries_[j - 1].minZ > e.minZ) {
             entries_[j] = entries_[j - 1];
+            if (placesKept) {
+                where_[entries_[j].slot] = static_cast<uint32_t>(j);
+            }
             --j;
         }
         entries_[j] = e;
+        if (placesKept) {
+            where_[e.slot] = static_cast<uint32_t>(j);
+        }
     }
-
-    maxLengthZ_ = 0.0f;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        maxLengthZ_ = std::max(maxLengthZ_, e.maxZ - e.minZ);
-        where_[e.slot] = static_cast<uint32_t>(i);
+    maxLengthZ_ = longest;
+    if (!placesKept) {
+        for (size_t i = 0; i < n; ++i) {
+            where_[entries_[i].slot] = static_cast<uint32_t>(i);
+        }
     }
 }
 

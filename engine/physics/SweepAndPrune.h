@@ -67,7 +67,8 @@ public:
 private:
     static constexpr uint32_t kAbsent = ~0u;
 
-    void SortAndMeasure();
+    // placesKept: no entry came or went since the places were last written.
+    void SortAndMeasure(bool placesKept);
 
     std::vector<Entry> entries_;
     std::vector<uint8_t> seen_;

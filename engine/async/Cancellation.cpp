@@ -69,7 +69,14 @@ void CancellationState::Release(CancellationEntry& entry) {
     // unregister on this token.
     const std::function<void()> doomed = std::move(entry.callback);
     entry.callback = nullptr;
-    if (++removed * 2 > entries.size() && !firing) {
+    if (firing) {
+        ++removed;
+    } else if (entries.back().get() == &entry) {
+        // The common case, a wait that ends before the next one on its token begins: the last
+        // entry leaves without a walk over the others.
+        spare.push_back(std::move(entries.back()));
+        entries.pop_back();
+    } else if (++removed * 2 > entries.size()) {
         Compact();
     }
 }

@@ -205,5 +205,29 @@ TEST(CancellationTest, ACallbackIsLetGoWhenItsRegistrationIsRemoved) {
     EXPECT_TRUE(watch.expired());
 }
 
+TEST(CancellationTest, RegistrationsLeavingNewestFirstAndComingBackFireOnceInOrder) {
+    CancellationSource source;
+    const CancellationToken token = source.Token();
+    std::vector<std::string> calls;
+    auto record = [&calls](std::string name) {
+        return [&calls, name = std::move(name)] { calls.push_back(name); };
+    };
+    CancellationRegistration a = token.Register(record("a"));
+    CancellationRegistration b = token.Register(record("b"));
+    CancellationRegistration c = token.Register(record("c"));
+    c.Unregister();  // the newest leaves first
+    b.Unregister();
+    // A loop that waits again and again on the same token, as a ticking task does.
+    CancellationRegistration loop;
+    for (int i = 0; i < 100; ++i) {
+        loop = token.Register(record("loop" + std::to_string(i)));
+    }
+    CancellationRegistration d = token.Register(record("d"));
+    a.Unregister();  // the oldest leaves
+    CancellationRegistration e = token.Register(record("e"));
+    source.Cancel();
+    EXPECT_EQ(calls, (std::vector<std::string>{"loop99", "d", "e"}));
+}
+
 }  // namespace
 }  // namespace Engine

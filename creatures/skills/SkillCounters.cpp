@@ -23,11 +23,7 @@ SkillTimeCounter::SkillTimeCounter(BaseSkill& skill, float target)
     : SkillBaseCounter(skill, SkillCDType::Time) {
     if (Game::FrameManager* ticker = Game::FrameManager::Instance()) {
         ticker_ = ticker;
-        token_ = ticker->OnFrameUpdate.Add([this, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired()) {
-                OnFrameUpdate();
-            }
-        });
+        ticker->AddCounter(*this);
     }
     SetTargetValue(target);
     curValue = 0.0f;
@@ -40,7 +36,7 @@ SkillTimeCounter::~SkillTimeCounter() {
 void SkillTimeCounter::Detach() {
     alive_.reset();
     if (Game::FrameManager* ticker = ticker_.Get()) {
-        ticker->OnFrameUpdate.Remove(token_);
+        ticker->RemoveCounter(*this);
     }
     ticker_ = nullptr;
 }
@@ -53,26 +49,35 @@ void SkillTimeCounter::SetTargetValue(float target) {
     }
 }
 
-void SkillTimeCounter::OnFrameUpdate() {
-    Game::FrameManager* ticker = ticker_.Get();
-    const float dt = ticker != nullptr ? ticker->GetWorld().GetTime().deltaTime : 0.0f;
-    const float c = curValue - dt;
+void SkillTimeCounter::OnFrameUpdate(FrameTick& tick) {
+    const float c = curValue - tick.time.deltaTime;
     curValue = c;
     // A few hundred counters tick each frame and most events have no listener: an empty one is
-    // skipped before its dispatch takes hold of its handler list.
+    // skipped before its dispatch takes hold of its handler list. A listener may change
+    // anything, so after one has run the hero is looked up afresh.
     if (!skill->OnCDUpdate.Empty()) {
+        tick.heroKnown = false;
         skill->OnCDUpdate.Invoke(c);
     }
-    Game::BaseHero* hero = RunHero(skill);
+    Game::GameManager* run = skill->Run();
+    if (!tick.heroKnown || tick.heroRun != run) {
+        tick.heroRun = run;
+        tick.hero = run != nullptr ? run->GameData().Hero() : nullptr;
+        tick.heroKnown = true;
+    }
+    Game::BaseHero* hero = tick.hero;
     if (hero != nullptr && !hero->OnUpdateSkillCDTime.Empty()) {
+        tick.heroKnown = false;
         hero->OnUpdateSkillCDTime.Invoke(skill, c);
     }
     if (c <= 0.0f) {
         curValue = 0.0f;
         if (!skill->OnCDFinish.Empty()) {
+            tick.heroKnown = false;
             skill->OnCDFinish.Invoke();
         }
         if (hero != nullptr && !hero->OnSkillCDTimeReady.Empty()) {
+            tick.heroKnown = false;
             hero->OnSkillCDTimeReady.Invoke(skill);
         }
     }

@@ -1,6 +1,7 @@
 // Skill cooldown counters: time run down each frame, kills counted up on each enemy death.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "run/RunForward.h"
+
+namespace Engine {
+struct Time;
+}  // namespace Engine
 
 namespace Quarn::Game {
 class FrameManager;
@@ -50,9 +55,19 @@ protected:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-/// Remaining seconds; ready at 0 or below. Ticked by the run's frame ticker.
+/// Remaining seconds; ready at 0 or below. Ticked by the run's frame ticker (FrameManager),
+/// which holds it in a plain list from its creation until Detach.
 class SkillTimeCounter : public SkillBaseCounter {
 public:
+    /// What one frame's tick shares between the counters: the world's clock, and the hero of
+    /// the last run looked up, which holds until a listener of a counter's events has run.
+    struct FrameTick {
+        const Engine::Time& time;
+        const Game::GameManager* heroRun = nullptr;
+        Game::BaseHero* hero = nullptr;
+        bool heroKnown = false;
+    };
+
     SkillTimeCounter(BaseSkill& skill, float targetValue);
     ~SkillTimeCounter() override;
 
@@ -61,10 +76,14 @@ public:
     bool IsReady() const override { return curValue <= 0.0f; }
     void Detach() override;
     /// The per-frame tick with the frame's game time.
-    void OnFrameUpdate();
+    void OnFrameUpdate(FrameTick& tick);
 
 private:
+    friend class Game::FrameManager;
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
     Engine::Ref<Game::FrameManager> ticker_;
+    size_t tickSlot_ = kNoSlot;  // where the ticker holds it
 };
 
 /// Kills since the last restart; ready once they reach the target. Ticked by every enemy

@@ -26,9 +26,9 @@ void WatchWait(const std::shared_ptr<WaitNode>& node, const CancellationToken& t
         return;
     }
     // No frame loop to hand the resumption to: resume inside Cancel.
-    std::weak_ptr<WaitNode> weak = node;
-    node->FreeRegistration() = token.Register([weak] {
-        std::shared_ptr<WaitNode> locked = weak.lock();
+    WaitNode* watched = node.get();  // its registration dies with it
+    node->FreeRegistration() = token.Register([watched] {
+        std::shared_ptr<WaitNode> locked = watched->weak_from_this().lock();
         if (locked && locked->MarkCancelled()) {
             locked->resumed = true;
             locked->handle.resume();

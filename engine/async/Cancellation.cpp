@@ -5,19 +5,28 @@
 
 namespace Engine {
 
-CancellationRegistration::CancellationRegistration(std::shared_ptr<detail::CancellationState> state,
-                                                   uint64_t id)
-    : state_(state), id_(id) {}
+CancellationRegistration::CancellationRegistration(detail::CancellationEntry* entry) noexcept
+    : entry_(entry), registered_(true) {
+    entry_->holder = this;
+}
 
 CancellationRegistration::CancellationRegistration(CancellationRegistration&& other) noexcept
-    : state_(std::move(other.state_)), id_(std::exchange(other.id_, 0)) {}
+    : entry_(std::exchange(other.entry_, nullptr)),
+      registered_(std::exchange(other.registered_, false)) {
+    if (entry_ != nullptr) {
+        entry_->holder = this;
+    }
+}
 
 CancellationRegistration& CancellationRegistration::operator=(
     CancellationRegistration&& other) noexcept {
     if (this != &other) {
         Unregister();
-        state_ = std::move(other.state_);
-        id_ = std::exchange(other.id_, 0);
+        entry_ = std::exchange(other.entry_, nullptr);
+        registered_ = std::exchange(other.registered_, false);
+        if (entry_ != nullptr) {
+            entry_->holder = this;
+        }
     }
     return *this;
 }
@@ -27,22 +36,67 @@ CancellationRegistration::~CancellationRegistration() {
 }
 
 void CancellationRegistration::Unregister() {
-    if (id_ == 0) {
+    registered_ = false;
+    detail::CancellationEntry* entry = std::exchange(entry_, nullptr);
+    if (entry == nullptr) {
         return;
     }
-    if (auto state = state_.lock()) {
-        auto& entries = state->entries;
-        for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if ((*it)->id == id_) {
-                (*it)->active = false;
-                entries.erase(it);
-                break;
-            }
+    entry->holder = nullptr;
+    entry->state->Release(*entry);
+}
+
+namespace detail {
+
+CancellationState::~CancellationState() {
+    Orphan(entries);
+}
+
+void CancellationState::Orphan(const std::vector<std::unique_ptr<CancellationEntry>>& list) {
+    for (const auto& entry : list) {
+        if (entry->holder != nullptr) {
+            entry->holder->entry_ = nullptr;
+            entry->holder = nullptr;
         }
     }
-    state_.reset();
-    id_ = 0;
 }
+
+void CancellationState::Release(CancellationEntry& entry) {
+    if (!entry.active) {
+        return;  // fired already: Cancel lets it go when it is done
+    }
+    entry.active = false;
+    // What it captured goes once the list is consistent again: its destructor may register or
+    // unregister on this token.
+    const std::function<void()> doomed = std::move(entry.callback);
+    entry.callback = nullptr;
+    if (firing) {
+        ++removed;
+    } else if (entries.back().get() == &entry) {
+        // The common case, a wait that ends before the next one on its token begins: the last
+        // entry leaves without a walk over the others.
+        spare.push_back(std::move(entries.back()));
+        entries.pop_back();
+    } else if (++removed * 2 > entries.size()) {
+        Compact();
+    }
+}
+
+void CancellationState::Compact() {
+    // Removed entries are kept for the next registrations: a wait in a loop registers and
+    // unregisters on the same token again and again.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i]->active) {
+            spare.push_back(std::move(entries[i]));
+        } else if (kept++ != i) {
+            entries[kept - 1] = std::move(entries[i]);
+        }
+    }
+    entries.resize(kept);
+    removed = 0;
+}
+
+}  // namespace detail
 
 bool CancellationToken::IsCancelled() const {
     return state_ && state_->cancelled.load(std::memory_order_acquire);
@@ -62,10 +116,21 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
         callback();
         return {};
     }
-    const uint64_t id = state_->nextId++;
-    state_->entries.push_back(std::make_shared<detail::CancellationState::Entry>(
-        detail::CancellationState::Entry{id, std::move(callback), true}));
-    return CancellationRegistration(state_, id);
+    detail::CancellationState& state = *state_;
+    if (state.entries.size() == state.entries.capacity() && state.removed > 0) {
+        state.Compact();  // reclaim removed entries before paying for a bigger list
+    }
+    if (state.spare.empty()) {
+        state.entries.push_back(std::make_unique<detail::CancellationEntry>(
+            detail::CancellationEntry{std::move(callback), &state, nullptr, true}));
+    } else {
+        state.entries.push_back(std::move(state.spare.back()));
+        state.spare.pop_back();
+        detail::CancellationEntry& entry = *state.entries.back();
+        entry.callback = std::move(callback);
+        entry.active = true;
+    }
+    return CancellationRegistration(state.entries.back().get());
 }
 
 CancellationSource::CancellationSource() : state_(std::make_shared<detail::CancellationState>()) {}
@@ -101,16 +166,29 @@ void CancellationSource::Cancel() {
         return;
     }
     // Keep the state alive while its callbacks run: one of them may drop the last source.
-    auto keep = state_;
-    const auto snapshot = keep->entries;
-    for (const auto& entry : snapshot) {
-        if (entry->active) {
-            entry->active = false;
-            entry->callback();
+    const auto keep = state_;
+    detail::CancellationState& state = *keep;
+    // From here on nothing is added to the list (a registration on a cancelled token runs at
+    // once) and nothing is erased from it, so a walk by index sees each entry once, in order;
+    // a callback that removes one not yet run only marks it.
+    state.firing = true;
+    for (size_t i = 0; i < state.entries.size(); ++i) {
+        detail::CancellationEntry& entry = *state.entries[i];
+        if (entry.active) {
+            entry.active = false;
+            entry.callback();
         }
     }
-    keep->entries.clear();
-    keep->links.clear();
+    state.firing = false;
+    // The callbacks go after the list is empty: one that unregisters from its destructor then
+    // finds a consistent list.
+    std::vector<std::unique_ptr<detail::CancellationEntry>> fired = std::move(state.entries);
+    state.entries.clear();
+    state.removed = 0;
+    detail::CancellationState::Orphan(fired);
+    fired.clear();
+    state.spare.clear();  // a cancelled token takes no more registrations
+    state.links.clear();
 }
 
 bool CancellationSource::IsCancelled() const {

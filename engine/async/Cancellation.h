@@ -2,7 +2,7 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -20,14 +20,16 @@ public:
 
 namespace detail {
 struct CancellationState;
-}
+struct CancellationEntry;
+}  // namespace detail
 
 /// Keeps a callback registered on a token; the destructor (or Unregister) guarantees the
-/// callback will not be called afterwards. Move-only.
+/// callback will not be called afterwards. Move-only. Registering and unregistering cost O(1)
+/// however many callbacks the token holds: the registration points at its entry, and the entry
+/// back at the registration that holds it (a move updates it).
 class CancellationRegistration {
 public:
     CancellationRegistration() = default;
-    CancellationRegistration(std::shared_ptr<detail::CancellationState> state, uint64_t id);
     CancellationRegistration(CancellationRegistration&& other) noexcept;
     CancellationRegistration& operator=(CancellationRegistration&& other) noexcept;
     CancellationRegistration(const CancellationRegistration&) = delete;
@@ -36,12 +38,18 @@ public:
 
     /// Removes the callback now.
     void Unregister();
-    /// Whether a callback is registered through this object.
-    bool Active() const { return id_ != 0; }
+    /// Whether a callback was registered through this object and not unregistered since (it
+    /// stays true after the token fired, until Unregister).
+    bool Active() const { return registered_; }
 
 private:
-    std::weak_ptr<detail::CancellationState> state_;
-    uint64_t id_ = 0;
+    friend class CancellationToken;
+    friend struct detail::CancellationState;
+    explicit CancellationRegistration(detail::CancellationEntry* entry) noexcept;
+
+    // Null once the token let the entry go (it fired, or its last source and token died).
+    detail::CancellationEntry* entry_ = nullptr;
+    bool registered_ = false;
 };
 
 /// The observing side of cancellation: it can be asked whether cancellation was requested and
@@ -101,15 +109,35 @@ private:
 
 namespace detail {
 
+/// One registered callback, owned by its token's state.
+struct CancellationEntry {
+    std::function<void()> callback;
+    CancellationState* state = nullptr;
+    CancellationRegistration* holder = nullptr;  // null once unregistered
+    bool active = true;                          // false once removed or fired
+};
+
 struct CancellationState {
-    struct Entry {
-        uint64_t id;
-        std::function<void()> callback;
-        bool active = true;
-    };
+    CancellationState() = default;
+    CancellationState(const CancellationState&) = delete;
+    CancellationState& operator=(const CancellationState&) = delete;
+    /// Lets the registrations still holding entries know that they are gone.
+    ~CancellationState();
+
+    /// Takes a removed entry off the list; its callback goes after the list is consistent.
+    void Release(CancellationEntry& entry);
+    /// Drops removed entries, keeping the order of the rest.
+    void Compact();
+    /// Tells the registrations holding these entries that the entries are going away.
+    static void Orphan(const std::vector<std::unique_ptr<CancellationEntry>>& list);
+
     std::atomic<bool> cancelled{false};
-    uint64_t nextId = 1;
-    std::vector<std::shared_ptr<Entry>> entries;
+    bool firing = false;  // Cancel walks entries: nothing may be erased from it
+    // In registration order; removed entries stay until they are half of the list.
+    std::vector<std::unique_ptr<CancellationEntry>> entries;
+    size_t removed = 0;
+    // Removed entries, for reuse by the next registrations (none holds them).
+    std::vector<std::unique_ptr<CancellationEntry>> spare;
     // Registrations on the tokens a linked source follows; released with this state.
     std::vector<CancellationRegistration> links;
 };

@@ -41,9 +41,11 @@ void Scheduler::Watch(const std::shared_ptr<detail::WaitNode>& node,
     if (!token.CanBeCancelled()) {
         return;
     }
-    std::weak_ptr<detail::WaitNode> weak = node;
-    node->FreeRegistration() = token.Register([this, weak] {
-        if (auto locked = weak.lock()) {
+    // Two bare pointers fit the callback's inline storage: no allocation per wait. The node
+    // outlives the callback, which its own registration holds.
+    detail::WaitNode* watched = node.get();
+    node->FreeRegistration() = token.Register([this, watched] {
+        if (auto locked = watched->weak_from_this().lock()) {
             Cancel(locked);
         }
     });

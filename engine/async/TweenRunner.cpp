@@ -17,12 +17,13 @@ void TweenRunner::Update(float scaledDelta, float unscaledDelta) {
     ++walking_;
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
-        // A copy: callbacks may add tweens and move the vector.
-        std::shared_ptr<detail::TweenCore> tween = tweens_[i];
-        if (tween->killed || tween->nested) {
+        // Callbacks may add tweens and move the vector, but nothing leaves it while a walk is
+        // under way, so the tween itself stays put and alive.
+        detail::TweenCore& tween = *tweens_[i];
+        if (tween.killed || tween.nested) {
             continue;
         }
-        tween->Advance(tween->timeMode == TimeMode::Scaled ? scaledDelta : unscaledDelta);
+        tween.Advance(tween.timeMode == TimeMode::Scaled ? scaledDelta : unscaledDelta);
     }
     --walking_;
     Sweep();

@@ -15,7 +15,9 @@ namespace detail {
 /// One suspended wait. Shared between the awaiter in the coroutine frame, whatever finishes
 /// the wait (the scheduler's queues, a completion source, a scene load) and the cancellation
 /// callbacks, so whichever finishes it first wins and the coroutine is resumed exactly once.
-struct WaitNode {
+/// Always made by std::make_shared: a cancellation callback holds the bare node (its
+/// registration dies with it, so it never outlives it) and takes a share when it fires.
+struct WaitNode : std::enable_shared_from_this<WaitNode> {
     std::coroutine_handle<> handle;
     bool finished = false;
     bool cancelled = false;

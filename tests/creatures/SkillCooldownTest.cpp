@@ -1,5 +1,8 @@
 // Skill availability and the cooldown counters: time run down by the frame ticker, kills
 // counted on the run's enemy deaths, events on the skill and on the run's hero.
+#include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,22 +145,22 @@ TEST_F(SkillCooldownTest, AddMaxCdWaitsForTheNextRestartAndNeverTouchesTheShared
 }
 
 TEST_F(SkillCooldownTest, CountersOfAReleasedEnemyStopTicking) {
-    const std::size_t before = ticker->OnFrameUpdate.Count();
+    const std::size_t before = ticker->CounterCount();
     auto skills = std::vector<std::shared_ptr<Skill::SkillConfig>>{
         MakeSkill("bite", {{SkillCDType::Time, 1.0f}}),
         MakeSkill("roar", {{SkillCDType::KillEnemy, 2.0f}})};
     Game::BaseEnemy& enemy = SpawnEnemy(5, glm::vec3(0.0f), skills);
     enemy.SetDestroyAction([] {});  // back to its pool, the object lives on
-    EXPECT_EQ(ticker->OnFrameUpdate.Count(), before + 1);
+    EXPECT_EQ(ticker->CounterCount(), before + 1);
     const std::size_t deathHandlers = run->OnEnemyDeath.Count();
     enemy.OnHealthValueChange.Invoke(nullptr, {}, -5, false, false);
-    EXPECT_EQ(ticker->OnFrameUpdate.Count(), before);
+    EXPECT_EQ(ticker->CounterCount(), before);
     EXPECT_EQ(run->OnEnemyDeath.Count(), deathHandlers - 1);
     // Ten spawns from the pool leave one set of counters.
     for (int i = 0; i < 10; ++i) {
         enemy.Init(MakeCreature(5, skills), 1.0f, 1.0f);
     }
-    EXPECT_EQ(ticker->OnFrameUpdate.Count(), before + 1);
+    EXPECT_EQ(ticker->CounterCount(), before + 1);
 }
 
 TEST_F(SkillCooldownTest, ASkillWithoutCooldownsIsAlwaysReady) {
@@ -166,6 +169,110 @@ TEST_F(SkillCooldownTest, ASkillWithoutCooldownsIsAlwaysReady) {
     skill->SetCDTime(5.0f, -1.0f);
     EXPECT_TRUE(skill->IsAvailable());
     EXPECT_FLOAT_EQ(skill->GetCurCDTime(), 0.0f);
+}
+
+// What a listener of one counter's tick does to the other counters, and what ticks then.
+struct TickChange {
+    std::string name;
+    std::string listenerOf;  // the skill whose update listener acts, once
+    std::string action;      // "drop <skill>" or "add <skill>"
+    std::vector<std::string> firstFrame;
+    std::vector<std::string> secondFrame;
+
+    friend void PrintTo(const TickChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class SkillCounterTickChangeTest : public SkillCooldownTest,
+                                   public ::testing::WithParamInterface<TickChange> {};
+
+TEST_P(SkillCounterTickChangeTest, CountersTickInTheOrderMadeAndChangesTakeEffectAsInADispatch) {
+    const TickChange& change = GetParam();
+    std::map<std::string, std::unique_ptr<Skill::BaseSkill>> skills;
+    std::vector<std::string> ticked;
+    auto make = [&](const std::string& name) {
+        skills[name] = Make(MakeSkill(name, {{SkillCDType::Time, 1.0f}}));
+        skills[name]->OnCDUpdate.Add([&ticked, name](float) { ticked.push_back(name); });
+    };
+    for (const char* name : {"a", "b", "c"}) {
+        make(name);
+    }
+    bool acted = false;
+    skills[change.listenerOf]->OnCDUpdate.Add([&](float) {
+        if (acted) {
+            return;
+        }
+        acted = true;
+        const std::string target = change.action.substr(change.action.find(' ') + 1);
+        if (change.action.starts_with("drop")) {
+            skills[target].reset();
+        } else {
+            make(target);
+        }
+    });
+    const std::size_t before = ticker->CounterCount();
+    Frames(1);
+    EXPECT_EQ(ticked, change.firstFrame) << change.name;
+    ticked.clear();
+    Frames(1);
+    EXPECT_EQ(ticked, change.secondFrame) << change.name;
+    const bool drops = change.action.starts_with("drop");
+    EXPECT_EQ(ticker->CounterCount(), drops ? before - 1 : before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkillCounterTickChangeTest,
+    ::testing::Values(
+        TickChange{"a later counter dropped does not tick", "a", "drop c", {"a", "b"}, {"a", "b"}},
+        TickChange{"the next counter dropped does not tick", "a", "drop b", {"a", "c"}, {"a", "c"}},
+        TickChange{"an earlier counter dropped ticked already",
+                   "b",
+                   "drop a",
+                   {"a", "b", "c"},
+                   {"b", "c"}},
+        TickChange{"a counter added waits for the next frame",
+                   "b",
+                   "add d",
+                   {"a", "b", "c"},
+                   {"a", "b", "c", "d"}}),
+    [](const ::testing::TestParamInfo<TickChange>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (ch == ' ') {
+                ch = '_';
+            }
+        }
+        return name;
+    });
+
+TEST_F(SkillCooldownTest, ACounterReportsToTheHeroOfItsRunAtTheMomentItTicks) {
+    Game::BaseHero* first = hero;
+    Game::BaseHero& second = SpawnHero();
+    second.SetEnabled(false);
+    run->GameData().SetHero(first);
+    auto a = Make(MakeSkill("a", {{SkillCDType::Time, 1.0f}}));
+    auto b = Make(MakeSkill("b", {{SkillCDType::Time, 1.0f}}));
+    std::vector<std::string> heard;
+    for (Game::BaseHero* listener : {first, &second}) {
+        const std::string who = listener == first ? "first" : "second";
+        listener->OnUpdateSkillCDTime.Add([&heard, who](Skill::BaseSkill* skill, float) {
+            heard.push_back(who + " update " + skill->name());
+        });
+        listener->OnSkillCDTimeReady.Add([&heard, who](Skill::BaseSkill* skill) {
+            heard.push_back(who + " ready " + skill->name());
+        });
+    }
+    // The run changes heroes while a counter's events are being reported: the rest of that
+    // counter's events go to the hero it began with, the next counter's to the new one.
+    bool swapped = false;
+    a->OnCDFinish.Add([&] {
+        if (!swapped) {
+            swapped = true;
+            run->GameData().SetHero(&second);
+        }
+    });
+    Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first update a", "first ready a", "second update b",
+                                               "second ready b"}));
 }
 
 }  // namespace

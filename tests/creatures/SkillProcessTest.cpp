@@ -48,14 +48,14 @@ TEST_F(SkillProcessTest, ACastThatKillsItsOwnCasterEndsCleanlyAndStopsItsCounter
     after->atkRange = 0.5f;  // out of the hero's reach, so the blast is the one cast
     // An enemy casts only at its target within the skill's range.
     SpawnHero();
-    const std::size_t ticking = ticker->OnFrameUpdate.Count();
+    const std::size_t ticking = ticker->CounterCount();
     Game::BaseEnemy& enemy = SpawnEnemy(10, glm::vec3(0.0f, 0.0f, 2.0f), {blast, after});
     enemy.SetDestroyAction([] {});
     enemy.UpdateAttackTarget();
     enemy.CheckSkillCast();
     EXPECT_TRUE(enemy.IsDead());
     EXPECT_TRUE(enemy.Skills().empty());
-    EXPECT_EQ(ticker->OnFrameUpdate.Count(), ticking);
+    EXPECT_EQ(ticker->CounterCount(), ticking);
     Frames(2);
 }
 

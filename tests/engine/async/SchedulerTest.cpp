@@ -1,0 +1,112 @@
+// The order in which the scheduler resumes waits that many tasks share a token for: finished
+// ones leave the token in any order, cancelled ones resume in the order they began waiting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/async/Awaitables.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/World.h"
+
+namespace {
+
+using Engine::Task;
+using Journal = std::vector<std::string>;
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    Journal journal;
+    Engine::World world;
+    Engine::HeadlessDriver driver{world, 0.1f};
+};
+
+Task<void> Sleep(Journal& journal, std::string name, float seconds,
+                 Engine::CancellationToken token) {
+    try {
+        co_await Engine::Delay(seconds, token);
+        journal.push_back(name + ":finished");
+    } catch (const Engine::OperationCancelled&) {
+        journal.push_back(name + ":cancelled");
+    }
+}
+
+// Waits, then cancels the source the others wait on.
+Task<void> SleepThenCancel(Journal& journal, float seconds, Engine::CancellationSource& source) {
+    co_await Engine::Delay(seconds);
+    journal.push_back("canceller:cancels");
+    source.Cancel();
+}
+
+TEST_F(SchedulerTest, WaitsThatEndInAnyOrderLeaveTheRestToBeCancelledInTheOrderTheyBegan) {
+    Engine::CancellationSource source;
+    std::vector<Task<void>> tasks;
+    // Forty sleepers on one token; every third one (in a scattered order of lengths) finishes
+    // before the cancel, so their registrations leave the token from all over its list.
+    for (int i = 0; i < 40; ++i) {
+        const float seconds = i % 3 == 0 ? 0.05f + 0.1f * static_cast<float>((i * 7) % 11) : 50.0f;
+        tasks.push_back(Sleep(journal, "s" + std::to_string(i), seconds, source.Token()));
+    }
+    driver.RunFrames(12);
+    Journal finished;
+    for (int length = 0; length < 11; ++length) {
+        for (int i = 0; i < 40; i += 3) {
+            if ((i * 7) % 11 == length) {
+                finished.push_back("s" + std::to_string(i) + ":finished");
+            }
+        }
+    }
+    EXPECT_EQ(journal, finished) << "shorter first, the earlier one first on a tie";
+
+    journal.clear();
+    source.Cancel();
+    EXPECT_TRUE(journal.empty()) << "cancelled waits resume at the next update step";
+    driver.RunFrames(1);
+    Journal cancelled;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 != 0) {
+            cancelled.push_back("s" + std::to_string(i) + ":cancelled");
+        }
+    }
+    EXPECT_EQ(journal, cancelled);
+    for (const Task<void>& task : tasks) {
+        EXPECT_TRUE(task.IsDone());
+    }
+}
+
+TEST_F(SchedulerTest, ACancelDuringTheDueStepTakesTheWaitsDueLaterInItToTheNextStep) {
+    Engine::CancellationSource source;
+    // All due at the same update step; the canceller began waiting between a and b.
+    Task<void> a = Sleep(journal, "a", 0.25f, source.Token());
+    Task<void> canceller = SleepThenCancel(journal, 0.25f, source);
+    Task<void> b = Sleep(journal, "b", 0.25f, source.Token());
+    Task<void> c = Sleep(journal, "c", 9.0f, source.Token());
+    driver.RunFrames(3);
+    EXPECT_EQ(journal, (Journal{"a:finished", "canceller:cancels"}));
+    driver.RunFrames(1);
+    EXPECT_EQ(journal, (Journal{"a:finished", "canceller:cancels", "b:cancelled", "c:cancelled"}));
+}
+
+Task<void> AwaitOnce(Journal& journal, Engine::WaitAwaiter wait) {
+    try {
+        co_await wait;
+        journal.push_back("finished");
+    } catch (const Engine::OperationCancelled&) {
+        journal.push_back("cancelled");
+    }
+}
+
+TEST_F(SchedulerTest, AWaitOnTwoTokensResumesOnceWhicheverFiresFirst) {
+    Engine::CancellationSource first;
+    Engine::CancellationSource second;
+    auto wait = Engine::Delay(0.5f, first.Token()).WithCancellation(second.Token());
+    Task<void> task = AwaitOnce(journal, std::move(wait));
+    second.Cancel();
+    driver.RunFrames(1);
+    first.Cancel();
+    driver.RunFrames(10);
+    EXPECT_EQ(journal, (Journal{"cancelled"}));
+    EXPECT_TRUE(task.IsDone());
+}
+
+}  // namespace

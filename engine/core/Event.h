@@ -120,15 +120,17 @@ public:
 
     /// Calls every handler of the current list in the order they were added.
     void Invoke(Args... args) const {
-        // A handler may destroy this event: from here on only the local reference is used.
-        const std::shared_ptr<State> state = state_;
-        if (!state) {
+        // A handler may destroy this event or replace its list: from here on only the list is
+        // used, which the event keeps alive until the last dispatch over it ends (see Release).
+        State* const state = state_.get();
+        if (state == nullptr) {
             return;
         }
         const size_t count = state->items.size();
-        bool stale = false;
+        bool sweep = false;
         {
             const DispatchScope scope(*state);
+            bool stale = false;
             for (size_t i = 0; i < count; ++i) {
                 const Handler& handler = state->items[i];
                 if (!handler.Wanted()) {
@@ -137,8 +139,10 @@ public:
                 }
                 handler.call(args...);
             }
+            // Still the event's list once this dispatch ends: it outlives the scope.
+            sweep = stale && state->invoking == 1 && state->owned;
         }
-        if (stale && state->invoking == 0 && state->owned) {
+        if (sweep) {
             state->Sweep();
         }
     }
@@ -192,6 +196,9 @@ private:
         size_t removed = 0;          // entries marked removed, not yet swept
         int invoking = 0;            // dispatches walking items now
         bool owned = true;           // still the event's list
+        // Set when the event lets the list go while dispatches walk it: the last of them
+        // releases it. A dispatch holds no share of its own, so it costs no reference count.
+        std::shared_ptr<State> self;
 
         Handler* Find(std::uint64_t seq) {
             auto it = std::lower_bound(
@@ -207,7 +214,11 @@ private:
 
     struct DispatchScope {
         explicit DispatchScope(State& s) : state(s) { ++state.invoking; }
-        ~DispatchScope() { --state.invoking; }
+        ~DispatchScope() {
+            if (--state.invoking == 0 && state.self) {
+                const std::shared_ptr<State> doomed = std::move(state.self);
+            }
+        }
         DispatchScope(const DispatchScope&) = delete;
         DispatchScope& operator=(const DispatchScope&) = delete;
         State& state;
@@ -250,7 +261,7 @@ private:
                     next->items.push_back(h);
                 }
             }
-            state_->owned = false;
+            LetGo();
             state_ = std::move(next);
         }
         return *state_;
@@ -299,8 +310,17 @@ private:
 
     void Release() {
         if (state_) {
-            state_->owned = false;
+            LetGo();
             state_.reset();
+        }
+    }
+
+    // The event stops owning its list; a dispatch walking it keeps it until it ends.
+    void LetGo() {
+        state_->owned = false;
+        if (state_->invoking > 0) {
+            State& walked = *state_;
+            walked.self = std::move(state_);
         }
     }
 

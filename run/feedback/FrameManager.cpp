@@ -1,7 +1,5 @@
 #include "run/feedback/FrameManager.h"
 
-#include <algorithm>
-
 #include "creatures/skills/SkillCounters.h"
 #include "engine/core/World.h"
 

@@ -288,4 +288,37 @@ TEST_F(TweenTest, KillAllFromATweensCallbackStopsTheRestOfTheStep) {
     EXPECT_FALSE(fresh.IsActive());
 }
 
+TEST_F(TweenTest, TweensMadeDuringAStepStartAtTheNextOneWhileTheStepGoesOn) {
+    std::vector<float> made(40, 0.0f);
+    int updates = 0;
+    Engine::Tween first;
+    Engine::Tween later;
+    // Its callback grows the runner's list far past its capacity and kills this tween and a
+    // later one, while the step is still walking that list.
+    first = Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&](float) {
+        ++updates;
+        for (float& slot : made) {
+            Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&slot](float v) {
+                slot = v;
+            }).SetEase(Engine::Ease::Linear);
+        }
+        first.Kill();
+        later.Kill();
+    });
+    float after = 0.0f;
+    later = Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&after](float v) { after = v; });
+    driver.RunFrames(1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_FLOAT_EQ(after, 0.0f) << "killed in the step before its turn came";
+    for (float v : made) {
+        EXPECT_FLOAT_EQ(v, 0.0f) << "made during the step: not stepped in it";
+    }
+    EXPECT_EQ(world.GetTweens().ActiveCount(), made.size());
+    driver.RunFrames(1);
+    for (float v : made) {
+        EXPECT_NEAR(v, 0.1f, 1e-6f);
+    }
+    EXPECT_EQ(updates, 1);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,76 @@ TEST(EventTest, ACopyKeepsItsHandlersApartFromTheOriginal) {
     original.Invoke(1);
     copy.Invoke(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "callable"}));
+}
+
+// What the first handler does to the event it runs from, at the depth of dispatch given: the
+// list must live until the last dispatch over it ends and then go (the leak check sees it).
+struct LetGoCase {
+    const char* what;
+    int depth;      // 0: in the outer dispatch; 1: in a dispatch nested in it
+    bool destroys;  // destroys the event (else adds a handler, so the list is copied)
+    bool moves;     // moves the event into another one first
+    bool throws;    // then throws out of the dispatch
+    std::vector<std::string> log;
+};
+
+TEST(EventTest, AListTheEventLetsGoDuringADispatchLivesUntilTheLastDispatchEnds) {
+    const std::vector<LetGoCase> cases = {
+        {"destroyed", 0, true, false, false, {"a0", "b0"}},
+        {"destroyed in a nested dispatch", 1, true, false, false, {"a0", "a1", "b1", "b0"}},
+        {"destroyed, then a throw", 0, true, false, true, {"a0"}},
+        {"destroyed in a nested dispatch, then a throw", 1, true, false, true, {"a0", "a1"}},
+        {"copied", 0, false, false, false, {"a0", "b0", "a9", "b9", "new9"}},
+        {"copied in a nested dispatch, then a throw",
+         1,
+         false,
+         false,
+         true,
+         {"a0", "a1", "a9", "b9", "new9"}},
+        {"moved, then destroyed", 0, true, true, false, {"a0", "b0"}},
+        {"moved, then copied", 1, false, true, false, {"a0", "a1", "b1", "b0", "a9", "b9", "new9"}},
+    };
+    for (const LetGoCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        auto event = std::make_unique<Engine::Event<int>>();
+        std::unique_ptr<Engine::Event<int>> moved;
+        bool acted = false;
+        event->Add([&](int depth) {
+            log.push_back("a" + std::to_string(depth));
+            if (depth < c.depth) {
+                event->Invoke(depth + 1);
+                return;
+            }
+            if (acted || depth != c.depth) {
+                return;
+            }
+            acted = true;
+            if (c.moves) {
+                moved = std::make_unique<Engine::Event<int>>(std::move(*event));
+                event = std::move(moved);
+            }
+            if (c.destroys) {
+                event.reset();
+            } else {
+                event->Add([&log](int d) { log.push_back("new" + std::to_string(d)); });
+            }
+            if (c.throws) {
+                throw std::runtime_error("handler failed");
+            }
+        });
+        event->Add([&](int depth) { log.push_back("b" + std::to_string(depth)); });
+        if (c.throws) {
+            EXPECT_THROW(event->Invoke(0), std::runtime_error);
+        } else {
+            event->Invoke(0);
+        }
+        if (event) {
+            event->Invoke(9);
+        }
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(event == nullptr, c.destroys);
+    }
 }
 
 }  // namespace

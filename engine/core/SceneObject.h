@@ -237,8 +237,9 @@ public:
     Component* ComponentAt(size_t index) const {
         return index < components_.size() ? components_[index].get() : nullptr;
     }
-    /// The hooks (HookBits) that the types of its components override, of every component
-    /// it was given: one that has gone may still count, never one that is here not.
+    /// The hooks (HookBits) that the types of its components override. It counts every
+    /// component the object was given, so a component that has gone may still count, and a
+    /// hook that a component here overrides is never missing.
     uint8_t ComponentHooks() const { return componentHooks_; }
 
     // --- life ---------------------------------------------------------------------------

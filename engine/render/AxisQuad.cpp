@@ -27,23 +27,30 @@ std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex2D> vertices, std::span
     if (vertices.size() != 4 || indices.size() != 6) {
         return std::nullopt;
     }
-    // Each corner used, the two triangles sharing exactly one edge (the diagonal).
-    std::array<int, 4> uses{};
+    // Two triangles of three corners each that share exactly one edge (the diagonal), so that
+    // all four corners are used.
     for (int index : indices) {
         if (index < 0 || index > 3) {
             return std::nullopt;
         }
-        ++uses[static_cast<size_t>(index)];
     }
+    if (indices[0] == indices[1] || indices[1] == indices[2] || indices[0] == indices[2] ||
+        indices[3] == indices[4] || indices[4] == indices[5] || indices[3] == indices[5]) {
+        return std::nullopt;
+    }
+    int diagonal[2] = {-1, -1};
     int shared = 0;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 3; j < 6; ++j) {
-            shared += indices[static_cast<size_t>(i)] == indices[static_cast<size_t>(j)] ? 1 : 0;
+    for (size_t i = 0; i < 3; ++i) {
+        for (size_t j = 3; j < 6; ++j) {
+            if (indices[i] == indices[j]) {
+                if (shared == 2) {
+                    return std::nullopt;
+                }
+                diagonal[shared++] = indices[i];
+            }
         }
     }
-    if (shared != 2 || std::count(uses.begin(), uses.end(), 0) != 0 || indices[0] == indices[1] ||
-        indices[1] == indices[2] || indices[0] == indices[2] || indices[3] == indices[4] ||
-        indices[4] == indices[5] || indices[3] == indices[5]) {
+    if (shared != 2) {
         return std::nullopt;
     }
     const float minX = std::min({vertices[0].position.x, vertices[1].position.x,
@@ -58,8 +65,8 @@ std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex2D> vertices, std::span
         !(minY > -kFarthest) || !(maxY < kFarthest)) {
         return std::nullopt;
     }
-    // Every corner on the rectangle's corners, each corner once; the shared diagonal then
-    // joins opposite corners, so the triangles tile it.
+    // Every corner on the rectangle's corners, each corner once; the shared diagonal must
+    // join opposite corners, so that the triangles tile it.
     std::array<bool, 4> corner{};
     std::array<int, 4> cornerOf{};
     for (size_t i = 0; i < 4; ++i) {
@@ -73,15 +80,6 @@ std::optional<AxisQuad> AsAxisQuad(std::span<const Vertex2D> vertices, std::span
         }
         corner[static_cast<size_t>(c)] = true;
         cornerOf[i] = c;
-    }
-    int diagonal[2] = {-1, -1};
-    int found = 0;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 3; j < 6; ++j) {
-            if (indices[static_cast<size_t>(i)] == indices[static_cast<size_t>(j)]) {
-                diagonal[found++] = indices[static_cast<size_t>(i)];
-            }
-        }
     }
     if ((cornerOf[static_cast<size_t>(diagonal[0])] ^ cornerOf[static_cast<size_t>(diagonal[1])]) !=
         3) {

@@ -155,12 +155,10 @@ bool SdlBackend::DrawAsQuads(SDL_Texture* texture, std::span<const Vertex2D> ver
         return false;
     }
     const size_t quads = vertices.size() / 4;
-    for (size_t q = 0; q < quads; ++q) {
-        for (size_t k = 0; k < 6; ++k) {
-            const int local = indices[q * 6 + k] - static_cast<int>(q * 4);
-            if (local < 0 || local > 3) {
-                return false;
-            }
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const int local = indices[i] - static_cast<int>(i / 6 * 4);
+        if (local < 0 || local > 3) {
+            return false;
         }
     }
     for (size_t q = 0; q < quads; ++q) {

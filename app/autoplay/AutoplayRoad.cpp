@@ -113,6 +113,7 @@ void PlayApp(const RoadOptions& options, RoadResult& result) {
         const bool inRun = player.InRun();
         const std::uint64_t drawn = game.display.FramesDrawn();
         const std::uint64_t commits = Engine::Preferences::CommitCount();
+        const auto waitedBefore = Engine::AwaitedWork::TimeWaited();
         const auto start = std::chrono::steady_clock::now();
         if (inRun && runFrames == 0) {
             runCpuStart = ThreadCpuSeconds();
@@ -135,10 +136,17 @@ void PlayApp(const RoadOptions& options, RoadResult& result) {
             if (++runFrames <= RoadResult::kRunStartupFrames) {
                 result.runStartupWallSeconds += wall;
             } else if (game.display.FramesDrawn() == drawn) {
-                result.runWorstFrameSeconds = std::max(result.runWorstFrameSeconds, wall);
+                const double waited =
+                    std::chrono::duration<double>(Engine::AwaitedWork::TimeWaited() - waitedBefore)
+                        .count();
+                const double work = wall - waited;
+                result.runWorstFrameSeconds = std::max(result.runWorstFrameSeconds, work);
+                result.runWorstFrameWithWaitSeconds =
+                    std::max(result.runWorstFrameWithWaitSeconds, wall);
+                result.runWorstWaitSeconds = std::max(result.runWorstWaitSeconds, waited);
                 if (Engine::Preferences::CommitCount() == commits) {
                     result.runWorstSimulationFrameSeconds =
-                        std::max(result.runWorstSimulationFrameSeconds, wall);
+                        std::max(result.runWorstSimulationFrameSeconds, work);
                 }
             }
             if (runFrames % RoadResult::kCpuSampleFrames == 0) {

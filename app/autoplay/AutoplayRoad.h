@@ -55,11 +55,17 @@ struct RoadResult {
     /// The wall seconds of the run's first kRunStartupFrames frames (the run's start-up loads
     /// its tables, panels and templates there).
     double runStartupWallSeconds = 0.0;
-    /// The longest wall time of a run frame after the start-up that drew nothing.
+    /// The longest wall time of a run frame after the start-up that drew nothing, less the time
+    /// the frame waited for results under way (the local server's answers): the frame's own
+    /// work. A windowed game never waits for them; the headless one does, so that they land on
+    /// the same frames on any machine.
     double runWorstFrameSeconds = 0.0;
     /// The same among the frames that also handed no save to the preferences writer (such a
     /// frame writes the save text; the writer's thread waits for the disk).
     double runWorstSimulationFrameSeconds = 0.0;
+    /// The longest wall time of such a frame with its wait, and the longest wait itself.
+    double runWorstFrameWithWaitSeconds = 0.0;
+    double runWorstWaitSeconds = 0.0;
 
     static constexpr std::int64_t kRunStartupFrames = 60;
 };

@@ -76,9 +76,11 @@ double PeakResidentMegabytes() {
 // as the run scene's simulated time over its wall time, the scripted player's step included (with
 // and without the run's start-up frames, where it loads its tables, panels and templates), the
 // start-up's wall time, the worst undrawn frame after it and the program's peak resident memory.
-// The worst frame is given twice: of all frames, and of those that handed no save to the
+// The worst frame is the frame's own work: of all frames, and of those that handed no save to the
 // preferences writer (the run saves as an offer opens; the frame pays for writing the save text,
-// the writer's thread for the disk's flush).
+// the writer's thread for the disk's flush). The headless driver also waits before a frame for the
+// local server's answers to the frame before, which a windowed game never does; that wait, and the
+// worst frame with it, are given beside them.
 void BM_ScriptedChapter(benchmark::State& state) {
     Server();
     double simulated = 0.0;
@@ -87,6 +89,8 @@ void BM_ScriptedChapter(benchmark::State& state) {
     double cpuSimulated = 0.0;
     double worst = 0.0;
     double worstSimulation = 0.0;
+    double worstWithWait = 0.0;
+    double worstWait = 0.0;
     double startup = 0.0;
     for (auto _ : state) {
         FreshHome home;
@@ -105,6 +109,8 @@ void BM_ScriptedChapter(benchmark::State& state) {
         cpuSimulated += result.runCpuSimulatedSeconds;
         worst = std::max(worst, result.runWorstFrameSeconds);
         worstSimulation = std::max(worstSimulation, result.runWorstSimulationFrameSeconds);
+        worstWithWait = std::max(worstWithWait, result.runWorstFrameWithWaitSeconds);
+        worstWait = std::max(worstWait, result.runWorstWaitSeconds);
         startup += result.runStartupWallSeconds;
     }
     const double iterations = static_cast<double>(state.iterations());
@@ -119,6 +125,8 @@ void BM_ScriptedChapter(benchmark::State& state) {
     state.counters["run_game_seconds"] = simulated / iterations;
     state.counters["worst_frame_ms"] = worst * 1000.0;
     state.counters["worst_frame_without_save_ms"] = worstSimulation * 1000.0;
+    state.counters["worst_frame_with_wait_ms"] = worstWithWait * 1000.0;
+    state.counters["worst_server_wait_ms"] = worstWait * 1000.0;
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_ScriptedChapter)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -128,13 +136,15 @@ BENCHMARK(BM_ScriptedChapter)->Iterations(3)->UseRealTime()->Unit(benchmark::kMi
 // quits with the run's record in the save, which the third resumes). Reported over the three
 // legs' runs ("Normal" won, "Hard" to a saved node, its resumed rest): their simulated time over
 // their wall time, the scripted player's step included, the worst undrawn run frame after each
-// run's start-up, and the program's peak resident memory.
+// run's start-up (its own work, and with the wait for the local server), and the program's peak
+// resident memory.
 void BM_ScriptedCareer(benchmark::State& state) {
     using Quarn::Autoplay::CareerLeg;
     Server();
     double simulated = 0.0;
     double wall = 0.0;
     double worst = 0.0;
+    double worstWithWait = 0.0;
     for (auto _ : state) {
         FreshHome home;
         Quarn::Autoplay::RoadOptions options;
@@ -152,12 +162,14 @@ void BM_ScriptedCareer(benchmark::State& state) {
             simulated += result.runSimulatedSeconds;
             wall += result.runWallSeconds;
             worst = std::max(worst, result.runWorstFrameSeconds);
+            worstWithWait = std::max(worstWithWait, result.runWorstFrameWithWaitSeconds);
         }
         Server().Clock().SetOffset(std::chrono::microseconds(0));
     }
     state.counters["times_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["run_game_seconds"] = simulated / static_cast<double>(state.iterations());
     state.counters["worst_frame_ms"] = worst * 1000.0;
+    state.counters["worst_frame_with_wait_ms"] = worstWithWait * 1000.0;
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_ScriptedCareer)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -26,6 +26,7 @@ struct Registry {
     // Results held back for the frame loop, by the order their work was asked for.
     std::map<std::uint64_t, Held> held;
     std::uint64_t nextId = 1;
+    AwaitedWork::Clock::duration waited{};
     std::optional<AwaitedWork::Clock::duration> headlessPatience;
 };
 
@@ -117,21 +118,33 @@ std::size_t AwaitedWork::Outstanding() {
 bool AwaitedWork::WaitForAll(Clock::duration patience) {
     Registry& registry = TheRegistry();
     std::unique_lock lock(registry.mutex);
+    if (registry.started.empty()) {
+        return true;
+    }
+    const Clock::time_point entered = Clock::now();
     for (;;) {
+        const Clock::time_point now = Clock::now();
         if (registry.started.empty()) {
+            registry.waited += now - entered;
             return true;
         }
         // Until the youngest result still worth waiting for runs out of patience.
-        const Clock::time_point now = Clock::now();
         Clock::time_point until = now;
         for (const auto& entry : registry.started) {
             until = std::max(until, entry.second + patience);
         }
         if (until <= now) {
+            registry.waited += now - entered;
             return false;
         }
         registry.settled.wait_until(lock, until);
     }
+}
+
+AwaitedWork::Clock::duration AwaitedWork::TimeWaited() {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    return registry.waited;
 }
 
 void AwaitedWork::ReleaseHeld() {

@@ -51,6 +51,9 @@ public:
     static std::size_t Outstanding();
     /// Blocks until no result younger than patience is under way; true when none is at all.
     static bool WaitForAll(Clock::duration patience);
+    /// How long the waits above have blocked, in all, since the process started: a headless
+    /// game's measure of its frames' own work leaves out the time its peers took to answer.
+    static Clock::duration TimeWaited();
     /// Hands the results held back to their queues, in the order the work was asked for; main
     /// thread, between frames.
     static void ReleaseHeld();

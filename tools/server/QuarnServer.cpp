@@ -65,6 +65,9 @@ void QuarnServer::Start() {
     // Replies go out as headers then body; without this, Nagle's algorithm holds the body until
     // the client's delayed acknowledgement, some 40 ms per request.
     http_->set_tcp_nodelay(true);
+    // The library closes a kept-alive connection after five requests; the game sends dozens in
+    // a row (the login, the lobby's boards), and each new connection costs more than an answer.
+    http_->set_keep_alive_max_count(100);
     httpPort_ =
         settings_.httpPort == 0
             ? http_->bind_to_any_port(settings_.host)

@@ -79,5 +79,17 @@ TEST(AwaitedWorkTest, AResultOverItsPatienceIsNoLongerWaitedFor) {
     EXPECT_TRUE(AwaitedWork::WaitForAll(0ms));
 }
 
+TEST(AwaitedWorkTest, OnlyAWaitForWorkUnderWayCountsAsTimeWaited) {
+    const auto before = AwaitedWork::TimeWaited();
+    EXPECT_TRUE(AwaitedWork::WaitForAll(1h));
+    EXPECT_EQ(AwaitedWork::TimeWaited(), before) << "a frame owed nothing reports no wait";
+
+    AwaitedWork::Ticket owed;
+    std::thread worker([&owed] { owed.Settle(); });
+    EXPECT_TRUE(AwaitedWork::WaitForAll(1h));
+    worker.join();
+    EXPECT_GE(AwaitedWork::TimeWaited(), before);
+}
+
 }  // namespace
 }  // namespace Engine

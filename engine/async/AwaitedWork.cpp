@@ -122,23 +122,21 @@ bool AwaitedWork::WaitForAll(Clock::duration patience) {
         return true;
     }
     const Clock::time_point entered = Clock::now();
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        if (registry.started.empty()) {
-            registry.waited += now - entered;
-            return true;
-        }
+    Clock::time_point now = entered;
+    while (!registry.started.empty()) {
         // Until the youngest result still worth waiting for runs out of patience.
         Clock::time_point until = now;
         for (const auto& entry : registry.started) {
             until = std::max(until, entry.second + patience);
         }
         if (until <= now) {
-            registry.waited += now - entered;
-            return false;
+            break;
         }
         registry.settled.wait_until(lock, until);
+        now = Clock::now();
     }
+    registry.waited += now - entered;
+    return registry.started.empty();
 }
 
 AwaitedWork::Clock::duration AwaitedWork::TimeWaited() {

@@ -109,12 +109,8 @@ void RectTransform::StretchToParent() {
 }
 
 Rect RectTransform::GetRect() const {
-    RectTransform* parent = ParentRect();
-    if (parent == nullptr) {
-        return RectWithin(nullptr);
-    }
-    const Rect p = parent->GetRect();
-    return RectWithin(&p);
+    const std::optional<Rect> parent = ParentRectBox();
+    return RectWithin(parent ? &*parent : nullptr);
 }
 
 Rect RectTransform::RectWithin(const Rect* parent) const {
@@ -124,12 +120,8 @@ Rect RectTransform::RectWithin(const Rect* parent) const {
 }
 
 glm::vec2 RectTransform::LocalPosition() const {
-    RectTransform* parent = ParentRect();
-    if (parent == nullptr) {
-        return LocalPositionWithin(nullptr);
-    }
-    const Rect p = parent->GetRect();
-    return LocalPositionWithin(&p);
+    const std::optional<Rect> parent = ParentRectBox();
+    return LocalPositionWithin(parent ? &*parent : nullptr);
 }
 
 glm::vec2 RectTransform::LocalPositionWithin(const Rect* parent) const {
@@ -141,12 +133,8 @@ glm::vec2 RectTransform::LocalPositionWithin(const Rect* parent) const {
 }
 
 glm::mat3 RectTransform::LocalToParentMatrix() const {
-    RectTransform* parent = ParentRect();
-    if (parent == nullptr) {
-        return LocalToParentMatrixWithin(nullptr);
-    }
-    const Rect p = parent->GetRect();
-    return LocalToParentMatrixWithin(&p);
+    const std::optional<Rect> parent = ParentRectBox();
+    return LocalToParentMatrixWithin(parent ? &*parent : nullptr);
 }
 
 glm::mat3 RectTransform::LocalToParentMatrixWithin(const Rect* parent) const {
@@ -222,6 +210,11 @@ void RectTransform::SetPosition(const glm::vec3& world) {
     }
     const glm::vec2 inParent = parent->RootToLocal(root);
     SetAnchoredPosition(anchoredPosition_ + (inParent - LocalPosition()));
+}
+
+std::optional<Rect> RectTransform::ParentRectBox() const {
+    const RectTransform* parent = ParentRect();
+    return parent != nullptr ? std::optional<Rect>(parent->GetRect()) : std::nullopt;
 }
 
 RectTransform* RectTransform::ParentRect() const {

@@ -148,6 +148,8 @@ public:
     const UiParts& Parts() const;
 
 private:
+    /// The parent's rect, if there is a parent rect.
+    std::optional<Rect> ParentRectBox() const;
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};

@@ -27,6 +27,7 @@ foreach(layer IN LISTS QUARN_LAYERS)
   quarn_sources_of(sources ${QUARN_LAYER_${layer}})
   list(FILTER sources EXCLUDE REGEX "/(app/main|content/GameContentEntry|run/RunEntry)\\.cpp$")
   set(target quarn_${layer})
+  quarn_layer_unit(${target} KIND layer NAME ${layer} FOLDERS ${QUARN_LAYER_${layer}})
   add_library(${target} ${QUARN_LIBRARY_TYPE} ${sources})
   target_link_libraries(${target} PUBLIC quarn_options ${below})
   set(below ${target})
@@ -54,32 +55,42 @@ target_link_libraries(quarn_game INTERFACE quarn_content)
 add_executable(quarn ${PROJECT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(quarn PRIVATE quarn_game CLI11::CLI11)
 
-# Layer check, at configure time (here), at build time (a stamp every library waits for, redone
-# when a file of a layer changes) and as a test (tests/CMakeLists.txt).
-set(layer_check_args -DROOT=${PROJECT_SOURCE_DIR} -DMODE=${QUARN_LAYER_CHECK_MODE}
-    -DEXCEPTIONS=${QUARN_LAYER_EXCEPTIONS})
-execute_process(
-  COMMAND ${CMAKE_COMMAND} ${layer_check_args} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
-  RESULT_VARIABLE layer_check_result)
-if(NOT layer_check_result EQUAL 0)
-  message(FATAL_ERROR "The layer check failed (above)")
-endif()
-set(layer_stamp ${CMAKE_CURRENT_BINARY_DIR}/layers.checked)
-set(layer_inputs "")
-foreach(layer IN LISTS QUARN_LAYERS)
-  foreach(folder IN LISTS QUARN_LAYER_${layer})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*)
-    list(APPEND layer_inputs ${found})
+# Layer check, at configure time, at build time (a stamp every library waits for, redone when
+# a file it reads changes) and as a test (tests/layers/CMakeLists.txt). It needs every program's
+# link line, so it runs once the whole tree is configured.
+set(QUARN_LAYER_UNITS_FILE ${CMAKE_BINARY_DIR}/layer-units.cmake)
+function(quarn_layer_check_setup)
+  quarn_write_layer_units(${QUARN_LAYER_UNITS_FILE})
+  set(layer_check_args -DROOT=${PROJECT_SOURCE_DIR} -DMODE=${QUARN_LAYER_CHECK_MODE}
+      -DEXCEPTIONS=${QUARN_LAYER_EXCEPTIONS} -DUNITS=${QUARN_LAYER_UNITS_FILE})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} ${layer_check_args} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    RESULT_VARIABLE layer_check_result)
+  if(NOT layer_check_result EQUAL 0)
+    message(FATAL_ERROR "The layer check failed (above)")
+  endif()
+  set(layer_stamp ${CMAKE_BINARY_DIR}/layers.checked)
+  set(layer_inputs "")
+  get_property(units GLOBAL PROPERTY QUARN_LAYER_UNITS)
+  foreach(unit IN LISTS units)
+    get_property(folders GLOBAL PROPERTY QUARN_UNIT_${unit}_FOLDERS)
+    foreach(folder IN LISTS folders)
+      list(TRANSFORM QUARN_LAYER_SOURCE_GLOBS PREPEND ${PROJECT_SOURCE_DIR}/${folder}/ OUTPUT_VARIABLE globs)
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${globs})
+      list(APPEND layer_inputs ${found})
+    endforeach()
   endforeach()
-endforeach()
-list(REMOVE_DUPLICATES layer_inputs)
-add_custom_command(
-  OUTPUT ${layer_stamp}
-  COMMAND ${CMAKE_COMMAND} ${layer_check_args} -DSTAMP=${layer_stamp}
-          -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
-  DEPENDS ${layer_inputs} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
-          ${PROJECT_SOURCE_DIR}/cmake/QuarnLayers.cmake ${QUARN_LAYER_EXCEPTIONS}
-  COMMENT "Checking that includes point down the layers"
-  VERBATIM)
-add_custom_target(quarn_layer_check DEPENDS ${layer_stamp})
-add_dependencies(quarn_foundation quarn_layer_check)
+  list(REMOVE_DUPLICATES layer_inputs)
+  add_custom_command(
+    OUTPUT ${layer_stamp}
+    COMMAND ${CMAKE_COMMAND} ${layer_check_args} -DSTAMP=${layer_stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${layer_inputs} ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/QuarnLayers.cmake ${QUARN_LAYER_EXCEPTIONS}
+            ${QUARN_LAYER_UNITS_FILE}
+    COMMENT "Checking that includes point down the layers and the engine's modules"
+    VERBATIM)
+  add_custom_target(quarn_layer_check DEPENDS ${layer_stamp})
+  add_dependencies(quarn_foundation quarn_layer_check)
+endfunction()
+cmake_language(DEFER CALL quarn_layer_check_setup)

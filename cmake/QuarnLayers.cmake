@@ -16,3 +16,5 @@ set(QUARN_LAYER_run creatures enemy_skills run scrolls)
 set(QUARN_LAYER_screens run_ui lobby economy)
 set(QUARN_LAYER_app app)
 set(QUARN_LAYER_content content)
+# The files the layer check reads, in every folder it covers.
+set(QUARN_LAYER_SOURCE_GLOBS *.h *.hh *.hpp *.hxx *.inl *.ipp *.tpp *.c *.cc *.cpp *.cxx)

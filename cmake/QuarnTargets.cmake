@@ -1,4 +1,6 @@
-# Helpers that keep every folder's CMakeLists.txt to a few lines.
+# Helpers that keep every folder's CMakeLists.txt to a few lines. Each registers what it makes
+# with the layer check (cmake/QuarnLayerUnits.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/QuarnLayerUnits.cmake)
 
 # quarn_engine_module(<name> DIRS <dir>... [DEPS <target>...])
 # One library quarn_engine_<name> (static, or shared with QUARN_SHARED_LIBS) from every .cpp
@@ -6,11 +8,14 @@
 function(quarn_engine_module name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources "")
+  set(folders "")
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/${dir}/*.cpp)
     list(APPEND sources ${found})
+    list(APPEND folders engine/${dir})
   endforeach()
   set(target quarn_engine_${name})
+  quarn_layer_unit(${target} KIND module NAME ${name} FOLDERS ${folders})
   if(sources)
     add_library(${target} ${QUARN_LIBRARY_TYPE} ${sources})
     target_link_libraries(${target} PUBLIC quarn_options ${ARG_DEPS})
@@ -29,6 +34,8 @@ function(quarn_add_tests name)
   if(NOT sources)
     return()
   endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  quarn_layer_unit(${name} KIND program FOLDERS ${folder})
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE quarn_options ${ARG_LINK} GTest::gtest GTest::gmock
                                         GTest::gtest_main)
@@ -39,8 +46,14 @@ function(quarn_add_tests name)
 endfunction()
 
 # quarn_add_bench(<name> SOURCES <file>... LINK <target>...)
+# Without QUARN_BUILD_BENCH it only tells the layer check what the program links.
 function(quarn_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  quarn_layer_unit(${name} KIND program FOLDERS ${folder} LINKS ${ARG_LINK})
+  if(NOT QUARN_BUILD_BENCH)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE quarn_options ${ARG_LINK} benchmark::benchmark
                                         benchmark::benchmark_main)

@@ -49,18 +49,18 @@ for expected in \
   'lobby/Beside.h:1: includes "../content/Scene.cpp", of the layer '"'"'content'"'"' above '"'"'screens'"'"''; do
   grep -qF "$expected" <<<"$output" || fail "missing: $expected"
 done
-grep -q "5 upward includes" <<<"$output" || fail "the count is not 5"
+grep -q "5 refused includes" <<<"$output" || fail "the count is not 5"
 
 # Report mode names them and succeeds.
 output=$("$cmake" -DROOT="$root" -DMODE=report -P "$check" 2>&1) || fail "report mode failed"
-grep -q "5 upward includes" <<<"$output" || fail "report mode did not name them"
+grep -q "5 refused includes" <<<"$output" || fail "report mode did not name them"
 # A listed exception is reported as known and passes; a listed one that is gone fails.
 printf '# waiting for a fix\nframework/items/UIItem.cpp: run/GameManager.h\n' >"$root/known.txt"
 rm "$root/framework/values/Format.inl" "$root/run/world/Area.hpp" "$root/engine/core/Time.cpp" \
   "$root/lobby/Beside.h"
 output=$("$cmake" -DROOT="$root" -DEXCEPTIONS="$root/known.txt" -P "$check" 2>&1) ||
   fail "a listed exception was refused"
-grep -qF "1 known upward includes" <<<"$output" || fail "the listed exception was not reported"
+grep -qF "1 known refused includes" <<<"$output" || fail "the listed exception was not reported"
 put framework/items/UIItem.cpp '#include "framework/items/UIItem.h"\n'
 status=0
 output=$("$cmake" -DROOT="$root" -DEXCEPTIONS="$root/known.txt" -P "$check" 2>&1) || status=$?

@@ -11,7 +11,7 @@
 #include "framework/config/ItemColor.h"
 #include "framework/config/ItemSpriteConfig.h"
 #include "framework/text/QuarnLocalization.h"
-#include "scrolls/ScrollContainer.h"
+#include "framework/vocab/ScrollType.h"
 
 namespace {
 

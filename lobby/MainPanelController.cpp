@@ -139,30 +139,26 @@ const std::string* FirstText(const Event::EventArgs& args) {
 
 using Setting = const BuyButton::BuyButtonSetting*;
 
-/// Whether the element holds a buy-button setting (null allowed) or nothing at all.
-bool IsSettingOrNull(const std::any& element) {
-    return !element.has_value() || element.type() == typeid(Setting) ||
-           element.type() == typeid(std::nullptr_t);
-}
+/// A draw result as its senders send it: buy again, buy more, the items.
+struct DrawResult {
+    Setting again = nullptr;
+    Setting more = nullptr;
+    const Bus::ItemList* items = nullptr;
+};
 
-bool IsSetting(const std::any& element) {
-    const auto* setting = std::any_cast<Setting>(&element);
-    return setting != nullptr && *setting != nullptr;
-}
-
-/// Whether the arguments have one of the shapes of a draw result: [buy again, items],
-/// [buy again, null, items] or [buy again, buy more, items]; a null buy-again is accepted
-/// in the three-argument shapes only when nullFirst is set.
-bool IsDrawResult(const Event::EventArgs& args, bool nullFirst) {
-    if (args.size() == 2) {
-        return IsSetting(args[0]) && std::any_cast<Bus::ItemList>(&args[1]) != nullptr;
+/// The draw result in the arguments, or nothing when they are not of the declared shape. A
+/// scroll chest always offers to buy again; the pet screen offers none once the day's
+/// advertisement draws are spent, so a null buy-again is refused only when one is required.
+template <class E>
+std::optional<DrawResult> ReadDrawResult(const Event::EventArgs& args, bool againRequired) {
+    const Setting* again = Bus::Payload<E, 0>(args);
+    const Setting* more = Bus::Payload<E, 1>(args);
+    const Bus::ItemList* items = Bus::Payload<E, 2>(args);
+    if (args.size() != E::payloadSize || again == nullptr || more == nullptr || items == nullptr ||
+        (againRequired && *again == nullptr)) {
+        return std::nullopt;
     }
-    if (args.size() == 3) {
-        const bool first = IsSetting(args[0]) || (nullFirst && IsSettingOrNull(args[0]));
-        return first && IsSettingOrNull(args[1]) &&
-               std::any_cast<Bus::ItemList>(&args[2]) != nullptr;
-    }
-    return false;
+    return DrawResult{*again, *more, items};
 }
 
 }  // namespace
@@ -268,19 +264,21 @@ void MainPanelController::OpenRenamePanel(Event::EventArgs&) {
 }
 
 void MainPanelController::OnDrawCard(Event::EventArgs& args) {
-    if (!IsDrawResult(args, false)) {
+    const std::optional<DrawResult> result = ReadDrawResult<Bus::DrawCard>(args, true);
+    if (!result) {
         Engine::Log::Error("Invalid arguments for OnDrawCard");
         return;
     }
-    ShowDrawResult(args, true);
+    ShowDrawResult(result->again, result->more, *result->items, true);
 }
 
 void MainPanelController::OnDrawPet(Event::EventArgs& args) {
-    if (!IsDrawResult(args, true)) {
+    const std::optional<DrawResult> result = ReadDrawResult<Bus::DrawPet>(args, false);
+    if (!result) {
         Engine::Log::Error("Invalid arguments for OnDrawPet");
         return;
     }
-    ShowDrawResult(args, false);
+    ShowDrawResult(result->again, result->more, *result->items, false);
 }
 
 void MainPanelController::OnOpenQuestPanel(Event::EventArgs&) {
@@ -312,15 +310,10 @@ void MainPanelController::OnOpenChapterQuestPanel(Event::EventArgs&) {
                                 m_AssetRefChapterQuestPanel, {});
 }
 
-void MainPanelController::ShowDrawResult(Event::EventArgs& args, bool scroll) {
+void MainPanelController::ShowDrawResult(const BuyButton::BuyButtonSetting* again,
+                                         const BuyButton::BuyButtonSetting* more,
+                                         const Bus::ItemList& items, bool scroll) {
     // The settings live only during the dispatch; the panel's buttons copy them.
-    auto setting = [](const std::any& element) {
-        const auto* held = std::any_cast<Setting>(&element);
-        return held != nullptr ? *held : nullptr;
-    };
-    const Setting again = setting(args[0]);
-    const Setting more = args.size() == 3 ? setting(args[1]) : nullptr;
-    const Bus::ItemList items = *std::any_cast<Bus::ItemList>(&args.back());
     std::optional<BuyButton::BuyButtonSetting> againCopy;
     std::optional<BuyButton::BuyButtonSetting> moreCopy;
     if (again != nullptr) {

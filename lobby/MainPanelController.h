@@ -166,7 +166,9 @@ private:
     void OpenRank(const char* mode);
 
     /// Shows a draw result: the panel opens itself and is brought in front of what opened since.
-    void ShowDrawResult(Event::EventArgs& args, bool scroll);
+    void ShowDrawResult(const BuyButton::BuyButtonSetting* again,
+                        const BuyButton::BuyButtonSetting* more, const Bus::ItemList& items,
+                        bool scroll);
     static Engine::Task<void> ShowDrawResultAsync(MainPanelController* self, bool scroll,
                                                   std::optional<BuyButton::BuyButtonSetting> again,
                                                   std::optional<BuyButton::BuyButtonSetting> more,

@@ -2,7 +2,6 @@
 #include "lobby/UIEnhancePet.h"
 
 #include <algorithm>
-#include <any>
 #include <optional>
 #include <random>
 
@@ -175,10 +174,7 @@ void UIEnhancePet::OnPetGacha(int count) {
     } else if (count == 3500) {
         again = Offer(3500);
     }
-    const BuyButtonSetting* againPtr = again ? &*again : nullptr;
-    const BuyButtonSetting* morePtr = more ? &*more : nullptr;
-    Event::EventArgs args{std::any(againPtr), std::any(morePtr), std::any(drawn)};
-    Event::Dispatcher::Instance()->Dispatch(Bus::DrawPet::name, args);
+    Bus::Send<Bus::DrawPet>(again ? &*again : nullptr, more ? &*more : nullptr, drawn);
     Bus::Send<Bus::UpdateRedDot>(std::string("Enhance.Pet"));
 
     // Written after the pets are granted, so the save never holds the payment without them.

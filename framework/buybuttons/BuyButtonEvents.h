@@ -19,9 +19,13 @@ namespace Quarn::Bus {
 using ItemList = std::vector<std::shared_ptr<Common::QuarnItem>>;
 
 // clang-format off
-/// The button to buy again and the items drawn ([buy again, null, items] also).
-QUARN_BUS_EVENT(DrawCard, const BuyButton::BuyButtonSetting*, ItemList)
-QUARN_BUS_EVENT(DrawPet, const BuyButton::BuyButtonSetting*, ItemList)
+/// A draw's result: the button to buy the same draw again, the button to buy the larger one
+/// (each null when the store offers none) and the items drawn. The settings live only during
+/// the dispatch: a listener that keeps one copies it.
+QUARN_BUS_EVENT(DrawCard, const BuyButton::BuyButtonSetting*, const BuyButton::BuyButtonSetting*,
+                ItemList)
+QUARN_BUS_EVENT(DrawPet, const BuyButton::BuyButtonSetting*, const BuyButton::BuyButtonSetting*,
+                ItemList)
 /// The pack to offer in the sale-pack panel.
 QUARN_BUS_EVENT(OpenSalePack, const Store::IAPProductConfig*)
 // clang-format on

@@ -1,7 +1,6 @@
 // UIStoreChestList: the store page's scroll chests and what a purchase of one does.
 #include "lobby/draw/UIStoreChestList.h"
 
-#include <any>
 #include <optional>
 #include <string>
 
@@ -13,7 +12,6 @@
 #include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
-#include "framework/events/Dispatcher.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
@@ -143,10 +141,7 @@ void UIStoreChestList::OnChestPurchased(int idx, int count) {
     } else if (count == 100) {
         again = button(chest.price100, "Store_DrawAgain", 100);
     }
-    const BuyButton::BuyButtonSetting* againPtr = again ? &*again : nullptr;
-    const BuyButton::BuyButtonSetting* morePtr = more ? &*more : nullptr;
-    Event::EventArgs args{std::any(againPtr), std::any(morePtr), std::any(*items)};
-    Event::Dispatcher::Instance()->Dispatch(Bus::DrawCard::name, args);
+    Bus::Send<Bus::DrawCard>(again ? &*again : nullptr, more ? &*more : nullptr, *items);
     UpdateGuaranteedCount(idx);
     Bus::Send<Bus::ScrollBook_RefreshList>();
     Bus::Send<Bus::UpdateRedDot>(std::string("ScrollBook"));

@@ -1,0 +1,125 @@
+// The draw results the store's chest list and the pet screen send on the app's bus: the three
+// values of the declared event (buy again, buy more, the items), read by a listener during the
+// dispatch as the lobby's panel hub reads them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "framework/buybuttons/BuyButtonEvents.h"
+#include "framework/buybuttons/BuyButtonSetting.h"
+#include "framework/events/BusEvent.h"
+#include "framework/events/BusEvents.h"
+#include "framework/events/SubscriptionList.h"
+#include "framework/save/GameSave.h"
+#include "framework/values/Decimal.h"
+#include "lobby/UIEnhancePet.h"
+#include "tests/draws/DrawsSceneFixture.h"
+
+namespace Quarn::Testing {
+namespace {
+
+using Setting = const BuyButton::BuyButtonSetting*;
+
+// The two-value shape the events once had no longer builds their payload.
+static_assert(!Bus::PayloadOf<Bus::DrawCard, Setting, Bus::ItemList>);
+static_assert(!Bus::PayloadOf<Bus::DrawPet, Setting, Bus::ItemList>);
+static_assert(Bus::PayloadOf<Bus::DrawPet, Setting, std::nullptr_t, Bus::ItemList>);
+
+/// What one draw result carried, copied during the dispatch (the settings live only then).
+struct Heard {
+    int results = 0;
+    std::optional<Framework::Decimal> againPrice;
+    std::optional<Framework::Decimal> morePrice;
+    Framework::Decimal amount;  // of every item drawn
+};
+
+class DrawResultListener {
+public:
+    template <class E>
+    void Hear() {
+        subscriptions_.Add(Bus::Subscribe<E>(this, &DrawResultListener::On<E>));
+    }
+    Heard heard;
+
+private:
+    template <class E>
+    void On(Event::EventArgs& args) {
+        ++heard.results;
+        const Setting* again = Bus::Payload<E, 0>(args);
+        const Setting* more = Bus::Payload<E, 1>(args);
+        const Bus::ItemList* items = Bus::Payload<E, 2>(args);
+        ASSERT_EQ(args.size(), 3u);
+        ASSERT_NE(again, nullptr) << "the buy-again element is not a setting";
+        ASSERT_NE(more, nullptr) << "the buy-more element is not a setting";
+        ASSERT_NE(items, nullptr) << "the items are not an item list";
+        if (*again != nullptr) {
+            heard.againPrice = (*again)->currencyPrice;
+        }
+        if (*more != nullptr) {
+            heard.morePrice = (*more)->currencyPrice;
+        }
+        for (const auto& item : *items) {
+            heard.amount = heard.amount + item->ItemAmount();
+        }
+    }
+    Event::SubscriptionList subscriptions_;
+};
+
+class DrawResultEventTest;
+
+struct DrawCase {
+    const char* name;
+    void (DrawResultEventTest::*draw)(DrawResultListener&);
+    int againPrice;
+    int morePrice;
+    int amount;
+};
+
+/// The case by its name in the test's output.
+void PrintTo(const DrawCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawResultEventTest : public DrawsSceneFixture,
+                            public ::testing::WithParamInterface<DrawCase> {
+public:
+    /// Ten scrolls from the store's chest, paid with tickets.
+    void DrawTenScrolls(DrawResultListener& listener) {
+        EnterLobby(
+            [](Common::GameSave& save) { save.Currency_ScrollTicket_Normal.Set(10, "Test"); });
+        listener.Hear<Bus::DrawCard>();
+        Bus::Send<Bus::GoStore>();
+        driver->RunFrames(10);
+        Buy("BuyTen");
+    }
+    /// Thirty-five pets from the pet screen, paid with coins.
+    void DrawThirtyFivePets(DrawResultListener& listener) {
+        EnterLobby([](Common::GameSave& save) { save.Currency_PetGachaCoin.Set(30, "Test"); });
+        listener.Hear<Bus::DrawPet>();
+        PetScreen();
+        Lobby::UIEnhancePet::DrawRandom().Seed(42);
+        Buy("DrawPet35");
+    }
+};
+
+TEST_P(DrawResultEventTest, TheDrawSendsBuyAgainBuyMoreAndItsItems) {
+    const DrawCase& c = GetParam();
+    DrawResultListener listener;
+    (this->*c.draw)(listener);
+    EXPECT_EQ(listener.heard.results, 1);
+    EXPECT_EQ(listener.heard.againPrice, Framework::Decimal(c.againPrice));
+    EXPECT_EQ(listener.heard.morePrice, Framework::Decimal(c.morePrice));
+    EXPECT_EQ(listener.heard.amount, Framework::Decimal(c.amount));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, DrawResultEventTest,
+    ::testing::Values(DrawCase{"ScrollChestTen", &DrawResultEventTest::DrawTenScrolls, 10, 100, 10},
+                      DrawCase{"PetsThirtyFive", &DrawResultEventTest::DrawThirtyFivePets, 30, 300,
+                               35}),
+    [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Quarn::Testing

@@ -3,21 +3,7 @@
 # with its file and line, and includes that point down or sideways pass.
 # Usage: check-layers.sh CMAKE_COMMAND CHECK_SCRIPT
 set -euo pipefail
-cmake=$1
-check=$2
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-
-put() {
-  mkdir -p "$(dirname "$root/$1")"
-  printf '%b' "$2" >"$root/$1"
-}
-
-fail() {
-  echo "check-layers: $*" >&2
-  echo "$output" >&2
-  exit 1
-}
+source "$(dirname "$0")/fixture-tree.sh" "$@"
 
 # Includes that point down or stay in the layer, in every form.
 put engine/core/Log.h '#pragma once\n'

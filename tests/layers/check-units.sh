@@ -5,21 +5,7 @@
 # file and line, and nothing else is.
 # Usage: check-units.sh CMAKE_COMMAND CHECK_SCRIPT
 set -euo pipefail
-cmake=$1
-check=$2
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-
-put() {
-  mkdir -p "$(dirname "$root/$1")"
-  printf '%b' "$2" >"$root/$1"
-}
-
-fail() {
-  echo "check-units: $*" >&2
-  echo "$output" >&2
-  exit 1
-}
+source "$(dirname "$0")/fixture-tree.sh" "$@"
 
 # The units, as cmake/QuarnLayerUnits.cmake writes them: render links core only, the config
 # tests link the shell, the world tests the run, the physics benchmark physics, and the fuzz

@@ -32,7 +32,7 @@ struct Heard {
     int results = 0;
     std::optional<Framework::Decimal> againPrice;
     std::optional<Framework::Decimal> morePrice;
-    Framework::Decimal amount;  // of every item drawn
+    Bus::ItemList items;
 };
 
 class DrawResultListener {
@@ -60,21 +60,33 @@ private:
         if (*more != nullptr) {
             heard.morePrice = (*more)->currencyPrice;
         }
-        for (const auto& item : *items) {
-            heard.amount = heard.amount + item->ItemAmount();
-        }
+        heard.items = *items;
     }
     Event::SubscriptionList subscriptions_;
 };
 
 class DrawResultEventTest;
 
+/// A chest gives one item per draw (a surplus scroll turned into dust keeps its place); the pet
+/// draw gives each kind of pet once, with the number drawn.
+int Entries(const Bus::ItemList& items) {
+    return static_cast<int>(items.size());
+}
+int Amounts(const Bus::ItemList& items) {
+    Framework::Decimal sum;
+    for (const auto& item : items) {
+        sum = sum + item->ItemAmount();
+    }
+    return sum.ToInt32();
+}
+
 struct DrawCase {
     const char* name;
     void (DrawResultEventTest::*draw)(DrawResultListener&);
     int againPrice;
     int morePrice;
-    int amount;
+    int (*drawn)(const Bus::ItemList&);
+    int draws;
 };
 
 /// The case by its name in the test's output.
@@ -92,6 +104,7 @@ public:
         listener.Hear<Bus::DrawCard>();
         Bus::Send<Bus::GoStore>();
         driver->RunFrames(10);
+        Store::ScrollChestDraw::DrawRandom().Seed(9);
         Buy("BuyTen");
     }
     /// Thirty-five pets from the pet screen, paid with coins.
@@ -111,14 +124,14 @@ TEST_P(DrawResultEventTest, TheDrawSendsBuyAgainBuyMoreAndItsItems) {
     EXPECT_EQ(listener.heard.results, 1);
     EXPECT_EQ(listener.heard.againPrice, Framework::Decimal(c.againPrice));
     EXPECT_EQ(listener.heard.morePrice, Framework::Decimal(c.morePrice));
-    EXPECT_EQ(listener.heard.amount, Framework::Decimal(c.amount));
+    EXPECT_EQ(c.drawn(listener.heard.items), c.draws);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, DrawResultEventTest,
-    ::testing::Values(DrawCase{"ScrollChestTen", &DrawResultEventTest::DrawTenScrolls, 10, 100, 10},
-                      DrawCase{"PetsThirtyFive", &DrawResultEventTest::DrawThirtyFivePets, 30, 300,
-                               35}),
+    ::testing::Values(
+        DrawCase{"ScrollChestTen", &DrawResultEventTest::DrawTenScrolls, 10, 100, Entries, 10},
+        DrawCase{"PetsThirtyFive", &DrawResultEventTest::DrawThirtyFivePets, 30, 300, Amounts, 35}),
     [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

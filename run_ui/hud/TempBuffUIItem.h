@@ -9,10 +9,18 @@
 
 namespace Engine {
 class Image;
+class SceneObject;
 class Text;
 }  // namespace Engine
 namespace Quarn::Item {
 class ItemSpriteConfig;
+}
+namespace Quarn::Game {
+class PetConfig;
+}
+
+namespace Quarn::Dialog {
+class DialogManager;
 }
 
 namespace Quarn::UI {
@@ -26,6 +34,8 @@ public:
     Engine::Ref<Engine::Image> topIcon;
     Engine::Ref<Engine::Image> frame;
     Engine::Ref<Engine::Text> valueLabel;
+    /// Optional: the plate the value is drawn on, shown and hidden with it.
+    Engine::Ref<Engine::SceneObject> valueBack;
     /// Optional: a flat sweep that follows the top icon's countdown and a short name of the
     /// source, which keep the icon legible while its art is a placeholder.
     Engine::Ref<Engine::Image> sweep;
@@ -35,6 +45,8 @@ public:
     float fullExistTime = 0.0f;
     /// Where a pressed scroll's name and description come from (none: no tooltip).
     const Item::ItemSpriteConfig* itemConfig = nullptr;
+    /// Where a pressed pet's name and battle effect come from (none: no tooltip for pets).
+    const Game::PetConfig* petConfig = nullptr;
 
     const std::string& CurSourceName() const { return curSourceName; }
 
@@ -52,6 +64,7 @@ public:
     void ClearCB() { OnTimeUpAction = nullptr; }
 
 private:
+    void ShowPetTip(Dialog::DialogManager& dialogs);
     std::string curSourceName;
 };
 

@@ -19,8 +19,8 @@
 #include "lobby/hero/LobbyHero.h"
 #include "run/pets/BasePet.h"
 #include "run/weapons/Projectile.h"
-#include "tests/lobby/look/LobbyLayoutCheck.h"
 #include "tests/lobby/look/LookFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace Quarn::Testing {
 namespace {

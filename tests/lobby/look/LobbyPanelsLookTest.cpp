@@ -11,8 +11,8 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/events/BusEvents.h"
 #include "framework/panels/UIPanel.h"
-#include "tests/lobby/look/LobbyLayoutCheck.h"
 #include "tests/lobby/look/LookFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace Quarn::Testing {
 namespace {

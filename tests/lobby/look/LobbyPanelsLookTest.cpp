@@ -1,11 +1,13 @@
 // How every lobby page and panel looks as a player opens it, drawn offscreen from the game's
-// lobby scene: no two of its controls cover each other and every text fits its frame (the
+// lobby scene: the shared layout check finds no fault on it (the
 // PNGs are kept under QUARN_LOBBY_SHOTS when that is set, to be looked at).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/DisplayStack.h"
 #include "engine/ui/UiSystem.h"
@@ -19,17 +21,12 @@ namespace {
 
 class LobbyPanelsLookTest : public LookFixture {
 protected:
+    /// Every fault of the layout check on the screen but the texts' contrast, which the
+    /// shared price colours of the buy buttons do not meet yet.
     static void ExpectTidy(Engine::SceneObject& screen, const std::string& name) {
-        const auto controls = ShownControls({&screen}, {});
-        EXPECT_FALSE(controls.empty()) << name;
-        for (const std::string& line : Overlaps(controls)) {
-            ADD_FAILURE() << name << ": " << line;
-        }
-        for (const std::string& line : OverflowingTexts({&screen})) {
-            ADD_FAILURE() << name << ": " << line;
-        }
+        EXPECT_FALSE(ShownControls({&screen}, {}).empty()) << name;
         for (const std::string& line :
-             UnreachableButtons(*Engine::UiSystem::For(screen.GetWorld()), {&screen})) {
+             LayoutFaults(*Engine::UiSystem::For(screen.GetWorld()), {&screen}, nullptr)) {
             ADD_FAILURE() << name << ": " << line;
         }
     }

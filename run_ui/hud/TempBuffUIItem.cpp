@@ -74,9 +74,6 @@ void TempBuffUIItem::Setup(const std::string& sourceName, const std::string& buf
             frame->SetSprite(frameSprite);
         }
     }
-    if (nameLabel) {
-        nameLabel->SetText(ShortName(sourceName));
-    }
     remainTime = time;
     fullExistTime = time;
     UpdateIconCD();
@@ -126,19 +123,6 @@ void TempBuffUIItem::UpdateIconCD() {
     if (topIcon) {
         topIcon->SetFillAmount(left);
     }
-    if (sweep) {
-        sweep->SetFillAmount(left);
-    }
-}
-
-std::string TempBuffUIItem::ShortName(const std::string& sourceName) {
-    const auto underscore = sourceName.find('_');
-    std::string name =
-        underscore == std::string::npos ? sourceName : sourceName.substr(underscore + 1);
-    if (name.size() > 8) {
-        name.resize(8);
-    }
-    return name;
 }
 
 void TempBuffUIItem::OnClickBuff() {

@@ -36,10 +36,6 @@ public:
     Engine::Ref<Engine::Text> valueLabel;
     /// Optional: the plate the value is drawn on, shown and hidden with it.
     Engine::Ref<Engine::SceneObject> valueBack;
-    /// Optional: a flat sweep that follows the top icon's countdown and a short name of the
-    /// source, which keep the icon legible while its art is a placeholder.
-    Engine::Ref<Engine::Image> sweep;
-    Engine::Ref<Engine::Text> nameLabel;
     float remainTime = 0.0f;
     std::function<void(TempBuffUIItem*)> OnTimeUpAction;
     float fullExistTime = 0.0f;
@@ -55,8 +51,6 @@ public:
                std::function<void(TempBuffUIItem*)> onTimeUp, float value);
     void SetValueText(const std::string& key, float value);
     static bool CheckCanShowValue(const std::string& key, float value);
-    /// The source's short name: its part after the first underscore, at most 8 characters.
-    static std::string ShortName(const std::string& sourceName);
     void OnBuffTimeUpdate(float remaining);
     void UpdateIconCD();
     /// Bound to the icon's press: a tooltip about the scroll behind the modifier.

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/text/RichTextParser.h"
 #include "engine/ui/widgets/Button.h"
@@ -456,7 +457,10 @@ std::vector<std::string> StuckLists(const std::vector<Engine::SceneObject*>& roo
             int count = 0;
             for (const Engine::SceneObject* child : list.Children()) {
                 const auto* childRect = child->GetComponent<Engine::RectTransform>();
-                if (!child->ActiveSelf() || childRect == nullptr) {
+                const auto* element = child->GetComponent<Engine::LayoutElement>();
+                // What the list does not lay out (a tooltip's arrow) is no entry of it.
+                if (!child->ActiveSelf() || childRect == nullptr ||
+                    (element != nullptr && element->ignoreLayout)) {
                     continue;
                 }
                 const Box box = BoxOf(*childRect);
@@ -468,17 +472,23 @@ std::vector<std::string> StuckLists(const std::vector<Engine::SceneObject*>& roo
             if (!entries) {
                 continue;
             }
+            // The list's frame is its own rect, and the plate it lies on when it has none.
             const Box own = BoxOf(*rect);
-            const Engine::SceneObject* plate = PlateAbove(list);
-            const bool pastPlate =
-                plate != nullptr &&
-                !BoxOf(*plate->GetComponent<Engine::RectTransform>()).Contains(*entries);
-            if (!own.Contains(*entries) || pastPlate) {
+            const auto* image = list.GetComponent<Engine::Image>();
+            const Engine::SceneObject* plate =
+                image != nullptr && image->IsActiveAndEnabled() ? nullptr : PlateAbove(list);
+            const Box frame =
+                plate != nullptr ? BoxOf(*plate->GetComponent<Engine::RectTransform>()) : own;
+            const Box* past = !own.Contains(*entries)     ? &own
+                              : !frame.Contains(*entries) ? &frame
+                                                          : nullptr;
+            if (past != nullptr) {
                 lines.push_back(fmt::format(
-                    "{}: {} entries over {:.0f}x{:.0f} in a frame of {:.0f}x{:.0f}, and it cannot "
-                    "scroll",
+                    "{}: {} entries over {:.0f}x{:.0f} in a frame of {:.0f}x{:.0f}{}, and it "
+                    "cannot scroll",
                     PathOf(list), count, entries->max.x - entries->min.x,
-                    entries->max.y - entries->min.y, own.max.x - own.min.x, own.max.y - own.min.y));
+                    entries->max.y - entries->min.y, past->max.x - past->min.x,
+                    past->max.y - past->min.y, past == &frame ? " (" + PathOf(*plate) + ")" : ""));
             }
         }
     }

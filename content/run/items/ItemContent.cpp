@@ -1,18 +1,15 @@
 // ItemContent: the run's pickups as placeholder shapes, and the managers that drop them.
 #include "content/run/items/ItemContent.h"
 
+#include "content/run/buffs/BuffContent.h"
 #include "engine/assets/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldSystems.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShapeRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "framework/config/DropItemConfig.h"
 #include "framework/tables/TableLoader.h"
 #include "framework/vocab/ScrollType.h"
@@ -78,21 +75,8 @@ void RegisterItemTemplates(Engine::TemplateRegistry& templates) {
         AddShape(chest, Engine::ShapeRenderer::Shape::Box, 0.6f,
                  Engine::Color{0.25f, 0.45f, 1.0f, 1.0f});
         AddTrigger(chest, 0.5f);
-        auto& buff = chest.AddComponent<Game::BuffItem>();
-        // The buff it holds, in the entry's colour, over the chest and facing the hero.
-        Engine::SceneObject& label = chest.GetWorld().CreateObject("Label", &chest);
-        label.GetTransform().SetLocalPosition(glm::vec3(0.0f, 1.0f, 0.0f));
-        auto& canvas = label.AddComponent<Engine::Canvas>();
-        canvas.renderMode = Engine::CanvasRenderMode::WorldSpace;
-        canvas.worldUnitsPerUnit = 0.01f;
-        label.AddComponent<Engine::RectTransform>().SetSizeDelta({360.0f, 60.0f});
-        auto& text = label.AddComponent<Engine::Text>();
-        text.SetFontSize(30.0f);
-        text.SetBold(true);
-        text.SetWrap(false);
-        text.SetAlignment(Engine::TextAnchor::MiddleCenter);
-        text.raycastTarget = false;
-        buff.labelText = &text;
+        // The buff it holds, in the entry's colour, floating over the chest.
+        chest.AddComponent<Game::BuffItem>().labelText = &FloatingLabel(chest);
     });
     // The talent chest at the start of a run: a weapon choice, like a level-up's.
     templates.Register("TalentScrollChest", [](Engine::SceneObject& chest) {

@@ -31,6 +31,7 @@
 #include "tests/app/RunSceneFixture.h"
 #include "tests/enemy/ShippedRunWorld.h"
 #include "tests/support/LayoutCheck.h"
+#include "tests/support/Shot.h"
 
 namespace Quarn::Testing {
 
@@ -81,19 +82,8 @@ protected:
 
     /// Draws the next frame into <name>.png and gives the picture.
     std::optional<Engine::PixelImage> Shoot(const std::string& name) {
-        const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
-        display_->RequestScreenshot(path);
-        driver->RunFrames(1);
-        display_->WaitForScreenshots();
-        if (!std::filesystem::exists(path)) {
-            return std::nullopt;
-        }
-        if (const char* keep = std::getenv("QUARN_RUN_UI_SHOTS"); keep != nullptr) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Engine::ImageFile::Load(path);
+        return ShootFrame(*display_, *driver, root / "home" / "screenshots", name,
+                          "QUARN_RUN_UI_SHOTS");
     }
 
     /// Shoots the screen and reports every layout fault of what lies under the roots.

@@ -10,9 +10,15 @@
 
 #include "creatures/CreatureConfig.h"
 #include "creatures/enemy/BaseEnemy.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/config/ResourcesManager.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/dialogs/UITooltip.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
@@ -32,6 +38,8 @@
 #include "run_ui/UISelectEventPanel.h"
 #include "run_ui/UIYouAreDeadPanel.h"
 #include "run_ui/codex/UIWeaponPanel.h"
+#include "run_ui/hud/TempBuffUIController.h"
+#include "run_ui/hud/TempBuffUIItem.h"
 #include "run_ui/map/UIMapPanel.h"
 #include "run_ui/pause/UIPackPanel.h"
 #include "run_ui/pause/UIPauseMenuPanel.h"
@@ -128,6 +136,48 @@ TEST_F(RunScreensLookTest, TheRunScreenInABossFightWithEveryButtonBuffAndTheDama
     toggle->GetComponent<Engine::Button>()->Click();
     driver->RunFrames(90);
     Look("hud_boss_fight", {canvas, Top("RunSpeedCanvas")});
+}
+
+TEST_F(RunScreensLookTest, ABuffIconWearsItsRarityFrameAndAPressTellsWhatGaveIt) {
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    Game::TempBuffManager& buffs = *Game::TempBuffManager::Instance();
+    buffs.AddBuff("Pet_Pet_Pup", "Skill_ExtraDmg", 0.25f, 20.0f);
+    buffs.AddBuff(Game::TempBuffName::BerserkWill, "CritRate", 0.2f, 20.0f);
+    driver->RunFrames(2);
+    UI::TempBuffUIController* icons = nullptr;
+    for (Engine::SceneObject* top : World().GetSceneManager().ActiveScene().RootObjects()) {
+        icons = icons != nullptr ? icons : top->GetComponentInChildren<UI::TempBuffUIController>();
+    }
+    ASSERT_NE(icons, nullptr);
+    struct Case {
+        const char* source;
+        const char* title;  // a part of the tip's title
+    };
+    const Case cases[] = {{"Pet_Pet_Pup", "Pup"}, {Game::TempBuffName::BerserkWill, "Berserk"}};
+    Dialog::DialogManager& dialogs = *Dialog::DialogManager::Instance();
+    for (const Case& c : cases) {
+        UI::TempBuffUIItem* icon = icons->ItemOf(c.source);
+        ASSERT_NE(icon, nullptr) << c.source << " has its icon";
+        EXPECT_TRUE(icon->frame->GetSceneObject().ActiveSelf()) << c.source << " is framed";
+        EXPECT_EQ(icon->frame->SpriteKey().rfind("frames/", 0), 0u) << c.source;
+        icon->GetSceneObject().GetComponent<Engine::Button>()->Click();
+        ASSERT_TRUE(
+            driver->RunUntil([&dialogs] { return dialogs.CurrentTooltip() != nullptr; }, 10))
+            << c.source << " shows a tip";
+        auto* tip = dialogs.CurrentTooltip()->GetComponent<Dialog::UITooltip>();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_NE(tip->titleText->GetText().find(c.title), std::string::npos)
+            << tip->titleText->GetText();
+        EXPECT_FALSE(tip->contentText->GetText().empty()) << c.source;
+        EXPECT_EQ(tip->contentText->GetText().find("{0}"), std::string::npos)
+            << "the pet's effect is filled in: " << tip->contentText->GetText();
+        Look(std::string("buff_tip_") + (c.source[0] == 'P' ? "pet" : "scroll"),
+             {dialogs.CurrentTooltip()});
+        // Gone as a press elsewhere would take it.
+        dialogs.CurrentTooltip()->Destroy();
+        driver->RunFrames(2);
+        ASSERT_EQ(dialogs.CurrentTooltip(), nullptr);
+    }
 }
 
 TEST_F(RunScreensLookTest, ThePauseMenuWithTwentyFiveScrollsAndTheStatusPanel) {

@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/config/ResourcesManager.h"
@@ -40,6 +41,7 @@
 #include "run_ui/codex/UIWeaponPanel.h"
 #include "run_ui/hud/TempBuffUIController.h"
 #include "run_ui/hud/TempBuffUIItem.h"
+#include "run_ui/map/AreaNodeUI.h"
 #include "run_ui/map/UIMapPanel.h"
 #include "run_ui/pause/UIPackPanel.h"
 #include "run_ui/pause/UIPauseMenuPanel.h"
@@ -247,6 +249,24 @@ TEST_F(RunScreensLookTest, TheMapAtItsFirstMiddleAndLastLayer) {
         Bus::Send<Bus::OpenMapPanel>();
         Settle();
         LookAt(names[i], Panels()->m_uiMapPanel.Get());
+        // The node the hero is in shows inside the map's view, with the layer ahead above it.
+        const UI::UIMapPanel& map = *Panels()->m_uiMapPanel;
+        const Engine::RectTransform& view =
+            *map.layerRoot->GetSceneObject().Parent()->GetComponent<Engine::RectTransform>();
+        for (const auto& layer : map.mapNodes) {
+            for (const auto& node : layer) {
+                if (node->NodeID() != path.TraveledNodeIDList().back()) {
+                    continue;
+                }
+                glm::vec2 nodeCorners[4];
+                glm::vec2 viewCorners[4];
+                node->GetSceneObject().GetComponent<Engine::RectTransform>()->GetRootCorners(
+                    nodeCorners);
+                view.GetRootCorners(viewCorners);
+                EXPECT_GE(nodeCorners[0].y, viewCorners[0].y) << names[i];
+                EXPECT_LE(nodeCorners[2].y + 150.0f, viewCorners[2].y) << names[i];
+            }
+        }
         Close(Panels()->m_uiMapPanel.Get());
     }
 }

@@ -80,9 +80,9 @@ BuyButton::UIBuyButton* BuyButtonAt(SceneObject& parent, std::string name, glm::
     Rect(object).SetSizeDelta(size);
     auto* button = object.GetComponent<BuyButton::UIBuyButton>();
     // The price's text takes the button's width beside the icon ("Another Offer" with the
-    // advertisement's mark).
-    if (button != nullptr && button->pbText) {
-        Rect(button->pbText->GetSceneObject()).SetSizeDelta({size.x - 96.0f, 56.0f});
+    // advertisement's mark); it fills the plate it stands on.
+    if (button != nullptr && button->pbPricePlate) {
+        Rect(button->pbPricePlate->GetSceneObject()).SetSizeDelta({size.x - 96.0f, 56.0f});
     }
     return button;
 }

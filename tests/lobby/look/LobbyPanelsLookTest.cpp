@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/DisplayStack.h"
+#include "engine/render/ImageFile.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/events/BusEvents.h"
 #include "framework/panels/UIPanel.h"
@@ -21,12 +22,14 @@ namespace {
 
 class LobbyPanelsLookTest : public LookFixture {
 protected:
-    /// Every fault of the layout check on the screen but the texts' contrast, which the
-    /// shared price colours of the buy buttons do not meet yet.
-    static void ExpectTidy(Engine::SceneObject& screen, const std::string& name) {
+    /// Every fault of the layout check on the screen, its texts' contrast read from the shot.
+    static void ExpectTidy(Engine::SceneObject& screen, const std::string& name,
+                           const std::filesystem::path& shotPath) {
         EXPECT_FALSE(ShownControls({&screen}, {}).empty()) << name;
-        for (const std::string& line :
-             LayoutFaults(*Engine::UiSystem::For(screen.GetWorld()), {&screen}, nullptr)) {
+        const std::optional<Engine::PixelImage> shot = Engine::ImageFile::Load(shotPath);
+        EXPECT_TRUE(shot.has_value()) << name << ": no screenshot";
+        for (const std::string& line : LayoutFaults(*Engine::UiSystem::For(screen.GetWorld()),
+                                                    {&screen}, shot ? &*shot : nullptr)) {
             ADD_FAILURE() << name << ": " << line;
         }
     }
@@ -59,8 +62,7 @@ TEST_F(LobbyPanelsLookTest, EveryPageKeepsItsControlsApartAndItsTextsInside) {
         Engine::SceneObject* page = Object(shot.page);
         ASSERT_NE(page, nullptr) << shot.page;
         ASSERT_TRUE(page->ActiveInHierarchy()) << shot.page;
-        Shoot(shot.page);
-        ExpectTidy(*page, shot.page);
+        ExpectTidy(*page, shot.page, Shoot(shot.page));
     }
 }
 
@@ -97,8 +99,7 @@ TEST_F(LobbyPanelsLookTest, EveryPanelKeepsItsControlsApartAndItsTextsInside) {
         driver->RunFrames(40);
         UI::UIPanel* panel = OpenPanel();
         ASSERT_NE(panel, nullptr) << shot.name;
-        Shoot(shot.name);
-        ExpectTidy(panel->GetSceneObject(), shot.name);
+        ExpectTidy(panel->GetSceneObject(), shot.name, Shoot(shot.name));
         panel->ClosePanel();
         driver->RunFrames(40);
         ASSERT_EQ(OpenPanel(), nullptr) << shot.name << " closes";

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/buybuttons/UIBuyButton.h"
 #include "framework/config/ResourcesManager.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UITooltip.h"
@@ -342,6 +343,18 @@ TEST_F(RunScreensLookTest, TheDeathAndEndPanels) {
     Bus::Send<Bus::YouAreDead>();
     Settle();
     LookAt("death", Panels()->m_uiYouAreDeadPanel.Get());
+    Close(Panels()->m_uiYouAreDeadPanel.Get());
+    // A player without gems: the gem revive shows its price in the warning red on its plate.
+    save.Currency_Gem.Set(0, "Test");
+    Bus::Send<Bus::YouAreDead>();
+    Settle();
+    BuyButton::UIBuyButton* gemRevive = Panels()->m_uiYouAreDeadPanel->GemReviveBtn.Get();
+    ASSERT_NE(gemRevive, nullptr);
+    ASSERT_TRUE(gemRevive->GetSceneObject().ActiveInHierarchy());
+    EXPECT_NE(gemRevive->pbText->GetText().find("FF0000"), std::string::npos)
+        << gemRevive->pbText->GetText();
+    EXPECT_TRUE(gemRevive->pbPricePlate->IsActiveAndEnabled());
+    LookAt("death_without_gems", Panels()->m_uiYouAreDeadPanel.Get());
     Close(Panels()->m_uiYouAreDeadPanel.Get());
     Bus::Send<Bus::Victory>(true);
     Settle();

@@ -119,7 +119,12 @@ void TalentScrollItem::HideLevelIcons() {
 void TalentScrollItem::UpdateLevelIcon(int curLevel, int maxLevel) {
     ShowAll(reachLevelIcon, false);
     ShowAll(nextLevelIcon, false);
-    ShowAll(emptyLevelIcon, true);
+    // One slot per level the chain has.
+    for (std::size_t i = 0; i < emptyLevelIcon.size(); ++i) {
+        if (emptyLevelIcon[i]) {
+            emptyLevelIcon[i]->SetActive(static_cast<int>(i) < maxLevel);
+        }
+    }
     for (int i = 0; i < curLevel && i < static_cast<int>(reachLevelIcon.size()); ++i) {
         if (reachLevelIcon[static_cast<size_t>(i)]) {
             reachLevelIcon[static_cast<size_t>(i)]->SetActive(true);

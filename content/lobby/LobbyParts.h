@@ -16,10 +16,10 @@ class Text;
 
 namespace Quarn::Content::LobbyUi {
 
-/// The lobby's colours.
+/// The lobby's colours, deep enough for white labels to read on them.
 inline const Engine::Color kPanelColor = Engine::Color::FromBytes(24, 34, 52, 240);
 inline const Engine::Color kButtonColor = Engine::Color::FromBytes(70, 110, 170);
-inline const Engine::Color kPlayColor = Engine::Color::FromBytes(236, 170, 40);
+inline const Engine::Color kPlayColor = Engine::Color::FromBytes(192, 128, 20);
 
 /// A child placed by its centre's anchor (0..1 of the parent) with a size and an offset.
 Engine::SceneObject& Box(Engine::SceneObject& parent, std::string name, glm::vec2 anchor,

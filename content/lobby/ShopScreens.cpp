@@ -272,7 +272,7 @@ Lobby::UIStoreItem& BuildMarketCell(SceneObject& root) {
         &Caption(Box(cell, "Name", {0.5f, 1.0f}, {290.0f, 72.0f}, {0.0f, -40.0f}), "", 26, true);
     offer.m_uiItem = &ItemView(cell, "Item", {0.5f, 0.6f});
     SceneObject& discount = Box(cell, "Discount", {0.0f, 0.0f}, {66.0f, 40.0f}, {38.0f, 318.0f});
-    Ui::Plate(discount, Color::FromBytes(220, 150, 30), false);
+    Ui::Plate(discount, Color::FromBytes(196, 110, 16), false);
     offer.m_discountObj = &discount;
     offer.m_discountPerc = &ChildCaption(discount, "", 22, true);
     offer.m_limitPurchase =

@@ -8,8 +8,11 @@
 
 #include "content/run/weapons/WeaponContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
+#include "content/run_ui/RunScrollViews.h"
 #include "content/templates/DialogTemplates.h"
 #include "content/ui/UiParts.h"
+#include "creatures/skills/SkillConfig.h"
+#include "creatures/skills/upgrade/PassiveSkillContainer.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -23,8 +26,11 @@
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Slider.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
+#include "framework/items/UIItem.h"
 #include "framework/text/QuarnLocalization.h"
+#include "run/PetConfig.h"
 #include "run/buffs/TempBuffName.h"
 #include "run/buffs/TempBuffTriggerDispatcher.h"
 #include "run/buffs/TempBuffUIContainer.h"
@@ -66,11 +72,14 @@ using Ui::Rect;
 // indicator below. Nothing the player reads or presses sits in them.
 constexpr float kSafeTop = 90.0f;
 constexpr float kSafeBottom = 60.0f;
+// The column of side buttons on the right below the top bars: the map and the codex first
+// (RunMapTemplates), then the status, the damage ranking and the pack, one step apart.
+constexpr float kSideButtonsTop = 230.0f;
+constexpr float kSideStep = 90.0f;
 
 const Color kBarBack = Color{0.0f, 0.0f, 0.0f, 0.55f};
 const Color kPanel = Color::FromBytes(40, 46, 62);
 const Color kAccent = Color::FromBytes(255, 210, 74);
-const Color kHealth = Color::FromBytes(110, 235, 120);
 const Color kBoss = Color::FromBytes(220, 60, 60);
 const Color kUltimate = Color::FromBytes(170, 90, 240);
 const Color kExp = Color::FromBytes(80, 170, 255);
@@ -146,39 +155,40 @@ std::string Text(const char* key) {
 // --- pieces of the run screen ----------------------------------------------------------------
 
 void BuildResourcesBar(SceneObject& safe) {
-    SceneObject& bar = AtTop(safe, "InGameResourcesBar", {250.0f, 60.0f}, {560.0f, 96.0f});
+    // Room for seven-figure gold on one line beside the gems and the pause button.
+    SceneObject& bar = AtTop(safe, "InGameResourcesBar", {225.0f, 60.0f}, {610.0f, 96.0f});
     Plate(bar, kBarBack, false);
     auto& resources = bar.AddComponent<UI::InGameResourcesBar>();
     resources.m_canvasGroup = &bar.AddComponent<Engine::CanvasGroup>();
-    SceneObject& goldIcon = Placed(bar, "GoldIcon", {-240.0f, 0.0f}, {64.0f, 64.0f});
+    SceneObject& goldIcon = Placed(bar, "GoldIcon", {-268.0f, 0.0f}, {60.0f, 60.0f});
     goldIcon.AddComponent<Engine::Image>().SetSprite("icons/gold");
     resources.m_GoldText =
-        &TextIn(bar, "Gold", {-130.0f, 0.0f}, {150.0f, 80.0f}, 40.0f, true, TextAnchor::MiddleLeft);
-    SceneObject& gemIcon = Placed(bar, "GemIcon", {-20.0f, 0.0f}, {64.0f, 64.0f});
+        &TextIn(bar, "Gold", {-135.0f, 0.0f}, {196.0f, 80.0f}, 32.0f, true, TextAnchor::MiddleLeft);
+    SceneObject& gemIcon = Placed(bar, "GemIcon", {-5.0f, 0.0f}, {60.0f, 60.0f});
     gemIcon.AddComponent<Engine::Image>().SetSprite("icons/gem");
     resources.m_GemText =
-        &TextIn(bar, "Gem", {90.0f, 0.0f}, {150.0f, 80.0f}, 40.0f, true, TextAnchor::MiddleLeft);
+        &TextIn(bar, "Gem", {107.0f, 0.0f}, {150.0f, 80.0f}, 32.0f, true, TextAnchor::MiddleLeft);
     Engine::Ref<UI::InGameResourcesBar> self(&resources);
     Engine::Button& pause = TextButton(bar, "PauseBtn", {88.0f, 88.0f}, "II", kButton, [self] {
         if (self) {
             self->OpenPausePanel();
         }
     });
-    Rect(pause.GetSceneObject()).SetAnchoredPosition({230.0f, 0.0f});
+    Rect(pause.GetSceneObject()).SetAnchoredPosition({255.0f, 0.0f});
 }
 
 void BuildLevelAndExp(SceneObject& safe, UI::UIManager& manager) {
-    SceneObject& level = AtTop(safe, "DungeonLevelUI", {-270.0f, 60.0f}, {480.0f, 96.0f});
+    SceneObject& level = AtTop(safe, "DungeonLevelUI", {-300.0f, 60.0f}, {420.0f, 96.0f});
     auto& levelUI = level.AddComponent<UI::DungeonLevelUI>();
     levelUI.label = &Plate(level, levelUI.normalModeColor, false);
-    levelUI.levelText = &TextIn(level, "Text", {0.0f, 0.0f}, {460.0f, 90.0f}, 34.0f, true);
+    levelUI.levelText = &TextIn(level, "Text", {0.0f, 0.0f}, {400.0f, 90.0f}, 30.0f, true);
     manager.controllers.emplace_back(&levelUI);
 
     SceneObject& exp = AtTop(safe, "ExpUIController", {0.0f, 150.0f}, {1000.0f, 44.0f});
     auto& expUI = exp.AddComponent<UI::ExpUIController>();
     expUI.slider = &Bar(exp, "Bar", {30.0f, 0.0f}, {920.0f, 30.0f}, kExp);
     SceneObject& badge = Placed(exp, "Level", {-470.0f, 0.0f}, {60.0f, 60.0f});
-    Plate(badge, kExp, false);
+    Plate(badge, Color::FromBytes(30, 90, 170), false);
     expUI.curLevelLabel = &TextIn(badge, "Text", {0.0f, 0.0f}, {60.0f, 60.0f}, 30.0f, true);
     expUI.OnCreate();
     manager.controllers.emplace_back(&expUI);
@@ -187,35 +197,38 @@ void BuildLevelAndExp(SceneObject& safe, UI::UIManager& manager) {
 void BuildBossBar(SceneObject& safe, UI::UIManager& manager) {
     SceneObject& holder = AtTop(safe, "BossHpUIController", {0.0f, 250.0f}, {0.0f, 0.0f});
     auto& boss = holder.AddComponent<UI::BossHpUIController>();
-    SceneObject& root = Placed(holder, "Root", {0.0f, 0.0f}, {820.0f, 140.0f});
+    // Narrow enough to leave the column of side buttons on the right free.
+    SceneObject& root = Placed(holder, "Root", {-90.0f, 0.0f}, {640.0f, 140.0f});
+    Plate(root, kBarBack, false);
     boss.root = &root;
-    boss.bossName = &TextIn(root, "Name", {0.0f, 45.0f}, {800.0f, 50.0f}, 38.0f, true);
-    boss.bossName->SetColor(kBoss);
-    boss.hpSlider = &Bar(root, "Health", {0.0f, -5.0f}, {800.0f, 44.0f}, kBoss);
-    boss.hpValue = &TextIn(root, "Value", {0.0f, -5.0f}, {800.0f, 44.0f}, 30.0f, true);
-    boss.ultimateSkillSlider = &Bar(root, "Ultimate", {0.0f, -45.0f}, {800.0f, 16.0f}, kUltimate);
+    boss.bossName = &TextIn(root, "Name", {0.0f, 45.0f}, {620.0f, 50.0f}, 38.0f, true);
+    boss.bossName->SetColor(Color::FromBytes(255, 120, 110));
+    boss.hpSlider = &Bar(root, "Health", {0.0f, -5.0f}, {620.0f, 44.0f}, kBoss);
+    boss.hpValue = &TextIn(root, "Value", {0.0f, -5.0f}, {620.0f, 44.0f}, 30.0f, true);
+    boss.ultimateSkillSlider = &Bar(root, "Ultimate", {0.0f, -45.0f}, {620.0f, 16.0f}, kUltimate);
     root.SetActive(false);
     manager.controllers.emplace_back(&boss);
 }
 
 // One row of the damage ranking: name, bar, total.
 void BuildDamageRow(SceneObject& root) {
-    root.AddComponent<Engine::RectTransform>().SetSizeDelta({380.0f, 44.0f});
+    // Light text on the dark row; the source's share is the coloured strip under it, so the
+    // totals read whatever the source's colour.
+    root.AddComponent<Engine::RectTransform>().SetSizeDelta({380.0f, 54.0f});
     auto& row = root.AddComponent<UI::DamageStatisticItem>();
+    Plate(root, Color{0.05f, 0.06f, 0.1f, 0.8f}, false);
     Engine::Image* fill = nullptr;
-    row.slider = &Bar(root, "Bar", {0.0f, 0.0f}, {380.0f, 44.0f}, Color{1, 1, 1, 1}, &fill);
+    row.slider = &Bar(root, "Bar", {0.0f, -21.0f}, {370.0f, 8.0f}, Color{1, 1, 1, 1}, &fill);
     row.fill = fill;
-    row.originLabel = &TextIn(root, "Origin", {-75.0f, 0.0f}, {220.0f, 44.0f}, 26.0f, true,
+    row.originLabel = &TextIn(root, "Origin", {-70.0f, 4.0f}, {220.0f, 40.0f}, 26.0f, true,
                               TextAnchor::MiddleLeft);
-    row.originLabel->SetColor(Color::FromBytes(20, 20, 24));
-    row.valueLabel = &TextIn(root, "Value", {115.0f, 0.0f}, {140.0f, 44.0f}, 26.0f, true,
+    row.valueLabel = &TextIn(root, "Value", {115.0f, 4.0f}, {140.0f, 40.0f}, 26.0f, true,
                              TextAnchor::MiddleRight);
-    row.valueLabel->SetColor(Color::FromBytes(20, 20, 24));
 }
 
 void BuildDamageStatistics(SceneObject& safe, UI::UIManager& manager) {
     // The ranking follows the totals while the statistics are on, shown or not.
-    SceneObject& holder = AtTop(safe, "DamageStatistic", {-320.0f, 600.0f}, {400.0f, 560.0f});
+    SceneObject& holder = AtTop(safe, "DamageStatistic", {-320.0f, 800.0f}, {400.0f, 560.0f});
     auto& stats = holder.AddComponent<UI::DamageStatisticUIController>();
     SceneObject& panel = Child(holder, "Panel");
     Rect(panel).StretchToParent();
@@ -246,14 +259,14 @@ void BuildDamageStatistics(SceneObject& safe, UI::UIManager& manager) {
                                             shown->SetActive(statistic->IsOpen());
                                         });
     Rect(toggle.GetSceneObject()).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    Rect(toggle.GetSceneObject()).SetAnchoredPosition({430.0f, -360.0f});
+    Rect(toggle.GetSceneObject()).SetAnchoredPosition({430.0f, -kSideButtonsTop - 3 * kSideStep});
 }
 
 void BuildSideButtons(SceneObject& safe, UI::UIManager& manager) {
     Engine::Button& status = TextButton(safe, "StatusBtn", {180.0f, 80.0f}, Text("Hud_Status"),
                                         kButton, [] { Bus::Send<Bus::OpenStatus>(); });
     Rect(status.GetSceneObject()).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    Rect(status.GetSceneObject()).SetAnchoredPosition({430.0f, -260.0f});
+    Rect(status.GetSceneObject()).SetAnchoredPosition({430.0f, -kSideButtonsTop - 2 * kSideStep});
     Engine::Ref<UI::UIManager> panels(&manager);
     Engine::Button& pack =
         TextButton(safe, "PackBtn", {180.0f, 80.0f}, Text("Hud_Pack"), kButton, [panels] {
@@ -262,41 +275,42 @@ void BuildSideButtons(SceneObject& safe, UI::UIManager& manager) {
             }
         });
     Rect(pack.GetSceneObject()).SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    Rect(pack.GetSceneObject()).SetAnchoredPosition({430.0f, -460.0f});
+    // The run's speed button (content/run) holds the fifth step.
+    Rect(pack.GetSceneObject())
+        .SetAnchoredPosition({430.0f, -kSideButtonsTop - 5 * kSideStep - 10.0f});
 }
 
 void BuildTempBuffIcon(SceneObject& root) {
     root.AddComponent<Engine::RectTransform>().SetSizeDelta({96.0f, 96.0f});
     auto& item = root.AddComponent<UI::TempBuffUIItem>();
-    // A dark tile under the icon, so that a placeholder reads on any ground.
+    // A dark tile under everything, then the rarity frame (a framed tile), then the icon inside
+    // the frame's rim: greyed below, and in full colour above as far as the time left reaches.
     SceneObject& tile = Child(root, "Tile");
     Rect(tile).StretchToParent();
-    Plate(tile, Color{0.1f, 0.12f, 0.18f, 0.85f}, false);
+    Plate(tile, Color{0.1f, 0.12f, 0.18f, 0.85f});  // takes the press
+    SceneObject& frame = Child(root, "Frame");
+    Rect(frame).StretchToParent();
+    item.frame = &frame.AddComponent<Engine::Image>();
+    item.frame->raycastTarget = false;
     SceneObject& bottom = Child(root, "Bottom");
     Rect(bottom).StretchToParent();
+    Rect(bottom).SetSizeDelta({-20.0f, -20.0f});
     item.bottomIcon = &bottom.AddComponent<Engine::Image>();
-    item.bottomIcon->SetColor(Color{0.45f, 0.45f, 0.45f, 1.0f});
+    item.bottomIcon->SetColor(Color{0.35f, 0.35f, 0.35f, 1.0f});
     item.bottomIcon->raycastTarget = false;
     SceneObject& top = Child(root, "Top");
     Rect(top).StretchToParent();
+    Rect(top).SetSizeDelta({-20.0f, -20.0f});
     item.topIcon = &top.AddComponent<Engine::Image>();
     item.topIcon->type = Engine::Image::Type::Filled;
     item.topIcon->fillMethod = Engine::Image::FillMethod::Radial360;
     item.topIcon->fillOrigin = Engine::Image::FillOrigin::Top;
-    SceneObject& sweep = Child(root, "Sweep");
-    Rect(sweep).StretchToParent();
-    Rect(sweep).SetSizeDelta({-16.0f, -16.0f});
-    item.sweep = &sweep.AddComponent<Engine::Image>();
-    item.sweep->SetColor(Color{kAccent.r, kAccent.g, kAccent.b, 0.45f});
-    item.sweep->type = Engine::Image::Type::Filled;
-    item.sweep->fillMethod = Engine::Image::FillMethod::Radial360;
-    item.sweep->fillOrigin = Engine::Image::FillOrigin::Top;
-    item.sweep->raycastTarget = false;
-    item.nameLabel = &TextIn(root, "Name", {0.0f, 0.0f}, {96.0f, 40.0f}, 18.0f, true);
-    SceneObject& frame = Child(root, "Frame");
-    Rect(frame).StretchToParent();
-    item.frame = &frame.AddComponent<Engine::Image>();
-    item.valueLabel = &TextIn(root, "Value", {0.0f, -60.0f}, {140.0f, 34.0f}, 24.0f, true);
+    item.topIcon->raycastTarget = false;
+    // The value on a dark tab under the icon, legible over any ground.
+    SceneObject& back = Placed(root, "ValueBack", {0.0f, -66.0f}, {104.0f, 34.0f});
+    Plate(back, Color{0.05f, 0.06f, 0.1f, 0.85f}, false);
+    item.valueBack = &back;
+    item.valueLabel = &TextIn(back, "Value", {0.0f, 0.0f}, {104.0f, 34.0f}, 22.0f, true);
     auto& press = root.AddComponent<Engine::Button>();
     Engine::Ref<UI::TempBuffUIItem> self(&item);
     press.onClick.Add(std::function<void()>([self] {
@@ -307,7 +321,7 @@ void BuildTempBuffIcon(SceneObject& root) {
 }
 
 void BuildTempBuffIcons(SceneObject& safe, UI::UIManager& manager) {
-    SceneObject& row = AtTop(safe, "TempBuffUIController", {-60.0f, 380.0f}, {820.0f, 130.0f});
+    SceneObject& row = AtTop(safe, "TempBuffUIController", {-95.0f, 400.0f}, {810.0f, 150.0f});
     // Its own canvas, so that it can draw above the pause menu while that is open.
     auto& canvas = row.AddComponent<Engine::Canvas>();
     canvas.sortingOrder = 900;
@@ -322,8 +336,22 @@ void BuildTempBuffIcons(SceneObject& safe, UI::UIManager& manager) {
     icons.m_Canvas = &canvas;
     icons.uiRoot = &row;
     icons.itemTemplate = Engine::ObjectTemplate("TempBuffUIItem", &BuildTempBuffIcon);
-    icons.buffUISetting = std::shared_ptr<const Game::TempBuffUIContainer>(
-        std::shared_ptr<const Game::TempBuffUIContainer>{}, &TempBuffIcons());
+    // The icons of the sources, the pets' (their roars) among them, and the tables that give
+    // an icon its rarity frame and its tip.
+    auto setting = std::make_shared<Game::TempBuffUIContainer>(TempBuffIcons());
+    const auto* resources =
+        Res::ResourcesManager::IsExist() ? Res::ResourcesManager::Instance() : nullptr;
+    if (resources != nullptr) {
+        icons.itemConfig = resources->ItemConfig();
+        icons.frameConfig = resources->ItemFrameConfig();
+        icons.petConfig = resources->PetConfig();
+    }
+    if (icons.petConfig != nullptr) {
+        for (const auto& pet : icons.petConfig->PetDatas) {
+            setting->tempBuffDatas.push_back({"Pet_" + pet.ID, pet.GetIcon()});
+        }
+    }
+    icons.buffUISetting = std::move(setting);
     manager.controllers.emplace_back(&icons);
 }
 
@@ -334,7 +362,8 @@ void BuildHealth(SceneObject& safe, UI::UIManager& manager) {
     SceneObject& label = AtBottom(holder, "Health", {0.0f, health.normalViewYPos}, {260.0f, 80.0f});
     // The label's own rect is the one that moves; the heart moves with it.
     health.healthLabel = &Label(label, "", 52.0f, TextAnchor::MiddleCenter, true);
-    health.healthLabel->SetColor(kHealth);
+    // Pale enough to read over the grass and the road alike.
+    health.healthLabel->SetColor(Color::FromBytes(200, 255, 200));
     SceneObject& heart = Placed(label, "Icon", {-150.0f, 0.0f}, {60.0f, 60.0f});
     heart.AddComponent<Engine::Image>().SetSprite("icons/game_health");
     manager.controllers.emplace_back(&health);
@@ -450,7 +479,8 @@ void BuildDebugControls(SceneObject& safe) {
                                                 shown->SetActive(!shown->ActiveSelf());
                                             }
                                         });
-    Rect(toggle.GetSceneObject()).SetAnchoredPosition({-470.0f, 120.0f});
+    // Low on the left, clear of the damage ranking and the skill buttons.
+    Rect(toggle.GetSceneObject()).SetAnchoredPosition({-470.0f, -620.0f});
 }
 #endif
 
@@ -472,8 +502,8 @@ Engine::Button& Readout(SceneObject& parent, std::string name, glm::vec2 positio
     SceneObject& box = Placed(parent, std::move(name), position, {440.0f, 120.0f});
     Plate(box, kButton);
     auto& button = box.AddComponent<Engine::Button>();
-    TextIn(box, "Caption", {0.0f, 28.0f}, {420.0f, 50.0f}, 30.0f).SetText(caption);
-    *value = &TextIn(box, "Value", {0.0f, -22.0f}, {420.0f, 60.0f}, 46.0f, true);
+    TextIn(box, "Caption", {0.0f, 32.0f}, {420.0f, 44.0f}, 30.0f).SetText(caption);
+    *value = &TextIn(box, "Value", {0.0f, -24.0f}, {420.0f, 56.0f}, 46.0f, true);
     (*value)->SetColor(kAccent);
     return button;
 }
@@ -528,15 +558,10 @@ void BuildPauseMenu(SceneObject& root, Engine::TemplateRegistry& templates) {
 
     TextIn(body, "ScrollsTitle", {0.0f, 220.0f}, {900.0f, 60.0f}, 40.0f, true)
         .SetText(Text("Hud_OwnedScrolls"));
-    SceneObject& scrolls = Placed(body, "Scrolls", {0.0f, -20.0f}, {920.0f, 400.0f});
-    auto& grid = scrolls.AddComponent<Engine::HorizontalLayoutGroup>();
-    grid.spacing = 12.0f;
-    grid.childAlignment = TextAnchor::UpperLeft;
-    grid.childControlWidth = false;
-    grid.childControlHeight = false;
-    grid.childForceExpandWidth = false;
-    grid.childForceExpandHeight = false;
-    panel.scrollItemRoot = &scrolls;
+    // A winning run owns twenty scrolls or more: rows of five that scroll inside the menu.
+    const ScrollingList scrolls = ScrollingGrid(body, "Scrolls", {0.0f, -30.0f}, {920.0f, 420.0f},
+                                                {160.0f, 160.0f}, {16.0f, 16.0f});
+    panel.scrollItemRoot = scrolls.content;
     if (auto view = templates.Find("UIItem")) {
         panel.scrollItemTemplate = *view;
     }
@@ -589,20 +614,25 @@ void BuildPackPanel(SceneObject& root, Engine::TemplateRegistry& templates) {
     panel.scaleOpen = true;
     panel.scaleRoot = &Rect(body);
     TextIn(body, "Title", {0.0f, 660.0f}, {900.0f, 100.0f}, 64.0f, true).SetText(Text("Hud_Pack"));
-    SceneObject& list = Placed(body, "Scrolls", {0.0f, 120.0f}, {940.0f, 900.0f});
-    auto& grid = list.AddComponent<Engine::HorizontalLayoutGroup>();
-    grid.spacing = 10.0f;
-    grid.childAlignment = TextAnchor::UpperLeft;
-    grid.childControlWidth = false;
-    grid.childControlHeight = false;
-    grid.childForceExpandWidth = false;
-    grid.childForceExpandHeight = false;
-    panel.scrollItemRoot = &list;
+    // The whole catalogue, five to a row, scrolling inside the panel above the detail.
+    const ScrollingList list = ScrollingGrid(body, "Scrolls", {0.0f, 150.0f}, {940.0f, 860.0f},
+                                             {160.0f, 160.0f}, {16.0f, 16.0f});
+    panel.scrollItemRoot = list.content;
     if (auto view = templates.Find("UIItem")) {
         panel.scrollItemTemplate = *view;
     }
-    panel.scrollNameText = &TextIn(body, "Name", {0.0f, -420.0f}, {900.0f, 70.0f}, 44.0f, true);
-    panel.scrollDescText = &TextIn(body, "Desc", {0.0f, -520.0f}, {900.0f, 130.0f}, 32.0f);
+    // The pressed scroll: its view beside its name and description.
+    if (auto view = templates.Find("UIItem")) {
+        if (SceneObject* detail = view->Instantiate(root.GetWorld(), &body)) {
+            Rect(*detail).SetAnchoredPosition({-370.0f, -440.0f});
+            panel.m_uiItemDetail = detail->GetComponent<Common::UIItem>();
+            detail->SetActive(false);  // shown once a scroll is pressed
+        }
+    }
+    panel.scrollNameText = &TextIn(body, "Name", {90.0f, -375.0f}, {740.0f, 70.0f}, 44.0f, true,
+                                   TextAnchor::MiddleLeft);
+    panel.scrollDescText = &TextIn(body, "Desc", {90.0f, -495.0f}, {740.0f, 160.0f}, 30.0f, false,
+                                   TextAnchor::UpperLeft);
     Engine::Button& close = TextButton(body, "Close", {420.0f, 110.0f}, Text("Hud_Resume"),
                                        Color::FromBytes(70, 150, 230), [] {});
     close.onClick.Clear();
@@ -623,6 +653,10 @@ const Game::TempBuffUIContainer& TempBuffIcons() {
         }
         made.tempBuffDatas.push_back(
             {Game::TempBuffTriggerDispatcher::kSource, "hud/buff_tempbufftrigger"});
+        // An upgrade skill's cast gives its buffs under the skill's own name.
+        for (const auto& skill : UpgradeSkillContainer()->SkillConfigs()) {
+            made.tempBuffDatas.push_back({skill->skillName, skill->icon});
+        }
         return made;
     }();
     return icons;

@@ -78,7 +78,13 @@ BuyButton::UIBuyButton* BuyButtonAt(SceneObject& parent, std::string name, glm::
     SceneObject& object = BuildBuyButton(parent, std::move(name));
     Rect(object).SetAnchoredPosition(position);
     Rect(object).SetSizeDelta(size);
-    return object.GetComponent<BuyButton::UIBuyButton>();
+    auto* button = object.GetComponent<BuyButton::UIBuyButton>();
+    // The price's text takes the button's width beside the icon ("Another Offer" with the
+    // advertisement's mark); it fills the plate it stands on.
+    if (button != nullptr && button->pbPricePlate) {
+        Rect(button->pbPricePlate->GetSceneObject()).SetSizeDelta({size.x - 96.0f, 56.0f});
+    }
+    return button;
 }
 
 // A full-screen shade with the panel's body; returns the body.
@@ -141,9 +147,9 @@ void BuildAngelPanel(SceneObject& root) {
         SceneObject& icon = Placed(slot, "Icon", {0.0f, 20.0f}, {90.0f, 90.0f});
         item.m_itemIcon = &Plate(icon, Color::White(), false);
         item.m_itemAmount = &TextAt(slot, "Amount", {0.0f, -50.0f}, 34.0f, {150.0f, 50.0f});
-        SceneObject& mark = Placed(slot, "Reroll", {55.0f, 55.0f}, {60.0f, 40.0f});
-        Plate(mark, Color::FromBytes(90, 220, 120), false);
-        TextAt(mark, "Label", {0.0f, 0.0f}, 24.0f, {60.0f, 40.0f})
+        SceneObject& mark = Placed(slot, "Reroll", {45.0f, 60.0f}, {90.0f, 36.0f});
+        Plate(mark, Color::FromBytes(30, 120, 60), false);
+        TextAt(mark, "Label", {0.0f, 0.0f}, 22.0f, {90.0f, 36.0f})
             .SetText(QuarnLocalization::Get("UIAngelPanel_Again"));
         mark.SetActive(false);
         item.m_rerollIcon = &mark;
@@ -169,13 +175,20 @@ void BuildShopSlot(SceneObject& parent, int index, UI::UIMerchantPanel& panel) {
                        260.0f - 480.0f * static_cast<float>(index / 3)};
     SceneObject& slot = Placed(parent, "Slot" + std::to_string(index), at, {290.0f, 450.0f});
     auto& item = slot.AddComponent<UI::UIMerchantItem>();
+    // The good's colour frames the slot; its name and amount stand on the dark face inside,
+    // which keeps them readable in any colour.
     item.m_itemBg = &Plate(slot, kSlot, false);
+    SceneObject& face = Child(slot, "Face");
+    Rect(face).StretchToParent();
+    Rect(face).SetSizeDelta({-16.0f, -16.0f});
+    Plate(face, Color::FromBytes(30, 28, 40), false);
     SceneObject& light = Placed(slot, "Light", {0.0f, 215.0f}, {290.0f, 20.0f});
     item.m_itemLight = &Plate(light, kAccent, false);
-    SceneObject& icon = Placed(slot, "Icon", {0.0f, 110.0f}, {120.0f, 120.0f});
+    SceneObject& icon = Placed(slot, "Icon", {0.0f, 140.0f}, {96.0f, 96.0f});
     item.m_itemIcon = &Plate(icon, Color::White(), false);
-    item.m_itemName = &TextAt(slot, "Name", {0.0f, 20.0f}, 34.0f, {280.0f, 60.0f});
-    item.m_itemDesc = &TextAt(slot, "Desc", {0.0f, -70.0f}, 26.0f, {280.0f, 120.0f});
+    item.m_itemName = &TextAt(slot, "Name", {0.0f, 50.0f}, 28.0f, {270.0f, 72.0f});
+    item.m_itemDesc = &TextAt(slot, "Desc", {0.0f, -62.0f}, 21.0f, {270.0f, 136.0f});
+    item.m_itemDesc->SetBold(false);
     item.m_buyButton = BuyButtonAt(slot, "Buy", {0.0f, -180.0f}, {260.0f, 80.0f});
     slot.SetActive(false);
     panel.m_shopItems.emplace_back(&item);
@@ -235,7 +248,7 @@ void BuildDevilPanel(SceneObject& root) {
     panel.m_GetItem = &BuildDevilSide(body, "Get", "NPC_Devil_Gain", 215.0f);
     panel.m_AcceptBtn = BuyButtonAt(body, "AcceptBtn", {-215.0f, -330.0f}, {380.0f, 110.0f});
     panel.m_RefuseBtn = BuyButtonAt(body, "RefuseBtn", {215.0f, -330.0f}, {380.0f, 110.0f});
-    panel.m_RefreshBtn = BuyButtonAt(body, "RefreshBtn", {0.0f, -480.0f}, {480.0f, 100.0f});
+    panel.m_RefreshBtn = BuyButtonAt(body, "RefreshBtn", {0.0f, -480.0f}, {560.0f, 100.0f});
     root.SetActive(false);
 }
 
@@ -246,7 +259,7 @@ void BuildBlackSmithPanel(SceneObject& root) {
     BuildChoicePanel(root, panel, ScrollCardTemplate());
     SceneObject& body = *root.GetChild(1);
     Title(body, "Game_Blacksmith", 470.0f);
-    TextAt(body, "Offer", {0.0f, 380.0f}, 44.0f)
+    TextAt(body, "Offer", {0.0f, 375.0f}, 44.0f, {900.0f, 70.0f})
         .SetText(QuarnLocalization::Get("UIBlackSmithPanel_Title"));
     panel.ADRefreshBtn = BuyButtonAt(body, "ADRefreshBtn", {0.0f, -334.0f}, {420.0f, 80.0f});
     panel.ADRefreshBtn->GetSceneObject().SetActive(false);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/run_ui/RunScrollViews.h"
 #include "content/ui/UiParts.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -79,13 +80,15 @@ Layout& Lined(SceneObject& object, float spacing, TextAnchor alignment) {
 // --- map ------------------------------------------------------------------------------------
 
 void BuildAreaNode(SceneObject& root) {
-    Rect(root).SetSizeDelta({150.0f, 130.0f});
+    Rect(root).SetSizeDelta({150.0f, 104.0f});
     auto& node = root.AddComponent<UI::AreaNodeUI>();
+    // Deep enough under the node's white text; the map marks the current node in amber.
+    node.currentColor = Color::FromBytes(200, 110, 20);
     node.nodeBG = &Plate(root, node.unvisitedColor);
-    SceneObject& icon = Placed(root, "Icon", {0.0f, 25.0f}, {64.0f, 64.0f});
+    SceneObject& icon = Placed(root, "Icon", {0.0f, 22.0f}, {52.0f, 52.0f});
     node.typeIcon = &Plate(icon, Color::White(), false);
-    SceneObject& desc = Placed(root, "Desc", {0.0f, -35.0f}, {150.0f, 60.0f});
-    node.areaDesc = &Label(desc, "", 22.0f, TextAnchor::MiddleCenter, true);
+    SceneObject& desc = Placed(root, "Desc", {0.0f, -27.0f}, {150.0f, 48.0f});
+    node.areaDesc = &Label(desc, "", 20.0f, TextAnchor::MiddleCenter, true);
     Engine::Ref<UI::AreaNodeUI> self(&node);
     root.AddComponent<Engine::Button>().onClick.Add([self] {
         if (self) {
@@ -100,19 +103,24 @@ void BuildMapPanel(SceneObject& root) {
     panel.typeIconSelector = &AreaNodeIcons();
     SceneObject& title = Placed(body, "Title", {0.0f, 720.0f}, {900.0f, 100.0f});
     Label(title, QuarnLocalization::Get("UIMapPanel_Title"), 64.0f, TextAnchor::MiddleCenter, true);
-    SceneObject& view = Placed(body, "View", {0.0f, 20.0f}, {960.0f, 1260.0f});
-    // Rows from the first layer at the bottom upwards; moving the root down by a row's height
-    // per layer still to come keeps the current layer in sight.
-    SceneObject& layers = Child(view, "Layers");
-    Rect(layers).SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    Rect(layers).SetPivot({0.5f, 0.0f});
-    Rect(layers).SetSizeDelta({960.0f, 0.0f});
-    auto& column = Lined<Engine::VerticalLayoutGroup>(layers, 20.0f, TextAnchor::LowerCenter);
+    // The rows scroll inside the view, below the title: the last layer at the top, down to the
+    // first. A row and its gap are one layer height (104 + 46 = 150), so raising the rows by a
+    // layer height per layer still to come brings the current layer to one place, six rows
+    // down the view: the layers ahead above it, the last ones passed below.
+    const ScrollingList view =
+        ScrollingColumn(body, "View", {0.0f, 10.0f}, {960.0f, 1280.0f}, 46.0f);
+    auto& column = *view.content->GetComponent<Engine::VerticalLayoutGroup>();
     column.reverseArrangement = true;
-    panel.layerRoot = &Rect(layers);
+    column.padding.top = 900;
+    column.padding.bottom = 20;
+    panel.layerRoot = &Rect(*view.content);
     panel.layerTemplate = Engine::ObjectTemplate("MapLayer", [](SceneObject& row) {
-        row.AddComponent<Engine::RectTransform>().SetSizeDelta({960.0f, 130.0f});
+        row.AddComponent<Engine::RectTransform>().SetSizeDelta({960.0f, 104.0f});
         Lined<Engine::HorizontalLayoutGroup>(row, 24.0f, TextAnchor::MiddleCenter);
+    });
+    panel.linkTemplate = Engine::ObjectTemplate("MapLink", [](SceneObject& dot) {
+        dot.AddComponent<Engine::RectTransform>().SetSizeDelta({10.0f, 10.0f});
+        Plate(dot, Color::FromBytes(150, 160, 185), false);
     });
     panel.nodeTemplate = Engine::ObjectTemplate("MapNode", [](SceneObject& node) {
         node.AddComponent<Engine::RectTransform>();
@@ -144,7 +152,7 @@ void BuildCodexEntry(SceneObject& root) {
     SceneObject& icon = Placed(root, "Icon", {-170.0f, 0.0f}, {80.0f, 80.0f});
     entry.scrollImg = &Plate(icon, Color::White(), false);
     SceneObject& name = Placed(root, "Name", {50.0f, 22.0f}, {320.0f, 50.0f});
-    entry.nameLabel = &Label(name, "", 30.0f, TextAnchor::MiddleLeft, true);
+    entry.nameLabel = &Label(name, "", 26.0f, TextAnchor::MiddleLeft, true);
     SceneObject& stars = Placed(root, "Stars", {50.0f, -28.0f}, {320.0f, 36.0f});
     Lined<Engine::HorizontalLayoutGroup>(stars, 8.0f, TextAnchor::MiddleLeft);
     entry.starRoot = &stars;
@@ -155,12 +163,13 @@ void BuildCodexEntry(SceneObject& root) {
 }
 
 void BuildDescEntry(SceneObject& root) {
-    root.AddComponent<Engine::RectTransform>().SetSizeDelta({900.0f, 56.0f});
+    // Room for a level's text on two lines.
+    root.AddComponent<Engine::RectTransform>().SetSizeDelta({880.0f, 64.0f});
     auto& entry = root.AddComponent<UI::UIWeaponDescEntry>();
-    SceneObject& level = Placed(root, "Level", {-370.0f, 0.0f}, {150.0f, 56.0f});
-    entry.levelLabel = &Label(level, "", 28.0f, TextAnchor::MiddleLeft, true);
-    SceneObject& desc = Placed(root, "Desc", {80.0f, 0.0f}, {740.0f, 56.0f});
-    entry.descLabel = &Label(desc, "", 26.0f, TextAnchor::MiddleLeft);
+    SceneObject& level = Placed(root, "Level", {-370.0f, 0.0f}, {130.0f, 64.0f});
+    entry.levelLabel = &Label(level, "", 26.0f, TextAnchor::MiddleLeft, true);
+    SceneObject& desc = Placed(root, "Desc", {70.0f, 0.0f}, {740.0f, 64.0f});
+    entry.descLabel = &Label(desc, "", 24.0f, TextAnchor::MiddleLeft);
 }
 
 void BuildWeaponPanel(SceneObject& root) {
@@ -173,17 +182,16 @@ void BuildWeaponPanel(SceneObject& root) {
     Label(title, QuarnLocalization::Get("UIWeaponPanel_Title"), 64.0f, TextAnchor::MiddleCenter,
           true);
     panel.weaponItemTemplate = Engine::ObjectTemplate("WeaponScrollItem", &BuildCodexEntry);
+    // Each column scrolls on its own: the bow and the swords have more scrolls than fit.
     for (auto [name, x, field] : {std::tuple{"Arrows", -240.0f, &panel.arrowRoot},
                                   std::tuple{"Swords", 240.0f, &panel.swordRoot}}) {
-        SceneObject& column = Placed(body, name, {x, 300.0f}, {460.0f, 800.0f});
-        Lined<Engine::VerticalLayoutGroup>(column, 10.0f, TextAnchor::UpperCenter);
-        *field = &column;
+        *field = ScrollingColumn(body, name, {x, 330.0f}, {460.0f, 780.0f}, 10.0f).content;
     }
-    SceneObject& name = Placed(body, "ScrollName", {0.0f, -150.0f}, {900.0f, 70.0f});
+    SceneObject& name = Placed(body, "ScrollName", {0.0f, -130.0f}, {900.0f, 70.0f});
     panel.scrollNameText = &Label(name, "", 44.0f, TextAnchor::MiddleCenter, true);
-    SceneObject& entries = Placed(body, "Levels", {0.0f, -420.0f}, {900.0f, 440.0f});
-    Lined<Engine::VerticalLayoutGroup>(entries, 6.0f, TextAnchor::UpperCenter);
-    panel.entryRoot = &entries;
+    // Seven levels of two lines each scroll under the pressed scroll's name.
+    panel.entryRoot =
+        ScrollingColumn(body, "Levels", {0.0f, -420.0f}, {900.0f, 440.0f}, 4.0f).content;
     panel.descEntryTemplate = Engine::ObjectTemplate("UIWeaponDescEntry", &BuildDescEntry);
     Engine::Button& close =
         Button(body, "Close", {0.0f, -770.0f}, {420.0f, 110.0f}, kLeave, "UINPCPanel_Leave");
@@ -230,13 +238,15 @@ void BuildMapAndCodexButtons(SceneObject& canvas, UI::UIManager& manager) {
     SceneObject& corner = Child(canvas, "MapAndCodex");
     Rect(corner).SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
     Rect(corner).SetPivot({1.0f, 1.0f});
-    Rect(corner).SetSizeDelta({200.0f, 250.0f});
-    Rect(corner).SetAnchoredPosition({-20.0f, -260.0f});
+    // The top of the run screen's column of side buttons (HudTemplates), below the bars and
+    // right of the boss bar: the status, damage and pack buttons follow one step apart.
+    Rect(corner).SetSizeDelta({180.0f, 170.0f});
+    Rect(corner).SetAnchoredPosition({-20.0f, -280.0f});
     Engine::Button& map =
-        Button(corner, "Map", {0.0f, 60.0f}, {190.0f, 100.0f}, kButton, "UIMapPanel_Open");
+        Button(corner, "Map", {0.0f, 45.0f}, {180.0f, 80.0f}, kButton, "UIMapPanel_Open");
     map.onClick.Add([] { Bus::Send<Bus::OpenMapPanel>(); });
     Engine::Button& codex =
-        Button(corner, "Codex", {0.0f, -60.0f}, {190.0f, 100.0f}, kButton, "UIWeaponPanel_Open");
+        Button(corner, "Codex", {0.0f, -45.0f}, {180.0f, 80.0f}, kButton, "UIWeaponPanel_Open");
     Engine::Ref<UI::UIManager> owner(&manager);
     codex.onClick.Add([owner] {
         if (owner) {

@@ -60,7 +60,7 @@ const Color kPanel = Color::FromBytes(40, 46, 62);
 const Color kAccent = Color::FromBytes(255, 210, 74);
 const Color kConfirm = Color::FromBytes(70, 150, 230);
 const Color kGiveUp = Color::FromBytes(120, 120, 130);
-constexpr int kLevelMarks = 5;
+constexpr int kLevelMarks = 7;  // the weapon chains have seven levels
 // Where the camera keeps the hero on the 1080x1920 canvas, from its centre.
 constexpr glm::vec2 kHeroNumbersAt{0.0f, -260.0f};
 
@@ -159,7 +159,7 @@ Card& BuildCard(SceneObject& root) {
     outline.SetActive(false);
     card.selectOutline = &outline;
 
-    card.itemName = &PlacedLabel(root, "Name", {0.0f, 240.0f}, {280.0f, 90.0f}, 40.0f, true);
+    card.itemName = &PlacedLabel(root, "Name", {0.0f, 240.0f}, {280.0f, 96.0f}, 34.0f, true);
     // The scroll's own view; the card's press selects, so the view takes none.
     SceneObject& item = Placed(root, "UIItem", {0.0f, 130.0f}, {110.0f, 110.0f});
     BuildItemView(item, false);
@@ -198,8 +198,8 @@ const Item::ItemSpriteConfig& LevelMarkSprites() {
 void BuildWeaponCard(SceneObject& root) {
     auto& card = BuildCard<UI::TalentScrollItem>(root);
     card.pointConfig = &LevelMarkSprites();
-    constexpr float kMark = 36.0f;
-    constexpr float kGap = 16.0f;
+    constexpr float kMark = 32.0f;
+    constexpr float kGap = 10.0f;
     const float width = kLevelMarks * kMark + (kLevelMarks - 1) * kGap;
     SceneObject& marks = Placed(root, "Marks", {0.0f, -250.0f}, {width, 40.0f});
     // The empty slots stay where they are; the reached marks and then the next ones fill them
@@ -310,7 +310,7 @@ void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
     panel.scaleRoot = &Rect(body);
 
     SceneObject& win = Placed(body, "WinBg", {0.0f, 480.0f}, {1000.0f, 200.0f});
-    Plate(win, Color::FromBytes(200, 150, 40), false);
+    Plate(win, Color::FromBytes(150, 100, 20), false);
     Caption(win, "UIGameOverPanel_Win", 72.0f);
     SceneObject& lose = Placed(body, "LoseBg", {0.0f, 480.0f}, {1000.0f, 200.0f});
     Plate(lose, Color::FromBytes(110, 40, 50), false);
@@ -327,7 +327,7 @@ void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
 
     panel.m_scoreTitle = &PlacedLabel(body, "ScoreTitle", {0.0f, 300.0f}, {900.0f, 80.0f}, 48.0f);
     Engine::Text& score =
-        PlacedLabel(body, "Score", {0.0f, 170.0f}, {600.0f, 160.0f}, 140.0f, true);
+        PlacedLabel(body, "Score", {0.0f, 170.0f}, {300.0f, 180.0f}, 140.0f, true);
     score.SetColor(kAccent);
     panel.m_score = &score;
     panel.m_scoreDigitSprites = false;
@@ -368,7 +368,7 @@ void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
     Bind(restart, panel, &UI::UIGameOverPanel::OnRestart);
     Engine::Text* homeLabel = nullptr;
     Engine::Button& home = TextButton(body, "Home", {230.0f, -480.0f}, {400.0f, 130.0f},
-                                      Color::FromBytes(70, 170, 80), &homeLabel);
+                                      Color::FromBytes(40, 120, 55), &homeLabel);
     homeLabel->SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_Home"));
     Bind(home, panel, &UI::UIGameOverPanel::OnHome);
     root.SetActive(false);

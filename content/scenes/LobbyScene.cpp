@@ -308,7 +308,9 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
         auto& barButton = cell.AddComponent<Lobby::LobbyDownBarBtn>();
         barButton.index = entries[i].index;
         barButton.bg = &Ui::Plate(cell, Color::FromBytes(40, 52, 74));
-        SceneObject& iconRoot = Box(cell, "IconRoot", {0.5f, 0.55f}, {70.0f, 70.0f});
+        // The selected icon grows in place, inside its frame, which stands clear of the name.
+        barButton.targetAnchorPos = barButton.originAnchorPos;
+        SceneObject& iconRoot = Box(cell, "IconRoot", {0.5f, 0.62f}, {70.0f, 70.0f});
         Ui::Plate(iconRoot, Color::FromBytes(90, 130, 190), false);
         barButton.iconRoot = &Ui::Rect(iconRoot);
         SceneObject& icon = Box(iconRoot, "Icon", {0.5f, 0.5f}, {50.0f, 50.0f});

@@ -64,6 +64,20 @@ Engine::SceneObject& PriceRow(Engine::SceneObject& parent, std::string name) {
     return row;
 }
 
+// A price's value on the dark plate the button shows behind it while the price is more than
+// the player owns (hidden until then).
+Engine::Text& PriceValue(Engine::SceneObject& row, float fontSize,
+                         Engine::Ref<Engine::Image>& plate) {
+    Engine::SceneObject& holder = Child(row, "PricePlate");
+    holder.GetComponent<Engine::RectTransform>()->SetSizeDelta({220.0f, kIconSize});
+    auto& image = holder.AddComponent<Engine::Image>();
+    image.SetColor(Engine::Color::FromBytes(18, 20, 30, 235));
+    image.raycastTarget = false;
+    image.SetEnabled(false);
+    plate = &image;
+    return Label(holder, "Value", fontSize);
+}
+
 // Puts the button's parts on root and under it, every reference wired.
 void BuildOn(Engine::SceneObject& root) {
     root.AddComponent<Engine::RectTransform>().SetSizeDelta(kButtonSize);
@@ -86,9 +100,7 @@ void BuildOn(Engine::SceneObject& root) {
     button.btnObjPrice = &price;
     Engine::SceneObject& priceRow = PriceRow(price, "Row");
     button.pbCurrencyIcon = &Icon(priceRow, "Icon");
-    Engine::Text& priceText = Label(priceRow, "Value", 34.0f);
-    priceText.GetComponent<Engine::RectTransform>()->SetSizeDelta({220.0f, kIconSize});
-    button.pbText = &priceText;
+    button.pbText = &PriceValue(priceRow, 34.0f, button.pbPricePlate);
 
     Engine::SceneObject& priceWithText = Layout(root, "PriceWithText");
     button.btnObjPriceWithText = &priceWithText;
@@ -98,9 +110,7 @@ void BuildOn(Engine::SceneObject& root) {
     Engine::SceneObject& lowerRow = PriceRow(priceWithText, "Row");
     lowerRow.GetComponent<Engine::RectTransform>()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.5f});
     button.pwtbCurrencyIcon = &Icon(lowerRow, "Icon");
-    Engine::Text& value = Label(lowerRow, "Value", 28.0f);
-    value.GetComponent<Engine::RectTransform>()->SetSizeDelta({220.0f, kIconSize});
-    button.pwtbCurrencyValue = &value;
+    button.pwtbCurrencyValue = &PriceValue(lowerRow, 28.0f, button.pwtbPricePlate);
 
     Engine::SceneObject& textWithText = Layout(root, "TextWithText");
     button.btnObjTextWithText = &textWithText;

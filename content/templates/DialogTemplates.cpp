@@ -91,6 +91,14 @@ void BuildItemView(SceneObject& root, bool pressable) {
     focus.SetActive(false);
     view.m_focus = &focus;
 
+    // A dark strip under the amount, so that it reads over any frame and icon.
+    SceneObject& amountBg = Child(root, "AmountBg");
+    Rect(amountBg).SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    Rect(amountBg).SetPivot({0.5f, 0.0f});
+    Rect(amountBg).SetSizeDelta({-12.0f, 36.0f});
+    Rect(amountBg).SetAnchoredPosition({0.0f, 8.0f});
+    Plate(amountBg, Color{0.0f, 0.0f, 0.0f, 0.6f}, false);
+    view.m_itemAmountBg = &amountBg;
     SceneObject& amount = Child(root, "Amount");
     Rect(amount).SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     Rect(amount).SetPivot({0.5f, 0.0f});

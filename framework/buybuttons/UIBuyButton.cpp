@@ -63,6 +63,12 @@ void SetWhite(const Engine::Ref<Engine::Text>& label) {
     }
 }
 
+void ShowPlate(const Engine::Ref<Engine::Image>& plate, bool shown) {
+    if (plate) {
+        plate->SetEnabled(shown);
+    }
+}
+
 std::string ItemSprite(std::string_view itemName) {
     const Item::ItemSpriteConfig* config = Res::ResourcesManager::Instance()->ItemConfig();
     return config != nullptr ? config->GetItemSprite(itemName) : std::string();
@@ -350,6 +356,8 @@ void UIBuyButton::UpdateCurrencyButtonText(Event::EventArgs& /*args*/) {
 }
 
 void UIBuyButton::UpdateCurrencyButtonText() {
+    ShowPlate(pbPricePlate, false);
+    ShowPlate(pwtbPricePlate, false);
     if (!buyButtonSetting) {
         return;
     }
@@ -369,6 +377,7 @@ void UIBuyButton::UpdateCurrencyButtonText() {
     if (!label) {
         return;
     }
+    ShowPlate(withText ? pwtbPricePlate : pbPricePlate, !enough);
     label->SetColor(Engine::Color::White());
 
     const std::string price = Framework::NumberFormat::Format(target.price, "N0");

@@ -40,10 +40,14 @@ public:
     Engine::Ref<Engine::SceneObject> btnObjPrice;
     Engine::Ref<Engine::Image> pbCurrencyIcon;
     Engine::Ref<Engine::Text> pbText;
+    /// Dark plates behind the price texts, shown while the price is more than the player owns:
+    /// the warning red reads on no button face, so it stands on a plate of its own.
+    Engine::Ref<Engine::Image> pbPricePlate;
     /// Layout of GameCurrencyWithText and AdvertisementWithText.
     Engine::Ref<Engine::SceneObject> btnObjPriceWithText;
     Engine::Ref<Engine::Image> pwtbCurrencyIcon;
     Engine::Ref<Engine::Text> pwtbCurrencyValue;
+    Engine::Ref<Engine::Image> pwtbPricePlate;
     Engine::Ref<Engine::Text> pwtbActionText;
     /// Layout of RealCurrencyWithText.
     Engine::Ref<Engine::SceneObject> btnObjTextWithText;

@@ -150,6 +150,9 @@ void UIItem::SetAmountVisible(bool visible) {
     if (m_itemAmount) {
         m_itemAmount->GetSceneObject().SetActive(visible);
     }
+    if (m_itemAmountBg) {
+        m_itemAmountBg->SetActive(visible);
+    }
 }
 
 void UIItem::SetInvalidVisible(bool visible) {

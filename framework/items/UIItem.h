@@ -58,6 +58,8 @@ public:
     Engine::Ref<Engine::Image> m_itemImg;
     Engine::Ref<Engine::SceneObject> m_focus;
     Engine::Ref<Engine::Text> m_itemAmount;
+    /// Optional: the plate the amount is drawn on, shown and hidden with it.
+    Engine::Ref<Engine::SceneObject> m_itemAmountBg;
     Engine::Ref<Engine::Image> m_itemLabelBg;
     Engine::Ref<Engine::Text> m_itemLabel;
     /// The optional name label (may be absent).

@@ -42,13 +42,6 @@ FlagGroupManager* FlagBuffItem::Handler() const {
     return handler_.Get();
 }
 
-void FlagBuffItem::RefreshLabel() {
-    BuffItem::RefreshLabel();
-    if (Engine::Text* label = labelText.Get()) {
-        label->SetText(itemLabel);
-    }
-}
-
 void FlagBuffItem::OnTriggerEnter(Engine::Collider& other) {
     FlagGroupManager* group = handler_.Get();
     // A flag that was never dealt, or whose group is already settled, takes no more touches:

@@ -26,8 +26,6 @@ public:
     // --- set by the template ----------------------------------------------------------------
     /// The flag's index within its group's list.
     std::int32_t groupIdx = 0;
-    /// Where the label over the flag is drawn (may be absent).
-    Engine::Ref<Engine::Text> labelText;
 
     /// Binds the flag to its group, turns its volume on and shows the bonus.
     void Init(FlagGroupManager* group, const Game::BuffData& buffData);
@@ -40,9 +38,6 @@ public:
     FlagGroupManager* Handler() const;
 
     void OnTriggerEnter(Engine::Collider& other) override;
-
-protected:
-    void RefreshLabel() override;
 
 private:
     Engine::Ref<FlagGroupManager> handler_;

@@ -2,6 +2,7 @@
 #include "run/items/BuffItem.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "run/BuffHelper.h"
 #include "run/GameManager.h"
 #include "run/buffs/BuffOrigin.h"
@@ -31,6 +32,9 @@ void BuffItem::OnUpdate() {
 void BuffItem::RefreshLabel() {
     itemLabel = "<color=#" + m_buffData.GetBuffColorHex() + ">" +
                 BuffHelper::GetBuffString(buffKey, buffValue);
+    if (Engine::Text* label = labelText.Get()) {
+        label->SetText(itemLabel);
+    }
 }
 
 void BuffItem::GivePlayerBuff() {

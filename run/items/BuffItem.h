@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 #include "run/RunForward.h"
 #include "run/buffs/BuffData.h"
 
@@ -20,6 +21,8 @@ public:
     float buffValue = 0.0f;
     /// The label shown over the item, as rich text ("<color=#104EFF>...").
     std::string itemLabel;
+    /// Where the label is drawn (set by the template; may be absent).
+    Engine::Ref<Engine::Text> labelText;
     /// The run the buff goes to, handed in by whoever places the item.
     Engine::Ref<GameManager> gameManager;
 

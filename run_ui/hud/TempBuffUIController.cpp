@@ -10,6 +10,7 @@
 #include "framework/config/ItemRarity.h"
 #include "framework/config/ItemSpriteConfig.h"
 #include "framework/events/BusEvents.h"
+#include "run/PetConfig.h"
 #include "run/buffs/TempBuffUIContainer.h"
 #include "run_ui/hud/TempBuffUIItem.h"
 
@@ -123,13 +124,19 @@ std::string TempBuffUIController::FrameOf(const std::string& source) {
         return cached->second;
     }
     std::string frameSprite;
-    if (itemConfig != nullptr && frameConfig != nullptr) {
-        // A pet's frame follows the pet's own entry, a scroll's its item entry.
-        const std::string key =
-            source.rfind("Pet_", 0) == 0 ? source.substr(4) : WithoutScrollPrefix(source);
-        const Common::IItemData& item = itemConfig->GetItemSetting(key);
-        if (&item != &itemConfig->unknownItemSetting) {
-            frameSprite = frameConfig->GetItemSprite(Common::ToString(item.GetItemRarity()));
+    if (frameConfig != nullptr) {
+        // A pet's frame follows the pet's rarity, a scroll's its item entry's.
+        if (source.rfind("Pet_", 0) == 0) {
+            const Game::PetConfig::PetData* pet =
+                petConfig != nullptr ? petConfig->GetPet(source.substr(4)) : nullptr;
+            if (pet != nullptr) {
+                frameSprite = frameConfig->GetItemSprite(Common::ToString(pet->GetItemRarity()));
+            }
+        } else if (itemConfig != nullptr) {
+            const Common::IItemData& item = itemConfig->GetItemSetting(WithoutScrollPrefix(source));
+            if (&item != &itemConfig->unknownItemSetting) {
+                frameSprite = frameConfig->GetItemSprite(Common::ToString(item.GetItemRarity()));
+            }
         }
     }
     frameCache[source] = frameSprite;
@@ -164,6 +171,7 @@ void TempBuffUIController::UpdateBuffUI() {
             activeItemDict[source] = item;
         }
         item->itemConfig = itemConfig;
+        item->petConfig = petConfig;
         item->Setup(
             source, buff->buffKey, icon, FrameOf(source), buff->existTime,
             [this](TempBuffUIItem* done) { ClearBuffUI(done->CurSourceName(), ""); },

@@ -18,8 +18,9 @@ class Canvas;
 class SceneObject;
 }  // namespace Engine
 namespace Quarn::Game {
+class PetConfig;
 class TempBuffUIContainer;
-}
+}  // namespace Quarn::Game
 namespace Quarn::Item {
 class ItemSpriteConfig;
 }
@@ -41,6 +42,8 @@ public:
     /// Rarity frames by rarity name, and the items' settings (none: no frames, no tooltips).
     const Item::ItemSpriteConfig* frameConfig = nullptr;
     const Item::ItemSpriteConfig* itemConfig = nullptr;
+    /// The pets, whose rarity frames their buffs' icons and whose battle effect their tips tell.
+    const Game::PetConfig* petConfig = nullptr;
 
     void Init() override;
     void OnReset() override;

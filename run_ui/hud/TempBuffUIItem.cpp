@@ -3,14 +3,21 @@
 
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/config/IItemData.h"
 #include "framework/config/ItemSpriteConfig.h"
 #include "framework/dialogs/DialogManager.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/save/GameSave.h"
 #include "framework/save/QuarnItem.h"
+#include "framework/text/QuarnLocalization.h"
+#include "framework/values/TextFormat.h"
 #include "run/BuffHelper.h"
+#include "run/PetConfig.h"
+#include "scrolls/BaseGameScroll.h"
 
 namespace Quarn::UI {
 
@@ -25,6 +32,30 @@ std::string WithoutScrollPrefix(std::string name) {
 }
 
 }  // namespace
+
+// A pet's battle effect grows one step every ten levels of the pet.
+void TempBuffUIItem::ShowPetTip(Dialog::DialogManager& dialogs) {
+    const Game::PetConfig::PetData* pet =
+        petConfig != nullptr ? petConfig->GetPet(curSourceName.substr(4)) : nullptr;
+    if (pet == nullptr) {
+        return;
+    }
+    const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+    const std::int32_t level = save != nullptr ? save->Pet_Level.GetValueOrDefault(pet->ID) : 0;
+    std::string text = Localization::QuarnLocalization::Get("PetSkill_" + pet->ID);
+    if (const Game::BaseGameScroll* effect = pet->battleEffect.get()) {
+        const float value =
+            effect->keyValueBase + static_cast<float>(level / 10) * effect->keyValueIncrease;
+        try {
+            text = Framework::TextFormat::Format(text, {Game::BuffHelper::GetBuffStringWithoutName(
+                                                           effect->keyValueStrTypeRef, value)});
+        } catch (const std::invalid_argument& error) {
+            Engine::Log::Error("TempBuffUIItem: the text of PetSkill_{} cannot be filled: {}",
+                               pet->ID, error.what());
+        }
+    }
+    dialogs.ShowTip(GetSceneObject(), pet->GetLocalizationName(true), text, std::nullopt);
+}
 
 void TempBuffUIItem::Setup(const std::string& sourceName, const std::string& buffKey,
                            const std::string& sprite, const std::string& frameSprite, float time,
@@ -42,9 +73,6 @@ void TempBuffUIItem::Setup(const std::string& sourceName, const std::string& buf
         if (!frameSprite.empty()) {
             frame->SetSprite(frameSprite);
         }
-    }
-    if (nameLabel) {
-        nameLabel->SetText(ShortName(sourceName));
     }
     remainTime = time;
     fullExistTime = time;
@@ -75,6 +103,9 @@ void TempBuffUIItem::SetValueText(const std::string& key, float value) {
         valueLabel->SetText(Game::BuffHelper::GetBuffStringWithoutName(key, value));
     }
     valueLabel->GetSceneObject().SetActive(show);
+    if (valueBack) {
+        valueBack->SetActive(show);
+    }
 }
 
 void TempBuffUIItem::OnBuffTimeUpdate(float remaining) {
@@ -92,24 +123,18 @@ void TempBuffUIItem::UpdateIconCD() {
     if (topIcon) {
         topIcon->SetFillAmount(left);
     }
-    if (sweep) {
-        sweep->SetFillAmount(left);
-    }
-}
-
-std::string TempBuffUIItem::ShortName(const std::string& sourceName) {
-    const auto underscore = sourceName.find('_');
-    std::string name =
-        underscore == std::string::npos ? sourceName : sourceName.substr(underscore + 1);
-    if (name.size() > 8) {
-        name.resize(8);
-    }
-    return name;
 }
 
 void TempBuffUIItem::OnClickBuff() {
     Dialog::DialogManager* dialogs = Dialog::DialogManager::Instance();
-    if (dialogs == nullptr || itemConfig == nullptr || curSourceName.rfind("Pet_", 0) == 0) {
+    if (dialogs == nullptr) {
+        return;
+    }
+    if (curSourceName.rfind("Pet_", 0) == 0) {
+        ShowPetTip(*dialogs);
+        return;
+    }
+    if (itemConfig == nullptr) {
         return;
     }
     const Common::IItemData& item = itemConfig->GetItemSetting(WithoutScrollPrefix(curSourceName));

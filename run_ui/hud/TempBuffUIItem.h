@@ -9,10 +9,18 @@
 
 namespace Engine {
 class Image;
+class SceneObject;
 class Text;
 }  // namespace Engine
 namespace Quarn::Item {
 class ItemSpriteConfig;
+}
+namespace Quarn::Game {
+class PetConfig;
+}
+
+namespace Quarn::Dialog {
+class DialogManager;
 }
 
 namespace Quarn::UI {
@@ -26,15 +34,15 @@ public:
     Engine::Ref<Engine::Image> topIcon;
     Engine::Ref<Engine::Image> frame;
     Engine::Ref<Engine::Text> valueLabel;
-    /// Optional: a flat sweep that follows the top icon's countdown and a short name of the
-    /// source, which keep the icon legible while its art is a placeholder.
-    Engine::Ref<Engine::Image> sweep;
-    Engine::Ref<Engine::Text> nameLabel;
+    /// Optional: the plate the value is drawn on, shown and hidden with it.
+    Engine::Ref<Engine::SceneObject> valueBack;
     float remainTime = 0.0f;
     std::function<void(TempBuffUIItem*)> OnTimeUpAction;
     float fullExistTime = 0.0f;
     /// Where a pressed scroll's name and description come from (none: no tooltip).
     const Item::ItemSpriteConfig* itemConfig = nullptr;
+    /// Where a pressed pet's name and battle effect come from (none: no tooltip for pets).
+    const Game::PetConfig* petConfig = nullptr;
 
     const std::string& CurSourceName() const { return curSourceName; }
 
@@ -43,8 +51,6 @@ public:
                std::function<void(TempBuffUIItem*)> onTimeUp, float value);
     void SetValueText(const std::string& key, float value);
     static bool CheckCanShowValue(const std::string& key, float value);
-    /// The source's short name: its part after the first underscore, at most 8 characters.
-    static std::string ShortName(const std::string& sourceName);
     void OnBuffTimeUpdate(float remaining);
     void UpdateIconCD();
     /// Bound to the icon's press: a tooltip about the scroll behind the modifier.
@@ -52,6 +58,7 @@ public:
     void ClearCB() { OnTimeUpAction = nullptr; }
 
 private:
+    void ShowPetTip(Dialog::DialogManager& dialogs);
     std::string curSourceName;
 };
 

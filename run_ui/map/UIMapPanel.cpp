@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <glm/geometric.hpp>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "run/GameManager.h"
 #include "run/world/AreaPathRecorder.h"
 #include "run/world/WorldGenerator.h"
@@ -75,6 +79,66 @@ void UIMapPanel::CreateMapUI() {
         }
     }
     isCreated = true;
+    LinkNodes();
+}
+
+void UIMapPanel::LinkNodes() {
+    const Game::AreaTree* tree = Tree();
+    if (tree == nullptr || !layerRoot || !linkTemplate) {
+        return;
+    }
+    // Behind the rows and out of their layout, fixed at the rows' top, where they start.
+    Engine::SceneObject& links = GetWorld().CreateObject("Links", &layerRoot->GetSceneObject());
+    auto& linksRect = links.AddComponent<Engine::RectTransform>();
+    linksRect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    linksRect.SetPivot({0.5f, 1.0f});
+    linksRect.SetSizeDelta({0.0f, 0.0f});
+    links.AddComponent<Engine::LayoutElement>().ignoreLayout = true;
+    linksRect.SetAsFirstSibling();
+    Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*layerRoot);
+
+    std::map<std::string, const AreaNodeUI*> byId;
+    for (const auto& layer : mapNodes) {
+        for (const Engine::Ref<AreaNodeUI>& node : layer) {
+            if (node) {
+                byId[node->NodeID()] = node.Get();
+            }
+        }
+    }
+    // A node's centre in the lines' space; the nodes, drawn over the lines, hide their ends.
+    const auto place = [&linksRect](const AreaNodeUI& node) {
+        const auto* rect = node.GetSceneObject().GetComponent<Engine::RectTransform>();
+        return linksRect.RootToLocal(rect->LocalToRoot(rect->GetRect().center()));
+    };
+    for (const std::vector<Game::AreaNode>& layer : *tree) {
+        for (const Game::AreaNode& from : layer) {
+            const auto start = byId.find(from.ID);
+            if (start == byId.end()) {
+                continue;
+            }
+            for (const std::string& nextId : from.NextNodeIDList) {
+                const auto end = byId.find(nextId);
+                if (end == byId.end()) {
+                    continue;
+                }
+                const glm::vec2 a = place(*start->second);
+                const glm::vec2 b = place(*end->second);
+                const float length = glm::length(b - a);
+                const int dots = std::max(1, static_cast<int>(length / linkDotSpacing));
+                for (int i = 0; i <= dots; ++i) {
+                    Engine::SceneObject* dot = linkTemplate->Instantiate(GetWorld(), &links);
+                    if (dot == nullptr) {
+                        continue;
+                    }
+                    dot->SetActive(true);
+                    auto* dotRect = dot->GetComponent<Engine::RectTransform>();
+                    dotRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+                    dotRect->SetAnchoredPosition(
+                        a + (b - a) * (static_cast<float>(i) / static_cast<float>(dots)));
+                }
+            }
+        }
+    }
 }
 
 void UIMapPanel::UpdateNodeColor() {

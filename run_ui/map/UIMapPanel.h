@@ -31,6 +31,10 @@ public:
     Engine::Ref<Engine::RectTransform> layerRoot;
     std::optional<Engine::ObjectTemplate> layerTemplate;
     std::optional<Engine::ObjectTemplate> nodeTemplate;
+    /// One dot of the dotted lines that join each node to the nodes it leads to (none: no
+    /// lines). The lines are laid once the rows are built, behind them.
+    std::optional<Engine::ObjectTemplate> linkTemplate;
+    float linkDotSpacing = 22.0f;
     float layerHeightRef = 150.0f;
     bool isCreated = false;
     /// Where the tree and the path come from (empty: the run's world generator and path
@@ -41,6 +45,8 @@ public:
     void CreateMapUI();
     void UpdateNodeColor();
     void MoveToCurrentLevel();
+    /// Lays the dotted lines between the built nodes and the nodes they lead to.
+    void LinkNodes();
 
 protected:
     void AfterOpenPanel() override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "framework/config/ScrollHelper.h"
 #include "framework/items/UIItem.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run_ui/ScrollTexts.h"
@@ -96,18 +97,23 @@ void UIPackPanel::OnSelectScroll(int selectIdx) {
     const Game::ScrollData& scroll = *m_allScrolls[static_cast<std::size_t>(selectIdx)];
     if (scrollNameText) {
         scrollNameText->SetText(ScrollDisplayName(scroll));
+        scrollNameText->SetColor(Game::ScrollHelper::GetScrollTextColor(scroll.GetScrollType()));
     }
     if (scrollDescText) {
         scrollDescText->SetText(GetScrollDesc(scroll));
     }
     if (m_uiItemDetail) {
         Game::ScrollManager* scrolls = Game::ScrollManager::Instance();
+        m_uiItemDetail->GetSceneObject().SetActive(true);
         m_uiItemDetail->Setup(
             scroll, scrolls != nullptr && scrolls->GetValidScrollAmount(scroll.Config.get()) > 0);
     }
 }
 
 void UIPackPanel::ClearSelection() {
+    if (m_uiItemDetail) {
+        m_uiItemDetail->GetSceneObject().SetActive(false);
+    }
     if (scrollNameText) {
         scrollNameText->SetText("");
     }

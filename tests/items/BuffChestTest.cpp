@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DropTestScene.h"
+#include "engine/ui/Text.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "run/items/BuffItem.h"
@@ -154,6 +155,10 @@ TEST_F(BuffChestTest, LabelTakesTheColourOfTheDrawnEntry) {
     ASSERT_NE(chest, nullptr);
     scene.driver.RunFrames(1);
     EXPECT_EQ(chest->GetComponent<BuffItem>()->itemLabel.rfind("<color=#104EFF>", 0), 0u);
+    // And the chest shows it over itself.
+    auto* label = chest->GetComponentInChildren<Engine::Text>(true);
+    ASSERT_NE(label, nullptr) << "the chest's template draws its label";
+    EXPECT_EQ(label->GetText(), chest->GetComponent<BuffItem>()->itemLabel);
 }
 
 TEST_F(BuffChestTest, TwoContactsInTheFrameOfThePickupGiveTheBuffOnce) {

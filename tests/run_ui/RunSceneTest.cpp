@@ -56,6 +56,7 @@
 #include "scrolls/ScrollManager.h"
 #include "scrolls/UIScrollPreview.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/Shot.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -100,19 +101,8 @@ protected:
     /// Draws the next frame into <home>/screenshots/<name>.png (kept under QUARN_RUN_UI_SHOTS
     /// when that is set); the image, when one was written.
     std::optional<Engine::PixelImage> Shoot(const std::string& name) {
-        const std::filesystem::path path = root / "home" / "screenshots" / (name + ".png");
-        display_->RequestScreenshot(path);
-        driver->RunFrames(1);
-        display_->WaitForScreenshots();
-        if (!std::filesystem::exists(path)) {
-            return std::nullopt;
-        }
-        if (const char* keep = std::getenv("QUARN_RUN_UI_SHOTS"); keep != nullptr) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return Engine::ImageFile::Load(path);
+        return ShootFrame(*display_, *driver, root / "home" / "screenshots", name,
+                          "QUARN_RUN_UI_SHOTS");
     }
 
     Main::MainManager& Root() { return *Main::MainManager::Instance(); }

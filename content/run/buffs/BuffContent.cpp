@@ -41,7 +41,8 @@ void TriggerPlate(SceneObject& root, Color color) {
     Shape(root, ShapeRenderer::Shape::Box, glm::vec3(1.2f, 0.08f, 0.6f), color, 0.04f);
 }
 
-// The label over a timed-buff trigger: a small world-space text.
+}  // namespace
+
 Engine::Text& FloatingLabel(SceneObject& root) {
     SceneObject& label = root.GetWorld().CreateObject("Label", &root);
     label.GetTransform().SetLocalPosition(glm::vec3(0.0f, 1.1f, 0.0f));
@@ -57,8 +58,6 @@ Engine::Text& FloatingLabel(SceneObject& root) {
     text.raycastTarget = false;
     return text;
 }
-
-}  // namespace
 
 Engine::ObjectTemplate HasteTriggerTemplate() {
     return Engine::ObjectTemplate(kHasteTriggerKey, [](SceneObject& root) {

@@ -6,6 +6,7 @@
 namespace Engine {
 class SceneObject;
 class TemplateRegistry;
+class Text;
 }  // namespace Engine
 
 namespace Quarn::Content {
@@ -18,5 +19,7 @@ inline constexpr const char* kVigourTriggerKey = "BuffTrigger_Vigour";
 Engine::ObjectTemplate HasteTriggerTemplate();
 /// A buff trigger: more health for the rest of the run.
 Engine::ObjectTemplate VigourTriggerTemplate();
+/// A small world-space label floating over root (a trigger's, a buff chest's), empty.
+Engine::Text& FloatingLabel(Engine::SceneObject& root);
 
 }  // namespace Quarn::Content

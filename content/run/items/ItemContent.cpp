@@ -1,6 +1,7 @@
 // ItemContent: the run's pickups as placeholder shapes, and the managers that drop them.
 #include "content/run/items/ItemContent.h"
 
+#include "content/run/buffs/BuffContent.h"
 #include "engine/assets/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -74,7 +75,8 @@ void RegisterItemTemplates(Engine::TemplateRegistry& templates) {
         AddShape(chest, Engine::ShapeRenderer::Shape::Box, 0.6f,
                  Engine::Color{0.25f, 0.45f, 1.0f, 1.0f});
         AddTrigger(chest, 0.5f);
-        chest.AddComponent<Game::BuffItem>();
+        // The buff it holds, in the entry's colour, floating over the chest.
+        chest.AddComponent<Game::BuffItem>().labelText = &FloatingLabel(chest);
     });
     // The talent chest at the start of a run: a weapon choice, like a level-up's.
     templates.Register("TalentScrollChest", [](Engine::SceneObject& chest) {

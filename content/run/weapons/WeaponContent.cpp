@@ -1,5 +1,6 @@
 #include "content/run/weapons/WeaponContent.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,11 @@ std::shared_ptr<Skill::SkillConfig> Upgrade(const char* name, float coolDown, fl
     config->skillName = name;
     config->skillType = Skill::SkillType::ActiveSkill;
     config->IsAutoCast = false;
-    config->icon = std::string("Skill_") + name;
+    // The face of the chain that grants it ("scrolls/weapon_multiarrow").
+    config->icon = "scrolls/weapon_";
+    for (const char* c = name; *c != '\0'; ++c) {
+        config->icon += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
     config->CoolDownList = {{Skill::SkillCDType::Time, coolDown}};
     config->skillProcess = std::move(process);
     return config;

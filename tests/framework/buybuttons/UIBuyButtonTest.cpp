@@ -138,11 +138,13 @@ TEST_F(UIBuyButtonTest, RunCurrencyPriceAndPaymentUseTheRunSheet) {
         "InGameGold", Decimal(120), "r",
         [&] { seen.push_back(game.m_PlayerData().InGameGold.Value()); }, ButtonColor::Yellow));
     EXPECT_EQ(button.pbText->GetText(), Code(kWhite) + "120");
+    EXPECT_FALSE(button.pbPricePlate->IsActiveAndEnabled());
     button.Click();
     button.Click();
     EXPECT_EQ(seen, (std::vector<std::int64_t>{180, 60}));
     EXPECT_EQ(game.m_PlayerData().InGameGold.Value(), 60);
     EXPECT_EQ(button.pbText->GetText(), Code(kRed) + "120");
+    EXPECT_TRUE(button.pbPricePlate->IsActiveAndEnabled()) << "the red reads on its dark plate";
     button.Click();
     EXPECT_EQ(seen.size(), 2u);
     EXPECT_EQ(recorder_.toasts.back(), "Not enough");
@@ -416,6 +418,14 @@ TEST_F(UIBuyButtonTest, RefreshEventUpdatesThePriceAndStopsWithTheButton) {
     SetCurrency("Currency_ScrollTicket_Normal", 5);
     Bus().Dispatch("UpdateCurrencyButtonText");
     EXPECT_EQ(button.pbText->GetText(), Code(kWhite) + "5" + Code(kWhite) + " / 2");
+    EXPECT_FALSE(button.pbPricePlate->IsActiveAndEnabled());
+    // A setting of another kind on the same button shows no plate behind its text.
+    SetCurrency("Currency_ScrollTicket_Normal", 0);
+    Bus().Dispatch("UpdateCurrencyButtonText");
+    ASSERT_TRUE(button.pbPricePlate->IsActiveAndEnabled());
+    button.Setup(BuyButtonSetting(
+        true, [] {}, ButtonColor::Green));
+    EXPECT_FALSE(button.pbPricePlate->IsActiveAndEnabled());
 
     button.GetSceneObject().Destroy();
     Frame();

@@ -19,8 +19,8 @@
 #include "lobby/hero/LobbyHero.h"
 #include "run/pets/BasePet.h"
 #include "run/weapons/Projectile.h"
-#include "tests/lobby/look/LobbyLayoutCheck.h"
 #include "tests/lobby/look/LookFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -41,21 +41,17 @@ protected:
     void ExpectTidy(const std::string& name) {
         Press("BattleButton");
         driver->RunFrames(5);
-        Shoot(name);
+        const std::optional<Engine::PixelImage> shot = ShootImage(name);
+        EXPECT_TRUE(shot.has_value()) << name << ": no screenshot";
         std::vector<Engine::SceneObject*> roots = {Object("BattlePage"), Object("TopBar"),
                                                    Object("DownBar")};
         for (Engine::SceneObject* r : roots) {
             ASSERT_NE(r, nullptr);
         }
-        const auto controls = ShownControls(roots, {"ChapterCard", "HeroPreview"});
-        EXPECT_GT(controls.size(), 30u) << name;
-        for (const std::string& line : Overlaps(controls)) {
-            ADD_FAILURE() << name << ": " << line;
-        }
-        for (const std::string& line : OverflowingTexts(roots)) {
-            ADD_FAILURE() << name << ": " << line;
-        }
-        for (const std::string& line : UnreachableButtons(*Engine::UiSystem::For(World()), roots)) {
+        const std::vector<std::string> regions = {"ChapterCard", "HeroPreview"};
+        EXPECT_GT(ShownControls(roots, regions).size(), 30u) << name;
+        for (const std::string& line : LayoutFaults(*Engine::UiSystem::For(World()), roots,
+                                                    shot ? &*shot : nullptr, regions)) {
             ADD_FAILURE() << name << ": " << line;
         }
         EXPECT_TRUE(Object("StaminaCountDown")->ActiveInHierarchy()) << "it is looked at too";

@@ -1,35 +1,35 @@
 // How every lobby page and panel looks as a player opens it, drawn offscreen from the game's
-// lobby scene: no two of its controls cover each other and every text fits its frame (the
+// lobby scene: the shared layout check finds no fault on it (the
 // PNGs are kept under QUARN_LOBBY_SHOTS when that is set, to be looked at).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/DisplayStack.h"
+#include "engine/render/ImageFile.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/events/BusEvents.h"
 #include "framework/panels/UIPanel.h"
-#include "tests/lobby/look/LobbyLayoutCheck.h"
 #include "tests/lobby/look/LookFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace Quarn::Testing {
 namespace {
 
 class LobbyPanelsLookTest : public LookFixture {
 protected:
-    static void ExpectTidy(Engine::SceneObject& screen, const std::string& name) {
-        const auto controls = ShownControls({&screen}, {});
-        EXPECT_FALSE(controls.empty()) << name;
-        for (const std::string& line : Overlaps(controls)) {
-            ADD_FAILURE() << name << ": " << line;
-        }
-        for (const std::string& line : OverflowingTexts({&screen})) {
-            ADD_FAILURE() << name << ": " << line;
-        }
-        for (const std::string& line :
-             UnreachableButtons(*Engine::UiSystem::For(screen.GetWorld()), {&screen})) {
+    /// Every fault of the layout check on the screen, its texts' contrast read from the shot.
+    static void ExpectTidy(Engine::SceneObject& screen, const std::string& name,
+                           const std::filesystem::path& shotPath) {
+        EXPECT_FALSE(ShownControls({&screen}, {}).empty()) << name;
+        const std::optional<Engine::PixelImage> shot = Engine::ImageFile::Load(shotPath);
+        EXPECT_TRUE(shot.has_value()) << name << ": no screenshot";
+        for (const std::string& line : LayoutFaults(*Engine::UiSystem::For(screen.GetWorld()),
+                                                    {&screen}, shot ? &*shot : nullptr)) {
             ADD_FAILURE() << name << ": " << line;
         }
     }
@@ -62,8 +62,7 @@ TEST_F(LobbyPanelsLookTest, EveryPageKeepsItsControlsApartAndItsTextsInside) {
         Engine::SceneObject* page = Object(shot.page);
         ASSERT_NE(page, nullptr) << shot.page;
         ASSERT_TRUE(page->ActiveInHierarchy()) << shot.page;
-        Shoot(shot.page);
-        ExpectTidy(*page, shot.page);
+        ExpectTidy(*page, shot.page, Shoot(shot.page));
     }
 }
 
@@ -100,8 +99,7 @@ TEST_F(LobbyPanelsLookTest, EveryPanelKeepsItsControlsApartAndItsTextsInside) {
         driver->RunFrames(40);
         UI::UIPanel* panel = OpenPanel();
         ASSERT_NE(panel, nullptr) << shot.name;
-        Shoot(shot.name);
-        ExpectTidy(panel->GetSceneObject(), shot.name);
+        ExpectTidy(panel->GetSceneObject(), shot.name, Shoot(shot.name));
         panel->ClosePanel();
         driver->RunFrames(40);
         ASSERT_EQ(OpenPanel(), nullptr) << shot.name << " closes";

@@ -1,6 +1,7 @@
-// The shipped world's buff chests and wind zone in the run scene: a brute killed by the hero's
+// The shipped world's buff chests and wind zones in the run scene: a brute killed by the hero's
 // weapons leaves a buff chest of the enemy-buff table, doubled by the drop-chest chance that
-// "Treasure Hunter" raises; the longer paths hold a chest, the mixed path a wind zone.
+// "Treasure Hunter" raises; a chest lies at the plain path's end, a wind zone bends the arrows
+// on the wide path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 #include "run/items/BuffItem.h"
 #include "run/weapons/BasicArrow.h"
 #include "run/weapons/DragonProjectile.h"
+#include "run/world/AreaInteractItem.h"
+#include "run/world/AreaNode.h"
+#include "run/world/WorldGenerator.h"
 #include "scrolls/BaseGameScroll.h"
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollManager.h"
@@ -83,6 +87,24 @@ TEST_F(BuffChestAndWindTest, ABruteKilledInTheRunLeavesABuffChestThatTreasureHun
         return row.buffKey == chest.buffKey;
     })) << chest.buffKey;
 
+    // The hero that runs into the chest takes its buff for the rest of the run.
+    const std::string key = chest.buffKey;
+    const float value = chest.buffValue;
+    std::vector<std::string> pickups;
+    Run().OnPlayerGetBuffItem.Add([&pickups](const std::string& source, const std::string& what,
+                                             float) { pickups.push_back(source + " " + what); });
+    const float before = Run().m_PlayerData().GetAttribute<float>(key).Value();
+    const Engine::Ref<Engine::SceneObject> taken(&single.front()->GetSceneObject());
+    Engine::SceneObject* heroNode = Run().GetHeros();
+    for (int frame = 0; frame < 20 && taken; ++frame) {
+        heroNode->GetTransform().SetPosition(taken->GetTransform().Position());
+        driver->RunFrames(1);
+    }
+    EXPECT_FALSE(taken) << "the chest is gone once taken";
+    EXPECT_EQ(pickups, std::vector<std::string>{"BuffItem " + key});
+    EXPECT_NE(Run().m_PlayerData().GetAttribute<float>(key).Value(), before)
+        << key << " by " << value;
+
     // "Treasure Hunter", as an offer grants it, raises the chance of a second chest.
     Game::ScrollManager& scrolls = *Game::ScrollManager::Instance();
     const Game::ScrollData* hunter = scrolls.GetScroll("TreasureExtraDrop");
@@ -110,7 +132,7 @@ TEST_F(BuffChestAndWindTest, ABruteKilledInTheRunLeavesABuffChestThatTreasureHun
     EXPECT_NEAR(offsets[1].z, 0.0f, 1e-4f);
 }
 
-TEST_F(BuffChestAndWindTest, TheMixedPathsWindZoneBendsTheArrowsFlyingThroughIt) {
+TEST_F(BuffChestAndWindTest, TheWidePathsWindZoneBendsTheArrowsFlyingThroughIt) {
     StartRun(7);
     MakeHeroStrong();
     Game::WindArea* wind = nullptr;
@@ -149,6 +171,19 @@ TEST_F(BuffChestAndWindTest, TheMixedPathsWindZoneBendsTheArrowsFlyingThroughIt)
     const Game::WindArea& zone = *wind;
     EXPECT_GT(zone.windForce.x, 0.0f);
     EXPECT_FLOAT_EQ(zone.GetSceneObject().GetTransform().Position().x, 0.0f);
+}
+
+TEST_F(BuffChestAndWindTest, ThePlainPathEndsWithABuffChestLyingInTheLane) {
+    StartRun(1);
+    const Game::AreaNode* node = Run().GetWorldGenerator()->curAreaNode;
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->baseAreaConfig, nullptr);
+    ASSERT_EQ(node->baseAreaConfig->name, "Area_Forest_Normal") << "the seed's first path";
+    const std::vector<Game::BuffItem*> chests = BuffChests();
+    ASSERT_EQ(chests.size(), 1u);
+    const glm::vec3 at = chests.front()->GetSceneObject().GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, 0.0f);
+    EXPECT_FALSE(chests.front()->buffKey.empty()) << "a buff of the enemy-buff table";
 }
 
 }  // namespace

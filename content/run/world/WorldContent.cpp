@@ -183,13 +183,21 @@ void AuthorCharacter(EventInteractItem& area) {
     }
 }
 
-// A buff chest lying on the longer paths, past their last enemy; a wind zone across the mixed
-// path, between its archers and brutes.
+// Buff chests: an armoured brute guards the end of the wide path (its drop is one), and one
+// lies at the end of the plain path and of the elite path. Wind zones bend the arrows between
+// the wide path's first enemies and across the mixed path.
 void AuthorDropsAndWind(AreaInteractItem& area) {
     if (area.name == "Area_Forest_Wide") {
-        area.dropItems.push_back({47.0f, kBuffChestDrop});
+        EnemySettingData guard;
+        guard.PosZ = 47.0f;
+        guard.Config = EnemyConfigAssets().brute;
+        guard.isAssignPosX = true;
+        area.enemyList.enemySettingData.push_back(guard);
+        area.areaZoneItems.push_back({{17.0f}, kWindZoneKey});
+    } else if (area.name == "Area_Forest_Normal") {
+        area.dropItems.push_back({48.0f, kBuffChestDrop});
     } else if (area.name == "Area_Forest_Elite") {
-        area.dropItems.push_back({42.0f, kBuffChestDrop});
+        area.dropItems.push_back({47.0f, kBuffChestDrop});
     } else if (area.name == "Area_Forest_Mix") {
         area.areaZoneItems.push_back({{25.0f}, kWindZoneKey});
     }
@@ -208,7 +216,6 @@ void AuthorBase(AreaInteractItem& area) {
     const EnemyConfigs& e = EnemyConfigAssets();
     AuthorFlags(area);
     AuthorBuffTriggers(area);
-    AuthorDropsAndWind(area);
     if (area.name == "Area_Forest_Normal") {
         area.enemyList = PathEnemies({10, 18, 26, 34, 42}, {e.slime, e.archer});
     } else if (area.name == "Area_Forest_Wide") {
@@ -220,6 +227,8 @@ void AuthorBase(AreaInteractItem& area) {
     } else if (area.name == "Area_Tower_Approach") {
         area.enemyList = PathEnemies({15, 30}, {e.slime});
     }
+    // After the path's enemies are set: the wide path's guard joins them.
+    AuthorDropsAndWind(area);
     AuthorEnemyShots(area);
     AuthorHazardEnemies(area);
     AuthorControllerEnemies(area);

@@ -83,8 +83,10 @@ Engine::Button& PopupButton(SceneObject& popup, const char* name, const char* la
 
 Lobby::UIScrollSlot* BuildSlot(SceneObject& root, int index, int count) {
     const float x = (static_cast<float>(index) + 0.5f) / static_cast<float>(count);
-    // The slots share the bar's width: more slots than six fit by growing smaller.
-    const float side = std::min(160.0f, kSlotBarWidth / static_cast<float>(count) - 8.0f);
+    // The slots share the bar's width: more slots fit by growing smaller, with room between
+    // them (and at the bar's ends) for the badges on their corners.
+    const float side = std::min(160.0f, kSlotBarWidth / static_cast<float>(count) - 24.0f);
+    const float scale = side / 160.0f;
     SceneObject& object = Box(root, fmt::format("ScrollSlot_{}", index), {x, 0.5f}, {side, side});
     auto& slot = object.AddComponent<Lobby::UIScrollSlot>();
     slot.m_frame = &Ui::Plate(object, Color::FromBytes(60, 70, 90));
@@ -105,10 +107,10 @@ Lobby::UIScrollSlot* BuildSlot(SceneObject& root, int index, int count) {
     SceneObject& lock = Ui::Child(object, "Lock");
     Ui::Rect(lock).StretchToParent();
     Ui::Plate(lock, Color::FromBytes(0, 0, 0, 150), false);
-    slot.m_lockText = &Caption(Box(lock, "Text", {0.5f, 0.3f}, {side, 90.0f}), "", 26);
+    slot.m_lockText = &Caption(Box(lock, "Text", {0.5f, 0.3f}, {side, 80.0f * scale}), "", 26);
     slot.m_lock = &lock;
-    SceneObject& blocked = Box(object, "Blocked", {0.5f, 0.75f}, {60.0f, 60.0f});
-    LockSymbol(blocked, "Padlock", {0.5f, 0.5f}, {56.0f, 56.0f});
+    SceneObject& blocked = Box(object, "Blocked", {0.5f, 0.75f}, {60.0f * scale, 60.0f * scale});
+    LockSymbol(blocked, "Padlock", {0.5f, 0.5f}, {56.0f * scale, 56.0f * scale});
     blocked.SetActive(false);
     slot.m_lockBlocked = &blocked;
     SceneObject& unlocking = Ui::Child(object, "Unlocking");

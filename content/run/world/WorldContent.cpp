@@ -315,7 +315,7 @@ const Engine::ObjectTemplate& WindZoneTemplate() {
              Engine::Color{0.7f, 0.9f, 1.0f, 0.35f});
         // A side wind: an arrow aimed at a target ahead drifts toward +x for half a second.
         auto& wind = root.AddComponent<Game::WindArea>();
-        wind.windForce = glm::vec3(1.5f, 0.0f, 0.0f);
+        wind.windForce = glm::vec3(0.8f, 0.0f, 0.0f);
         wind.endValueTime = 0.5f;
     });
     return zone;

@@ -1,15 +1,17 @@
 // The shipped world's buff chests and wind zones in the run scene: a brute killed by the hero's
-// weapons leaves a buff chest of the enemy-buff table, doubled by the drop-chest chance that
-// "Treasure Hunter" raises; a chest lies at the plain path's end, a wind zone bends the arrows
-// on the wide path.
+// weapons leaves a buff chest of the enemy-buff table, doubled
+// by the drop-chest chance that "Treasure Hunter" raises; a chest lies at the plain path's end, a
+// wind zone bends the arrows on the wide path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "content/run/world/EnemyContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyConfig.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "run/ItemManager.h"
@@ -35,6 +37,17 @@ struct Kill {
 
 class BuffChestAndWindTest : public RunWiringFixture {
 protected:
+    /// A shipped brute, spawned by the run's spawn manager a few steps ahead of the hero.
+    void SpawnBruteAhead() {
+        const glm::vec3 hero = Run().GetHeros()->GetTransform().Position();
+        Run()
+            .m_MonsterSpawnManager
+            ->CreateMonster(Content::EnemyConfigAssets().brute, Run().GetEnemyRoot(),
+                            glm::vec3(0.0f, 0.0f, hero.z + 7.0f),
+                            Run().GetWorldGenerator()->curAreaNode->ID,
+                            Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f)
+            .Detach();
+    }
     Game::ItemManager& Items() { return *Run().m_ItemManager.Get(); }
     /// The buff chests lying in the run now.
     std::vector<Game::BuffItem*> BuffChests() {
@@ -77,7 +90,9 @@ TEST_F(BuffChestAndWindTest, ABruteKilledInTheRunLeavesABuffChestThatTreasureHun
     std::vector<Kill> kills;
     WatchBrutes(kills);
     // Checked in the frame after the kill, while the hero is still behind the chest.
-    ASSERT_TRUE(Walk([&] { return !kills.empty(); }, 30000)) << "no brute fell";
+    // The brutes stand on paths the chapter's length does not reach yet: one is called in.
+    SpawnBruteAhead();
+    ASSERT_TRUE(Walk([&] { return !kills.empty(); }, 3000)) << "the brute did not fall";
     const std::vector<Game::BuffItem*> single = ChestsOf(kills.front());
     ASSERT_EQ(single.size(), 1u) << "a brute drops one buff chest";
     const Game::BuffItem& chest = *single.front();
@@ -117,7 +132,8 @@ TEST_F(BuffChestAndWindTest, ABruteKilledInTheRunLeavesABuffChestThatTreasureHun
     // Past a sure chance every brute's chest comes twice.
     sheet.ExtraDropChestChance.SetValue(1.0f);
     const std::size_t seen = kills.size();
-    ASSERT_TRUE(Walk([&] { return kills.size() > seen; }, 30000)) << "no second brute fell";
+    SpawnBruteAhead();
+    ASSERT_TRUE(Walk([&] { return kills.size() > seen; }, 3000)) << "the second brute did not fall";
     const std::vector<Game::BuffItem*> doubled = ChestsOf(kills.back());
     ASSERT_EQ(doubled.size(), 2u) << "the drop comes twice";
     std::vector<glm::vec3> offsets;

@@ -183,16 +183,10 @@ void AuthorCharacter(EventInteractItem& area) {
     }
 }
 
-// Buff chests: an armoured brute guards the end of the wide path (its drop is one), and one
-// lies at the end of the plain path and of the elite path. Wind zones bend the arrows between
-// the wide path's first enemies and across the mixed path.
+// Buff chests (brutes drop them too) lie at the end of the plain path and of the elite path.
+// Wind zones bend the arrows between the wide path's first enemies and across the mixed path.
 void AuthorDropsAndWind(AreaInteractItem& area) {
     if (area.name == "Area_Forest_Wide") {
-        EnemySettingData guard;
-        guard.PosZ = 47.0f;
-        guard.Config = EnemyConfigAssets().brute;
-        guard.isAssignPosX = true;
-        area.enemyList.enemySettingData.push_back(guard);
         area.areaZoneItems.push_back({{17.0f}, kWindZoneKey});
     } else if (area.name == "Area_Forest_Normal") {
         area.dropItems.push_back({48.0f, kBuffChestDrop});
@@ -227,7 +221,6 @@ void AuthorBase(AreaInteractItem& area) {
     } else if (area.name == "Area_Tower_Approach") {
         area.enemyList = PathEnemies({15, 30}, {e.slime});
     }
-    // After the path's enemies are set: the wide path's guard joins them.
     AuthorDropsAndWind(area);
     AuthorEnemyShots(area);
     AuthorHazardEnemies(area);

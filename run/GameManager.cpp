@@ -166,13 +166,16 @@ Engine::Task<void> GameManager::StartInit() {
 }
 
 void GameManager::FinishStartUp(bool failed) {
-    if (failed && !isInited) {
-        // The player is never left on a frozen loading screen: the run starts with what was
-        // set up, and the lobby stays reachable through the end panel.
-        isInited = true;
-        Bus::Send<Bus::HideLoadingIcon>();
+    if (failed) {
+        // The player is never left on a frozen loading screen: the run goes on with what was
+        // set up, and the lobby stays reachable through the end panel. A start-up that did not
+        // finish is not announced as started.
+        if (!isInited) {
+            isInited = true;
+            Bus::Send<Bus::HideLoadingIcon>();
+        }
+        return;
     }
-    m_gameStartSent = true;
     Bus::Send<Bus::GameStart>();
     Log::LogManager::Instance()->LogCustomEvent(Log::CustomEventID::InGameInitFinished);
 }
@@ -483,19 +486,22 @@ void GameManager::GameRestart() {
     if (hero != nullptr) {
         hero->Reset();
     }
-    // A restart is a new run: it gets back its deployed pets, the challenge's start scrolls
-    // and the scroll book, which the scroll manager's reset has just taken away.
-    if (PetManager* pets = m_PetManager.Get()) {
-        pets->Init(*this, hero);
-    }
     m_lastRecord.reset();
     m_gameFinished = false;
     m_paidRewards.reset();
+    // The restart event resets every scroll asset (and the scroll manager grants the book's
+    // preset again in it), so what a restarted run is given comes after it: given before, the
+    // reset would clear the state of scrolls already applied.
+    OnGameRestart.Invoke();
+    // A restart is a new run: it gets back its deployed pets and the challenge's start scrolls,
+    // which the scroll manager's reset has just taken away. The book is not equipped here a
+    // second time: the scroll manager's own restart handler has granted it once already.
+    if (PetManager* pets = m_PetManager.Get()) {
+        pets->Init(*this, hero);
+    }
     playerData_->InitChallengeBuff(_curMode, generator != nullptr ? generator->curLevel : 1,
                                    m_ScrollManager.Get());
-    OnGameRestart.Invoke();
     OnGameStart.Invoke();
-    playerData_->InitScrollBook(m_ScrollManager.Get());
 }
 
 void GameManager::OnReset() {

@@ -69,11 +69,11 @@ class WorldGenerator;
 /// being played, ask Instance() (or IsExist()). Each run owns its number formulas and their
 /// hook lists (Formula()).
 ///
-/// A start-up that fails (a missing manager, a failing step) is logged and still sends
-/// "GameStart" with the loading icon hidden, so the player is never left on a frozen scene. A
-/// restart is a new run: besides what it resets, it redeploys the pets and equips the challenge's
-/// start scrolls and the scroll book again, and it undoes the timed buffs before the sheet is
-/// reset. Main thread only.
+/// A start-up that fails (a missing manager, a failing step) is logged and hides the loading
+/// icon, so the player is never left on a frozen scene, but sends no "GameStart". A restart is
+/// a new run: besides what it resets, it redeploys the pets and equips the challenge's start
+/// scrolls again after the restart event (in which the scroll manager grants the book's preset
+/// once), and it undoes the timed buffs before the sheet is reset. Main thread only.
 class GameManager : public Framework::InSceneSingleton<GameManager> {
 public:
     using RewardList = std::vector<std::shared_ptr<Common::QuarnItem>>;
@@ -291,7 +291,6 @@ private:
     std::vector<BaseEnemy*> _cache;
     bool m_gameFinished = false;
     std::optional<RewardList> m_paidRewards;
-    bool m_gameStartSent = false;
     Engine::Task<void> startUp_;
 
     // The bus handlers it hears, removed with it.

@@ -47,6 +47,7 @@ constexpr float kRow = 230.0f;
 constexpr float kHeader = 80.0f;
 constexpr float kListWidth = 1040.0f;
 constexpr const char* kSectionNames[] = {"Normal", "Rare", "Epic", "Legendary", "Curse"};
+constexpr float kSlotBarWidth = 1060.0f;
 const Color kSectionColors[] = {Color::FromBytes(120, 130, 140), Color::FromBytes(70, 140, 220),
                                 Color::FromBytes(160, 80, 210), Color::FromBytes(240, 170, 40),
                                 Color::FromBytes(200, 50, 60)};
@@ -82,8 +83,11 @@ Engine::Button& PopupButton(SceneObject& popup, const char* name, const char* la
 
 Lobby::UIScrollSlot* BuildSlot(SceneObject& root, int index, int count) {
     const float x = (static_cast<float>(index) + 0.5f) / static_cast<float>(count);
-    SceneObject& object =
-        Box(root, fmt::format("ScrollSlot_{}", index), {x, 0.5f}, {160.0f, 160.0f});
+    // The slots share the bar's width: more slots fit by growing smaller, with room between
+    // them (and at the bar's ends) for the badges on their corners.
+    const float side = std::min(160.0f, kSlotBarWidth / static_cast<float>(count) - 24.0f);
+    const float scale = side / 160.0f;
+    SceneObject& object = Box(root, fmt::format("ScrollSlot_{}", index), {x, 0.5f}, {side, side});
     auto& slot = object.AddComponent<Lobby::UIScrollSlot>();
     slot.m_frame = &Ui::Plate(object, Color::FromBytes(60, 70, 90));
     SceneObject& icon = Box(object, "KindIcon", {0.5f, 0.5f}, {90.0f, 90.0f});
@@ -103,16 +107,16 @@ Lobby::UIScrollSlot* BuildSlot(SceneObject& root, int index, int count) {
     SceneObject& lock = Ui::Child(object, "Lock");
     Ui::Rect(lock).StretchToParent();
     Ui::Plate(lock, Color::FromBytes(0, 0, 0, 150), false);
-    slot.m_lockText = &Caption(Box(lock, "Text", {0.5f, 0.3f}, {160.0f, 90.0f}), "", 26);
+    slot.m_lockText = &Caption(Box(lock, "Text", {0.5f, 0.3f}, {side, 80.0f * scale}), "", 26);
     slot.m_lock = &lock;
-    SceneObject& blocked = Box(object, "Blocked", {0.5f, 0.75f}, {60.0f, 60.0f});
-    LockSymbol(blocked, "Padlock", {0.5f, 0.5f}, {56.0f, 56.0f});
+    SceneObject& blocked = Box(object, "Blocked", {0.5f, 0.75f}, {60.0f * scale, 60.0f * scale});
+    LockSymbol(blocked, "Padlock", {0.5f, 0.5f}, {56.0f * scale, 56.0f * scale});
     blocked.SetActive(false);
     slot.m_lockBlocked = &blocked;
     SceneObject& unlocking = Ui::Child(object, "Unlocking");
     Ui::Rect(unlocking).StretchToParent();
     Ui::Plate(unlocking, Color::FromBytes(20, 60, 120, 170), false);
-    slot.m_unlockingText = &Caption(Box(unlocking, "Text", {0.5f, 0.5f}, {160.0f, 120.0f}), "", 26);
+    slot.m_unlockingText = &Caption(Box(unlocking, "Text", {0.5f, 0.5f}, {side, 120.0f}), "", 26);
     unlocking.SetActive(false);
     slot.m_unlocking = &unlocking;
     object.AddComponent<Engine::Button>().onClick.Add(&slot, &Lobby::UIScrollSlot::OnClick);
@@ -260,7 +264,7 @@ SceneObject& AddScrollBookPage(Engine::Scene& scene, SceneObject& pages) {
     Caption(Box(page, "Title", {0.5f, 0.96f}, {900.0f, 90.0f}),
             QuarnLocalization::Get("ScrollBook_Title"), 56, true);
     BuildTabs(page);
-    SceneObject& bar = Box(page, "ScrollSlots", {0.5f, 0.77f}, {1060.0f, 200.0f});
+    SceneObject& bar = Box(page, "ScrollSlots", {0.5f, 0.77f}, {kSlotBarWidth, 200.0f});
     auto& slots = bar.AddComponent<Lobby::UIScrollSlots>();
     slots.m_slotsRoot = &bar;
     const Game::ScrollSlotsConfig* config =

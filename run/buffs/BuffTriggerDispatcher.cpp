@@ -1,4 +1,4 @@
-// BuffTriggerDispatcher: fixed buffs for the hero, once per trigger.
+// BuffTriggerDispatcher: fixed buffs for the hero, on every touch until the trigger goes.
 #include "run/buffs/BuffTriggerDispatcher.h"
 
 #include "creatures/hero/BaseHero.h"
@@ -11,10 +11,10 @@
 namespace Quarn::Game {
 
 void BuffTriggerDispatcher::OnTriggerEnter(Engine::Collider& other) {
-    // Stay contacts and re-entries in the second before the object goes must not hand the
-    // buffs out again.
+    // Only entering counts (staying on the plate gives nothing); a re-entry before the object
+    // goes gives the list again.
     const BaseHero* hero = HeroOfContact(other);
-    if (spent_ || hero == nullptr) {
+    if (hero == nullptr) {
         return;
     }
     // The buffs go to the run of the hero that touched the trigger.
@@ -23,6 +23,7 @@ void BuffTriggerDispatcher::OnTriggerEnter(Engine::Collider& other) {
         Engine::Log::Error("BuffTriggerDispatcher: the hero touched a buff trigger outside a run");
         return;
     }
+    const bool first = !spent_;
     spent_ = true;
     const std::string source = BuffOrigin::BuffTrigger;
     for (const BuffTriggerData& entry : buffData) {
@@ -31,7 +32,9 @@ void BuffTriggerDispatcher::OnTriggerEnter(Engine::Collider& other) {
             run->OnPlayerGetBuffItem.Invoke(source, entry.buffKey, entry.value);
         }
     }
-    destroyTask_ = DestroyObjectAfter(this, kDestroyDelay);
+    if (first) {
+        destroyTask_ = DestroyObjectAfter(this, kDestroyDelay);
+    }
 }
 
 }  // namespace Quarn::Game

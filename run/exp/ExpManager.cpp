@@ -37,6 +37,7 @@ void ExpManager::OnCreate() {
 
 void ExpManager::OnStart() {
     if (GameManager* run = gameManager.Get(); run != nullptr && !subscribedRun_) {
+        run->OnGameRestart.Add(this, &ExpManager::ResetExp);
         run->OnGameStart.Add(this, &ExpManager::InitExp);
         subscribedRun_ = true;
     }
@@ -52,6 +53,7 @@ void ExpManager::OnStart() {
 
 void ExpManager::OnDestroy() {
     if (GameManager* run = gameManager.Get(); subscribedRun_ && run != nullptr) {
+        run->OnGameRestart.Remove(this, &ExpManager::ResetExp);
         run->OnGameStart.Remove(this, &ExpManager::InitExp);
     }
     subscribedRun_ = false;
@@ -112,6 +114,13 @@ void ExpManager::SetupExp(float totalExp) {
 
 void ExpManager::InitExp() {
     SetupExp(0.0f);
+}
+
+void ExpManager::ResetExp() {
+    // A restart is a new run: it starts again from level 1, so the weapon offers of the first
+    // levels come again (the restart's start event then announces the level).
+    curTotalExp = 0.0f;
+    curExpData = ExpData{};
 }
 
 std::vector<const ScrollData*> ExpManager::DrawOffers(int amount,

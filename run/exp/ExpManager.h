@@ -51,6 +51,8 @@ public:
     void SetupExp(float totalExp);
     /// SetupExp(0): announces the level at the run's start.
     void InitExp();
+    /// Subscribed to the run's restart: the total and the level start over.
+    void ResetExp();
     /// The handler of GetExp.
     void OnGetExp(float exp);
     void ComputePrefixSumExpList(const std::vector<std::int32_t>& list);

@@ -17,11 +17,6 @@ void NPCBlackSmithTrigger::Announce() {
         Engine::Log::Error(
             "NPCBlackSmithTrigger: no scroll draw is set; the blacksmith has nothing to offer");
     }
-    if (offer.empty()) {
-        Engine::Log::Warning(
-            "NPCBlackSmithTrigger: no weapon scroll is left to offer; no trade opens");
-        return;
-    }
     Bus::Send<Bus::MeetBlackSmith>(offer, types);
 }
 

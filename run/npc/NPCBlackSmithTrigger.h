@@ -10,9 +10,9 @@
 namespace Quarn::Game {
 
 /// Meeting the blacksmith draws accquireAmount scrolls of the weapon type and sends
-/// "MeetBlackSmith" with the offer and the type list [Weapon]. An offer that comes back empty
-/// is no trade: nothing is sent (no panel opens, nothing can be taken) and a warning says so;
-/// the blacksmith retires all the same.
+/// "MeetBlackSmith" with the offer and the type list [Weapon], whatever the draw gave: an empty
+/// offer is sent as it is, and the run interface opens no trade for it. The blacksmith retires
+/// all the same.
 class NPCBlackSmithTrigger : public NPCTrigger {
 public:
     /// Draws amount scrolls of the given types: the scroll manager's GetScrolls.

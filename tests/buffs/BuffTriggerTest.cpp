@@ -69,7 +69,7 @@ protected:
     Engine::SceneObject* zone = nullptr;
 };
 
-TEST_F(BuffTriggerTest, HeroGetsTheBuffsOnceAndTheTriggerGoesASecondLater) {
+TEST_F(BuffTriggerTest, HeroGetsTheBuffsOnEachTouchAndTheTriggerGoesASecondLater) {
     auto& trigger = zone->AddComponent<BuffTriggerDispatcher>();
     trigger.buffData = {{"Def", 3.0f}, {"CritRate", 0.25f}};
     std::vector<std::string> pickups;
@@ -92,17 +92,22 @@ TEST_F(BuffTriggerTest, HeroGetsTheBuffsOnceAndTheTriggerGoesASecondLater) {
     EXPECT_EQ(pickups, (std::vector<std::string>{"BuffTrigger Def 3.000000",
                                                  "BuffTrigger CritRate 0.250000"}));
 
-    // Leaving and touching again within the second gives nothing more.
+    // Staying on it gives nothing more; leaving and touching again within the second gives
+    // the list again.
+    driver.RunFrames(1);
+    EXPECT_EQ(Sheet().Def, 3.0f);
     Place(*hero, kAway);
     Place(*hero, kInside);
-    EXPECT_EQ(Sheet().Def, 3.0f);
-    EXPECT_EQ(pickups.size(), 2u);
+    EXPECT_EQ(Sheet().Def, 6.0f);
+    EXPECT_EQ(Sheet().CritRate, 0.5f);
+    EXPECT_EQ(pickups.size(), 4u);
+    EXPECT_EQ(pickups[2], "BuffTrigger Def 3.000000");
 
-    driver.RunFrames(45);  // 0.94 s after the contact
+    driver.RunFrames(44);  // 0.94 s after the first contact
     EXPECT_TRUE(zoneRef);
     driver.RunFrames(5);
     EXPECT_FALSE(zoneRef);
-    EXPECT_EQ(Sheet().Def, 3.0f) << "the buffs stay for the run";
+    EXPECT_EQ(Sheet().Def, 6.0f) << "the buffs stay for the run";
 }
 
 TEST_F(BuffTriggerTest, PausedGameKeepsTheSpentTrigger) {

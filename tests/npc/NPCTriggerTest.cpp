@@ -183,14 +183,13 @@ TEST_F(NPCTriggerTest, BlacksmithOffersWhatTheScrollDrawGivesForWeapons) {
     EXPECT_FALSE(VolumeOn());
 }
 
-TEST_F(NPCTriggerTest, BlacksmithWithNothingToOfferOpensNoTrade) {
+TEST_F(NPCTriggerTest, BlacksmithWithNothingToOfferSendsTheEmptyDraw) {
     auto& smith = character->AddComponent<NPCBlackSmithTrigger>();
     smith.GetScrolls = [](int, const Bus::ScrollTypeList&) { return Bus::ScrollList{}; };
     const Engine::Ref<Engine::SceneObject> characterRef = character;
-    Engine::LogCapture capture;
     Place(*hero, kInside);
-    EXPECT_TRUE(log.meetings.empty());
-    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "no trade opens"));
+    ASSERT_EQ(log.meetings.size(), 1u) << "the meeting is sent with what the draw gave";
+    EXPECT_TRUE(std::any_cast<Bus::ScrollList>(log.meetings[0].args[0]).empty());
     EXPECT_TRUE(smith.IsSpent());
     driver.RunSeconds(3.1);
     EXPECT_FALSE(characterRef);

@@ -156,8 +156,10 @@ TEST_F(RunLifeCycleTest, AFreshRunStartsInOrderEndsOncePaysOnceRestartsAndGoesHo
     // A restart is a new run in the same scene: it can end and pay again.
     order.clear();
     Run().GameRestart();
+    // The book's preset is granted once, by the scroll manager in the restart event: the run
+    // sends no second "GetScroll" for it.
     EXPECT_EQ(order, (std::vector<std::string>{"hero.Reset", "OnGameRestart", "OnGameStart",
-                                               "bus:HideLoadingIcon", "bus:GetScroll"}));
+                                               "bus:HideLoadingIcon"}));
     EXPECT_FALSE(Run().IsGameFinished());
     EXPECT_EQ(Run().CurMode(), GameMode::Normal);
     order.clear();
@@ -251,9 +253,13 @@ TEST_F(RunLifeCycleTest, AStartUpThatFailsIsLoggedAndStillStartsTheRun) {
         scene.CreateObject("GameManager").AddComponent<GameManager>();
     });
     Engine::LogCapture log;
-    PlayUntilStarted(GameMode::Normal, 1);
-    EXPECT_TRUE(log.Contains("the run's start-up failed"));
+    Root().PlayGame(GameMode::Normal, 1);
+    ASSERT_TRUE(RunUntilScene("PrototypeScene"));
+    ASSERT_TRUE(driver->RunUntil([&] { return log.Contains("the run's start-up failed"); }, 50));
+    driver->RunFrames(5);
     EXPECT_TRUE(Run().isInited) << "the run goes on with what was set up";
+    EXPECT_EQ(std::count(order.begin(), order.end(), "bus:GameStart"), 0)
+        << "a start-up that did not finish is not announced";
     EXPECT_EQ(std::count(order.begin(), order.end(), "bus:HideLoadingIcon"), 2)
         << "the loading icon never stays up";
     Run().GoLobby();

@@ -166,7 +166,9 @@ TEST_F(RunSceneWiringTest, EnemiesShowTheirDamageCountItAndCarryTheirDefenceAsAS
             std::vector<UI::HealthChangeUI*> numbers;
             RunScene().CollectActive(numbers);
             numbersSeen = std::max(numbersSeen, static_cast<int>(numbers.size()));
-            return numbersSeen > 0 && defendedSeen > 0 && plainSeen > 0;
+            // The swords may land the first hits: the walk goes on until an arrow has too.
+            return numbersSeen > 0 && defendedSeen > 0 && plainSeen > 0 &&
+                   statistic->DamageDict()->contains(DamageOrigin::Arrow);
         },
         20000))
         << numbersSeen << " numbers, " << defendedSeen << " defended, " << plainSeen << " plain";

@@ -101,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(ScrollBookSceneTest, TheBookPageShowsSixSlotsOfANewSaveLockedByKind) {
+TEST_F(ScrollBookSceneTest, TheBookPageShowsSevenSlotsOfANewSaveLockedByKind) {
     Engine::LogCapture log;
     OpenBook([](Common::GameSave& save) {
         EXPECT_EQ(save.ScrollBook_Preset.size(),
@@ -110,13 +110,16 @@ TEST_F(ScrollBookSceneTest, TheBookPageShowsSixSlotsOfANewSaveLockedByKind) {
     });
     const auto* slots = Find<Lobby::UIScrollSlots>();
     ASSERT_NE(slots, nullptr);
-    ASSERT_EQ(slots->m_slots.size(), 6u);
+    // Two Normal, two Rare, one Epic, one Legendary and one Curse slot.
+    ASSERT_EQ(slots->m_slots.size(), 7u);
     const SlotState expected[] = {SlotState::Locked, SlotState::LockedAndBlocked,
                                   SlotState::Locked, SlotState::LockedAndBlocked,
-                                  SlotState::Locked, SlotState::Locked};
-    for (int i = 0; i < 6; ++i) {
+                                  SlotState::Locked, SlotState::Locked,
+                                  SlotState::Locked};
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(Slot(i).State(), expected[i]) << "slot " << i;
     }
+    EXPECT_EQ(slots->m_slots[6]->slotType, Game::ScrollType::Curse);
     EXPECT_EQ(Save().ScrollBook_Preset.size(),
               static_cast<std::size_t>(Common::GameSave::kScrollBookPresetCount));
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[ScrollBook]"));

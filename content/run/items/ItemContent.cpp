@@ -49,8 +49,8 @@ void PlainItem(Engine::SceneObject& object) {
 
 Item::DropItemConfig BuiltInConfig() {
     Item::DropItemConfig config;
-    config.items = {"RandomBuffChest", "TalentScrollChest", kScrollDrop,
-                    "Item_Magnet",     "Item_HealthPotion", "Item_Bomb"};
+    config.items = {kBuffChestDrop, "TalentScrollChest", kScrollDrop,
+                    "Item_Magnet",  "Item_HealthPotion", "Item_Bomb"};
     config.gold = "Drop_Gold";
     config.exp = "Drop_Exp";
     return config;
@@ -71,7 +71,7 @@ void RegisterItemTemplates(Engine::TemplateRegistry& templates) {
         AddTrigger(orb, 0.3f);
         orb.AddComponent<Game::DropExpItem>();
     });
-    templates.Register("RandomBuffChest", [](Engine::SceneObject& chest) {
+    templates.Register(kBuffChestDrop, [](Engine::SceneObject& chest) {
         AddShape(chest, Engine::ShapeRenderer::Shape::Box, 0.6f,
                  Engine::Color{0.25f, 0.45f, 1.0f, 1.0f});
         AddTrigger(chest, 0.5f);

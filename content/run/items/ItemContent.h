@@ -26,6 +26,8 @@ namespace Quarn::Content {
 
 /// The scroll pick-up that bosses and chest enemies leave.
 inline constexpr const char* kScrollDrop = "ScrollChest";
+/// The buff chest: one random buff of the run's enemy-buff table.
+inline constexpr const char* kBuffChestDrop = "RandomBuffChest";
 
 /// Registers the pickup templates: the coin "Drop_Gold", the orb "Drop_Exp", the buff chest
 /// "RandomBuffChest", the talent chest "TalentScrollChest" (a weapon choice), the scroll

@@ -145,8 +145,9 @@ const EnemyConfigs& EnemyConfigAssets() {
         made.archer->Exp = 10;
         made.chest->Exp = 12;
         made.chest->DropItem = kScrollDrop;
-        // The armoured ones carry their defence as a status badge.
+        // The armoured ones carry their defence as a status badge, and a buff chest.
         made.brute->Defense = 4.0f;
+        made.brute->DropItem = kBuffChestDrop;
         made.brute->Exp = 15;
         made.warlord = Enemy("Warlord", 550, 15,
                              BodyTemplate("Enemy_Warlord", glm::vec3(1.2f, 2.0f, 1.2f),

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
+#include "run/weapons/DragonProjectile.h"
 #include "run/world/AreaBossSelector.h"
 #include "run/world/AreaPortal.h"
 #include "run/world/AreaTreeGenerator.h"
@@ -182,6 +183,20 @@ void AuthorCharacter(EventInteractItem& area) {
     }
 }
 
+// Buff chests (brutes drop them too) lie at the end of the plain path and of the elite path.
+// Wind zones bend the arrows between the wide path's first enemies and across the mixed path.
+void AuthorDropsAndWind(AreaInteractItem& area) {
+    if (area.name == "Area_Forest_Wide") {
+        area.areaZoneItems.push_back({{17.0f}, kWindZoneKey});
+    } else if (area.name == "Area_Forest_Normal") {
+        area.dropItems.push_back({48.0f, kBuffChestDrop});
+    } else if (area.name == "Area_Forest_Elite") {
+        area.dropItems.push_back({47.0f, kBuffChestDrop});
+    } else if (area.name == "Area_Forest_Mix") {
+        area.areaZoneItems.push_back({{25.0f}, kWindZoneKey});
+    }
+}
+
 // Buff plates in the lane's middle on the longer paths, between their enemies.
 void AuthorBuffTriggers(AreaInteractItem& area) {
     if (area.name == "Area_Forest_Wide") {
@@ -206,6 +221,7 @@ void AuthorBase(AreaInteractItem& area) {
     } else if (area.name == "Area_Tower_Approach") {
         area.enemyList = PathEnemies({15, 30}, {e.slime});
     }
+    AuthorDropsAndWind(area);
     AuthorEnemyShots(area);
     AuthorHazardEnemies(area);
     AuthorControllerEnemies(area);
@@ -286,6 +302,18 @@ const Engine::ObjectTemplate& BossStageZoneTemplate() {
     return zone;
 }
 
+const Engine::ObjectTemplate& WindZoneTemplate() {
+    static const Engine::ObjectTemplate zone(kWindZoneKey, [](Engine::SceneObject& root) {
+        Slab(root, glm::vec3(kLaneWidth * 2.0f, 2.0f, 1.0f),
+             Engine::Color{0.7f, 0.9f, 1.0f, 0.35f});
+        // A side wind: an arrow aimed at a target ahead drifts toward +x for half a second.
+        auto& wind = root.AddComponent<Game::WindArea>();
+        wind.windForce = glm::vec3(0.8f, 0.0f, 0.0f);
+        wind.endValueTime = 0.5f;
+    });
+    return zone;
+}
+
 const Engine::ObjectTemplate& GameEndObjectTemplate() {
     static const Engine::ObjectTemplate end("GameEndObject", [](Engine::SceneObject& root) {
         Slab(root, glm::vec3(kLaneWidth * 2.0f, 2.0f, 0.5f), Engine::Color{1.0f, 0.9f, 0.3f, 1.0f});
@@ -354,6 +382,7 @@ Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& s
     world.portalGroupTemplate = PortalGroupTemplate();
     world.gameEndObject = GameEndObjectTemplate();
     world.zoneTemplates.emplace(kBossStageZoneKey, BossStageZoneTemplate());
+    world.zoneTemplates.emplace(kWindZoneKey, WindZoneTemplate());
     BuildMoveHazards(scene, setup.run, world);
     world.zoneTemplates.emplace(kHasteTriggerKey, HasteTriggerTemplate());
     world.zoneTemplates.emplace(kVigourTriggerKey, VigourTriggerTemplate());

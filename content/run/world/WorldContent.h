@@ -28,6 +28,8 @@ namespace Quarn::Content {
 
 /// The key of the boss stop zone's template.
 inline constexpr const char* kBossStageZoneKey = "BossStageZone";
+/// The zone across the lane that bends the arrows flying through it.
+inline constexpr const char* kWindZoneKey = "WindZone";
 
 /// The portal group: its manager with the portal look-up.
 const Engine::ObjectTemplate& PortalGroupTemplate();
@@ -35,6 +37,8 @@ const Engine::ObjectTemplate& PortalGroupTemplate();
 const Engine::ObjectTemplate& BossStageZoneTemplate();
 /// The chapter's end object.
 const Engine::ObjectTemplate& GameEndObjectTemplate();
+/// The wind zone placed by the area content under kWindZoneKey.
+const Engine::ObjectTemplate& WindZoneTemplate();
 
 /// The catalogue with the authored content of each asset it names (enemies, bosses, event
 /// enemies, stop zones); an asset the code authors nothing for keeps what the file gave it.

@@ -85,7 +85,7 @@ void DelayAccelerationSkillProcess::Launch(Creature::Creature& creature, float x
         return;
     }
     Engine::SceneObject* hint =
-        hintTemplate.Instantiate(creature.GetWorld(), creature.GetSceneObject().Parent());
+        hintTemplate.Instantiate(creature.GetWorld(), EnemySteps::CastParent(creature));
     if (hint == nullptr) {
         return;
     }

@@ -82,14 +82,22 @@ glm::vec3 NormalizeOrZero(const glm::vec3& v) {
     return length > 0.00001f ? v / length : glm::vec3(0.0f);
 }
 
+Engine::SceneObject* CastParent(const Creature::Creature& creature) {
+    const Engine::SceneObject& object = creature.GetSceneObject();
+    if (object.ActiveInHierarchy()) {
+        return object.Parent();
+    }
+    GameManager* run = Run(creature);
+    return run != nullptr ? run->GetCastObjNode() : nullptr;
+}
+
 Engine::SceneObject* CreateProjectileObject(const Engine::ObjectTemplate& projectile,
                                             Creature::Creature& creature,
                                             const glm::vec3& position) {
     if (!projectile.IsValid()) {
         return nullptr;
     }
-    Engine::SceneObject* object =
-        projectile.Instantiate(creature.GetWorld(), creature.GetSceneObject().Parent());
+    Engine::SceneObject* object = projectile.Instantiate(creature.GetWorld(), CastParent(creature));
     if (object != nullptr) {
         object->GetTransform().SetPosition(position);
     }

@@ -45,7 +45,12 @@ glm::vec3 ShootOrigin(const Creature::Creature& creature);
 /// The vector divided by its length, or zero for a length of 0.00001 or less.
 glm::vec3 NormalizeOrZero(const glm::vec3& v);
 
-/// Makes a projectile template under the node holding the creature, at position; null when
+/// Where a cast puts what it makes: the node holding the creature while the creature is in
+/// play, else (it died and its pool parked it inactive) the run's cast-object node, so that a
+/// cast running on after its caster's death still makes live objects.
+Engine::SceneObject* CastParent(const Creature::Creature& creature);
+
+/// Makes a projectile template under the cast's parent (CastParent), at position; null when
 /// the template is unset or fails to build.
 Engine::SceneObject* CreateProjectileObject(const Engine::ObjectTemplate& projectile,
                                             Creature::Creature& creature,

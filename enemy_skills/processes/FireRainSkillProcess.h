@@ -14,12 +14,13 @@ class AudioClip;
 namespace Quarn::Game {
 
 /// Holds the enemy's casting animation ("isCasting") while a ground hint marks the hero's spot
-/// and the volley falls onto it; the volley is the enemy's cast object. The enemy's death lets
-/// go of the casting animation, so a pooled enemy starts its next life standing.
+/// and the volley falls onto it; the volley is the enemy's cast object. A death during the
+/// cast leaves the flag set on the pooled enemy; its next life starts standing, as the binding
+/// of that life clears it.
 class FireRainSkillProcess : public Skill::BaseSkillProcess {
 public:
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;
-    void EndProcess(Creature::Creature* creature) override;
+    void InitProcess(Creature::Creature& creature) override;
 
     Engine::ObjectTemplate castObj;
     Engine::ObjectTemplate hintObj;

@@ -129,7 +129,10 @@ TEST_F(PooledHazardEnemyTest, ADeadEnemyComesBackWithoutItsCastingPoseBeamOrRunn
     ASSERT_TRUE(animator->GetBool("isCasting"));
     Kill(*caller);
     Frames(1);
-    EXPECT_FALSE(animator->GetBool("isCasting"));
+    EXPECT_TRUE(animator->GetBool("isCasting")) << "the death lets nothing go";
+    ASSERT_EQ(Spawn(e.firecaller), caller) << "the pool hands the same body out";
+    EXPECT_FALSE(animator->GetBool("isCasting")) << "its next life starts standing";
+    Kill(*caller);
 
     // The beamer dies holding its beam.
     Game::BaseEnemy* beamer = Spawn(e.beamer);

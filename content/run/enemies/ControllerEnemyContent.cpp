@@ -6,6 +6,7 @@
 
 #include "content/run/enemy_hazards/HazardEnemyContent.h"
 #include "content/run/enemy_moves/MoveEnemyContent.h"
+#include "content/run/enemy_shots/EnemyShotContent.h"
 #include "content/run/world/EnemyContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/boss/BlackKnightController.h"
@@ -17,6 +18,7 @@
 #include "creatures/enemy/controllers/FollowPlayerWalk.h"
 #include "creatures/enemy/controllers/ShamanMonsterController.h"
 #include "creatures/skills/SkillConfig.h"
+#include "enemy_skills/processes/AimPlayerFireSkillProcess.h"
 #include "enemy_skills/processes/SummonEnemySkillProcess.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -145,13 +147,14 @@ ControllerEnemyConfigs MakeAll() {
             }),
         {});
     made.bossWall->Exp = 0;
-    made.brother = AuthoredEnemy("Brother", 12, 7,
-                                 Body<BrotherMonsterController>(
-                                     "Enemy_Brother", {0.5f, 1.1f, 0.5f}, {0.2f, 0.8f, 0.8f, 1.0f},
-                                     [](Engine::SceneObject& root, BrotherMonsterController&) {
-                                         root.AddComponent<FollowPlayerWalk>();
-                                     }),
-                                 {EnemyShotSkill("Brother_Fire", 1, 2.5f, 6.0f, 0.5f, 6.0f)});
+    made.brother =
+        AuthoredEnemy("Brother", 12, 7,
+                      Body<BrotherMonsterController>(
+                          "Enemy_Brother", {0.5f, 1.1f, 0.5f}, {0.2f, 0.8f, 0.8f, 1.0f},
+                          [](Engine::SceneObject& root, BrotherMonsterController&) {
+                              root.AddComponent<FollowPlayerWalk>();
+                          }),
+                      {TimedSkill("Brother_Fire", AimedFireProcess(), {}, 2.5f, 6.0f, 6.0f, 0.5f)});
     made.brother->Exp = 0;
 
     auto wave = std::make_shared<Skill::SummonAllEnemySkillProcess>();

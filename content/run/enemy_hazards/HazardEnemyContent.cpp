@@ -11,8 +11,10 @@
 #include "content/run/world/EnemyContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/anim/AnimStateBehaviours.h"
 #include "creatures/enemy/controllers/ShamanMonsterController.h"
 #include "creatures/enemy/controllers/SimpleMonsterController.h"
+#include "creatures/skills/DangerHint.h"
 #include "creatures/skills/SkillConfig.h"
 #include "enemy_skills/hazards/BlackHoleController.h"
 #include "enemy_skills/hazards/DOTController.h"
@@ -37,6 +39,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/anim/Animator.h"
+#include "engine/render/fx/LineRenderer.h"
 #include "run/pools/AutoDestroy.h"
 #include "run/world/AreaInteractItem.h"
 
@@ -69,6 +72,46 @@ void EndAfter(Engine::SceneObject& root, float seconds) {
 Engine::ObjectTemplate Mark(const std::string& key, float diameter, Color color, float seconds) {
     return Engine::ObjectTemplate(key, [diameter, color, seconds](Engine::SceneObject& root) {
         Shape(root, ShapeRenderer::Shape::Disc, glm::vec3(diameter), color);
+        EndAfter(root, seconds);
+    });
+}
+
+// A line drawn from the attacker to the hero, lifted over the lane, for `seconds`.
+Engine::ObjectTemplate LineMark(const std::string& key, Color color, float seconds) {
+    return Engine::ObjectTemplate(key, [color, seconds](Engine::SceneObject& root) {
+        auto& line = root.AddComponent<Engine::LineRenderer>();
+        line.SetWidth(5.0f, 2.0f);
+        line.SetColors(color, color);
+        root.AddComponent<Skill::DangerHintLineRenderer>().lineRenderer = &line;
+        EndAfter(root, seconds);
+    });
+}
+
+// A range on the ground whose gauge fills while it turns from `from` to `to` over `seconds`.
+Engine::ObjectTemplate RangeMark(const std::string& key, float diameter, Color from, Color to,
+                                 float seconds) {
+    return Engine::ObjectTemplate(key, [diameter, from, to, seconds](Engine::SceneObject& root) {
+        auto& area = Shape(root, ShapeRenderer::Shape::Disc, glm::vec3(diameter), from);
+        Engine::SceneObject& gauge = root.GetWorld().CreateObject("Gauge", &root);
+        Shape(gauge, ShapeRenderer::Shape::Box, glm::vec3(diameter * 0.1f, 0.5f, 0.02f), to);
+        auto& range = root.AddComponent<Skill::DangerHintRange>();
+        range.spriteRender = &area;
+        range.inner = &gauge;
+        range.originColor = from;
+        range.targetColor = to;
+        range.showTime = seconds;
+        EndAfter(root, seconds);
+    });
+}
+
+// A marker that turns half a circle and shrinks to half before it goes after `seconds`.
+Engine::ObjectTemplate SpinMark(const std::string& key, float diameter, Color color,
+                                float seconds) {
+    return Engine::ObjectTemplate(key, [diameter, color, seconds](Engine::SceneObject& root) {
+        Shape(root, ShapeRenderer::Shape::Disc, glm::vec3(diameter), color);
+        auto& spin = root.AddComponent<Skill::AutoRotateScale>();
+        spin.waitTime = seconds * 0.25f;
+        spin.showTime = seconds * 0.75f;
         EndAfter(root, seconds);
     });
 }
@@ -215,15 +258,20 @@ std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, s
     return config;
 }
 
-// Idle and the held casting pose of the fire caller, switched by "isCasting".
+// Idle and the held casting pose of the fire caller, switched by "isCasting". The pose plays
+// quicker than the idle and counts how long it has been held in "castTime".
 std::shared_ptr<const Engine::AnimatorControllerAsset> CastingController() {
     static const auto asset = [] {
+        Creature::Enemy::RegisterAnimStateBehaviours();
         std::string error;
         auto made = Engine::AnimatorControllerAsset::FromJson(nlohmann::ordered_json::parse(R"({
-          "parameters": [{"name": "isCasting", "type": "bool"}],
+          "parameters": [{"name": "isCasting", "type": "bool"},
+                         {"name": "castTime", "type": "float"}],
           "defaultState": "Idle",
           "states": [{"name": "Idle", "length": 1.0, "loop": true},
-                     {"name": "Casting", "length": 1.0, "loop": true}],
+                     {"name": "Casting", "length": 1.0, "loop": true, "behaviours": [
+                       {"type": "AttackStateSpeedControl", "speed": 1.5},
+                       {"type": "ResetTimer", "timerName": "castTime"}]}],
           "transitions": [
             {"from": "Idle", "to": "Casting",
              "conditions": [{"parameter": "isCasting", "mode": "if"}], "duration": 0},
@@ -252,24 +300,25 @@ HazardEnemyConfigs MakeShooters() {
 
     auto slash = std::make_shared<Game::UpwardSlashSkillProcess>();
     slash->castObj = Shot("Shot_Slash", 0.15f, {0.9f, 0.9f, 0.9f, 1.0f});
-    slash->aimObj = Mark("Aim_Slash", 0.4f, {1.0f, 1.0f, 1.0f, 0.5f}, 1.1f);
+    slash->aimObj = LineMark("Aim_Slash", {1.0f, 1.0f, 1.0f, 0.6f}, 1.1f);
     m.slasher =
         Enemy("Slasher", 60, 5, Body("Enemy_Slasher", {0.5f, 1.0f, 0.5f}, {0.6f, 0.6f, 0.7f, 1}),
               TimedSkill("Enemy_UpwardSlash", slash, {}, 4.0f, 8.0f, 1.0f, 1.0f));
 
     auto blade = std::make_shared<Game::MagicBladeSkillProcess>();
     blade->castObj = Shot("Shot_MagicBlade", 0.15f, {0.5f, 0.7f, 1.0f, 1.0f});
-    blade->aimObj = Mark("Aim_MagicBlade", 0.4f, {0.5f, 0.7f, 1.0f, 0.5f}, 1.1f);
+    blade->aimObj =
+        RangeMark("Aim_MagicBlade", 0.6f, {0.5f, 0.7f, 1.0f, 0.4f}, {1.0f, 0.2f, 0.2f, 0.6f}, 1.1f);
     m.bladeMage = Enemy("BladeMage", 60, 5,
                         Body("Enemy_BladeMage", {0.5f, 1.2f, 0.5f}, {0.3f, 0.4f, 0.9f, 1}),
                         TimedSkill("Enemy_MagicBlade", blade, {}, 4.0f, 8.0f, 1.0f, 1.0f));
 
     auto face = std::make_shared<Game::FaceHeroProjectileSkillProcess>();
     face->speed = 1.0f;
-    m.watcher = Enemy(
-        "Watcher", 50, 4, Body("Enemy_Watcher", {0.5f, 0.9f, 0.5f}, {0.2f, 0.6f, 0.4f, 1}),
-        TimedSkill("Enemy_FaceHeroShot", face, Shot("Shot_Watcher", 0.12f, {0.3f, 1.0f, 0.5f, 1}),
-                   4.0f, 8.0f, 1.0f, 1.0f));
+    m.watcher =
+        Enemy("Gazer", 50, 4, Body("Enemy_Gazer", {0.5f, 0.9f, 0.5f}, {0.2f, 0.6f, 0.4f, 1}),
+              TimedSkill("Enemy_FaceHeroShot", face,
+                         Shot("Shot_Gazer", 0.12f, {0.3f, 1.0f, 0.5f, 1}), 4.0f, 8.0f, 1.0f, 1.0f));
 
     m.pyromancer = Enemy(
         "Pyromancer", 60, 4, Body("Enemy_Pyromancer", {0.5f, 1.1f, 0.5f}, {0.8f, 0.3f, 0.1f, 1}),
@@ -337,7 +386,7 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
     auto dragon = std::make_shared<Game::DragonFireSkillProcess>();
     dragon->castObj_1 = Shot("Shot_DrakeFire", 0.15f, kFire);
     dragon->castObj_2 = Shot("Shot_DrakeBlaze", 0.22f, {1.0f, 0.25f, 0.05f, 1});
-    dragon->aimObj = Mark("Aim_DrakeFire", 0.5f, {1.0f, 0.4f, 0.1f, 0.5f}, 0.9f);
+    dragon->aimObj = SpinMark("Aim_DrakeFire", 0.5f, {1.0f, 0.4f, 0.1f, 0.5f}, 0.9f);
     m.drake =
         Enemy("Drake", 110, 5, Body("Enemy_Drake", {0.9f, 0.9f, 1.1f}, {0.7f, 0.15f, 0.1f, 1}),
               TimedSkill("Dragon_Fire", dragon, {}, 6.0f, 8.0f, 3.0f, 1.0f));

@@ -8,6 +8,7 @@
 #include "content/run/enemies/ControllerEnemyContent.h"
 #include "content/run/world/EnemyContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
+#include "creatures/enemy/anim/AnimStateBehaviours.h"
 #include "creatures/enemy/boss/SummonerMonsterController.h"
 #include "creatures/enemy/controllers/SimpleMonsterController.h"
 #include "creatures/skills/SkillConfig.h"
@@ -125,6 +126,8 @@ std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, s
 // The sleeping dragon's animator: it lies low while "Sleep" holds and rises when it clears.
 std::shared_ptr<const Engine::AnimatorControllerAsset> SleepController() {
     static const auto asset = [] {
+        Creature::Enemy::RegisterAnimStateBehaviours();
+        // Once awake it stays so: the awake pose holds "Sleep" down while it plays.
         const auto json = nlohmann::ordered_json::parse(R"({
             "parameters": [{"name": "Sleep", "type": "bool", "default": true}],
             "defaultState": "Sleep",
@@ -132,7 +135,8 @@ std::shared_ptr<const Engine::AnimatorControllerAsset> SleepController() {
                 {"name": "Sleep", "length": 2.0, "loop": true,
                  "curves": [{"property": "scale.y", "keys": [[0, 0.5], [1.0, 0.55], [2.0, 0.5]]}]},
                 {"name": "Awake", "length": 1.0, "loop": true,
-                 "curves": [{"property": "scale.y", "keys": [[0, 1.0], [1.0, 1.0]]}]}
+                 "curves": [{"property": "scale.y", "keys": [[0, 1.0], [1.0, 1.0]]}],
+                 "behaviours": [{"type": "BoolOperator2", "boolName": "Sleep", "status": true}]}
             ],
             "transitions": [
                 {"from": "Sleep", "to": "Awake",

@@ -3,15 +3,20 @@
 // support and melee kind on its way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <set>
 #include <string>
 
 #include "app/MainManager.h"
 #include "content/run/enemy_moves/MoveEnemyContent.h"
+#include "content/run/enemy_shots/EnemyShotContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/SkillConfig.h"
+#include "enemy_skills/projectiles/EnemyThrowProjectile.h"
 #include "enemy_skills/spawners/BrotherSpawnManager.h"
 #include "enemy_skills/traps/RockTrap.h"
 #include "engine/core/LogCapture.h"
@@ -71,6 +76,18 @@ void LeaveOpenPanels(Engine::Scene& scene) {
             panel->ClosePanel();
         }
     }
+}
+
+// Answers the offers and leaves the panels that would hold the run's time.
+void KeepTheRunGoing(Game::GameManager& run) {
+    AnswerOpenOffers(run);
+    Engine::Scene& scene = run.GetSceneObject().GetScene();
+    LeaveOpenPanels<UI::UIGetEventPanel>(scene);
+    LeaveOpenPanels<UI::UIGetItemPanel>(scene);
+    LeaveOpenPanels<UI::UIAngelPanel>(scene);
+    LeaveOpenPanels<UI::UINPCDevilPanel>(scene);
+    LeaveOpenPanels<UI::UIMerchantPanel>(scene);
+    LeaveOpenPanels<UI::UIBlackSmithPanel>(scene);
 }
 
 class NormalChapterHazardsTest : public Testing::AppFixture {
@@ -138,14 +155,7 @@ TEST_F(NormalChapterHazardsTest, TheChapterMeetsTheRockTrapTheRivalAndEveryKindO
         glm::vec3 position = heroNode->GetTransform().Position();
         position.x = Testing::SteerFor(*world, position.z, 3.0f);
         heroNode->GetTransform().SetPosition(position);
-        AnswerOpenOffers(run);
-        Engine::Scene& scene = run.GetSceneObject().GetScene();
-        LeaveOpenPanels<UI::UIGetEventPanel>(scene);
-        LeaveOpenPanels<UI::UIGetItemPanel>(scene);
-        LeaveOpenPanels<UI::UIAngelPanel>(scene);
-        LeaveOpenPanels<UI::UINPCDevilPanel>(scene);
-        LeaveOpenPanels<UI::UIMerchantPanel>(scene);
-        LeaveOpenPanels<UI::UIBlackSmithPanel>(run.GetSceneObject().GetScene());
+        KeepTheRunGoing(run);
         driver->RunFrames(1);
     }
     ASSERT_LT(frame, kFrameLimit) << "the chapter did not end";
@@ -168,6 +178,84 @@ TEST_F(NormalChapterHazardsTest, TheChapterMeetsTheRockTrapTheRivalAndEveryKindO
                               "has no physics body", "needs a box body", "is malformed"}) {
         EXPECT_FALSE(log.Contains(fault)) << fault;
     }
+}
+
+// In the run scene the game builds: a shipped Rainmaker from the run's spawner and pool, killed
+// by the hero's arrows through the damage channel after its first lobs, still throws all 35; they
+// fly live under the run's cast-object node, and every one of them lands and goes.
+TEST_F(NormalChapterHazardsTest, AKilledRainmakersWaterFallThrowsAllItsLobsInTheRunScene) {
+    StartNormalRun(1);
+    Game::GameManager& run = *Game::GameManager::Instance();
+    Engine::SceneObject* heroNode = run.GetHeros();
+    ASSERT_NE(heroNode, nullptr);
+    Game::PlayerData& sheet = run.m_PlayerData();
+    sheet.Health.SetValue(1'000'000'000);
+    sheet.SpeedForwardMulti.SetValue(0.0f);    // the hero stands: only this caster comes near
+    sheet.ReviveDefMultiplier.SetValue(0.0f);  // a fifth of its health a lob: it takes none
+    sheet.NormalAtk_FinalAtkMultiplier.SetValue(0.0f);  // and its arrows spare it for now
+    const glm::vec3 at = heroNode->GetTransform().Position() + glm::vec3(0.0f, 0.0f, 5.0f);
+    Game::BaseEnemy* rainmaker = nullptr;
+    Game::WorldGenerator* world = run.GetWorldGenerator();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->curAreaNode, nullptr);
+    Engine::Task<void> spawn = Game::MonsterSpawnManager::Instance()->CreateMonster(
+        Content::EnemyShotAssets().rainmaker, run.GetEnemyRoot(), at, world->curAreaNode->ID,
+        Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
+        [&rainmaker](Game::BaseEnemy* made) { rainmaker = made; });
+    ASSERT_TRUE(driver->RunUntil([&rainmaker] { return rainmaker != nullptr; }, 30));
+
+    // The lobs of this cast leave from where the rainmaker stands.
+    std::vector<Engine::Ref<Engine::SceneObject>> lobs;
+    int afterDeath = 0;
+    int afterDeathUnderCastNode = 0;
+    const auto look = [&] {
+        for (auto* lob : World().GetSceneManager().FindAllActive<Game::EnemyThrowProjectile>()) {
+            Engine::SceneObject& object = lob->GetSceneObject();
+            const bool known = std::any_of(lobs.begin(), lobs.end(),
+                                           [&object](const auto& r) { return r.Get() == &object; });
+            const glm::vec3 p = object.GetTransform().Position();
+            if (!known && std::abs(p.x - at.x) < 0.6f && std::abs(p.z - at.z) < 0.6f) {
+                lobs.emplace_back(&object);
+                if (rainmaker->IsDead()) {
+                    ++afterDeath;
+                    afterDeathUnderCastNode += object.Parent() == run.GetCastObjNode() ? 1 : 0;
+                }
+            }
+        }
+    };
+    Skill::BaseSkill& skill = *rainmaker->Skills().front();
+    ASSERT_TRUE(driver->RunUntil(
+        [&] {
+            look();
+            return !skill.IsAvailable();
+        },
+        600))
+        << "the rainmaker casts its water fall";
+    for (int frame = 0; frame < 40; ++frame) {
+        driver->RunFrames(1);
+        look();
+    }
+    ASSERT_GT(lobs.size(), 0u);
+    ASSERT_LT(lobs.size(), 35u);
+    sheet.NormalAtk_FinalAtkMultiplier.SetValue(1000.0f);
+    ASSERT_TRUE(driver->RunUntil(
+        [&] {
+            look();
+            return !rainmaker->IsActiveAndEnabled();
+        },
+        300))
+        << "the hero's arrows kill it and its pool takes it back";
+    EXPECT_TRUE(rainmaker->IsDead());
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+        KeepTheRunGoing(run);  // the kill's experience may open a panel that holds the time
+        driver->RunFrames(1);
+        look();
+    }
+    EXPECT_EQ(lobs.size(), 35u) << "the whole water fall";
+    EXPECT_GT(afterDeath, 0);
+    EXPECT_EQ(afterDeathUnderCastNode, afterDeath) << "made after the death: under the cast node";
+    EXPECT_TRUE(std::none_of(lobs.begin(), lobs.end(), [](const auto& r) { return r.Get(); }))
+        << "every lob landed and went";
 }
 
 TEST(MoveEnemyContentTest, EveryProcessOfTheKindsIsUsedByAnAuthoredEnemyOfAPath) {

@@ -41,6 +41,7 @@
 #include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "tests/app/AppFixture.h"
+#include "tests/enemy/OpenRunPanels.h"
 #include "tests/enemy/PortalSteering.h"
 #include "tests/enemy/ShippedRunWorld.h"
 
@@ -52,43 +53,7 @@ struct Heard {
     void On(Event::EventArgs&) { ++count; }
 };
 
-void AnswerOpenOffers(Game::GameManager& run) {
-    auto* panels = static_cast<UI::UIManager*>(run.m_UIManager.Get());
-    if (panels == nullptr) {
-        return;
-    }
-    UI::UISelectEventPanel* open[] = {panels->m_uiSelectWeaponPanel.Get(),
-                                      panels->m_uiSelectEventPanel.Get()};
-    for (UI::UISelectEventPanel* panel : open) {
-        if (panel != nullptr && panel->IsOpen() && !panel->Cards().empty()) {
-            panel->Cards().front()->selectBtn->Click();
-            panel->confirmBtn->Click();
-        }
-    }
-}
-
-template <class Panel>
-void LeaveOpenPanels(Engine::Scene& scene) {
-    std::vector<Panel*> panels;
-    scene.CollectActive(panels);
-    for (Panel* panel : panels) {
-        if (panel->IsOpen()) {
-            panel->ClosePanel();
-        }
-    }
-}
-
-// Answers the offers and leaves the panels that would hold the run's time.
-void KeepTheRunGoing(Game::GameManager& run) {
-    AnswerOpenOffers(run);
-    Engine::Scene& scene = run.GetSceneObject().GetScene();
-    LeaveOpenPanels<UI::UIGetEventPanel>(scene);
-    LeaveOpenPanels<UI::UIGetItemPanel>(scene);
-    LeaveOpenPanels<UI::UIAngelPanel>(scene);
-    LeaveOpenPanels<UI::UINPCDevilPanel>(scene);
-    LeaveOpenPanels<UI::UIMerchantPanel>(scene);
-    LeaveOpenPanels<UI::UIBlackSmithPanel>(scene);
-}
+using Testing::KeepTheRunGoing;
 
 class NormalChapterHazardsTest : public Testing::AppFixture {
 protected:

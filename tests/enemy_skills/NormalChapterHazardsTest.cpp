@@ -29,6 +29,8 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
+#include "run/items/DropExpItem.h"
+#include "run/items/GoldItem.h"
 #include "run/world/AreaInteractItem.h"
 #include "run/world/WorldGenerator.h"
 #include "run_ui/SelectScrollItem.h"
@@ -221,6 +223,62 @@ TEST_F(NormalChapterHazardsTest, AKilledRainmakersWaterFallThrowsAllItsLobsInThe
     EXPECT_EQ(afterDeathUnderCastNode, afterDeath) << "made after the death: under the cast node";
     EXPECT_TRUE(std::none_of(lobs.begin(), lobs.end(), [](const auto& r) { return r.Get(); }))
         << "every lob landed and went";
+}
+
+// In the run scene: the shipped Thief, left alone by a standing hero, flees, turns, stands and
+// dies at the end of its run, and that death is an enemy's death of the run: it is heard by the
+// run and leaves its gold and experience where it fell.
+TEST_F(NormalChapterHazardsTest, TheThiefDiesAtTheEndOfItsRunWithItsDrops) {
+    StartNormalRun(1);
+    Game::GameManager& run = *Game::GameManager::Instance();
+    Engine::SceneObject* heroNode = run.GetHeros();
+    ASSERT_NE(heroNode, nullptr);
+    Game::PlayerData& sheet = run.m_PlayerData();
+    sheet.Health.SetValue(1'000'000'000);
+    sheet.SpeedForwardMulti.SetValue(0.0f);
+    sheet.NormalAtk_FinalAtkMultiplier.SetValue(0.0f);
+    Game::WorldGenerator* world = run.GetWorldGenerator();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->curAreaNode, nullptr);
+    Game::BaseEnemy* thief = nullptr;
+    Engine::Task<void> spawn = Game::MonsterSpawnManager::Instance()->CreateMonster(
+        Content::MoveEnemyAssets().thief, run.GetEnemyRoot(),
+        heroNode->GetTransform().Position() + glm::vec3(0.0f, 0.0f, 4.0f), world->curAreaNode->ID,
+        Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
+        [&thief](Game::BaseEnemy* made) { thief = made; });
+    ASSERT_TRUE(driver->RunUntil([&thief] { return thief != nullptr; }, 30));
+    int deaths = 0;
+    int goldAtDeath = 0;
+    int expAtDeath = 0;
+    run.OnEnemyDeath.Add([&](Game::BaseEnemy* enemy) {
+        if (enemy != thief) {
+            return;
+        }
+        ++deaths;
+        goldAtDeath =
+            static_cast<int>(World().GetSceneManager().FindAllActive<Game::GoldItem>().size());
+        expAtDeath =
+            static_cast<int>(World().GetSceneManager().FindAllActive<Game::DropExpItem>().size());
+    });
+    const int goldBefore =
+        static_cast<int>(World().GetSceneManager().FindAllActive<Game::GoldItem>().size());
+    const int expBefore =
+        static_cast<int>(World().GetSceneManager().FindAllActive<Game::DropExpItem>().size());
+    // 4 s straight, 1 s turning, 2 s standing: it dies 7 s after its cast.
+    for (int frame = 0; frame < 10 * 60 && deaths == 0; ++frame) {
+        KeepTheRunGoing(run);
+        driver->RunFrames(1);
+    }
+    ASSERT_EQ(deaths, 1) << "the end of the run is the thief's death";
+    EXPECT_TRUE(thief->IsDead());
+    driver->RunFrames(2);
+    EXPECT_FALSE(thief->IsActiveAndEnabled()) << "its pool took it back";
+    const int gold =
+        static_cast<int>(World().GetSceneManager().FindAllActive<Game::GoldItem>().size());
+    const int exp =
+        static_cast<int>(World().GetSceneManager().FindAllActive<Game::DropExpItem>().size());
+    EXPECT_GT(std::max(gold, goldAtDeath), goldBefore) << "its gold lies where it fell";
+    EXPECT_GT(std::max(exp, expAtDeath), expBefore) << "and its experience";
 }
 
 TEST(MoveEnemyContentTest, EveryProcessOfTheKindsIsUsedByAnAuthoredEnemyOfAPath) {

@@ -90,8 +90,45 @@ protected:
         ASSERT_TRUE(driver->RunUntil([this] { return started.count > 0; }, 120));
     }
 
+    /// A run whose hero stands and cannot be hurt, and whose arrows do nothing until asked.
+    Game::GameManager& StartStandingRun() {
+        StartNormalRun(1);
+        Game::GameManager& run = *Game::GameManager::Instance();
+        Game::PlayerData& sheet = run.m_PlayerData();
+        sheet.Health.SetValue(1'000'000'000);
+        sheet.SpeedForwardMulti.SetValue(0.0f);    // only the enemy a test places comes near
+        sheet.ReviveDefMultiplier.SetValue(0.0f);  // a lob takes a fifth of the health: none here
+        sheet.NormalAtk_FinalAtkMultiplier.SetValue(0.0f);
+        return run;
+    }
+
+    /// One shipped enemy from the run's spawner and pool, dz ahead of the hero; null when it did
+    /// not come.
+    Game::BaseEnemy* SpawnAhead(Game::GameManager& run,
+                                const std::shared_ptr<Creature::Enemy::EnemyConfig>& config,
+                                float dz) {
+        Game::WorldGenerator* world = run.GetWorldGenerator();
+        if (world == nullptr || world->curAreaNode == nullptr || run.GetHeros() == nullptr) {
+            return nullptr;
+        }
+        Game::BaseEnemy* made = nullptr;
+        spawns.push_back(Game::MonsterSpawnManager::Instance()->CreateMonster(
+            config, run.GetEnemyRoot(),
+            run.GetHeros()->GetTransform().Position() + glm::vec3(0.0f, 0.0f, dz),
+            world->curAreaNode->ID, Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
+            [&made](Game::BaseEnemy* enemy) { made = enemy; }));
+        driver->RunUntil([&made] { return made != nullptr; }, 30);
+        return made;
+    }
+
+    template <class T>
+    int CountLive() {
+        return static_cast<int>(World().GetSceneManager().FindAllActive<T>().size());
+    }
+
     Heard started;
     Heard victory;
+    std::vector<Engine::Task<void>> spawns;
     Event::SubscriptionList subscriptions_;
 };
 
@@ -151,25 +188,10 @@ TEST_F(NormalChapterHazardsTest, TheChapterMeetsTheRockTrapTheRivalAndEveryKindO
 // by the hero's arrows through the damage channel after its first lobs, still throws all 35; they
 // fly live under the run's cast-object node, and every one of them lands and goes.
 TEST_F(NormalChapterHazardsTest, AKilledRainmakersWaterFallThrowsAllItsLobsInTheRunScene) {
-    StartNormalRun(1);
-    Game::GameManager& run = *Game::GameManager::Instance();
-    Engine::SceneObject* heroNode = run.GetHeros();
-    ASSERT_NE(heroNode, nullptr);
-    Game::PlayerData& sheet = run.m_PlayerData();
-    sheet.Health.SetValue(1'000'000'000);
-    sheet.SpeedForwardMulti.SetValue(0.0f);    // the hero stands: only this caster comes near
-    sheet.ReviveDefMultiplier.SetValue(0.0f);  // a fifth of its health a lob: it takes none
-    sheet.NormalAtk_FinalAtkMultiplier.SetValue(0.0f);  // and its arrows spare it for now
-    const glm::vec3 at = heroNode->GetTransform().Position() + glm::vec3(0.0f, 0.0f, 5.0f);
-    Game::BaseEnemy* rainmaker = nullptr;
-    Game::WorldGenerator* world = run.GetWorldGenerator();
-    ASSERT_NE(world, nullptr);
-    ASSERT_NE(world->curAreaNode, nullptr);
-    Engine::Task<void> spawn = Game::MonsterSpawnManager::Instance()->CreateMonster(
-        Content::EnemyShotAssets().rainmaker, run.GetEnemyRoot(), at, world->curAreaNode->ID,
-        Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
-        [&rainmaker](Game::BaseEnemy* made) { rainmaker = made; });
-    ASSERT_TRUE(driver->RunUntil([&rainmaker] { return rainmaker != nullptr; }, 30));
+    Game::GameManager& run = StartStandingRun();
+    Game::BaseEnemy* rainmaker = SpawnAhead(run, Content::EnemyShotAssets().rainmaker, 5.0f);
+    ASSERT_NE(rainmaker, nullptr);
+    const glm::vec3 at = rainmaker->GetTransform().Position();
 
     // The lobs of this cast leave from where the rainmaker stands.
     std::vector<Engine::Ref<Engine::SceneObject>> lobs;
@@ -204,7 +226,7 @@ TEST_F(NormalChapterHazardsTest, AKilledRainmakersWaterFallThrowsAllItsLobsInThe
     }
     ASSERT_GT(lobs.size(), 0u);
     ASSERT_LT(lobs.size(), 35u);
-    sheet.NormalAtk_FinalAtkMultiplier.SetValue(1000.0f);
+    run.m_PlayerData().NormalAtk_FinalAtkMultiplier.SetValue(1000.0f);
     ASSERT_TRUE(driver->RunUntil(
         [&] {
             look();
@@ -229,41 +251,13 @@ TEST_F(NormalChapterHazardsTest, AKilledRainmakersWaterFallThrowsAllItsLobsInThe
 // dies at the end of its run, and that death is an enemy's death of the run: it is heard by the
 // run and leaves its gold and experience where it fell.
 TEST_F(NormalChapterHazardsTest, TheThiefDiesAtTheEndOfItsRunWithItsDrops) {
-    StartNormalRun(1);
-    Game::GameManager& run = *Game::GameManager::Instance();
-    Engine::SceneObject* heroNode = run.GetHeros();
-    ASSERT_NE(heroNode, nullptr);
-    Game::PlayerData& sheet = run.m_PlayerData();
-    sheet.Health.SetValue(1'000'000'000);
-    sheet.SpeedForwardMulti.SetValue(0.0f);
-    sheet.NormalAtk_FinalAtkMultiplier.SetValue(0.0f);
-    Game::WorldGenerator* world = run.GetWorldGenerator();
-    ASSERT_NE(world, nullptr);
-    ASSERT_NE(world->curAreaNode, nullptr);
-    Game::BaseEnemy* thief = nullptr;
-    Engine::Task<void> spawn = Game::MonsterSpawnManager::Instance()->CreateMonster(
-        Content::MoveEnemyAssets().thief, run.GetEnemyRoot(),
-        heroNode->GetTransform().Position() + glm::vec3(0.0f, 0.0f, 4.0f), world->curAreaNode->ID,
-        Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
-        [&thief](Game::BaseEnemy* made) { thief = made; });
-    ASSERT_TRUE(driver->RunUntil([&thief] { return thief != nullptr; }, 30));
+    Game::GameManager& run = StartStandingRun();
+    Game::BaseEnemy* thief = SpawnAhead(run, Content::MoveEnemyAssets().thief, 4.0f);
+    ASSERT_NE(thief, nullptr);
     int deaths = 0;
-    int goldAtDeath = 0;
-    int expAtDeath = 0;
-    run.OnEnemyDeath.Add([&](Game::BaseEnemy* enemy) {
-        if (enemy != thief) {
-            return;
-        }
-        ++deaths;
-        goldAtDeath =
-            static_cast<int>(World().GetSceneManager().FindAllActive<Game::GoldItem>().size());
-        expAtDeath =
-            static_cast<int>(World().GetSceneManager().FindAllActive<Game::DropExpItem>().size());
-    });
-    const int goldBefore =
-        static_cast<int>(World().GetSceneManager().FindAllActive<Game::GoldItem>().size());
-    const int expBefore =
-        static_cast<int>(World().GetSceneManager().FindAllActive<Game::DropExpItem>().size());
+    run.OnEnemyDeath.Add([&deaths, thief](Game::BaseEnemy* enemy) { deaths += enemy == thief; });
+    const int goldBefore = CountLive<Game::GoldItem>();
+    const int expBefore = CountLive<Game::DropExpItem>();
     // 4 s straight, 1 s turning, 2 s standing: it dies 7 s after its cast.
     for (int frame = 0; frame < 10 * 60 && deaths == 0; ++frame) {
         KeepTheRunGoing(run);
@@ -273,12 +267,10 @@ TEST_F(NormalChapterHazardsTest, TheThiefDiesAtTheEndOfItsRunWithItsDrops) {
     EXPECT_TRUE(thief->IsDead());
     driver->RunFrames(2);
     EXPECT_FALSE(thief->IsActiveAndEnabled()) << "its pool took it back";
-    const int gold =
-        static_cast<int>(World().GetSceneManager().FindAllActive<Game::GoldItem>().size());
-    const int exp =
-        static_cast<int>(World().GetSceneManager().FindAllActive<Game::DropExpItem>().size());
-    EXPECT_GT(std::max(gold, goldAtDeath), goldBefore) << "its gold lies where it fell";
-    EXPECT_GT(std::max(exp, expAtDeath), expBefore) << "and its experience";
+    const int gold = CountLive<Game::GoldItem>();
+    const int exp = CountLive<Game::DropExpItem>();
+    EXPECT_GT(gold, goldBefore) << "its gold lies where it fell";
+    EXPECT_GT(exp, expBefore) << "and its experience";
 }
 
 TEST(MoveEnemyContentTest, EveryProcessOfTheKindsIsUsedByAnAuthoredEnemyOfAPath) {

@@ -104,7 +104,7 @@ Engine::Task<void> DelayAccelerationSkillProcess::SkillStart(Creature::Creature*
     }
     const Engine::Ref<Creature::Creature> caster(creature);
     co_await Engine::Delay(animDelayStart);
-    if (shootSFX) {
+    if (!shootSFX.empty()) {
         EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
         co_await Engine::Delay(audioDelay);
     }

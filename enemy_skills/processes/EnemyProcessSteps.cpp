@@ -9,6 +9,7 @@
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "framework/audio/AudioManager.h"
@@ -138,7 +139,20 @@ Engine::SceneObject* GroundHint(const Engine::ObjectTemplate& hint, Creature::Cr
     return object;
 }
 
-void PlayShotSound(const std::shared_ptr<Engine::AudioClip>& clip, float volume, float extraPitch) {
+std::shared_ptr<Engine::AudioClip> ShotClip(const std::string& key) {
+    if (key.empty() || !Audio::AudioManager::IsExist()) {
+        return nullptr;
+    }
+    Audio::AudioManager& manager = *Audio::AudioManager::Instance();
+    // A manager the start scene did not build has no sources to play through.
+    if (manager.oneShotAudioSource.Get() == nullptr) {
+        return nullptr;
+    }
+    return Engine::AudioSystem::Of(manager.GetWorld()).GetClip(key);
+}
+
+void PlayShotSound(const std::string& key, float volume, float extraPitch) {
+    const std::shared_ptr<Engine::AudioClip> clip = ShotClip(key);
     if (!clip) {
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 #include "engine/core/Ref.h"
 
@@ -69,8 +70,14 @@ std::int64_t HealthShareExtra(const Creature::Creature& caster, float share);
 Engine::SceneObject* GroundHint(const Engine::ObjectTemplate& hint, Creature::Creature& creature,
                                 float x, float z);
 
-/// A process's shot sound through the audio manager, at most once per 0.1 s per clip; nothing
-/// without a clip.
-void PlayShotSound(const std::shared_ptr<Engine::AudioClip>& clip, float volume, float extraPitch);
+/// The clip of a process's shot-sound key, loaded by the audio of the world the audio manager
+/// plays in. Clips live only as long as the audio that loaded them, so the shared process
+/// assets keep the key and each shot looks its clip up anew. Null for an empty key, without the
+/// start scene's audio manager (nothing would hear it) or when the key has no file (logged once).
+std::shared_ptr<Engine::AudioClip> ShotClip(const std::string& key);
+
+/// A process's shot sound through the audio manager, at most once per 0.1 s per clip: extra
+/// pitch 0 on the game-clock source, any other on the pitch source. Nothing without a clip.
+void PlayShotSound(const std::string& key, float volume, float extraPitch);
 
 }  // namespace Quarn::Game::EnemySteps

@@ -3,13 +3,10 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Game {
 
@@ -27,7 +24,8 @@ public:
     float aimObjShowTime_fire = 0.9f;
     float fireRainDuration = 2.0f;
     glm::vec3 rainSpawnOffset{0.0f, 2.27f, 2.83f};
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
     static constexpr const char* kCastingFlag = "isCasting";
     static constexpr float kRainShare = 0.333f;

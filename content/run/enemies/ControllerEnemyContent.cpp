@@ -147,6 +147,9 @@ ControllerEnemyConfigs MakeAll() {
             }),
         {});
     made.bossWall->Exp = 0;
+    // The rival fires with the clip made for its fire.
+    auto rivalFire = AimedFireProcess();
+    rivalFire->shootSFX = "sfx/broFireAttack";
     made.brother =
         AuthoredEnemy("Brother", 12, 7,
                       Body<BrotherMonsterController>(
@@ -154,15 +157,15 @@ ControllerEnemyConfigs MakeAll() {
                           [](Engine::SceneObject& root, BrotherMonsterController&) {
                               root.AddComponent<FollowPlayerWalk>();
                           }),
-                      {TimedSkill("Brother_Fire", AimedFireProcess(), {}, 2.5f, 6.0f, 6.0f, 0.5f)});
+                      {TimedSkill("Brother_Fire", rivalFire, {}, 2.5f, 6.0f, 6.0f, 0.5f)});
     made.brother->Exp = 0;
 
-    auto wave = std::make_shared<Skill::SummonAllEnemySkillProcess>();
+    auto wave = Sounding(std::make_shared<Skill::SummonAllEnemySkillProcess>());
     wave->summonFX = AttackVolume("Summon_Glow", 0.4f, {0.7f, 0.3f, 0.9f, 0.5f});
     const auto summonAll = ProcessSkill("Summon_All", 14.0f, 12.0f, wave);
     const auto enrage =
         ProcessSkill("Summon_Crazy", 20.0f, 12.0f,
-                     std::make_shared<Skill::SummonedEnemyCrazySkillProcess>(), true);
+                     Sounding(std::make_shared<Skill::SummonedEnemyCrazySkillProcess>()), true);
     const auto slots = [imp = made.imp, shaman = made.shaman](Engine::SceneObject& root,
                                                               SummonerMonsterController& boss) {
         boss.shieldEnemyPos = Children(root, "ShieldSlot", {{0.0f, 0.0f, -1.6f}});

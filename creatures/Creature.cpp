@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "creatures/skills/BaseSkill.h"
+#include "creatures/skills/CastTaskOwner.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "run/GameManager.h"
@@ -23,6 +24,9 @@ Engine::SceneObject* CastObjNode() {
 void Creature::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float, float) {
     baseConfig_ = std::move(creatureConfig);
     ++lifeNumber_;
+    // Casts outlive their caster's death, not its next life: a pooled creature taken out again
+    // stops what its last life left running, so no old cast acts on the new one.
+    castTasks_.reset();
     const CreatureConfig& config = *baseConfig_;
     SetID(config.ID);
     // A reused creature keeps no listener of an earlier life on its health events.
@@ -45,7 +49,9 @@ void Creature::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float,
         skillTargetTokens_.push_back(onAttackTargetChange.Add(
             [target](Creature* newTarget) { target->OnAttackTargetChange(newTarget); }));
     }
-    castObjs_.clear();
+    // What a cast of the last life made after that life's death is still on the list (the
+    // death took the rest): it goes now, so that nothing a life made outlasts the next one.
+    RecycleCastObj();
     Exp = config.Exp;
 }
 
@@ -124,6 +130,13 @@ void Creature::RecordCastObj(Engine::SceneObject* castObj) {
     if (castObj != nullptr) {
         castObjs_.emplace_back(castObj);
     }
+}
+
+Skill::CastTaskOwner& Creature::CastTasks() {
+    if (!castTasks_) {
+        castTasks_ = std::make_unique<Skill::CastTaskOwner>(GetSceneObject());
+    }
+    return *castTasks_;
 }
 
 void Creature::RecycleCastObj() {

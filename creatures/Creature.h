@@ -16,6 +16,7 @@
 
 namespace Quarn::Skill {
 class BaseSkill;
+class CastTaskOwner;
 }  // namespace Quarn::Skill
 
 namespace Quarn::Game {
@@ -68,6 +69,9 @@ public:
     virtual float GetActionCoef() const { return 1.0f; }
 
     void RecordCastObj(Engine::SceneObject* castObj);
+    /// The owner of the casts this creature starts: they outlive its death and its return to a
+    /// pool, and stop when its object is destroyed or it starts its next life.
+    Skill::CastTaskOwner& CastTasks();
     void CheckAlive();
     /// Counts the creature's lives (each Init starts one): work begun in one life of a pooled
     /// creature compares it to know the creature was not taken out again meanwhile.
@@ -115,6 +119,7 @@ private:
     std::uint64_t lifeNumber_ = 0;
     std::vector<Engine::Ref<Engine::SceneObject>> castObjs_;
     std::vector<Engine::EventToken> skillTargetTokens_;
+    std::unique_ptr<Skill::CastTaskOwner> castTasks_;
 };
 
 /// The parent of objects the run's creatures and weapons spawn (the scene root for now).

@@ -576,8 +576,14 @@ void BaseHero::UpdateAttackTarget() {
         return;
     }
     const float heroZ = GetTransform().Position().z;
+    // A target back in its pool (sent away as too far, or by a restart) is inactive: it is
+    // dropped, or the hero would keep aiming at its empty place.
     if (Creature* current = attackTarget(); current != nullptr && current->CurrentHealth() > 0 &&
+                                            current->IsActiveAndEnabled() &&
                                             current->GetTransform().Position().z >= heroZ) {
+        if (auto* enemy = dynamic_cast<BaseEnemy*>(current)) {
+            WatchTarget(*enemy);
+        }
         return;
     }
     Game::GameManager* run = Run();
@@ -591,14 +597,23 @@ void BaseHero::UpdateAttackTarget() {
         (!found->isReady || dynamic_cast<const Enemy::BossWallController*>(found) != nullptr)) {
         found = nullptr;
     }
-    if (found != nullptr && watchedTarget_.Get() != found) {
-        if (BaseEnemy* old = watchedTarget_.Get()) {
-            old->OnEnemyDeath.Remove(this, &BaseHero::OnTargetDead);
-        }
-        found->OnEnemyDeath.Add(this, &BaseHero::OnTargetDead);
-        watchedTarget_ = found;
+    if (found != nullptr) {
+        WatchTarget(*found);
     }
     ChangeAttackTarget(found);
+}
+
+void BaseHero::WatchTarget(BaseEnemy& target) {
+    BaseEnemy* old = watchedTarget_.Get();
+    if (old != nullptr && old != &target) {
+        old->OnEnemyDeath.Remove(this, &BaseHero::OnTargetDead);
+    }
+    // The spawner empties a pooled enemy's death event when it hands the object out for a new
+    // life, so the same object found again may no longer tell of its death: look every time.
+    if (!target.OnEnemyDeath.Contains(this, &BaseHero::OnTargetDead)) {
+        target.OnEnemyDeath.Add(this, &BaseHero::OnTargetDead);
+    }
+    watchedTarget_ = &target;
 }
 
 BaseEnemy* BaseHero::GetNearestEnemy() const {

@@ -77,6 +77,8 @@ public:
 
     void UpdateAttackTarget() override;
     void OnTargetDead(BaseEnemy* enemy);
+    /// Hears the death of the target, whichever way it was found.
+    void WatchTarget(BaseEnemy& target);
     void HealthValueChange(IWeapon* weapon, DamageOrigin origin, std::int64_t change, bool isCrit,
                            bool isHyperCrit) override;
     void HealthPercentageChange(IWeapon* weapon, DamageOrigin origin, float percent) override;

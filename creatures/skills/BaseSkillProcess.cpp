@@ -8,6 +8,7 @@
 #include "creatures/Creature.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
+#include "creatures/skills/CastTaskOwner.h"
 #include "creatures/skills/DangerHint.h"
 #include "engine/async/Awaitables.h"
 #include "engine/async/Tweens.h"
@@ -24,6 +25,14 @@ namespace {
 
 constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
+// A cast started on behalf of its caster's cast owner rather than of whatever task happens to
+// start it (an enemy's controller, whose tasks its pool cancels when it takes the dead enemy
+// back); the process and what it starts inherit that owner.
+Engine::Task<void> StartCast(const Engine::TaskOwner* /*owner*/, BaseSkillProcess* process,
+                             Creature::Creature* caster) {
+    co_await process->SkillStart(caster);
+}
+
 }  // namespace
 
 Game::BaseHero* BaseSkillProcess::RunHero(const Creature::Creature* creature) {
@@ -36,7 +45,7 @@ void BaseSkillProcess::Init(const SkillConfig& boundConfig, BaseSkill& boundSkil
     config = &boundConfig;
     skill = &boundSkill;
     boundSkill.castSkillAction = [this](Creature::Creature& caster) {
-        SkillStart(&caster).Detach();
+        StartCast(&caster.CastTasks(), this, &caster).Detach();
     };
     // The end step remembers its own creature: the asset's field names whoever was bound last.
     boundSkill.endSkillAction.push_back([this, owner = Engine::Ref<Creature::Creature>(

@@ -44,7 +44,9 @@ public:
     virtual void ResetProcess() {}
     /// The end step of the binding of that creature (null when it is gone).
     virtual void EndProcess(Creature::Creature* /*creature*/) {}
-    /// The cast step; owned by the caster, so it stops when the caster is destroyed.
+    /// The cast step. A cast belongs to its caster's cast owner: it runs on after the caster's
+    /// death and return to its pool, and stops when the caster's object is destroyed or the
+    /// caster starts its next life.
     virtual Engine::Task<void> SkillStart(Creature::Creature* creature);
     /// Shows an aim telegraph halfway between startPos and the hero.
     virtual void CreateAimObj(const glm::vec3& startPos, const Engine::ObjectTemplate& aimObj,

@@ -5,9 +5,11 @@
 
 #include "engine/async/Awaitables.h"
 #include "engine/async/Tweens.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/fx/LineRenderer.h"
 
 namespace Quarn::Skill {
 
@@ -35,8 +37,18 @@ Engine::Tween TweenColor(const Engine::Ref<Engine::ShapeRenderer>& renderer,
 }  // namespace
 
 void DangerHintLineRenderer::StartShow(const glm::vec3& startPos, const glm::vec3& endPos, float) {
-    linePoints[0] = startPos + glm::vec3(0.0f, 0.5f, 0.0f);
-    linePoints[1] = endPos + glm::vec3(0.0f, 0.5f, 0.0f);
+    Engine::LineRenderer* line = lineRenderer.Get();
+    if (line == nullptr) {
+        line = GetSceneObject().GetComponent<Engine::LineRenderer>();
+    }
+    if (line == nullptr) {
+        Engine::Log::Error("The line telegraph '{}' has no line renderer to draw",
+                           GetSceneObject().Name());
+        return;
+    }
+    const glm::vec3 lift(0.0f, 0.5f, 0.0f);
+    line->SetUseWorldSpace(true);
+    line->SetPositions({startPos + lift, endPos + lift});
 }
 
 void DangerHintRange::StartShow(const glm::vec3&, const glm::vec3&, float) {

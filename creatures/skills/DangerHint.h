@@ -1,7 +1,6 @@
 // Danger telegraphs: where an enemy attack will land, shown before it does.
 #pragma once
 
-#include <array>
 #include <glm/vec3.hpp>
 
 #include "engine/async/Ease.h"
@@ -11,6 +10,7 @@
 #include "engine/render/Color.h"
 
 namespace Engine {
+class LineRenderer;
 class ShapeRenderer;
 }  // namespace Engine
 
@@ -26,8 +26,8 @@ public:
 /// A line from the attacker to the target, lifted half a unit; it stays until removed.
 class DangerHintLineRenderer : public DangerHintBase {
 public:
-    /// The two points of the drawn line.
-    std::array<glm::vec3, 2> linePoints{};
+    /// The drawn line (world points); without one, the object's own line renderer.
+    Engine::Ref<Engine::LineRenderer> lineRenderer;
     void StartShow(const glm::vec3& startPos, const glm::vec3& endPos, float duration) override;
 };
 

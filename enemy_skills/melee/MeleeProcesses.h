@@ -2,14 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "enemy_skills/common/CastLife.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Skill {
 
@@ -33,7 +30,8 @@ public:
     Engine::ObjectTemplate fireBreath_176;
     Engine::ObjectTemplate fireBreath_104;
     Engine::ObjectTemplate firewall;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 /// The jump: after the take-off, the landing costs the hero the enemy's health and the enemy
@@ -43,7 +41,8 @@ public:
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;
 
     float animDelay = 1.2f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 /// The black knight's shield blow: a telegraph a little turned off the hero; the knight's

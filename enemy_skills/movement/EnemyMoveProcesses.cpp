@@ -1,14 +1,11 @@
 #include "enemy_skills/movement/EnemyMoveProcesses.h"
 
-#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
-#include <limits>
 
 #include "creatures/Creature.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/controllers/SimpleMonsterController.h"
-#include "creatures/hero/PlayerMoveManager.h"
 #include "enemy_skills/common/CastLife.h"
 #include "enemy_skills/processes/EnemyProcessSteps.h"
 #include "engine/async/Awaitables.h"
@@ -163,10 +160,8 @@ Engine::Task<void> AttrackSkillProcess::SkillStart(Creature::Creature* creature)
     }
     EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
     if (castFX.IsValid()) {
-        if (Engine::SceneObject* fx = castFX.Instantiate(
-                puller->GetWorld(), puller->GetTransform().Parent() != nullptr
-                                        ? &puller->GetTransform().Parent()->GetSceneObject()
-                                        : nullptr)) {
+        if (Engine::SceneObject* fx =
+                castFX.Instantiate(puller->GetWorld(), EnemySteps::CastParent(*puller))) {
             fx->GetTransform().SetPosition(puller->GetTransform().Position());
         }
     }
@@ -176,22 +171,10 @@ Engine::Task<void> AttrackSkillProcess::SkillStart(Creature::Creature* creature)
     }
     const glm::vec3 heroAt = hero->GetTransform().Position();
     const glm::vec3 v = EnemySteps::NormalizeOrZero(puller->GetTransform().Position() - heroAt);
-    glm::vec3 to(heroAt.x + v.x * attrackDist, heroAt.y, heroAt.z + v.z * attrackDist);
-    // The pull drags the hero toward the enemy, never off the lane it may steer in.
-    float left = -std::numeric_limits<float>::infinity();
-    float right = std::numeric_limits<float>::infinity();
-    if (const auto* steering = hero->GetComponent<Creature::Enemy::PlayerMoveManager>()) {
-        left = steering->leftLimit;
-        right = steering->rightLimit;
-    }
-    to.x = std::clamp(to.x, left, right);
+    const glm::vec3 to(heroAt.x + v.x * attrackDist, heroAt.y, heroAt.z + v.z * attrackDist);
     Engine::Transform* pulled = &hero->GetTransform();
     Engine::Tweens::To([pulled] { return pulled->Position(); },
-                       [pulled, left, right](glm::vec3 at) {
-                           at.x = std::clamp(at.x, left, right);
-                           pulled->SetPosition(at);
-                       },
-                       to, attrackTime, hero);
+                       [pulled](glm::vec3 at) { pulled->SetPosition(at); }, to, attrackTime, hero);
 }
 
 // --- walk after the hero -------------------------------------------------------------------

@@ -10,10 +10,6 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "run/RunRandom.h"
 
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
-
 namespace Quarn::Game {
 
 /// Drifts the enemy sideways to random points of a band across the lane for as long as it
@@ -57,7 +53,8 @@ public:
 
     float animWaitTime = 1.2f;
     float speed = 2.5f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 /// Turns the enemy to face the hero.
@@ -75,7 +72,8 @@ public:
     Engine::ObjectTemplate castFX;
     float attrackDist = 0.5f;
     float attrackTime = 0.5f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 /// Walks the enemy after the hero, steering as it goes, for as long as it lives.

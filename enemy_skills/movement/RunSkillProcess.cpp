@@ -25,13 +25,6 @@ Engine::PhysicsBody* BodyOf(Creature::Creature& creature) {
     return creature.GetSceneObject().GetComponent<Engine::PhysicsBody>();
 }
 
-// The enemy has left the lane: it goes back to its pool the way an enemy left behind does, so
-// it is neither a kill nor a drop, and the pool takes it once.
-void Escape(BaseEnemy& enemy) {
-    enemy.RecycleCastObj();
-    enemy.OnHeroTooFar.Invoke(&enemy);
-}
-
 }  // namespace
 
 float RunSkillProcess::RunSpeed(const Creature::Creature& creature) const {
@@ -132,9 +125,11 @@ Engine::Task<void> RunSkillProcess::StartRun(Creature::Creature* creature, float
         }
         co_return;
     }
+    // The end of the run is the runner's death, with all that an enemy's death brings (its
+    // event, its drop, experience and gold); its pool takes it back from there.
     if (Creature::Creature* fled = life.Get(); fled != nullptr && fled->CurrentHealth() > 0) {
         if (auto* enemy = dynamic_cast<BaseEnemy*>(fled)) {
-            Escape(*enemy);
+            enemy->OnDeath();
         }
     }
 }

@@ -1,4 +1,4 @@
-// RunSkillProcess: a fleeing enemy runs off down the lane, veers aside and escapes.
+// RunSkillProcess: a fleeing enemy runs off down the lane, veers aside, stands and dies.
 #pragma once
 
 #include <memory>
@@ -13,8 +13,8 @@ namespace Quarn::Game {
 
 /// The enemy runs ahead of the hero through its physics body, faster than the hero by
 /// relativeSpeed, turns aside by rotateAngle to a random side and stands; destroyTime after the
-/// turn it has left the lane and goes back to its pool as an enemy that escaped: no kill, no
-/// drop, once. Killed first, it dies as any enemy.
+/// turn it dies, as any enemy does (its death event, drop, experience and gold), and goes
+/// back to its pool once. Killed first, it dies then and its run does nothing more.
 ///
 /// Each creature bound to the asset has its own cancellation source, replaced at every binding
 /// (a pooled enemy's new life), so a new life never inherits the run of an old one.
@@ -22,7 +22,7 @@ class RunSkillProcess : public Skill::BaseSkillProcess {
 public:
     void InitProcess(Creature::Creature& creature) override;
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;
-    /// The run itself: straight for totalTime, the turn, the stand and the escape.
+    /// The run itself: straight for totalTime, the turn, the stand and the death.
     Engine::Task<void> StartRun(Creature::Creature* creature, float totalTime,
                                 Engine::CancellationToken token);
     /// A wait of runTime seconds that the token ends early; false when it was cancelled.

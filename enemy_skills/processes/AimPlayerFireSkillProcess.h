@@ -3,12 +3,12 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
 
 namespace Engine {
-class AudioClip;
 class Collider;
 class SceneObject;
 }  // namespace Engine
@@ -43,7 +43,8 @@ public:
     Engine::ObjectTemplate collisionObj;
     Engine::ObjectTemplate aimObj;
     float aimTime = 1.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 }  // namespace Quarn::Game

@@ -3,13 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Game {
 
@@ -29,7 +26,8 @@ public:
     Engine::ObjectTemplate castObj;
     Engine::ObjectTemplate aimObj;
     float prepareTime = 0.2f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
 protected:
     virtual float ShowTime() const = 0;
@@ -61,7 +59,8 @@ public:
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;
     float animDelay = 0.7f;
     float speed = 2.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 /// Three fire balls from the enemy: at the hero, then turned by +angle and -angle.
@@ -70,7 +69,8 @@ public:
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;
     void CreateProjectile(Creature::Creature& creature, float rotateAngle);
     float angleBetweenFire = 20.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 }  // namespace Quarn::Game

@@ -34,7 +34,7 @@ Engine::Task<void> CastOnHeroSkillProcess::SkillStart(Creature::Creature* creatu
     }
     const float atk = layer->Attack() * config->atkMultiplier;
     if (auto* fuse = blast->GetComponent<DelayExplosionProjectile>()) {
-        fuse->Setup(atk, explosionDelay, nullptr, shootSFX);
+        fuse->Setup(atk, explosionDelay, nullptr, EnemySteps::ShotClip(shootSFX));
     } else if (auto* hole = blast->GetComponent<BlackHoleController>()) {
         EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
         hole->Setup(atk * holeDragInterval, holeExistTime, holeDragInterval, holeDragForce,

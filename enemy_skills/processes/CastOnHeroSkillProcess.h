@@ -2,12 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Game {
 
@@ -27,7 +24,8 @@ public:
     float holeExistTime = 5.0f;
     float holeDragInterval = 0.1f;
     float holeDragForce = 0.03f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 }  // namespace Quarn::Game

@@ -85,7 +85,7 @@ void DelayAccelerationSkillProcess::Launch(Creature::Creature& creature, float x
         return;
     }
     Engine::SceneObject* hint =
-        hintTemplate.Instantiate(creature.GetWorld(), creature.GetSceneObject().Parent());
+        hintTemplate.Instantiate(creature.GetWorld(), EnemySteps::CastParent(creature));
     if (hint == nullptr) {
         return;
     }
@@ -104,7 +104,7 @@ Engine::Task<void> DelayAccelerationSkillProcess::SkillStart(Creature::Creature*
     }
     const Engine::Ref<Creature::Creature> caster(creature);
     co_await Engine::Delay(animDelayStart);
-    if (shootSFX) {
+    if (!shootSFX.empty()) {
         EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
         co_await Engine::Delay(audioDelay);
     }

@@ -3,13 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Game {
 
@@ -26,7 +23,8 @@ public:
     float aimObjShowTime_fire_1 = 0.9f;
     float fire_interval = 0.9f;
     float aimObjShowTime_fire_2 = 0.9f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
     static constexpr float kFirstShare = 0.25f;
     static constexpr float kSecondShare = 0.75f;

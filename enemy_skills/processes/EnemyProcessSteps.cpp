@@ -9,6 +9,7 @@
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "framework/audio/AudioManager.h"
@@ -82,14 +83,22 @@ glm::vec3 NormalizeOrZero(const glm::vec3& v) {
     return length > 0.00001f ? v / length : glm::vec3(0.0f);
 }
 
+Engine::SceneObject* CastParent(const Creature::Creature& creature) {
+    const Engine::SceneObject& object = creature.GetSceneObject();
+    if (object.ActiveInHierarchy()) {
+        return object.Parent();
+    }
+    GameManager* run = Run(creature);
+    return run != nullptr ? run->GetCastObjNode() : nullptr;
+}
+
 Engine::SceneObject* CreateProjectileObject(const Engine::ObjectTemplate& projectile,
                                             Creature::Creature& creature,
                                             const glm::vec3& position) {
     if (!projectile.IsValid()) {
         return nullptr;
     }
-    Engine::SceneObject* object =
-        projectile.Instantiate(creature.GetWorld(), creature.GetSceneObject().Parent());
+    Engine::SceneObject* object = projectile.Instantiate(creature.GetWorld(), CastParent(creature));
     if (object != nullptr) {
         object->GetTransform().SetPosition(position);
     }
@@ -130,7 +139,20 @@ Engine::SceneObject* GroundHint(const Engine::ObjectTemplate& hint, Creature::Cr
     return object;
 }
 
-void PlayShotSound(const std::shared_ptr<Engine::AudioClip>& clip, float volume, float extraPitch) {
+std::shared_ptr<Engine::AudioClip> ShotClip(const std::string& key) {
+    if (key.empty() || !Audio::AudioManager::IsExist()) {
+        return nullptr;
+    }
+    Audio::AudioManager& manager = *Audio::AudioManager::Instance();
+    // A manager the start scene did not build has no sources to play through.
+    if (manager.oneShotAudioSource.Get() == nullptr) {
+        return nullptr;
+    }
+    return Engine::AudioSystem::Of(manager.GetWorld()).GetClip(key);
+}
+
+void PlayShotSound(const std::string& key, float volume, float extraPitch) {
+    const std::shared_ptr<Engine::AudioClip> clip = ShotClip(key);
     if (!clip) {
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 #include "engine/core/Ref.h"
 
@@ -45,7 +46,12 @@ glm::vec3 ShootOrigin(const Creature::Creature& creature);
 /// The vector divided by its length, or zero for a length of 0.00001 or less.
 glm::vec3 NormalizeOrZero(const glm::vec3& v);
 
-/// Makes a projectile template under the node holding the creature, at position; null when
+/// Where a cast puts what it makes: the node holding the creature while the creature is in
+/// play, else (it died and its pool parked it inactive) the run's cast-object node, so that a
+/// cast running on after its caster's death still makes live objects.
+Engine::SceneObject* CastParent(const Creature::Creature& creature);
+
+/// Makes a projectile template under the cast's parent (CastParent), at position; null when
 /// the template is unset or fails to build.
 Engine::SceneObject* CreateProjectileObject(const Engine::ObjectTemplate& projectile,
                                             Creature::Creature& creature,
@@ -64,8 +70,14 @@ std::int64_t HealthShareExtra(const Creature::Creature& caster, float share);
 Engine::SceneObject* GroundHint(const Engine::ObjectTemplate& hint, Creature::Creature& creature,
                                 float x, float z);
 
-/// A process's shot sound through the audio manager, at most once per 0.1 s per clip; nothing
-/// without a clip.
-void PlayShotSound(const std::shared_ptr<Engine::AudioClip>& clip, float volume, float extraPitch);
+/// The clip of a process's shot-sound key, loaded by the audio of the world the audio manager
+/// plays in. Clips live only as long as the audio that loaded them, so the shared process
+/// assets keep the key and each shot looks its clip up anew. Null for an empty key, without the
+/// start scene's audio manager (nothing would hear it) or when the key has no file (logged once).
+std::shared_ptr<Engine::AudioClip> ShotClip(const std::string& key);
+
+/// A process's shot sound through the audio manager, at most once per 0.1 s per clip: extra
+/// pitch 0 on the game-clock source, any other on the pitch source. Nothing without a clip.
+void PlayShotSound(const std::string& key, float volume, float extraPitch);
 
 }  // namespace Quarn::Game::EnemySteps

@@ -76,11 +76,8 @@ Engine::Task<void> FireRainSkillProcess::SkillStart(Creature::Creature* creature
     }
 }
 
-void FireRainSkillProcess::EndProcess(Creature::Creature* creature) {
-    if (creature == nullptr) {
-        return;
-    }
-    if (Engine::Animator* animator = AnimatorOf(*creature)) {
+void FireRainSkillProcess::InitProcess(Creature::Creature& creature) {
+    if (Engine::Animator* animator = AnimatorOf(creature)) {
         animator->SetBool(kCastingFlag, false);
     }
 }

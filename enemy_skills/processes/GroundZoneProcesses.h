@@ -3,13 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Game {
 
@@ -25,7 +22,8 @@ public:
     float maxRotateAngleEachTime = 0.5f;
     float animDelay = 1.0f;
     Engine::ObjectTemplate attackObj;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
     static constexpr float kBeamDelay = 0.5f;
 };
@@ -35,7 +33,8 @@ class MushroomSkillProcess : public Skill::BaseSkillProcess {
 public:
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;
     void CreateDot(Creature::Creature& creature);
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
     static constexpr float kPatchDelay = 0.5f;
 };
@@ -49,7 +48,8 @@ public:
     float animDelay = 0.2f;
     float dotDelay = 0.8f;
     float existTime = -1.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 }  // namespace Quarn::Game

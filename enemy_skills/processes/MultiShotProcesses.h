@@ -2,13 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Game {
 
@@ -29,7 +26,8 @@ public:
     float secondCastWaitTime = 0.5f;
     float firstFlySpeed = 1.0f;
     float secondFlySpeed = 1.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 /// Three shots straight down the lane from x -0.5, 0.5 and 0 wherever the enemy stands.
@@ -50,7 +48,8 @@ public:
     float secondCastWaitTime = 0.5f;
     float thirdCastWaitTime = 0.8f;
     float flySpeed = 1.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
     static constexpr float kReach = 8.0f;
 };

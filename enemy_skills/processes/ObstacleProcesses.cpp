@@ -77,9 +77,10 @@ Engine::Task<void> GroundCrackSkillProcess::SkillStart(Creature::Creature* creat
     if (firstHolder == nullptr) {
         co_return;
     }
-    const Engine::Ref<ObstacleController> measured(firstHolder);
+    // Measured now: the enemy's death during the wait takes its recorded first piece away, and
+    // the crack still runs on to the hero.
+    const float w = firstHolder->GetMeshSize().z;
     co_await Engine::Delay(eachObstacleInterval);
-    const float w = measured ? measured->GetMeshSize().z : 0.0f;
     const float quotient = (reach - w) / w;
     const int count =
         std::isfinite(quotient) && quotient > 0.0f ? static_cast<int>(std::ceil(quotient)) : 0;

@@ -4,11 +4,11 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 
 namespace Engine {
-class AudioClip;
 class SceneObject;
 }  // namespace Engine
 
@@ -23,7 +23,8 @@ public:
     float animDelay = 1.0f;
     float depthOffset = -2.0f;
     float riseTime = 1.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 /// Pieces rise one after another along the line from the enemy to the hero node, spaced by
@@ -42,7 +43,8 @@ public:
     float startMoveDelay = 0.0f;
     float firstObstacleZOffset = 0.5f;
     float obstacleMoveTime = 0.5f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
     static constexpr float kPieceGap = 0.1f;
     static constexpr float kPieceDepth = 2.0f;

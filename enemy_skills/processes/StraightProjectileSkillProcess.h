@@ -4,12 +4,12 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
 
 namespace Engine {
-class AudioClip;
 class SceneObject;
 }  // namespace Engine
 
@@ -37,7 +37,8 @@ public:
     bool IsAimHero = true;
     Engine::ObjectTemplate aimObj;
     float zOffset = 0.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
     static constexpr float kTurnInterval = 0.1f;
     static constexpr float kTurnMaxAngle = 10.0f;

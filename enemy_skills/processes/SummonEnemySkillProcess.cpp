@@ -43,25 +43,19 @@ WaveSetting ReadRun(const Creature::Creature& summoner) {
     return setting;
 }
 
-// The summoner's life this wave was cast in is still going.
-bool SameLife(const Engine::Ref<SummonerMonsterController>& summoner, std::uint64_t life) {
-    const SummonerMonsterController* alive = summoner.Get();
-    return alive != nullptr && alive->InPlay() && alive->LifeNumber() == life;
-}
-
-// A summon made for the summoner's life joins it; one that lands after that life ended (its
-// pool was still being built) goes the way the summoner's summons went: it dies.
+// A summon made for the summoner's life joins it. A wave runs on after its summoner's death,
+// and one that lands after that life ended stays in the run as an enemy of its own, at the
+// summoner's action speed; it is not taken into a later life of the pooled summoner.
 void TakeUnderControl(const Engine::Ref<SummonerMonsterController>& summoner, std::uint64_t life,
                       SimpleMonsterController* summon) {
-    if (summon == nullptr || summon->IsDead()) {
-        return;
-    }
     SummonerMonsterController* owner = summoner.Get();
-    if (owner != nullptr && (static_cast<SimpleMonsterController*>(owner) == summon ||
-                             owner->AddControlledSummon(summon, life))) {
+    if (summon == nullptr || summon->IsDead() || owner == nullptr ||
+        static_cast<SimpleMonsterController*>(owner) == summon) {
         return;
     }
-    summon->CommitSuicide();
+    if (!owner->AddControlledSummon(summon, life)) {
+        summon->SetActionSpeed(owner->ActionSpeedCoef());
+    }
 }
 
 }  // namespace
@@ -88,19 +82,13 @@ Engine::Task<void> SummonWaveSkillProcess::SkillStart(Creature::Creature* creatu
                 Shuffle(entries);
             }
             co_await Engine::Delay(kShuffledWaveWait);
-            if (!SameLife(summoner, life)) {
-                co_return;
-            }
             Game::EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
             break;
         case Prelude::SoundThenAnimDelay:
             Game::EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
             co_await Engine::Delay(Game::EnemySteps::ActionDelay(AnimDelay(), *found));
-            if (!SameLife(summoner, life)) {
-                co_return;
-            }
-            setting = ReadRun(*summoner.Get());
-            entries = Entries(*summoner.Get());
+            setting = ReadRun(*found);
+            entries = Entries(*found);
             break;
         case Prelude::SoundAtOnce:
             setting = ReadRun(*found);
@@ -120,10 +108,9 @@ Engine::Task<void> SummonWaveSkillProcess::SkillStart(Creature::Creature* creatu
         if (Engine::SceneObject* fx = summonFX.Instantiate(found->GetWorld(), setting.root.Get())) {
             fx->GetTransform().SetPosition(entry.position + glm::vec3(0.0f, kFxLift, 0.0f));
         }
+        // No check of the summoner: once begun, the wave creates every entry (the cast stops
+        // only when the summoner's object is destroyed).
         co_await Engine::Delay(fxDelaySummon);
-        if (!SameLife(summoner, life)) {
-            co_return;
-        }
         if (!Game::MonsterSpawnManager::IsExist()) {
             Engine::Log::Error("A summon wave found no enemy spawner; nothing is summoned");
             co_return;
@@ -139,9 +126,6 @@ Engine::Task<void> SummonWaveSkillProcess::SkillStart(Creature::Creature* creatu
                             })
             .Detach();
         co_await Engine::Delay(summonIntervalTime);
-        if (!SameLife(summoner, life)) {
-            co_return;
-        }
     }
 }
 

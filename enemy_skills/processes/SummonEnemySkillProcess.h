@@ -2,14 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "creatures/enemy/boss/SummonerMonsterController.h"
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Skill {
 
@@ -29,7 +26,8 @@ public:
     Engine::ObjectTemplate summonFX;
     float fxDelaySummon = 0.35f;
     float summonIntervalTime = 0.5f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
     /// The first wait of the shuffled waves.
     static constexpr float kShuffledWaveWait = 0.4f;
@@ -93,7 +91,9 @@ class SummonedEnemyCrazySkillProcess : public BaseSkillProcess {
 public:
     Engine::Task<void> SkillStart(Creature::Creature* creature) override;
 
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+
+    std::string shootSFX;
 };
 
 }  // namespace Quarn::Skill

@@ -4,13 +4,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Game {
 
@@ -36,7 +33,8 @@ public:
     Engine::ObjectTemplate destroyCreateObj;
     float dotDelay = 0.0f;
     float existTime = 0.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 
     static constexpr float kZoneShare = 0.1f;
     /// The life of a zone left by an orb whose enemy has already died.

@@ -2,13 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Game {
 
@@ -22,7 +19,8 @@ public:
     float animTime = 0.5f;
     float arriveTime = 1.5f;
     Engine::ObjectTemplate hintObj;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 }  // namespace Quarn::Game

@@ -29,9 +29,8 @@ Engine::Ref<Engine::SceneObject> CastEffect(const Engine::ObjectTemplate& effect
     if (!effect.IsValid()) {
         return {};
     }
-    Engine::Transform* parent = creature.GetTransform().Parent();
-    Engine::SceneObject* made = effect.Instantiate(
-        creature.GetWorld(), parent != nullptr ? &parent->GetSceneObject() : nullptr);
+    Engine::SceneObject* made =
+        effect.Instantiate(creature.GetWorld(), Game::EnemySteps::CastParent(creature));
     if (made == nullptr) {
         return {};
     }

@@ -2,13 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "creatures/skills/BaseSkillProcess.h"
 #include "engine/assets/ObjectTemplate.h"
-
-namespace Engine {
-class AudioClip;
-}  // namespace Engine
 
 namespace Quarn::Game {
 
@@ -25,7 +22,8 @@ public:
     float healPerc = 0.1f;
     int healTimes = 5;
     float castObjDuration = 1.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 /// Puts the skill's shield object on the enemy and raises its defence for the rest of its life.
@@ -39,7 +37,8 @@ public:
     static constexpr float kShieldStatusSeconds = 9999.0f;
 
     float defenseValue = 10.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 /// A roar: the enemy's attack grows by addMultiplier of itself for duration seconds, and its
@@ -55,7 +54,8 @@ public:
     float duration = 600.0f;
     float addMultiplier = 1.0f;
     float sizeMultiplier = 1.0f;
-    std::shared_ptr<Engine::AudioClip> shootSFX;
+    /// Key of the shot clip in the audio folder ("sfx/enemyShot"); empty plays nothing.
+    std::string shootSFX;
 };
 
 }  // namespace Quarn::Game

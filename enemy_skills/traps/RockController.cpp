@@ -1,8 +1,5 @@
 #include "enemy_skills/traps/RockController.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "creatures/Creature.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
@@ -10,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
-#include "run/GameManager.h"
 #include "run/buffs/HeroContact.h"
 
 namespace Quarn::Creature::Enemy {
@@ -41,30 +37,10 @@ void RockController::Init(float speedZ, float toPlayerDmg, float toEnemyDmg) {
     }
 }
 
-float RockController::HeroShare(std::int64_t health, float toPlayer, float reviveDamageFactor) {
-    if (health <= 0) {
-        return 0.0f;
-    }
-    float share = std::clamp(toPlayer * std::max(reviveDamageFactor, 0.0f), 0.0f, 1.0f);
-    if (-Creature::PercentChange(health, -share) >= health) {
-        share = static_cast<float>(health - 1) / static_cast<float>(health);
-        // The float share may still round up to every point on a very large health.
-        while (share > 0.0f && -Creature::PercentChange(health, -share) >= health) {
-            share = std::nextafter(share, 0.0f);
-        }
-    }
-    return share;
-}
-
 void RockController::OnTriggerEnter(Engine::Collider& other) {
+    // The fraction goes to the creature's own channel as it stands: no hero damage formula.
     if (Game::BaseHero* hero = Game::HeroOfContact(other)) {
-        Game::GameManager* run = hero->Run();
-        const float factor =
-            run != nullptr ? static_cast<float>(run->m_PlayerData().ReviveDefMultiplier) : 1.0f;
-        const std::int64_t health =
-            run != nullptr ? static_cast<std::int64_t>(run->m_PlayerData().Health.Value())
-                           : hero->CurrentHealth();
-        TakeShare(*hero, HeroShare(health, toPlayerPercentDmg, factor));
+        TakeShare(*hero, toPlayerPercentDmg);
         return;
     }
     if (BaseEnemy* enemy = EnemyOfContact(other)) {

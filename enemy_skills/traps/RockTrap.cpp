@@ -6,8 +6,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "framework/dialogs/DialogManager.h"
-#include "framework/text/QuarnLocalization.h"
 #include "run/GameManager.h"
 #include "run/buffs/HeroContact.h"
 
@@ -19,7 +17,6 @@ void SummonRockZone::OnTriggerEnter(Engine::Collider& other) {
         return;
     }
     Engine::Log::Info("hero trigger rock zone");
-    Dialog::DialogManager::SendToast(Localization::QuarnLocalization::Get(kWarningKey));
     GameManager* run = hero->Run();
     if (run == nullptr || run->OnEnterRockTrap.Empty()) {
         return;

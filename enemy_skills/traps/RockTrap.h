@@ -20,9 +20,6 @@ namespace Quarn::Game {
 /// with the hero's x and z; other contacts are ignored.
 class SummonRockZone : public Engine::Component {
 public:
-    /// The text the player is warned with on each entry.
-    static constexpr const char* kWarningKey = "EnemyMove_RockTrap";
-
     void OnTriggerEnter(Engine::Collider& other) override;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/fx/LineRenderer.h"
 
 namespace Quarn::CreatureTest {
 
@@ -194,7 +195,8 @@ TEST_F(TelegraphTest, AnAimObjectShowsForNoTimeAndOnlyTheStripRemovesItself) {
     Engine::ObjectTemplate strip(
         "Strip", [](Engine::SceneObject& root) { root.AddComponent<Skill::SimpleDangerHint>(); });
     Engine::ObjectTemplate line("Line", [](Engine::SceneObject& root) {
-        root.AddComponent<Skill::DangerHintLineRenderer>();
+        root.AddComponent<Skill::DangerHintLineRenderer>().lineRenderer =
+            &root.AddComponent<Engine::LineRenderer>();
     });
     process.CreateAimObj(glm::vec3(0.0f, 0.0f, 8.0f), strip, glm::vec3(0.0f, 0.0f, -1.0f),
                          glm::vec3(0.0f));
@@ -204,8 +206,9 @@ TEST_F(TelegraphTest, AnAimObjectShowsForNoTimeAndOnlyTheStripRemovesItself) {
     auto* lineHint = world.FindFirstActive<Skill::DangerHintLineRenderer>();
     EXPECT_EQ(world.FindFirstActive<Skill::SimpleDangerHint>(), nullptr);
     ASSERT_NE(lineHint, nullptr);
-    EXPECT_EQ(lineHint->linePoints[0], glm::vec3(0.0f, 0.5f, 8.0f));
-    EXPECT_EQ(lineHint->linePoints[1], glm::vec3(0.0f, 0.5f, 2.0f));
+    EXPECT_EQ(lineHint->lineRenderer->Positions(),
+              (std::vector<glm::vec3>{{0.0f, 0.5f, 8.0f}, {0.0f, 0.5f, 2.0f}}))
+        << "the line is drawn from the attacker to the hero";
     EXPECT_NEAR(lineHint->GetTransform().Position().z, 5.0f, 1e-5f);
     EXPECT_NEAR(lineHint->GetTransform().Position().y, 0.15f, 1e-5f);
 }

@@ -38,6 +38,7 @@
 #include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "tests/app/AppFixture.h"
+#include "tests/enemy/OpenRunPanels.h"
 #include "tests/enemy/PortalSteering.h"
 #include "tests/enemy/ShippedRunWorld.h"
 
@@ -100,34 +101,7 @@ protected:
     Quarn::Event::SubscriptionList subscriptions_;
 };
 
-// The run waits while an offer is open; a player takes the first card and confirms.
-void AnswerOpenOffers(Game::GameManager& run) {
-    UI::UIManager* panels = static_cast<UI::UIManager*>(run.m_UIManager.Get());
-    if (panels == nullptr) {
-        return;
-    }
-    UI::UISelectEventPanel* open[] = {panels->m_uiSelectWeaponPanel.Get(),
-                                      panels->m_uiSelectEventPanel.Get()};
-    for (UI::UISelectEventPanel* panel : open) {
-        if (panel == nullptr || !panel->IsOpen() || panel->Cards().empty()) {
-            continue;
-        }
-        panel->Cards().front()->selectBtn->Click();
-        panel->confirmBtn->Click();
-    }
-}
-
-// A character's panel also holds the run; the player walks on without a deal.
-template <class Panel>
-void LeaveOpenPanels(Engine::Scene& scene) {
-    std::vector<Panel*> panels;
-    scene.CollectActive(panels);
-    for (Panel* panel : panels) {
-        if (panel->IsOpen()) {
-            panel->ClosePanel();
-        }
-    }
-}
+using Testing::KeepTheRunGoing;
 
 TEST_P(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBossAndWins) {
     Engine::LogCapture log;
@@ -170,14 +144,7 @@ TEST_P(RunSceneChapterTest, AStrongHeroRunsNormalInTheGamesRunSceneToTheLastBoss
         glm::vec3 position = heroNode->GetTransform().Position();
         position.x = Testing::SteerFor(*world, position.z, 3.0f);
         heroNode->GetTransform().SetPosition(position);
-        AnswerOpenOffers(run);
-        Engine::Scene& scene = run.GetSceneObject().GetScene();
-        LeaveOpenPanels<UI::UIGetEventPanel>(scene);
-        LeaveOpenPanels<UI::UIGetItemPanel>(scene);
-        LeaveOpenPanels<UI::UIAngelPanel>(scene);
-        LeaveOpenPanels<UI::UINPCDevilPanel>(scene);
-        LeaveOpenPanels<UI::UIMerchantPanel>(scene);
-        LeaveOpenPanels<UI::UIBlackSmithPanel>(scene);
+        KeepTheRunGoing(run);
         driver->RunFrames(1);
     }
     driver->RunFrames(120);

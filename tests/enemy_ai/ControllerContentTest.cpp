@@ -58,6 +58,27 @@ TEST_F(ControllerContentTest, EveryAuthoredKindSpawnsAsItsControllerAndActsNearT
     // One life of each is enough: the rest of the run's behaviour is tested per controller.
 }
 
+// The shipped rival companion drops its aimed fire on a hero standing still (no lead): the fire
+// hurts the hero as an enemy attack and heals the rival by its hit recovery.
+TEST_F(ControllerContentTest, TheRivalsAimedFireHurtsTheHeroAndHealsTheRival) {
+    Game::BaseHero& hero = SpawnHero(glm::vec3(0.0f));
+    run->m_PlayerData().SpeedForwardMulti.SetValue(0.0f);
+    int hurts = 0;
+    hero.OnHealthValueChange.Add(
+        [&hurts](Game::IWeapon*, Game::DamageOrigin origin, std::int64_t change, bool, bool) {
+            hurts += origin == Game::DamageOrigin::EnemyAttack && change < 0 ? 1 : 0;
+        });
+    const Content::ControllerEnemyConfigs& c = Content::ControllerEnemyAssets();
+    auto& rival = SpawnNow<Game::BrotherMonsterController>(c.brother, EnemyType::Invincible,
+                                                           glm::vec3(0.6f, 0.0f, 2.0f), "Bro");
+    const std::int64_t before = rival.CurrentHealth();
+    for (int frame = 0; frame < 4 * 60 && hurts == 0; ++frame) {
+        Frames(1);
+    }
+    ASSERT_GT(hurts, 0) << "the fire fell on the hero";
+    EXPECT_EQ(rival.CurrentHealth(), before + rival.hitHeroRecover) << "and healed the rival";
+}
+
 TEST(ControllerBossSelection, TheFirstLevelsOfAChapterMeetEveryBossKind) {
     const auto selector = Content::ControllerBossSelector();
     std::set<const EnemyConfig*> met;

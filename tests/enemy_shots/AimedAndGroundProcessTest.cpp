@@ -183,7 +183,7 @@ TEST_F(ProcessTest, DragonFireFiresWeakThenStrongAndRaisesTheDragonsAttackForGoo
     EXPECT_NEAR(caster.Attack(), 14.4f, 1e-4f) << "it compounds";
 }
 
-TEST_F(ProcessTest, FireRainHoldsTheCastingAnimationAndTheDeathLetsGoOfIt) {
+TEST_F(ProcessTest, FireRainHoldsTheCastingAnimationUntilTheNextLifeOfAKilledCaster) {
     Lane();
     auto process = std::make_shared<Game::FireRainSkillProcess>();
     process->castObj = Engine::ObjectTemplate("Volley", [this](Engine::SceneObject& root) {
@@ -209,8 +209,11 @@ TEST_F(ProcessTest, FireRainHoldsTheCastingAnimationAndTheDeathLetsGoOfIt) {
                 1e-4f);
     Kill(caster);
     Frames(1);
-    EXPECT_FALSE(animator.GetBool("isCasting")) << "a pooled enemy comes back standing";
     EXPECT_FALSE(shots[0]) << "the volley goes with the enemy";
+    Frames(150);
+    EXPECT_TRUE(animator.GetBool("isCasting")) << "the dead caster's cast lets nothing go";
+    caster.Init(caster.m_baseConfig(), 1.0f, 1.0f);
+    EXPECT_FALSE(animator.GetBool("isCasting")) << "its next life starts standing";
 }
 
 TEST_F(ProcessTest, TheBeamFollowsTheHeroAsTheEnemysChildAndGoesWithItsDeath) {

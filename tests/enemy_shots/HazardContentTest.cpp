@@ -10,10 +10,15 @@
 #include "content/run/enemy_hazards/HazardEnemyContent.h"
 #include "content/run/world/WorldContent.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/skills/DangerHint.h"
 #include "creatures/skills/SkillConfig.h"
 #include "enemy_skills/hazards/DOTController.h"
 #include "enemy_skills/hazards/Obstacles.h"
+#include "enemy_skills/processes/AimedShotProcesses.h"
+#include "enemy_skills/processes/DragonFireSkillProcess.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/render/anim/Animator.h"
+#include "engine/render/fx/LineRenderer.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
 #include "run/world/AreaInteractItem.h"
@@ -49,6 +54,54 @@ TEST(HazardContentTest, EveryHazardEnemyStandsInTheChaptersPathsAndEveryShamanHo
     const auto& shamanSkills = Content::ControllerEnemyAssets().shaman->Skills;
     EXPECT_NE(std::find(shamanSkills.begin(), shamanSkills.end(), Content::HomingOrbSkill()),
               shamanSkills.end());
+}
+
+using HazardTelegraphTest = ShotFixture;
+
+// The shipped telegraphs of the kinds: the slash draws a line to the hero, the magic blade's
+// range fills its gauge while it reddens, and the drake's marker turns and shrinks.
+TEST_F(HazardTelegraphTest, TheShippedTelegraphsDrawALineFillARangeAndSpinAMarker) {
+    const Content::HazardEnemyConfigs& e = Content::HazardEnemyAssets();
+    const auto process = [](const std::shared_ptr<EnemyConfig>& config) {
+        return config->Skills.front()->skillProcess.get();
+    };
+    auto* slash = dynamic_cast<const Game::UpwardSlashSkillProcess*>(process(e.slasher));
+    auto* blade = dynamic_cast<const Game::MagicBladeSkillProcess*>(process(e.bladeMage));
+    auto* drake = dynamic_cast<const Game::DragonFireSkillProcess*>(process(e.drake));
+    ASSERT_TRUE(slash != nullptr && blade != nullptr && drake != nullptr);
+    const glm::vec3 from(0.0f, 0.0f, 5.0f);
+    const glm::vec3 to(0.0f, 0.0f, 1.0f);
+
+    Engine::SceneObject* line = slash->aimObj.Instantiate(world, nullptr);
+    ASSERT_NE(line, nullptr);
+    line->GetComponent<Skill::DangerHintBase>()->StartShow(from, to, 0.0f);
+    auto* drawn = line->GetComponent<Engine::LineRenderer>();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->Positions(), (std::vector<glm::vec3>{{0.0f, 0.5f, 5.0f}, {0.0f, 0.5f, 1.0f}}));
+
+    Engine::SceneObject* range = blade->aimObj.Instantiate(world, nullptr);
+    ASSERT_NE(range, nullptr);
+    auto* filling = range->GetComponent<Skill::DangerHintRange>();
+    ASSERT_NE(filling, nullptr);
+    filling->StartShow(from, to, 0.0f);
+    Engine::SceneObject* gauge = filling->inner.Get();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_FLOAT_EQ(gauge->GetTransform().LocalScale().y, filling->innerOriginScaleY);
+    const Engine::Color start = filling->spriteRender->color;
+
+    Engine::SceneObject* marker = drake->aimObj.Instantiate(world, nullptr);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->GetComponent<Skill::AutoRotateScale>(), nullptr);
+    EXPECT_FLOAT_EQ(marker->GetTransform().LocalScale().x, 1.0f);
+    const glm::quat turned = marker->GetTransform().Rotation();
+
+    Frames(45);
+    EXPECT_GT(gauge->GetTransform().LocalScale().y, 0.5f) << "the gauge fills";
+    EXPECT_GT(filling->spriteRender->color.r - start.r + start.g - filling->spriteRender->color.g,
+              0.1f)
+        << "and the range reddens";
+    EXPECT_LT(marker->GetTransform().LocalScale().x, 0.9f) << "the marker shrinks";
+    EXPECT_NE(marker->GetTransform().Rotation(), turned) << "and turns";
 }
 
 class HazardEnemyCastTest : public ShotFixture {};
@@ -129,7 +182,10 @@ TEST_F(PooledHazardEnemyTest, ADeadEnemyComesBackWithoutItsCastingPoseBeamOrRunn
     ASSERT_TRUE(animator->GetBool("isCasting"));
     Kill(*caller);
     Frames(1);
-    EXPECT_FALSE(animator->GetBool("isCasting"));
+    EXPECT_TRUE(animator->GetBool("isCasting")) << "the death lets nothing go";
+    ASSERT_EQ(Spawn(e.firecaller), caller) << "the pool hands the same body out";
+    EXPECT_FALSE(animator->GetBool("isCasting")) << "its next life starts standing";
+    Kill(*caller);
 
     // The beamer dies holding its beam.
     Game::BaseEnemy* beamer = Spawn(e.beamer);

@@ -1,5 +1,5 @@
-// The fleeing run: straight ahead of the hero, the turn aside, and the escape back to the pool
-// that is neither a kill nor a second release; a pooled enemy's new life starts afresh.
+// The fleeing run: straight ahead of the hero, the turn aside, and the death at its end that
+// counts as an enemy's death and releases it once; a pooled enemy's new life starts afresh.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,7 +35,7 @@ protected:
     int escapes = 0;
 };
 
-TEST_F(FleeTest, TheEnemyRunsAheadTurnsAsideStandsAndEscapesOnceWithoutAKill) {
+TEST_F(FleeTest, TheEnemyRunsAheadTurnsAsideStandsAndDiesOnce) {
     auto& thief = SpawnAt(config, glm::vec3(0.0f, 0.0f, 6.0f));
     EXPECT_EQ(thief.GetTransform().Forward(), glm::vec3(0, 0, 1)) << "bound facing up the lane";
     Cast(thief);
@@ -55,10 +55,11 @@ TEST_F(FleeTest, TheEnemyRunsAheadTurnsAsideStandsAndEscapesOnceWithoutAKill) {
     EXPECT_TRUE(thief.IsActiveAndEnabled()) << "15 s after the cast it goes";
     Seconds(0.2f);
     EXPECT_FALSE(thief.IsActiveAndEnabled()) << "back in its pool";
-    EXPECT_EQ(escapes, 1);
-    EXPECT_EQ(RunDeaths(), 0) << "an enemy that got away is no kill";
+    EXPECT_TRUE(thief.IsDead());
+    EXPECT_EQ(RunDeaths(), 1) << "the end of its run is its death";
+    EXPECT_EQ(escapes, 0) << "not an enemy left behind";
     Seconds(5.0f);
-    EXPECT_EQ(escapes, 1) << "and it is released once";
+    EXPECT_EQ(RunDeaths(), 1) << "and it dies once";
 }
 
 TEST_F(FleeTest, AKilledRunnerTakenOutAgainStartsItsNewLifeUntouched) {

@@ -193,17 +193,17 @@ TEST_F(PullTest, APullDrawsTheHeroTowardTheEnemyOverItsTime) {
     EXPECT_NEAR(HeroAt().x, 0.0f, 1e-5f);
 }
 
-TEST_F(PullTest, APullNeverTakesTheHeroPastTheLanesSteeringLimits) {
+TEST_F(PullTest, APullTakesTheHeroItsWholeDistanceTowardTheEnemyAcrossAndAlongTheLane) {
     heroNode->GetTransform().SetPosition(glm::vec3(0.4f, 0.0f, 0.0f));
     pull->attrackDist = 2.0f;
-    auto& enemy = SpawnAt(ProcessConfig("Puller", pull), glm::vec3(3.0f, 0.0f, 0.5f));
+    const glm::vec3 at(3.0f, 0.0f, 0.5f);
+    auto& enemy = SpawnAt(ProcessConfig("Puller", pull), at);
     Cast(enemy);
-    for (int frame = 0; frame < 60; ++frame) {
-        Frames(1);
-        ASSERT_LE(HeroAt().x, 0.5f) << "frame " << frame;
-    }
-    EXPECT_FLOAT_EQ(HeroAt().x, 0.5f) << "it stops at the right limit";
-    EXPECT_GT(HeroAt().z, 0.0f) << "and still pulls along the lane";
+    Seconds(1.5f);
+    const glm::vec3 from(0.4f, 0.0f, 0.0f);
+    const glm::vec3 v = glm::normalize(at - from);
+    EXPECT_NEAR(HeroAt().x, from.x + v.x * 2.0f, 1e-4f) << "the steering limits are no bound";
+    EXPECT_NEAR(HeroAt().z, from.z + v.z * 2.0f, 1e-4f);
 }
 
 TEST_F(PullTest, AnEnemyStandingOnTheHeroPullsNowhere) {

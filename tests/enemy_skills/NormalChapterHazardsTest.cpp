@@ -3,15 +3,20 @@
 // support and melee kind on its way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <set>
 #include <string>
 
 #include "app/MainManager.h"
 #include "content/run/enemy_moves/MoveEnemyContent.h"
+#include "content/run/enemy_shots/EnemyShotContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/SkillConfig.h"
+#include "enemy_skills/projectiles/EnemyThrowProjectile.h"
 #include "enemy_skills/spawners/BrotherSpawnManager.h"
 #include "enemy_skills/traps/RockTrap.h"
 #include "engine/core/LogCapture.h"
@@ -24,6 +29,8 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "run/GameManager.h"
 #include "run/RunRandom.h"
+#include "run/items/DropExpItem.h"
+#include "run/items/GoldItem.h"
 #include "run/world/AreaInteractItem.h"
 #include "run/world/WorldGenerator.h"
 #include "run_ui/SelectScrollItem.h"
@@ -36,6 +43,7 @@
 #include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "tests/app/AppFixture.h"
+#include "tests/enemy/OpenRunPanels.h"
 #include "tests/enemy/PortalSteering.h"
 #include "tests/enemy/ShippedRunWorld.h"
 
@@ -47,31 +55,7 @@ struct Heard {
     void On(Event::EventArgs&) { ++count; }
 };
 
-void AnswerOpenOffers(Game::GameManager& run) {
-    auto* panels = static_cast<UI::UIManager*>(run.m_UIManager.Get());
-    if (panels == nullptr) {
-        return;
-    }
-    UI::UISelectEventPanel* open[] = {panels->m_uiSelectWeaponPanel.Get(),
-                                      panels->m_uiSelectEventPanel.Get()};
-    for (UI::UISelectEventPanel* panel : open) {
-        if (panel != nullptr && panel->IsOpen() && !panel->Cards().empty()) {
-            panel->Cards().front()->selectBtn->Click();
-            panel->confirmBtn->Click();
-        }
-    }
-}
-
-template <class Panel>
-void LeaveOpenPanels(Engine::Scene& scene) {
-    std::vector<Panel*> panels;
-    scene.CollectActive(panels);
-    for (Panel* panel : panels) {
-        if (panel->IsOpen()) {
-            panel->ClosePanel();
-        }
-    }
-}
+using Testing::KeepTheRunGoing;
 
 class NormalChapterHazardsTest : public Testing::AppFixture {
 protected:
@@ -106,8 +90,45 @@ protected:
         ASSERT_TRUE(driver->RunUntil([this] { return started.count > 0; }, 120));
     }
 
+    /// A run whose hero stands and cannot be hurt, and whose arrows do nothing until asked.
+    Game::GameManager& StartStandingRun() {
+        StartNormalRun(1);
+        Game::GameManager& run = *Game::GameManager::Instance();
+        Game::PlayerData& sheet = run.m_PlayerData();
+        sheet.Health.SetValue(1'000'000'000);
+        sheet.SpeedForwardMulti.SetValue(0.0f);    // only the enemy a test places comes near
+        sheet.ReviveDefMultiplier.SetValue(0.0f);  // a lob takes a fifth of the health: none here
+        sheet.NormalAtk_FinalAtkMultiplier.SetValue(0.0f);
+        return run;
+    }
+
+    /// One shipped enemy from the run's spawner and pool, dz ahead of the hero; null when it did
+    /// not come.
+    Game::BaseEnemy* SpawnAhead(Game::GameManager& run,
+                                const std::shared_ptr<Creature::Enemy::EnemyConfig>& config,
+                                float dz) {
+        Game::WorldGenerator* world = run.GetWorldGenerator();
+        if (world == nullptr || world->curAreaNode == nullptr || run.GetHeros() == nullptr) {
+            return nullptr;
+        }
+        Game::BaseEnemy* made = nullptr;
+        spawns.push_back(Game::MonsterSpawnManager::Instance()->CreateMonster(
+            config, run.GetEnemyRoot(),
+            run.GetHeros()->GetTransform().Position() + glm::vec3(0.0f, 0.0f, dz),
+            world->curAreaNode->ID, Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
+            [&made](Game::BaseEnemy* enemy) { made = enemy; }));
+        driver->RunUntil([&made] { return made != nullptr; }, 30);
+        return made;
+    }
+
+    template <class T>
+    int CountLive() {
+        return static_cast<int>(World().GetSceneManager().FindAllActive<T>().size());
+    }
+
     Heard started;
     Heard victory;
+    std::vector<Engine::Task<void>> spawns;
     Event::SubscriptionList subscriptions_;
 };
 
@@ -138,14 +159,7 @@ TEST_F(NormalChapterHazardsTest, TheChapterMeetsTheRockTrapTheRivalAndEveryKindO
         glm::vec3 position = heroNode->GetTransform().Position();
         position.x = Testing::SteerFor(*world, position.z, 3.0f);
         heroNode->GetTransform().SetPosition(position);
-        AnswerOpenOffers(run);
-        Engine::Scene& scene = run.GetSceneObject().GetScene();
-        LeaveOpenPanels<UI::UIGetEventPanel>(scene);
-        LeaveOpenPanels<UI::UIGetItemPanel>(scene);
-        LeaveOpenPanels<UI::UIAngelPanel>(scene);
-        LeaveOpenPanels<UI::UINPCDevilPanel>(scene);
-        LeaveOpenPanels<UI::UIMerchantPanel>(scene);
-        LeaveOpenPanels<UI::UIBlackSmithPanel>(run.GetSceneObject().GetScene());
+        KeepTheRunGoing(run);
         driver->RunFrames(1);
     }
     ASSERT_LT(frame, kFrameLimit) << "the chapter did not end";
@@ -168,6 +182,95 @@ TEST_F(NormalChapterHazardsTest, TheChapterMeetsTheRockTrapTheRivalAndEveryKindO
                               "has no physics body", "needs a box body", "is malformed"}) {
         EXPECT_FALSE(log.Contains(fault)) << fault;
     }
+}
+
+// In the run scene the game builds: a shipped Rainmaker from the run's spawner and pool, killed
+// by the hero's arrows through the damage channel after its first lobs, still throws all 35; they
+// fly live under the run's cast-object node, and every one of them lands and goes.
+TEST_F(NormalChapterHazardsTest, AKilledRainmakersWaterFallThrowsAllItsLobsInTheRunScene) {
+    Game::GameManager& run = StartStandingRun();
+    Game::BaseEnemy* rainmaker = SpawnAhead(run, Content::EnemyShotAssets().rainmaker, 5.0f);
+    ASSERT_NE(rainmaker, nullptr);
+    const glm::vec3 at = rainmaker->GetTransform().Position();
+
+    // The lobs of this cast leave from where the rainmaker stands.
+    std::vector<Engine::Ref<Engine::SceneObject>> lobs;
+    int afterDeath = 0;
+    int afterDeathUnderCastNode = 0;
+    const auto look = [&] {
+        for (auto* lob : World().GetSceneManager().FindAllActive<Game::EnemyThrowProjectile>()) {
+            Engine::SceneObject& object = lob->GetSceneObject();
+            const bool known = std::any_of(lobs.begin(), lobs.end(),
+                                           [&object](const auto& r) { return r.Get() == &object; });
+            const glm::vec3 p = object.GetTransform().Position();
+            if (!known && std::abs(p.x - at.x) < 0.6f && std::abs(p.z - at.z) < 0.6f) {
+                lobs.emplace_back(&object);
+                if (rainmaker->IsDead()) {
+                    ++afterDeath;
+                    afterDeathUnderCastNode += object.Parent() == run.GetCastObjNode() ? 1 : 0;
+                }
+            }
+        }
+    };
+    Skill::BaseSkill& skill = *rainmaker->Skills().front();
+    ASSERT_TRUE(driver->RunUntil(
+        [&] {
+            look();
+            return !skill.IsAvailable();
+        },
+        600))
+        << "the rainmaker casts its water fall";
+    for (int frame = 0; frame < 40; ++frame) {
+        driver->RunFrames(1);
+        look();
+    }
+    ASSERT_GT(lobs.size(), 0u);
+    ASSERT_LT(lobs.size(), 35u);
+    run.m_PlayerData().NormalAtk_FinalAtkMultiplier.SetValue(1000.0f);
+    ASSERT_TRUE(driver->RunUntil(
+        [&] {
+            look();
+            return !rainmaker->IsActiveAndEnabled();
+        },
+        300))
+        << "the hero's arrows kill it and its pool takes it back";
+    EXPECT_TRUE(rainmaker->IsDead());
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+        KeepTheRunGoing(run);  // the kill's experience may open a panel that holds the time
+        driver->RunFrames(1);
+        look();
+    }
+    EXPECT_EQ(lobs.size(), 35u) << "the whole water fall";
+    EXPECT_GT(afterDeath, 0);
+    EXPECT_EQ(afterDeathUnderCastNode, afterDeath) << "made after the death: under the cast node";
+    EXPECT_TRUE(std::none_of(lobs.begin(), lobs.end(), [](const auto& r) { return r.Get(); }))
+        << "every lob landed and went";
+}
+
+// In the run scene: the shipped Thief, left alone by a standing hero, flees, turns, stands and
+// dies at the end of its run, and that death is an enemy's death of the run: it is heard by the
+// run and leaves its gold and experience where it fell.
+TEST_F(NormalChapterHazardsTest, TheThiefDiesAtTheEndOfItsRunWithItsDrops) {
+    Game::GameManager& run = StartStandingRun();
+    Game::BaseEnemy* thief = SpawnAhead(run, Content::MoveEnemyAssets().thief, 4.0f);
+    ASSERT_NE(thief, nullptr);
+    int deaths = 0;
+    run.OnEnemyDeath.Add([&deaths, thief](Game::BaseEnemy* enemy) { deaths += enemy == thief; });
+    const int goldBefore = CountLive<Game::GoldItem>();
+    const int expBefore = CountLive<Game::DropExpItem>();
+    // 4 s straight, 1 s turning, 2 s standing: it dies 7 s after its cast.
+    for (int frame = 0; frame < 10 * 60 && deaths == 0; ++frame) {
+        KeepTheRunGoing(run);
+        driver->RunFrames(1);
+    }
+    ASSERT_EQ(deaths, 1) << "the end of the run is the thief's death";
+    EXPECT_TRUE(thief->IsDead());
+    driver->RunFrames(2);
+    EXPECT_FALSE(thief->IsActiveAndEnabled()) << "its pool took it back";
+    const int gold = CountLive<Game::GoldItem>();
+    const int exp = CountLive<Game::DropExpItem>();
+    EXPECT_GT(gold, goldBefore) << "its gold lies where it fell";
+    EXPECT_GT(exp, expBefore) << "and its experience";
 }
 
 TEST(MoveEnemyContentTest, EveryProcessOfTheKindsIsUsedByAnAuthoredEnemyOfAPath) {

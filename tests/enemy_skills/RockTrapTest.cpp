@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RockShare,
     ::testing::Values(ShareCase{1001, 0.5f, 1.0f, 501},   // -500.5 rounds to -500
                       ShareCase{1000, 0.15f, 1.0f, 850},  // the shipped share
-                      ShareCase{1000, 0.5f, 0.01f, 995},  // the revive's protection softens it
-                      ShareCase{1, 0.9f, 1.0f, 1},        // never the last point
-                      ShareCase{3, 0.9f, 1.0f, 1}, ShareCase{1, 0.9f, 0.01f, 1}));
+                      ShareCase{1000, 0.5f, 0.01f, 500},  // the revive's protection is no factor
+                      ShareCase{10, 0.25f, 1.0f, 8},      // -2.5 rounds to -2
+                      ShareCase{3, 0.15f, 1.0f, 3}));     // -0.45 rounds to nothing
 
 TEST_F(RockTrapTest, ARockTakesItsShareOfEachEnemyItRollsThrough) {
     auto config = ProcessConfig("Walker", nullptr, 100);

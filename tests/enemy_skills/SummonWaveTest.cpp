@@ -1,9 +1,10 @@
 // The summon waves other than the full one: what each fills and how it scales its summons, a
-// wave without its effect, and a summon that lands after its summoner died.
+// wave without its effect, and a wave that goes on after its summoner died.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "creatures/enemy/boss/SummonerMonsterController.h"
 #include "enemy_skills/processes/SummonEnemySkillProcess.h"
@@ -112,24 +113,31 @@ TEST_F(SummonWaveTest, AWaveWithoutItsEffectSaysSoAndSummonsNothing) {
     EXPECT_TRUE(boss.Summons().empty());
 }
 
-TEST_F(SummonWaveTest, ASummonLandingAfterItsSummonerDiedNeverJoinsItAndDiesWithIt) {
-    auto& boss = Summoner(std::make_shared<Skill::SummonMoveForwardEnemySkillProcess>());
+TEST_F(SummonWaveTest, AWaveGoesOnAfterItsSummonerDiedAndItsLateSummonsStayInTheRun) {
+    auto& boss = Summoner(std::make_shared<Skill::SummonAllEnemySkillProcess>());
     CountRunDeaths();
-    // The summoner falls just as its first summon is made, before the summon is handed over.
-    Game::BaseEnemy* landed = nullptr;
+    // The summoner falls just as its first summon is made, before the summon is handed over;
+    // its death and its pool's despawn do not stop the wave.
+    std::vector<Game::BaseEnemy*> landed;
     spawner->OnGenerateEnemy.Add([&boss, &landed](Game::BaseEnemy* enemy) {
-        if (enemy != &boss && landed == nullptr) {
-            landed = enemy;
+        if (enemy == &boss) {
+            return;
+        }
+        landed.push_back(enemy);
+        if (landed.size() == 1) {
             Kill(boss);
         }
     });
     Cast(boss);
-    Seconds(2.0f);
-    ASSERT_NE(landed, nullptr);
+    Seconds(3.0f);
+    EXPECT_FALSE(boss.IsActiveAndEnabled()) << "back in its pool";
+    ASSERT_EQ(landed.size(), 4u) << "every entry of the wave is summoned";
     EXPECT_TRUE(boss.Summons().empty()) << "a dead summoner controls nothing";
-    EXPECT_TRUE(landed->IsDead() || !landed->IsActiveAndEnabled())
-        << "the late summon went the way of its summoner's summons";
-    EXPECT_EQ(RunDeaths(), 2);
+    for (Game::BaseEnemy* summon : landed) {
+        EXPECT_TRUE(summon->IsActiveAndEnabled() && !summon->IsDead())
+            << "a late summon stays in the run as an enemy of its own";
+    }
+    EXPECT_EQ(RunDeaths(), 1);
 }
 
 TEST_F(SummonWaveTest, TwoEnragesTakeTheSummonerAndItsSummonsToThreeTimesTheirSpeed) {

@@ -6,6 +6,7 @@
 
 #include "content/run/enemy_hazards/HazardEnemyContent.h"
 #include "content/run/enemy_moves/MoveEnemyContent.h"
+#include "content/run/enemy_shots/EnemyShotContent.h"
 #include "content/run/world/EnemyContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/boss/BlackKnightController.h"
@@ -17,6 +18,7 @@
 #include "creatures/enemy/controllers/FollowPlayerWalk.h"
 #include "creatures/enemy/controllers/ShamanMonsterController.h"
 #include "creatures/skills/SkillConfig.h"
+#include "enemy_skills/processes/AimPlayerFireSkillProcess.h"
 #include "enemy_skills/processes/SummonEnemySkillProcess.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -145,21 +147,25 @@ ControllerEnemyConfigs MakeAll() {
             }),
         {});
     made.bossWall->Exp = 0;
-    made.brother = AuthoredEnemy("Brother", 12, 7,
-                                 Body<BrotherMonsterController>(
-                                     "Enemy_Brother", {0.5f, 1.1f, 0.5f}, {0.2f, 0.8f, 0.8f, 1.0f},
-                                     [](Engine::SceneObject& root, BrotherMonsterController&) {
-                                         root.AddComponent<FollowPlayerWalk>();
-                                     }),
-                                 {EnemyShotSkill("Brother_Fire", 1, 2.5f, 6.0f, 0.5f, 6.0f)});
+    // The rival fires with the clip made for its fire.
+    auto rivalFire = AimedFireProcess();
+    rivalFire->shootSFX = "sfx/broFireAttack";
+    made.brother =
+        AuthoredEnemy("Brother", 12, 7,
+                      Body<BrotherMonsterController>(
+                          "Enemy_Brother", {0.5f, 1.1f, 0.5f}, {0.2f, 0.8f, 0.8f, 1.0f},
+                          [](Engine::SceneObject& root, BrotherMonsterController&) {
+                              root.AddComponent<FollowPlayerWalk>();
+                          }),
+                      {TimedSkill("Brother_Fire", rivalFire, {}, 2.5f, 6.0f, 6.0f, 0.5f)});
     made.brother->Exp = 0;
 
-    auto wave = std::make_shared<Skill::SummonAllEnemySkillProcess>();
+    auto wave = Sounding(std::make_shared<Skill::SummonAllEnemySkillProcess>());
     wave->summonFX = AttackVolume("Summon_Glow", 0.4f, {0.7f, 0.3f, 0.9f, 0.5f});
     const auto summonAll = ProcessSkill("Summon_All", 14.0f, 12.0f, wave);
     const auto enrage =
         ProcessSkill("Summon_Crazy", 20.0f, 12.0f,
-                     std::make_shared<Skill::SummonedEnemyCrazySkillProcess>(), true);
+                     Sounding(std::make_shared<Skill::SummonedEnemyCrazySkillProcess>()), true);
     const auto slots = [imp = made.imp, shaman = made.shaman](Engine::SceneObject& root,
                                                               SummonerMonsterController& boss) {
         boss.shieldEnemyPos = Children(root, "ShieldSlot", {{0.0f, 0.0f, -1.6f}});

@@ -11,8 +11,10 @@
 #include "content/run/world/EnemyContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/anim/AnimStateBehaviours.h"
 #include "creatures/enemy/controllers/ShamanMonsterController.h"
 #include "creatures/enemy/controllers/SimpleMonsterController.h"
+#include "creatures/skills/DangerHint.h"
 #include "creatures/skills/SkillConfig.h"
 #include "enemy_skills/hazards/BlackHoleController.h"
 #include "enemy_skills/hazards/DOTController.h"
@@ -37,6 +39,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/anim/Animator.h"
+#include "engine/render/fx/LineRenderer.h"
 #include "run/pools/AutoDestroy.h"
 #include "run/world/AreaInteractItem.h"
 
@@ -69,6 +72,46 @@ void EndAfter(Engine::SceneObject& root, float seconds) {
 Engine::ObjectTemplate Mark(const std::string& key, float diameter, Color color, float seconds) {
     return Engine::ObjectTemplate(key, [diameter, color, seconds](Engine::SceneObject& root) {
         Shape(root, ShapeRenderer::Shape::Disc, glm::vec3(diameter), color);
+        EndAfter(root, seconds);
+    });
+}
+
+// A line drawn from the attacker to the hero, lifted over the lane, for `seconds`.
+Engine::ObjectTemplate LineMark(const std::string& key, Color color, float seconds) {
+    return Engine::ObjectTemplate(key, [color, seconds](Engine::SceneObject& root) {
+        auto& line = root.AddComponent<Engine::LineRenderer>();
+        line.SetWidth(5.0f, 2.0f);
+        line.SetColors(color, color);
+        root.AddComponent<Skill::DangerHintLineRenderer>().lineRenderer = &line;
+        EndAfter(root, seconds);
+    });
+}
+
+// A range on the ground whose gauge fills while it turns from `from` to `to` over `seconds`.
+Engine::ObjectTemplate RangeMark(const std::string& key, float diameter, Color from, Color to,
+                                 float seconds) {
+    return Engine::ObjectTemplate(key, [diameter, from, to, seconds](Engine::SceneObject& root) {
+        auto& area = Shape(root, ShapeRenderer::Shape::Disc, glm::vec3(diameter), from);
+        Engine::SceneObject& gauge = root.GetWorld().CreateObject("Gauge", &root);
+        Shape(gauge, ShapeRenderer::Shape::Box, glm::vec3(diameter * 0.1f, 0.5f, 0.02f), to);
+        auto& range = root.AddComponent<Skill::DangerHintRange>();
+        range.spriteRender = &area;
+        range.inner = &gauge;
+        range.originColor = from;
+        range.targetColor = to;
+        range.showTime = seconds;
+        EndAfter(root, seconds);
+    });
+}
+
+// A marker that turns half a circle and shrinks to half before it goes after `seconds`.
+Engine::ObjectTemplate SpinMark(const std::string& key, float diameter, Color color,
+                                float seconds) {
+    return Engine::ObjectTemplate(key, [diameter, color, seconds](Engine::SceneObject& root) {
+        Shape(root, ShapeRenderer::Shape::Disc, glm::vec3(diameter), color);
+        auto& spin = root.AddComponent<Skill::AutoRotateScale>();
+        spin.waitTime = seconds * 0.25f;
+        spin.showTime = seconds * 0.75f;
         EndAfter(root, seconds);
     });
 }
@@ -215,15 +258,20 @@ std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, s
     return config;
 }
 
-// Idle and the held casting pose of the fire caller, switched by "isCasting".
+// Idle and the held casting pose of the fire caller, switched by "isCasting". The pose plays
+// quicker than the idle and counts how long it has been held in "castTime".
 std::shared_ptr<const Engine::AnimatorControllerAsset> CastingController() {
     static const auto asset = [] {
+        Creature::Enemy::RegisterAnimStateBehaviours();
         std::string error;
         auto made = Engine::AnimatorControllerAsset::FromJson(nlohmann::ordered_json::parse(R"({
-          "parameters": [{"name": "isCasting", "type": "bool"}],
+          "parameters": [{"name": "isCasting", "type": "bool"},
+                         {"name": "castTime", "type": "float"}],
           "defaultState": "Idle",
           "states": [{"name": "Idle", "length": 1.0, "loop": true},
-                     {"name": "Casting", "length": 1.0, "loop": true}],
+                     {"name": "Casting", "length": 1.0, "loop": true, "behaviours": [
+                       {"type": "AttackStateSpeedControl", "speed": 1.5},
+                       {"type": "ResetTimer", "timerName": "castTime"}]}],
           "transitions": [
             {"from": "Idle", "to": "Casting",
              "conditions": [{"parameter": "isCasting", "mode": "if"}], "duration": 0},
@@ -250,33 +298,35 @@ HazardEnemyConfigs MakeShooters() {
         TimedSkill("Knight_Bolt", std::make_shared<Game::BlackKnightProjectileProcess>(),
                    Shot("Shot_KnightBolt", 0.12f, kBolt), 4.0f, 8.0f, 0.8f, 1.0f));
 
-    auto slash = std::make_shared<Game::UpwardSlashSkillProcess>();
+    auto slash = Sounding(std::make_shared<Game::UpwardSlashSkillProcess>());
     slash->castObj = Shot("Shot_Slash", 0.15f, {0.9f, 0.9f, 0.9f, 1.0f});
-    slash->aimObj = Mark("Aim_Slash", 0.4f, {1.0f, 1.0f, 1.0f, 0.5f}, 1.1f);
+    slash->aimObj = LineMark("Aim_Slash", {1.0f, 1.0f, 1.0f, 0.6f}, 1.1f);
     m.slasher =
         Enemy("Slasher", 60, 5, Body("Enemy_Slasher", {0.5f, 1.0f, 0.5f}, {0.6f, 0.6f, 0.7f, 1}),
               TimedSkill("Enemy_UpwardSlash", slash, {}, 4.0f, 8.0f, 1.0f, 1.0f));
 
-    auto blade = std::make_shared<Game::MagicBladeSkillProcess>();
+    auto blade = Sounding(std::make_shared<Game::MagicBladeSkillProcess>());
     blade->castObj = Shot("Shot_MagicBlade", 0.15f, {0.5f, 0.7f, 1.0f, 1.0f});
-    blade->aimObj = Mark("Aim_MagicBlade", 0.4f, {0.5f, 0.7f, 1.0f, 0.5f}, 1.1f);
+    blade->aimObj =
+        RangeMark("Aim_MagicBlade", 0.6f, {0.5f, 0.7f, 1.0f, 0.4f}, {1.0f, 0.2f, 0.2f, 0.6f}, 1.1f);
     m.bladeMage = Enemy("BladeMage", 60, 5,
                         Body("Enemy_BladeMage", {0.5f, 1.2f, 0.5f}, {0.3f, 0.4f, 0.9f, 1}),
                         TimedSkill("Enemy_MagicBlade", blade, {}, 4.0f, 8.0f, 1.0f, 1.0f));
 
-    auto face = std::make_shared<Game::FaceHeroProjectileSkillProcess>();
+    auto face = Sounding(std::make_shared<Game::FaceHeroProjectileSkillProcess>());
     face->speed = 1.0f;
-    m.watcher = Enemy(
-        "Watcher", 50, 4, Body("Enemy_Watcher", {0.5f, 0.9f, 0.5f}, {0.2f, 0.6f, 0.4f, 1}),
-        TimedSkill("Enemy_FaceHeroShot", face, Shot("Shot_Watcher", 0.12f, {0.3f, 1.0f, 0.5f, 1}),
-                   4.0f, 8.0f, 1.0f, 1.0f));
+    m.watcher =
+        Enemy("Gazer", 50, 4, Body("Enemy_Gazer", {0.5f, 0.9f, 0.5f}, {0.2f, 0.6f, 0.4f, 1}),
+              TimedSkill("Enemy_FaceHeroShot", face,
+                         Shot("Shot_Gazer", 0.12f, {0.3f, 1.0f, 0.5f, 1}), 4.0f, 8.0f, 1.0f, 1.0f));
 
-    m.pyromancer = Enemy(
-        "Pyromancer", 60, 4, Body("Enemy_Pyromancer", {0.5f, 1.1f, 0.5f}, {0.8f, 0.3f, 0.1f, 1}),
-        TimedSkill("Enemy_ThreeFireBalls", std::make_shared<Game::ThreeFireBallSkillProcess>(),
-                   Shot("Shot_FanFire", 0.12f, kFire), 4.0f, 8.0f, 3.0f, 0.8f));
+    m.pyromancer = Enemy("Pyromancer", 60, 4,
+                         Body("Enemy_Pyromancer", {0.5f, 1.1f, 0.5f}, {0.8f, 0.3f, 0.1f, 1}),
+                         TimedSkill("Enemy_ThreeFireBalls",
+                                    Sounding(std::make_shared<Game::ThreeFireBallSkillProcess>()),
+                                    Shot("Shot_FanFire", 0.12f, kFire), 4.0f, 8.0f, 3.0f, 0.8f));
 
-    auto twin = std::make_shared<Game::DoubleAttackSkillProcess>();
+    auto twin = Sounding(std::make_shared<Game::DoubleAttackSkillProcess>());
     twin->firstProjectileTemplate = Shot("Shot_TwinFirst", 0.12f, {1.0f, 0.8f, 0.3f, 1});
     twin->secondProjectileTemplate = Shot("Shot_TwinSecond", 0.16f, {1.0f, 0.5f, 0.2f, 1});
     twin->firstFlySpeed = 4.0f;
@@ -285,7 +335,7 @@ HazardEnemyConfigs MakeShooters() {
         Enemy("Twinshot", 90, 4, Body("Enemy_Twinshot", {0.7f, 1.2f, 0.7f}, {0.7f, 0.5f, 0.2f, 1}),
               TimedSkill("Enemy_DoubleAttack", twin, {}, 5.0f, 8.0f, 4.0f, 0.6f));
 
-    auto triple = std::make_shared<Game::TripleAttackSkillProcess>();
+    auto triple = Sounding(std::make_shared<Game::TripleAttackSkillProcess>());
     for (Engine::ObjectTemplate* t :
          {&triple->firstProjectileTemplate, &triple->secondProjectileTemplate,
           &triple->thirdProjectileTemplate}) {
@@ -296,7 +346,7 @@ HazardEnemyConfigs MakeShooters() {
         Enemy("Trident", 90, 4, Body("Enemy_Trident", {0.7f, 1.2f, 0.7f}, {0.1f, 0.5f, 0.6f, 1}),
               TimedSkill("Enemy_TripleAttack", triple, {}, 6.0f, 8.0f, 3.0f, 0.5f));
 
-    auto worm = std::make_shared<Game::WormUltSkillProcess>();
+    auto worm = Sounding(std::make_shared<Game::WormUltSkillProcess>());
     worm->minusCDList = {0.1f, 0.1f, 0.1f};
     worm->animDelay = 0.3f;
     m.worm = Enemy("Worm", 80, 5, Body("Enemy_Worm", {0.8f, 0.5f, 1.0f}, {0.6f, 0.4f, 0.3f, 1}),
@@ -306,7 +356,7 @@ HazardEnemyConfigs MakeShooters() {
 }
 
 void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
-    auto rain = std::make_shared<Game::FireRainSkillProcess>();
+    auto rain = Sounding(std::make_shared<Game::FireRainSkillProcess>());
     rain->castObj = FireRainVolley();
     rain->hintObj = Mark("Mark_FireRain", 0.9f, {1.0f, 0.4f, 0.1f, 0.5f}, 1.2f);
     m.firecaller = Enemy(
@@ -334,10 +384,10 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
                         TimedSkill("Enemy_RowArrows", rows, Shot("Shot_RowArrow", 0.07f, kArrow),
                                    10.0f, 8.0f, 5.0f, 0.2f));
 
-    auto dragon = std::make_shared<Game::DragonFireSkillProcess>();
+    auto dragon = Sounding(std::make_shared<Game::DragonFireSkillProcess>());
     dragon->castObj_1 = Shot("Shot_DrakeFire", 0.15f, kFire);
     dragon->castObj_2 = Shot("Shot_DrakeBlaze", 0.22f, {1.0f, 0.25f, 0.05f, 1});
-    dragon->aimObj = Mark("Aim_DrakeFire", 0.5f, {1.0f, 0.4f, 0.1f, 0.5f}, 0.9f);
+    dragon->aimObj = SpinMark("Aim_DrakeFire", 0.5f, {1.0f, 0.4f, 0.1f, 0.5f}, 0.9f);
     m.drake =
         Enemy("Drake", 110, 5, Body("Enemy_Drake", {0.9f, 0.9f, 1.1f}, {0.7f, 0.15f, 0.1f, 1}),
               TimedSkill("Dragon_Fire", dragon, {}, 6.0f, 8.0f, 3.0f, 1.0f));
@@ -346,30 +396,30 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
 void MakeGround(HazardEnemyConfigs& m) {
     m.sporeling = Enemy(
         "Sporeling", 50, 4, Body("Enemy_Sporeling", {0.5f, 0.6f, 0.5f}, {0.5f, 0.3f, 0.6f, 1}),
-        TimedSkill("Enemy_PoisonPatch", std::make_shared<Game::MushroomSkillProcess>(),
+        TimedSkill("Enemy_PoisonPatch", Sounding(std::make_shared<Game::MushroomSkillProcess>()),
                    Zone("Zone_Poison", 1.0f, {0.5f, 0.9f, 0.2f, 0.45f}, false, true), 8.0f, 8.0f,
                    1.0f, 0.5f));
 
-    auto centre = std::make_shared<Game::CastDOTOnCenter>();
+    auto centre = Sounding(std::make_shared<Game::CastDOTOnCenter>());
     centre->existTime = 3.0f;
     m.hexer = Enemy("Hexer", 60, 4, Body("Enemy_Hexer", {0.5f, 1.1f, 0.5f}, {0.4f, 0.2f, 0.5f, 1}),
                     TimedSkill("Enemy_CentreZone", centre,
                                Zone("Zone_Hex", 0.8f, {0.6f, 0.2f, 0.9f, 0.45f}, true, true), 7.0f,
                                8.0f, 1.0f, 0.5f));
 
-    auto beam = std::make_shared<Game::CouninueAttackSkillProcess>();
+    auto beam = Sounding(std::make_shared<Game::CouninueAttackSkillProcess>());
     beam->attackObj = Beam();
     m.beamer =
         Enemy("Beamer", 70, 4, Body("Enemy_Beamer", {0.5f, 1.2f, 0.5f}, {0.9f, 0.8f, 0.2f, 1}),
               TimedSkill("Enemy_Beam", beam, {}, 8.0f, 4.5f, 1.0f, 0.5f));
 
-    auto hole = std::make_shared<Game::CastOnHeroSkillProcess>();
+    auto hole = Sounding(std::make_shared<Game::CastOnHeroSkillProcess>());
     hole->holeExistTime = 3.0f;
     m.voidcaller = Enemy("Voidcaller", 70, 4,
                          Body("Enemy_Voidcaller", {0.5f, 1.2f, 0.5f}, {0.2f, 0.05f, 0.3f, 1}),
                          TimedSkill("Enemy_BlackHole", hole, BlackHole(), 9.0f, 8.0f, 1.0f, 1.0f));
 
-    auto dig = std::make_shared<Game::GroundAttackSkillProcess>();
+    auto dig = Sounding(std::make_shared<Game::GroundAttackSkillProcess>());
     m.digger =
         Enemy("Digger", 70, 4, Body("Enemy_Digger", {0.6f, 0.8f, 0.6f}, {0.5f, 0.4f, 0.3f, 1}),
               TimedSkill("Enemy_GroundAttack", dig,
@@ -377,7 +427,7 @@ void MakeGround(HazardEnemyConfigs& m) {
                                                        {0.45f, 0.35f, 0.3f, 1}),
                          8.0f, 8.0f, 1.0f, 1.0f));
 
-    auto crack = std::make_shared<Game::GroundCrackSkillProcess>();
+    auto crack = Sounding(std::make_shared<Game::GroundCrackSkillProcess>());
     crack->eachObstacleInterval = 0.1f;
     crack->obstacleExistTime = 1.5f;
     crack->preCastTime = 0.5f;
@@ -424,7 +474,7 @@ Game::EnemySettingData At(float z, float x, std::shared_ptr<EnemyConfig> config)
 
 std::shared_ptr<const Skill::SkillConfig> HomingOrbSkill() {
     static const std::shared_ptr<const Skill::SkillConfig> skill = [] {
-        auto orbs = std::make_shared<Game::TrackPlayerProjectileSkillProcess>();
+        auto orbs = Sounding(std::make_shared<Game::TrackPlayerProjectileSkillProcess>());
         orbs->flySpeed = 1.2f;
         orbs->acceleration = -0.1f;
         orbs->speedLimit = glm::vec2(0.6f, 1.5f);

@@ -8,6 +8,7 @@
 #include "content/run/enemies/ControllerEnemyContent.h"
 #include "content/run/world/EnemyContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
+#include "creatures/enemy/anim/AnimStateBehaviours.h"
 #include "creatures/enemy/boss/SummonerMonsterController.h"
 #include "creatures/enemy/controllers/SimpleMonsterController.h"
 #include "creatures/skills/SkillConfig.h"
@@ -125,6 +126,8 @@ std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, s
 // The sleeping dragon's animator: it lies low while "Sleep" holds and rises when it clears.
 std::shared_ptr<const Engine::AnimatorControllerAsset> SleepController() {
     static const auto asset = [] {
+        Creature::Enemy::RegisterAnimStateBehaviours();
+        // Once awake it stays so: the awake pose holds "Sleep" down while it plays.
         const auto json = nlohmann::ordered_json::parse(R"({
             "parameters": [{"name": "Sleep", "type": "bool", "default": true}],
             "defaultState": "Sleep",
@@ -132,7 +135,8 @@ std::shared_ptr<const Engine::AnimatorControllerAsset> SleepController() {
                 {"name": "Sleep", "length": 2.0, "loop": true,
                  "curves": [{"property": "scale.y", "keys": [[0, 0.5], [1.0, 0.55], [2.0, 0.5]]}]},
                 {"name": "Awake", "length": 1.0, "loop": true,
-                 "curves": [{"property": "scale.y", "keys": [[0, 1.0], [1.0, 1.0]]}]}
+                 "curves": [{"property": "scale.y", "keys": [[0, 1.0], [1.0, 1.0]]}],
+                 "behaviours": [{"type": "BoolOperator2", "boolName": "Sleep", "status": true}]}
             ],
             "transitions": [
                 {"from": "Sleep", "to": "Awake",
@@ -186,7 +190,7 @@ MoveEnemyConfigs MakeAll() {
                         Body("Enemy_Lunger", {0.6f, 0.9f, 0.6f}, {0.8f, 0.45f, 0.2f, 1.0f}),
                         {ProcessSkill("Lunger_Lunge", 4.0f, 3.0f, lunge)});
 
-    auto charge = std::make_shared<Game::EnemyGoStraightSkillProcess>();
+    auto charge = Sounding(std::make_shared<Game::EnemyGoStraightSkillProcess>());
     charge->animWaitTime = 1.0f;
     charge->speed = 2.5f;
     made.charger =
@@ -194,7 +198,7 @@ MoveEnemyConfigs MakeAll() {
               Body("Enemy_Charger", {0.6f, 0.8f, 0.7f}, {0.7f, 0.2f, 0.2f, 1.0f}, {true, {}}),
               {ProcessSkill("Charger_Charge", kOnce, 9.0f, charge)});
 
-    auto pull = std::make_shared<Game::AttrackSkillProcess>();
+    auto pull = Sounding(std::make_shared<Game::AttrackSkillProcess>());
     pull->castFX = Passing("Fx_Pull", ShapeRenderer::Shape::Disc, glm::vec3(0.9f),
                            {0.6f, 0.3f, 1.0f, 0.5f}, 0.5f);
     pull->attrackDist = 0.3f;
@@ -213,7 +217,7 @@ MoveEnemyConfigs MakeAll() {
               Body("Enemy_Thief", {0.4f, 0.7f, 0.4f}, {0.95f, 0.8f, 0.2f, 1.0f}, {true, {}}),
               {ProcessSkill("Thief_Flee", kOnce, 9.0f, flee)});
 
-    auto heal = std::make_shared<Game::HealSkillProcess>();
+    auto heal = Sounding(std::make_shared<Game::HealSkillProcess>());
     heal->castObj = Passing("Fx_Heal", ShapeRenderer::Shape::Disc, glm::vec3(1.0f),
                             {0.3f, 1.0f, 0.4f, 0.5f}, 2.0f);
     heal->healPerc = 0.08f;
@@ -221,7 +225,7 @@ MoveEnemyConfigs MakeAll() {
                         Body("Enemy_Healer", {0.5f, 1.1f, 0.5f}, {0.4f, 0.9f, 0.5f, 1.0f}),
                         {ProcessSkill("Healer_Heal", 6.0f, 12.0f, heal), shot("Healer_Shot")});
 
-    auto shield = std::make_shared<Game::ShieldSkillProcess>();
+    auto shield = Sounding(std::make_shared<Game::ShieldSkillProcess>());
     shield->defenseValue = 4.0f;
     made.shielder = Enemy(
         "Shielder", 80, 5, 9, Body("Enemy_Shielder", {0.6f, 1.0f, 0.6f}, {0.5f, 0.6f, 0.7f, 1.0f}),
@@ -234,7 +238,7 @@ MoveEnemyConfigs MakeAll() {
                                              })),
          shot("Shielder_Shot")});
 
-    auto roar = std::make_shared<Game::RaorSkillProcess>();
+    auto roar = Sounding(std::make_shared<Game::RaorSkillProcess>());
     roar->castObj = Passing("Fx_Roar", ShapeRenderer::Shape::Disc, glm::vec3(1.2f),
                             {1.0f, 0.4f, 0.1f, 0.5f}, 8.0f);
     roar->duration = 8.0f;
@@ -244,7 +248,7 @@ MoveEnemyConfigs MakeAll() {
                         Body("Enemy_Roarer", {0.6f, 1.0f, 0.6f}, {0.75f, 0.3f, 0.1f, 1.0f}),
                         {ProcessSkill("Roarer_Roar", 12.0f, 12.0f, roar), shot("Roarer_Shot")});
 
-    auto jump = std::make_shared<Skill::JumpSkillProcess>();
+    auto jump = Sounding(std::make_shared<Skill::JumpSkillProcess>());
     jump->animDelay = 1.0f;
     made.hopper = Enemy("Hopper", 12, 3, 6,
                         Body("Enemy_Hopper", {0.4f, 0.5f, 0.4f}, {0.3f, 0.75f, 0.3f, 1.0f}),
@@ -252,7 +256,7 @@ MoveEnemyConfigs MakeAll() {
 
     auto wake = std::make_shared<Game::DragonWakeProcess>();
     wake->boolName = "Sleep";
-    auto breath = std::make_shared<Skill::DragonFireBreathSkillProcess>();
+    auto breath = Sounding(std::make_shared<Skill::DragonFireBreathSkillProcess>());
     breath->fireBreath_176 = Passing("Fx_Breath176", ShapeRenderer::Shape::Box, {0.6f, 0.4f, 3.0f},
                                      {1.0f, 0.45f, 0.1f, 0.6f}, 1.76f, {0.0f, 0.0f, -1.5f});
     breath->fireBreath_104 = Passing("Fx_Breath104", ShapeRenderer::Shape::Box, {0.8f, 0.4f, 3.0f},
@@ -272,9 +276,9 @@ MoveEnemyConfigs MakeAll() {
                ProcessSkill("Wyrm_Breath", 14.0f, 3.0f, breath, {}, true)});
 
     const ControllerEnemyConfigs& c = ControllerEnemyAssets();
-    auto attackers = std::make_shared<Skill::SummonAttackEnemySkillProcess>();
-    auto guards = std::make_shared<Skill::SummonDefenseEnemySkillProcess>();
-    auto line = std::make_shared<Skill::SummonMoveForwardEnemySkillProcess>();
+    auto attackers = Sounding(std::make_shared<Skill::SummonAttackEnemySkillProcess>());
+    auto guards = Sounding(std::make_shared<Skill::SummonDefenseEnemySkillProcess>());
+    auto line = Sounding(std::make_shared<Skill::SummonMoveForwardEnemySkillProcess>());
     for (Skill::SummonWaveSkillProcess* wave :
          std::initializer_list<Skill::SummonWaveSkillProcess*>{attackers.get(), guards.get(),
                                                                line.get()}) {
@@ -304,7 +308,8 @@ MoveEnemyConfigs MakeAll() {
                ProcessSkill("Conjure_Defense", 20.0f, 12.0f, guards),
                ProcessSkill("Conjure_Line", 24.0f, 9.0f, line),
                ProcessSkill("Conjure_Crazy", 30.0f, 9.0f,
-                            std::make_shared<Skill::SummonedEnemyCrazySkillProcess>(), {}, true)});
+                            Sounding(std::make_shared<Skill::SummonedEnemyCrazySkillProcess>()), {},
+                            true)});
     return made;
 }
 

@@ -154,23 +154,18 @@ EnemyShotConfigs Make() {
     EnemyShotConfigs made;
     const Color water{0.25f, 0.5f, 1.0f, 1.0f};
 
-    auto straight = std::make_shared<Game::StraightProjectileSkillProcess>();
+    auto straight = Sounding(std::make_shared<Game::StraightProjectileSkillProcess>());
     straight->animDelay = 0.3f;
     made.bolter = Enemy("Bolter", 50, 10,
                         Body("Enemy_Bolter", glm::vec3(0.5f, 1.1f, 0.5f), {0.2f, 0.7f, 0.8f, 1}),
                         TimedSkill("Enemy_Bolt", straight, BoltTemplate(), 2.5f, 8.0f, 6.0f, 1.0f));
 
-    auto fire = std::make_shared<Game::AimPlayerFireSkillProcess>();
-    fire->castObj =
-        Ball<Game::BrotherFireBallProjectile>("Shot_FireBall", 0.2f, {1.0f, 0.35f, 0.1f, 1.0f});
-    fire->aimObj = GroundMark("Mark_FireAim", 0.6f, {1.0f, 0.4f, 0.1f, 0.6f}, 1.2f);
-    fire->collisionObj = GroundMark("Fx_FireSplash", 0.8f, {1.0f, 0.7f, 0.2f, 0.8f}, 0.4f);
-    made.imp = Enemy("Imp", 40, 8,
-                     Body("Enemy_Imp", glm::vec3(0.45f, 0.8f, 0.45f), {0.9f, 0.3f, 0.15f, 1},
+    made.imp = Enemy("FireImp", 40, 8,
+                     Body("Enemy_FireImp", glm::vec3(0.45f, 0.8f, 0.45f), {0.9f, 0.3f, 0.15f, 1},
                           ShapeRenderer::Shape::Sphere),
-                     TimedSkill("Enemy_AimedFire", fire, {}, 3.0f, 9.0f, 6.0f, 1.0f));
+                     TimedSkill("Enemy_AimedFire", AimedFireProcess(), {}, 3.0f, 9.0f, 6.0f, 1.0f));
 
-    auto ball = std::make_shared<Game::WaterBallSkillProcess>();
+    auto ball = Sounding(std::make_shared<Game::WaterBallSkillProcess>());
     ball->hintObj = GroundMark("Mark_WaterBall", 0.5f, {0.3f, 0.6f, 1.0f, 0.5f}, 1.5f);
     made.tidecaller =
         Enemy("Tidecaller", 55, 10, Body("Enemy_Tidecaller", glm::vec3(0.55f, 1.0f, 0.55f), water),
@@ -178,7 +173,7 @@ EnemyShotConfigs Make() {
                          Ball<Game::EnemyThrowProjectile>("Shot_WaterBall", 0.18f, water), 3.0f,
                          9.0f, 1.0f, 1.0f));
 
-    auto rain = std::make_shared<Game::WaterFallSkillProcess>();
+    auto rain = Sounding(std::make_shared<Game::WaterFallSkillProcess>());
     rain->hintObj = GroundMark("Mark_WaterFall", 0.35f, {0.3f, 0.6f, 1.0f, 0.45f}, 1.5f);
     made.rainmaker =
         Enemy("Rainmaker", 120, 6,
@@ -187,7 +182,7 @@ EnemyShotConfigs Make() {
                          Ball<Game::EnemyThrowProjectile>("Shot_WaterDrop", 0.12f, water), 12.0f,
                          9.0f, 1.0f, 0.5f));
 
-    auto blast = std::make_shared<Game::CastOnHeroSkillProcess>();
+    auto blast = Sounding(std::make_shared<Game::CastOnHeroSkillProcess>());
     blast->explosionDelay = 1.0f;
     made.sapper = Enemy("Sapper", 60, 12,
                         Body("Enemy_Sapper", glm::vec3(0.6f, 0.7f, 0.6f), {0.45f, 0.35f, 0.2f, 1}),
@@ -218,6 +213,15 @@ Game::EnemySettingData At(float z, float x, std::shared_ptr<EnemyConfig> config)
 }
 
 }  // namespace
+
+std::shared_ptr<Game::AimPlayerFireSkillProcess> AimedFireProcess() {
+    auto fire = Sounding(std::make_shared<Game::AimPlayerFireSkillProcess>());
+    fire->castObj =
+        Ball<Game::BrotherFireBallProjectile>("Shot_FireBall", 0.2f, {1.0f, 0.35f, 0.1f, 1.0f});
+    fire->aimObj = GroundMark("Mark_FireAim", 0.6f, {1.0f, 0.4f, 0.1f, 0.6f}, 1.2f);
+    fire->collisionObj = GroundMark("Fx_FireSplash", 0.8f, {1.0f, 0.7f, 0.2f, 0.8f}, 0.4f);
+    return fire;
+}
 
 const EnemyShotConfigs& EnemyShotAssets() {
     static const EnemyShotConfigs configs = Make();

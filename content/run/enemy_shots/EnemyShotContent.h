@@ -7,6 +7,7 @@
 
 namespace Quarn::Game {
 struct AreaInteractItem;
+class AimPlayerFireSkillProcess;
 }  // namespace Quarn::Game
 
 namespace Quarn::Content {
@@ -30,6 +31,11 @@ struct EnemyShotConfigs {
 
 /// The shared configurations.
 const EnemyShotConfigs& EnemyShotAssets();
+
+/// A new aimed-fire process with its fire, marker and splash: fire dropped from above ahead of
+/// the running hero. Each caster kind gets its own, since the fire's hit works on the creature
+/// the process was bound to last (the rival companion heals from it).
+std::shared_ptr<Game::AimPlayerFireSkillProcess> AimedFireProcess();
 
 /// Adds the shooters to the chapter's base areas that have them (the mixed and the elite
 /// forest paths), between the area's other enemies; other areas are left as they are.

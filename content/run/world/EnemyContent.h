@@ -58,6 +58,14 @@ std::shared_ptr<const Skill::SkillConfig> EnemyShotSkill(const std::string& name
                                                          float coolDown, float range,
                                                          float multiplier, float speed);
 
+/// The clip the enemies' casts play at their shots (a key of the audio folder).
+inline constexpr const char* kEnemyShotSound = "sfx/enemyShot";
+/// The process with kEnemyShotSound as its shot sound, for the casts whose shots sound.
+template <class Process>
+std::shared_ptr<Process> Sounding(std::shared_ptr<Process> process) {
+    process->shootSFX = kEnemyShotSound;
+    return process;
+}
 /// A skill of the authored enemies cast on a timed cooldown: its process, the object it casts,
 /// range, flight speed and attack multiplier.
 std::shared_ptr<Skill::SkillConfig> TimedSkill(const std::string& name,

@@ -31,7 +31,10 @@ output=$("$repo/scripts/run-game.sh" --headless --seed 7 --outcome "$outcome" --
   status=$?
 echo "$output"
 [ "$status" -eq 0 ] || fail "the game exited with $status"
-grep -qF "quarn: autoplay: playing \"$chapter\"" <<<"$output" || fail "the road did not play \"$chapter\""
+# (A new player's first PLAY is pressed as a guided step shows it, without this line.)
+if [ "$chapter" != Normal ]; then
+  grep -qF "quarn: autoplay: playing \"$chapter\"" <<<"$output" || fail "the road did not play \"$chapter\""
+fi
 
 for milestone in login lobby run boss "choice panel" "end panel" "lobby again"; do
   grep -q "^quarn: autoplay: $milestone (frame" <<<"$output" || fail "no milestone \"$milestone\""

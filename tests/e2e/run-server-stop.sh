@@ -17,9 +17,10 @@ fail() {
 
 # A process that has exited and that its parent does not reap (bash reaps its own children as
 # they exit: the parent here is a sleep that the shell became after starting it).
-exec {pids}< <(bash -c 'sleep 0 & echo $!; exec sleep 60')
-read -r zombie <&"$pids"
-parent=$(sed 's/.*) [A-Z] \([0-9]*\).*/\1/' "/proc/$zombie/stat")
+# The child outlives the exec, so that bash is gone before it could reap it.
+exec {pids}< <(bash -c 'sleep 0.3 & echo "$! $$"; exec sleep 60 >/dev/null 2>&1')
+read -r zombie parent <&"$pids"
+exec {pids}<&-
 trap 'kill "$parent" 2>/dev/null || true; rm -rf "$home"' EXIT
 for _ in $(seq 1 1000); do
   [ "$(sed 's/.*) \([A-Z]\).*/\1/' "/proc/$zombie/stat")" = Z ] && break

@@ -56,4 +56,8 @@ std::uint64_t DisplayStack::FramesDrawn() const {
     return renderer_->FramesDrawn();
 }
 
+bool DisplayStack::DrawsNextFrame() const {
+    return renderer_->DrawsNextStep();
+}
+
 }  // namespace Quarn::Main

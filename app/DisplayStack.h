@@ -38,6 +38,8 @@ public:
     void RequestFrame();
     /// Frames drawn so far.
     std::uint64_t FramesDrawn() const;
+    /// Whether the next frame is drawn, as things stand (a screenshot or frame asked for).
+    bool DrawsNextFrame() const;
     /// The player's input, as the UI system reads it.
     Engine::Input& GetInput() { return *input_; }
     /// The window (offscreen when headless) that the input source reads events for.

@@ -14,9 +14,17 @@ PACKAGES=(
   xvfb xauth
 )
 
+# One query for all of them (./play runs this before every start: it must be quick); a package
+# dpkg has never heard of is absent from its answer.
+declare -A installed=()
+while read -r pkg status; do
+  if [ "$status" = "install ok installed" ]; then
+    installed[$pkg]=1
+  fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for pkg in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+  if [ -z "${installed[$pkg]:-}" ]; then
     missing+=("$pkg")
   fi
 done

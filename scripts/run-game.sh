@@ -27,16 +27,24 @@ if [ $headless -eq 1 ]; then
   export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 fi
 
+# The server is this script's own child, so that stopping it at the end returns the moment it
+# has exited (see scripts/local-server.sh).
+. scripts/local-server.sh
+server_bin=${QUARN_SERVER_BIN:-build/release/tools/server/quarn-server}
+if [ ! -x "$server_bin" ]; then
+  echo "run-game: $server_bin is not built (cmake --build --preset release)" >&2
+  exit 1
+fi
 ports_file="$QUARN_HOME/server/ports.env"
-stop_server() { ./scripts/stop-server.sh "$ports_file" >/dev/null || true; }
+stop_server() { local_server_stop "$ports_file" >/dev/null || true; }
 trap stop_server EXIT
 # QUARN_SERVER_TIME_OFFSET (seconds) runs the local server's clock, the game's trusted time,
 # ahead of the system clock: the career's later days.
-QUARN_PRESET=release ./scripts/start-server.sh "$ports_file" -- --db "$QUARN_HOME/server/server.db" \
+local_server_start "$ports_file" "$server_bin" --db "$QUARN_HOME/server/server.db" \
   --time-offset "${QUARN_SERVER_TIME_OFFSET:-0}"
 
 # Read the chosen ports (KEY=VALUE lines; read, never sourced).
-value_of() { sed -n "s/^$1=//p" "$ports_file"; }
+value_of() { local_server_value "$ports_file" "$1"; }
 export QUARN_CONFIG_HOST="$(value_of QUARN_SERVER_URL)"
 export QUARN_TIME_SERVICE="$(value_of QUARN_SERVER_URL)"
 export QUARN_NTP_HOST=127.0.0.1

@@ -119,8 +119,19 @@ void PlayApp(const RoadOptions& options, RoadResult& result) {
             runCpuStart = ThreadCpuSeconds();
             lastRunCpu = runCpuStart;
         }
+        const bool probed = inRun && runFrames >= RoadResult::kRunStartupFrames &&
+                            options.runFrameProbe.begin && options.runFrameProbe.end;
+        if (probed) {
+            options.runFrameProbe.begin();
+        }
         player.BeforeFrame();
+        if (probed && options.runFrameProbe.drawing && game.display.DrawsNextFrame()) {
+            options.runFrameProbe.drawing();
+        }
         driver.RunFrames(1);
+        if (probed) {
+            options.runFrameProbe.end(player.InRun() && game.display.FramesDrawn() == drawn);
+        }
         // The frame that leaves the run builds the lobby: it belongs to the lobby. The run's
         // frames follow each other, so its processor time is read at its two ends.
         if (inRun && !player.InRun() && result.runCpuSeconds == 0.0) {

@@ -10,6 +10,16 @@
 
 namespace Quarn::Autoplay {
 
+/// Told around each run frame after the run's start-up, the scripted player's step included, for
+/// counting a frame's work (a profiler's instructions, an allocation counter): begin before it,
+/// drawing (when given) after the player's step of a frame that is going to be drawn, end after
+/// it, with whether it counts (a frame of the run that drew nothing).
+struct RunFrameProbe {
+    std::function<void()> begin;
+    std::function<void()> drawing;
+    std::function<void(bool counts)> end;
+};
+
 struct RoadOptions {
     PlayerOptions player;
     /// The seed of the run's draws.
@@ -21,6 +31,8 @@ struct RoadOptions {
     /// Called once the player has finished, while the app still lives (before it quits and
     /// writes its save).
     std::function<void()> beforeQuit;
+    /// Told around the run's frames (none: nothing is told).
+    RunFrameProbe runFrameProbe;
 };
 
 /// What the saved record holds of a run's results.

@@ -37,7 +37,8 @@ void Say(const std::string& line) {
 }
 
 // Watches the second leg's run: the deployed pet and the equipped scroll must show, then the
-// run goes on until a new node's record has reached the disk, where the road stops.
+// run goes on until a save holding a new node's record is handed over; the road stops on that
+// frame once the save is on disk.
 class RunWatch {
 public:
     void operator()(ScriptedPlayer& player) {
@@ -108,14 +109,20 @@ private:
                 std::string(save->IngameRecord->AreaID.value_or("?")) + ")");
             return;
         }
-        const Engine::Preferences* store = Main::MainManager::IsExist()
-                                               ? Main::MainManager::Instance()->services.preferences
-                                               : nullptr;
-        if (store != nullptr && Engine::Preferences::CommitCount() > *recordSince_ &&
-            !store->HasPendingChanges()) {
-            player.Milestone("new node saved", "new-node-saved.png");
-            player.StopHere();
+        // The save that holds it is handed over on a frame the run decides; the road waits
+        // there for the writer, so that it stops on that frame however long the disk takes.
+        if (Engine::Preferences::CommitCount() == *recordSince_) {
+            return;
         }
+        Engine::Preferences* store = Main::MainManager::IsExist()
+                                         ? Main::MainManager::Instance()->services.preferences
+                                         : nullptr;
+        if (store == nullptr || !store->Flush()) {
+            player.Fail("the run's new node did not reach the disk");
+            return;
+        }
+        player.Milestone("new node saved", "new-node-saved.png");
+        player.StopHere();
     }
 
     bool sawPet_ = false;

@@ -17,8 +17,9 @@ namespace Quarn::Autoplay {
 ///  - Second, a day later: the daily reset shows in the record; the player collects the idle
 ///    income of the night, buys a gold enhancement, draws a pet and deploys it, buys stamina
 ///    when short, and plays "Hard"; the pet, and a scroll of the book's preset when it holds
-///    one, must show in the run. Once a new node of the run has
-///    reached the disk the game says so with its process id and waits to be killed.
+///    one, must show in the run. On the frame the save holding a new node of the run is handed
+///    over, the road waits for it to reach the disk; the game then says so with its process id
+///    and waits to be killed.
 ///  - Third: the lobby offers the unfinished run, the player resumes it and plays it to its end;
 ///    a restarted game then reads the saved record, which must hold every effect of the career.
 enum class CareerLeg { First, Second, Third };

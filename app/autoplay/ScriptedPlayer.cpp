@@ -453,6 +453,8 @@ void ScriptedPlayer::InLobby(ScreenLook& look) {
     // A guided step covers the lobby: the control its pointer shows is the one to press.
     if (auto target = TutorialTarget(buttons)) {
         Tap(*target, kAfterTapFrames);
+        // It may leave another page shown, the chapter list closed with it.
+        openedChapterList_ = false;
         return;
     }
     if (phase_ == Phase::Errands) {
@@ -468,6 +470,12 @@ void ScriptedPlayer::InLobby(ScreenLook& look) {
             EnterPhase(Phase::Starting);
         } else if (auto chooser = FindByLabel(buttons, Shown("Lobby_ChooseChapter"))) {
             Tap(*chooser, kAfterTapFrames);
+            openedChapterList_ = true;
+        } else if (auto battle = FindByObject(buttons, "BattleButton");
+                   battle && !openedChapterList_) {
+            // Another page is shown (a guided step ends on the enhancement page): the chapters
+            // are chosen on the battle page, as the career's errands go back to it first.
+            Tap(*battle, kAfterTapFrames);
         } else if (phaseFrames_ > kPlayRetryFrames) {
             // Shown but not pressable: a chapter opens once the one before it is finished.
             Fail(look.ShowsText(title) ? "the chapter \"" + title + "\" is locked for this player"

@@ -128,6 +128,8 @@ private:
     bool sawBoss_ = false;
     bool sawDeath_ = false;
     int playPresses_ = 0;
+    /// The chapter list was opened since the last guided step (the battle page was shown).
+    bool openedChapterList_ = false;
     /// The titles of the offers of scrolls and weapons, as shown.
     std::vector<std::string> choiceTitles_;
     // By the address of the key: the keys are the literals of the road.

@@ -1,76 +1,19 @@
 // The scripted player's road headless against the local server in this process, as
 // `quarn --headless` plays it: the chapter's run at the window's 1/60 s step, and the login.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "app/GameApp.h"
 #include "app/autoplay/AutoplayRoad.h"
 #include "app/autoplay/CareerRoad.h"
-#include "framework/online/OnlineSettings.h"
-#include "tools/server/QuarnServer.h"
+#include "bench/autoplay/BenchRoad.h"
 
 namespace {
 
-using Quarn::Tools::QuarnServer;
-
-// The server and the game's online settings pointed at it, for the whole program.
-QuarnServer& Server() {
-    static std::unique_ptr<QuarnServer> server = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // As ./play sets it: the local attribution sink accepts any key.
-        setenv("QUARN_ATTRIBUTION_DEV_KEY", "localattributiondevkey", 0);
-        Quarn::Tools::ServerSettings settings;
-        settings.quiet = true;
-        auto started = std::make_unique<QuarnServer>(settings);
-        started->Start();
-        auto online = Quarn::Network::OnlineSettings::LoadForStartup(
-            Quarn::GameAppOptions::FromEnvironment().dataFolder,
-            {"config_host=" + started->BaseUrl(), "time_service=" + started->BaseUrl(),
-             "ntp_host=127.0.0.1", "ntp_port=" + std::to_string(started->NtpPort())});
-        if (online) {
-            Quarn::Network::OnlineSettings::Install(std::move(*online));
-        }
-        return started;
-    }();
-    return *server;
-}
-
-// A fresh player folder for each game, removed when done; under $TMPDIR (a memory file system
-// there leaves the disk's flushes out of the figures).
-class FreshHome {
-public:
-    FreshHome() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quarn_bench_autoplay_XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        path_ = made != nullptr ? made : "";
-        setenv("QUARN_HOME", path_.c_str(), 1);
-    }
-    ~FreshHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    FreshHome(const FreshHome&) = delete;
-    FreshHome& operator=(const FreshHome&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-double PeakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+using Quarn::Bench::FreshHome;
+using Quarn::Bench::PeakResidentMegabytes;
+using Quarn::Bench::Server;
 
 // The whole road with a fixed seed, the player out to win (the chapter to its last boss); reported
 // as the run scene's simulated time over its wall time, the scripted player's step included (with

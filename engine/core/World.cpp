@@ -78,9 +78,9 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     return scenes_->ActiveScene().CreateObject(std::move(name), parent);
 }
 
-StepHookId World::AddHook(std::vector<StepHook>& hooks, std::function<void(float)> step) {
+StepHookId World::AddHook(StepHookList& hooks, std::function<void(float)> step) {
     const StepHookId id = nextHookId_++;
-    hooks.push_back(StepHook{id, std::move(step)});
+    hooks.Add(id, std::move(step));
     return id;
 }
 
@@ -97,29 +97,7 @@ StepHookId World::AddRenderStep(std::function<void(float)> step) {
 }
 
 bool World::RemoveStep(StepHookId id) {
-    for (auto* hooks : {&inputSteps_, &physicsSteps_, &renderSteps_}) {
-        auto it = std::find_if(hooks->begin(), hooks->end(),
-                               [id](const StepHook& h) { return h.id == id; });
-        if (it != hooks->end()) {
-            hooks->erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
-void World::RunHooks(std::vector<StepHook>& hooks, float delta) {
-    if (hooks.empty()) {
-        return;
-    }
-    const std::vector<StepHook> snapshot = hooks;
-    for (const StepHook& hook : snapshot) {
-        try {
-            hook.step(delta);
-        } catch (const std::exception& e) {
-            Log::Error("Frame step hook threw: {}", e.what());
-        }
-    }
+    return inputSteps_.Remove(id) || physicsSteps_.Remove(id) || renderSteps_.Remove(id);
 }
 
 void World::Step(float unscaledDelta) {
@@ -138,7 +116,7 @@ void World::Step(float unscaledDelta) {
     time_.realtimeSinceStartup = time_.unscaledTime;
     time_.time += time_.deltaTime;
     time_.timeSinceLevelLoad = time_.time - levelLoadTime_;
-    RunHooks(inputSteps_, real);
+    inputSteps_.Run(real);
 
     // 2-3. Starts, then fixed steps on game time (none while it stands still).
     RunStarts();
@@ -151,7 +129,7 @@ void World::Step(float unscaledDelta) {
             time_.inFixedStep = true;
             time_.deltaTime = time_.fixedDeltaTime;
             time_.fixedTime += step;
-            RunHooks(physicsSteps_, time_.fixedDeltaTime);
+            physicsSteps_.Run(time_.fixedDeltaTime);
             fixedUpdate_.ForEach(
                 [](Component& c) { CallHook(c, &Component::OnFixedUpdate, "OnFixedUpdate"); });
             time_.inFixedStep = false;
@@ -174,7 +152,7 @@ void World::Step(float unscaledDelta) {
     lateUpdate_.ForEach(
         [](Component& c) { CallHook(c, &Component::OnLateUpdate, "OnLateUpdate"); });
     tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
-    RunHooks(renderSteps_, real);
+    renderSteps_.Run(real);
 
     // 9. End of frame.
     ProcessDestroys();

@@ -12,15 +12,13 @@
 #include "engine/core/HookList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StepHookList.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldSystems.h"
 
 namespace Engine {
 
 class TweenRunner;
-
-/// Identifies a step hook added to a World, for removing it.
-using StepHookId = uint64_t;
 
 /// One running game. It owns the scene manager, the clocks, the task scheduler, the tween
 /// runner, the main-thread queue and the per-frame hook lists, and runs the frame loop.
@@ -115,11 +113,6 @@ private:
     friend class Component;
     friend class SceneManager;
 
-    struct StepHook {
-        StepHookId id;
-        std::function<void(float)> step;
-    };
-
     // Lifecycle plumbing used by SceneObject, Component and SceneManager.
     void RefreshComponent(Component& component);
     void RegisterHooks(Component& component);
@@ -134,8 +127,7 @@ private:
     void RunStarts();
     void ProcessDestroys();
     void ForEachLiveComponent(const std::function<void(Component&)>& visit);
-    static void RunHooks(std::vector<StepHook>& hooks, float delta);
-    StepHookId AddHook(std::vector<StepHook>& hooks, std::function<void(float)> step);
+    StepHookId AddHook(StepHookList& hooks, std::function<void(float)> step);
 
     Time time_;
     // Before the scenes: systems living on scene objects leave their slots as they die.
@@ -153,9 +145,9 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<SceneObject*> cancelScratch_;  // CancelOwnedTasks' walk, reused
     bool cancelScratchInUse_ = false;
-    std::vector<StepHook> inputSteps_;
-    std::vector<StepHook> physicsSteps_;
-    std::vector<StepHook> renderSteps_;
+    StepHookList inputSteps_;
+    StepHookList physicsSteps_;
+    StepHookList renderSteps_;
     StepHookId nextHookId_ = 1;
     Scheduler scheduler_;
     MainThreadQueue mainThreadQueue_;

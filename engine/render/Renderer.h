@@ -61,6 +61,10 @@ public:
     DrawMode GetDrawMode() const { return mode_; }
     /// Has the render step draw the next frame also in DrawMode::OnRequest.
     void RequestFrame() { frameRequested_ = true; }
+    /// Whether the next render step draws, as things stand (a frame may still ask for it).
+    bool DrawsNextStep() const {
+        return mode_ == DrawMode::EveryFrame || frameRequested_ || screenshot_.has_value();
+    }
     /// Frames drawn so far (by the render step or RenderFrame).
     uint64_t FramesDrawn() const { return framesDrawn_; }
 

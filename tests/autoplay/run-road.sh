@@ -1,24 +1,40 @@
 #!/usr/bin/env bash
 # Plays the scripted player's road as ./play --headless does, with a fixed seed, in a fresh
 # player folder, against the local server: every milestone must be printed and photographed,
-# and the record a restarted game reads must hold what the run left.
-# Usage: run-road.sh QUARN_BINARY QUARN_SERVER_BINARY die|win
+# and the record a restarted game reads must hold what the run left. A later CHAPTER is played
+# on a folder where the road has first won the chapter before it ("Normal").
+# Usage: run-road.sh QUARN_BINARY QUARN_SERVER_BINARY die|win [CHAPTER]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export QUARN_HOME="$home" QUARN_GAME_BIN=$1 QUARN_SERVER_BIN=$2
 outcome=$3
+chapter=${4:-Normal}
 
 fail() {
-  echo "run-road ($outcome): $*" >&2
+  echo "run-road ($outcome, $chapter): $*" >&2
   exit 1
 }
 
+if [ "$chapter" != Normal ]; then
+  status=0
+  output=$("$repo/scripts/run-game.sh" --headless --seed 7 --outcome win 2>&1) || status=$?
+  echo "$output"
+  [ "$status" -eq 0 ] || fail "the road that wins \"Normal\" first exited with $status"
+  grep -qF "the run ended in victory" <<<"$output" || fail "the road did not win \"Normal\" first"
+  rm -f "$home"/screenshots/*.png
+fi
+
 status=0
-output=$("$repo/scripts/run-game.sh" --headless --seed 7 --outcome "$outcome" 2>&1) || status=$?
+output=$("$repo/scripts/run-game.sh" --headless --seed 7 --outcome "$outcome" --chapter "$chapter" 2>&1) ||
+  status=$?
 echo "$output"
 [ "$status" -eq 0 ] || fail "the game exited with $status"
+# (A new player's first PLAY is pressed as a guided step shows it, without this line.)
+if [ "$chapter" != Normal ]; then
+  grep -qF "quarn: autoplay: playing \"$chapter\"" <<<"$output" || fail "the road did not play \"$chapter\""
+fi
 
 for milestone in login lobby run boss "choice panel" "end panel" "lobby again"; do
   grep -q "^quarn: autoplay: $milestone (frame" <<<"$output" || fail "no milestone \"$milestone\""
@@ -34,8 +50,14 @@ case "$outcome" in
     grep -qF "the run ended in defeat" <<<"$output" || fail "the run did not end in defeat"
     ;;
   win)
-    grep -qF "the run ended in victory" <<<"$output" || fail "the run did not end in victory"
-    if grep -qF "quarn: autoplay: the hero died" <<<"$output"; then fail "the winning road gave up"; fi
+    if [ "$chapter" = Normal ]; then
+      grep -qF "the run ended in victory" <<<"$output" || fail "the run did not end in victory"
+      if grep -qF "quarn: autoplay: the hero died" <<<"$output"; then fail "the winning road gave up"; fi
+    else
+      # A first day's hero may fall in a later chapter, after its free revive: the road plays
+      # the chapter to its end either way.
+      grep -qE "the run ended in (victory|defeat)" <<<"$output" || fail "the run did not end"
+    fi
     ;;
   *) fail "unknown outcome" ;;
 esac

@@ -113,6 +113,40 @@ TEST(FrameLoopTest, RemovedStepHookNoLongerRuns) {
     EXPECT_EQ(calls, 1);
 }
 
+// Hooks change their own list while it is walked: a hook that removes itself and one that adds
+// many (growing the list under the walk) keep their state; the added hooks first run on the
+// next frame, a hook removed before its turn does not run, and one removed by itself is gone.
+TEST(FrameLoopTest, StepHooksAddedAndRemovedDuringTheWalk) {
+    Engine::World world;
+    Journal journal;
+    Engine::StepHookId self = 0;
+    Engine::StepHookId later = 0;
+    const std::string name(64, 'a');  // too long for a function's own buffer: held on the heap
+    self = world.AddRenderStep([&, name](float) {
+        journal.push_back("self " + std::to_string(name.size()));
+        world.RemoveStep(self);
+    });
+    world.AddRenderStep([&, name](float) {
+        journal.push_back("adder " + std::to_string(name.size()));
+        if (journal.size() < 3) {
+            for (int i = 0; i < 32; ++i) {
+                world.AddRenderStep([&journal, i](float) {
+                    if (i == 0) {
+                        journal.push_back("added");
+                    }
+                });
+            }
+            EXPECT_TRUE(world.RemoveStep(later));
+        }
+    });
+    later = world.AddRenderStep([&](float) { journal.push_back("later"); });
+    world.Step(0.016f);
+    world.Step(0.016f);
+    EXPECT_EQ(journal, (Journal{"self 64", "adder 64", "adder 64", "added"}));
+    EXPECT_FALSE(world.RemoveStep(self));
+    EXPECT_FALSE(world.RemoveStep(later));
+}
+
 TEST(FrameLoopTest, HeadlessDriverStopsOnQuitAndRunsUntilCondition) {
     Engine::World world;
     Engine::HeadlessDriver driver(world, 0.1f);

@@ -9,7 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/audio/ButtonScaleSoundEffect.h"
 #include "framework/items/UIItem.h"
+#include "lobby/reddot/RedDotUI.h"
 
 namespace Quarn::Content::LobbyUi {
 
@@ -40,8 +42,12 @@ Engine::Text& ChildCaption(Engine::SceneObject& object, std::string text, float 
 Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const std::string& text,
                            glm::vec2 anchor, glm::vec2 size, const Engine::Color& color,
                            glm::vec2 offset) {
+    const bool closes = name == "Close";
     Engine::SceneObject& object = Box(parent, std::move(name), anchor, size, offset);
     Ui::Plate(object, color);
+    // Before the button: the press and release reach the effect first, the click still follows.
+    object.AddComponent<Main::ButtonScaleSoundEffect>().soundType =
+        closes ? Main::SoundType::close : Main::SoundType::click;
     auto& button = object.AddComponent<Engine::Button>();
     ChildCaption(object, text, 44, true);
     return button;
@@ -129,6 +135,17 @@ Engine::Text& PageIcon(Engine::SceneObject& icon, int page) {
     glyph.SetWrap(false);
     glyph.SetRichText(false);
     return glyph;
+}
+
+void AddBadge(Engine::SceneObject& object, const std::string& key, float size,
+              std::optional<float> inset) {
+    const float offset = inset.value_or(-0.75f * size);
+    Engine::SceneObject& dot = Box(object, "RedDot", {1.0f, 1.0f}, {size, size}, {offset, offset});
+    Ui::Plate(dot, Engine::Color::FromBytes(230, 40, 40), false);
+    dot.SetActive(false);
+    auto& badge = object.AddComponent<RedDot::RedDotUI>();
+    badge.m_redDotKey.m_predefinedKey = key;
+    badge.redDotIndicator = &dot;
 }
 
 }  // namespace Quarn::Content::LobbyUi

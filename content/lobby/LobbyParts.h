@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -70,5 +71,10 @@ Engine::SceneObject& LockSymbol(Engine::SceneObject& parent, std::string name, g
 /// The glyph of a lobby page (0 store, 1 settings, 2 battle, 3 enhancement, 4 challenges,
 /// 5 scroll book; a dot for any other page) drawn on icon, filling it.
 Engine::Text& PageIcon(Engine::SceneObject& icon, int page);
+
+/// A red badge at object's top right corner, lit while the badge tree's node of key is.
+/// Its centre lies inset from the corner (by default three quarters of its size, inside).
+void AddBadge(Engine::SceneObject& object, const std::string& key, float size = 40.0f,
+              std::optional<float> inset = std::nullopt);
 
 }  // namespace Quarn::Content::LobbyUi

@@ -423,11 +423,30 @@ void AddLobbyRedDot(Engine::Scene& scene) {
                        : std::string();
         };
     }
-    if (Store::StoreManager::IsExist() && !Store::StoreManager::Instance()->GemDatas().empty()) {
-        const Store::IAPProductConfig* gem = Store::StoreManager::Instance()->GemDatas().front();
-        sources.firstGemOffer = {gem->quarn_product_key, gem->limitTime};
+    if (Store::StoreManager::IsExist()) {
+        const Store::StoreManager& store = *Store::StoreManager::Instance();
+        if (!store.GemDatas().empty()) {
+            const Store::IAPProductConfig* gem = store.GemDatas().front();
+            sources.firstGemOffer = {gem->quarn_product_key, gem->limitTime};
+        }
+        // The offers the stamina panel sells, under the keys it counts its purchases by.
+        sources.freeStamina = {store.FreeStaminaConfig().key,
+                               store.FreeStaminaConfig().dailyPurchaseLimit};
+        sources.adStamina = {store.AdStaminaConfig().key,
+                             store.AdStaminaConfig().dailyPurchaseLimit};
+        for (const Lobby::BlackMarketConfig& market : store.BlackMarketConfigs()) {
+            for (const Lobby::BlackMarketData& offer : market.BlackMarketData()) {
+                if (offer.CurrencyName != "AD") {
+                    continue;
+                }
+                // A scroll cell counts under the key without its scroll (its base key).
+                const std::string key = offer.IsScroll
+                                            ? offer.GetSaveKey(market.BlackMarketName(), "", true)
+                                            : offer.GetSaveKey(market.BlackMarketName());
+                sources.blackMarketAdOffers.push_back({key, offer.limitPurchaseTimes});
+            }
+        }
     }
-    // The stamina offers and the black market's offers are authored with their shops.
     sources.now = [] {
         return Framework::TimeManager::IsExist()
                    ? static_cast<std::int64_t>(

@@ -71,9 +71,11 @@ float BuildProducts(SceneObject& column, float top) {
 SceneObject& BuildStorePage(SceneObject& page) {
     Caption(Box(page, "Title", {0.5f, 0.96f}, {900.0f, 90.0f}),
             QuarnLocalization::Get("Lobby_Page_Store"), 58, true);
-    TextButton(page, "BlackMarketButton", QuarnLocalization::Get("Shop_BlackMarket"), {0.25f, 0.9f},
-               {420.0f, 90.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenBlackMarket>(); });
+    Engine::Button& market =
+        TextButton(page, "BlackMarketButton", QuarnLocalization::Get("Shop_BlackMarket"),
+                   {0.25f, 0.9f}, {420.0f, 90.0f}, kButtonColor);
+    market.onClick.Add([] { Bus::Send<Bus::OpenBlackMarket>(); });
+    AddBadge(market.GetSceneObject(), "BlackMarket");
     TextButton(page, "ScrollStoreButton", QuarnLocalization::Get("Shop_ScrollStore"), {0.75f, 0.9f},
                {420.0f, 90.0f}, kButtonColor)
         .onClick.Add([] { Bus::Send<Bus::OpenScrollStore>(); });

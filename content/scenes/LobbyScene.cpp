@@ -84,16 +84,6 @@ void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* be
     cover.AddComponent<Engine::Button>().onClick.Add(&lock, &Lobby::UILock::OnLockClicked);
 }
 
-/// A red badge on object, lit while the node of key is.
-void AddBadge(SceneObject& object, const char* key) {
-    SceneObject& dot = Box(object, "RedDot", {1.0f, 1.0f}, {40.0f, 40.0f}, {-30.0f, -30.0f});
-    Ui::Plate(dot, Color::FromBytes(230, 40, 40), false);
-    dot.SetActive(false);
-    auto& badge = object.AddComponent<RedDot::RedDotUI>();
-    badge.m_redDotKey.m_predefinedKey = key;
-    badge.redDotIndicator = &dot;
-}
-
 SceneObject& Page(SceneObject& pages, const std::string& name) {
     SceneObject& page = Ui::Child(pages, name);
     Ui::Rect(page).StretchToParent();
@@ -165,24 +155,29 @@ SceneObject& BuildBattlePage(SceneObject& page) {
         const char* labelKey;
         void (Lobby::UIPlayGame::*action)();
         Lobby::UnlockSys system;
+        const char* badgeKey;
     };
     const GridEntry entries[] = {
         {"ChapterQuestButton", "Sys_ChapterRewards", &Lobby::UIPlayGame::OnClickChapterQuest,
-         Lobby::UnlockSys::ChapterRewards},
+         Lobby::UnlockSys::ChapterRewards, "Battle.ChapterQuest"},
         {"IdleIncomeButton", "Sys_OfflineIncome", &Lobby::UIPlayGame::OnClickOfflineIncome,
-         Lobby::UnlockSys::OfflineIncome},
+         Lobby::UnlockSys::OfflineIncome, nullptr},
         {"FastPlayButton", "Sys_FastPlay", &Lobby::UIPlayGame::OnClickFastPlay,
-         Lobby::UnlockSys::FastPlay}};
+         Lobby::UnlockSys::FastPlay, nullptr}};
     for (const GridEntry& entry : entries) {
         Engine::Button& button =
             GridButton(grid, entry.name, QuarnLocalization::Get(entry.labelKey), kButtonColor);
         button.onClick.Add(&play, entry.action);
         AddLock(button.GetSceneObject(), entry.system, &button);
+        if (entry.badgeKey != nullptr) {
+            AddBadge(button.GetSceneObject(), entry.badgeKey);
+        }
     }
     Engine::Button& quests =
         GridButton(grid, "QuestButton", QuarnLocalization::Get("Sys_Quest"), kButtonColor);
     quests.onClick.Add([] { Bus::Send<Bus::OpenQuest>(); });
     AddLock(quests.GetSceneObject(), Lobby::UnlockSys::Quest, &quests);
+    AddBadge(quests.GetSceneObject(), "Quest");
     return grid;
 }
 
@@ -219,6 +214,7 @@ void BuildGoldPage(SceneObject& page) {
     SceneObject& button = BuildBuyButton(page, "UpgradeButton");
     Ui::Rect(button).SetAnchors({0.5f, 0.14f}, {0.5f, 0.14f});
     gold.m_upgradeBtn = button.GetComponent<BuyButton::UIBuyButton>();
+    AddBadge(button, "Enhance.Gold");
 
     SceneObject& fast = Box(page, "FastToggle", {0.85f, 0.86f}, {220.0f, 70.0f});
     Ui::Plate(fast, kButtonColor);
@@ -325,11 +321,15 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
         if (entries[i].index == Lobby::UIMainControl::kStorePage) {
             // The store sells for money: a remote switch can keep it away for a while.
             cell.AddComponent<Lobby::FunctionSwitch>().switchName = "iap";
+            AddBadge(cell, "Store");
+        } else if (entries[i].index == Lobby::UIMainControl::kBattlePage) {
+            AddBadge(cell, "Battle");
         } else if (entries[i].index == Lobby::UIMainControl::kEnhancePage) {
             AddLock(cell, Lobby::UnlockSys::GoldUpgrade, &press);
             AddBadge(cell, "Enhance");
         } else if (entries[i].index == Lobby::UIMainControl::kChallengePage) {
             AddLock(cell, Lobby::UnlockSys::Challenge, &press);
+            AddBadge(cell, "Challenge");
         } else if (entries[i].index == kScrollBookPage) {
             AddLock(cell, Lobby::UnlockSys::ScrollBook, &press);
             AddBadge(cell, "ScrollBook");

@@ -17,33 +17,7 @@
 namespace Quarn::Testing {
 namespace {
 
-class LobbyPanelsLookTest : public LookFixture {
-protected:
-    static void ExpectTidy(Engine::SceneObject& screen, const std::string& name) {
-        const auto controls = ShownControls({&screen}, {});
-        EXPECT_FALSE(controls.empty()) << name;
-        for (const std::string& line : Overlaps(controls)) {
-            ADD_FAILURE() << name << ": " << line;
-        }
-        for (const std::string& line : OverflowingTexts({&screen})) {
-            ADD_FAILURE() << name << ": " << line;
-        }
-        for (const std::string& line :
-             UnreachableButtons(*Engine::UiSystem::For(screen.GetWorld()), {&screen})) {
-            ADD_FAILURE() << name << ": " << line;
-        }
-    }
-    /// The panel the hub has open, if any.
-    UI::UIPanel* OpenPanel() {
-        Engine::SceneObject* panels = Object("Panels");
-        UI::UIPanel* open = nullptr;
-        for (Engine::SceneObject* child : panels->Children()) {
-            auto* panel = child->GetComponent<UI::UIPanel>();
-            open = panel != nullptr && panel->IsOpen() ? panel : open;
-        }
-        return open;
-    }
-};
+class LobbyPanelsLookTest : public LookFixture {};
 
 TEST_F(LobbyPanelsLookTest, EveryPageKeepsItsControlsApartAndItsTextsInside) {
     Enter([](Common::GameSave& save) { save.Currency_Gem.Set(12345, "Test"); });

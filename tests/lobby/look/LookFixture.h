@@ -8,7 +8,10 @@
 #include <string>
 
 #include "app/DisplayStack.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/panels/UIPanel.h"
 #include "tests/economy/progression/ProgressionFixture.h"
+#include "tests/lobby/look/LobbyLayoutCheck.h"
 
 namespace Quarn::Testing {
 
@@ -35,6 +38,32 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
         }
         return path;
+    }
+    /// No two controls of the screen cover each other, every text fits its frame and every
+    /// button takes a press at its centre.
+    static void ExpectTidy(Engine::SceneObject& screen, const std::string& name) {
+        const auto controls = ShownControls({&screen}, {});
+        EXPECT_FALSE(controls.empty()) << name;
+        for (const std::string& line : Overlaps(controls)) {
+            ADD_FAILURE() << name << ": " << line;
+        }
+        for (const std::string& line : OverflowingTexts({&screen})) {
+            ADD_FAILURE() << name << ": " << line;
+        }
+        for (const std::string& line :
+             UnreachableButtons(*Engine::UiSystem::For(screen.GetWorld()), {&screen})) {
+            ADD_FAILURE() << name << ": " << line;
+        }
+    }
+    /// The panel the hub has open, if any.
+    UI::UIPanel* OpenPanel() {
+        Engine::SceneObject* panels = Object("Panels");
+        UI::UIPanel* open = nullptr;
+        for (Engine::SceneObject* child : panels->Children()) {
+            auto* panel = child->GetComponent<UI::UIPanel>();
+            open = panel != nullptr && panel->IsOpen() ? panel : open;
+        }
+        return open;
     }
 
     std::unique_ptr<Main::DisplayStack> display_;

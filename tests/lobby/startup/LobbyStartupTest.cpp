@@ -172,6 +172,21 @@ TEST_F(LobbyStartupTest, AFailedReviewRequestOffersTheStorePageOnce) {
     Lobby::LobbyStepStoreReview::MakeReviewService = saved;
 }
 
+TEST_F(LobbyStartupTest, WithTheAuthoredChaptersTheReviewIsAskedOnceTheFirstIsFinished) {
+    StartServer();
+    for (const int best : {9, 10}) {
+        SCOPED_TRACE(best);
+        StartApp([best](Common::GameSave& save) {
+            Known(save);
+            save.StageBestScore.Set("Normal", best);
+        });
+        EnterFinished();
+        const bool asked = std::count(Save().TutorialRecord.begin(), Save().TutorialRecord.end(),
+                                      "AppReview") == 1;
+        EXPECT_EQ(asked, best == 10) << "the first chapter has 10 levels";
+    }
+}
+
 TEST_F(LobbyStartupTest, AStorePageThatIsNoWebLinkIsNotOpened) {
     EditConfig([](nlohmann::json& config) {
         config["store_url"] = "file:///etc/passwd";

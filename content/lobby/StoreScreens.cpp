@@ -75,7 +75,7 @@ SceneObject& BuildStorePage(SceneObject& page) {
         TextButton(page, "BlackMarketButton", QuarnLocalization::Get("Shop_BlackMarket"),
                    {0.25f, 0.9f}, {420.0f, 90.0f}, kButtonColor);
     market.onClick.Add([] { Bus::Send<Bus::OpenBlackMarket>(); });
-    AddBadge(market.GetSceneObject(), "BlackMarket");
+    AddBadge(market.GetSceneObject(), "BlackMarket", 30.0f, -6.0f);
     TextButton(page, "ScrollStoreButton", QuarnLocalization::Get("Shop_ScrollStore"), {0.75f, 0.9f},
                {420.0f, 90.0f}, kButtonColor)
         .onClick.Add([] { Bus::Send<Bus::OpenScrollStore>(); });

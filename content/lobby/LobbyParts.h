@@ -8,6 +8,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
+#include "engine/ui/widgets/Button.h"
+#include "framework/events/UIButtonDispatcher.h"
 
 namespace Engine {
 class Button;
@@ -76,5 +78,12 @@ Engine::Text& PageIcon(Engine::SceneObject& icon, int page);
 /// Its centre lies inset from the corner (by default three quarters of its size, inside).
 void AddBadge(Engine::SceneObject& object, const std::string& key, float size = 40.0f,
               std::optional<float> inset = std::nullopt);
+
+/// Makes each click of button send the bus event E (no arguments) through the scene's
+/// dispatcher component, as the lobby's authored buttons do.
+template <class E>
+void SendOnClick(Engine::Button& button) {
+    button.GetSceneObject().AddComponent<Event::UIButtonDispatcher>(std::string(E::name), &button);
+}
 
 }  // namespace Quarn::Content::LobbyUi

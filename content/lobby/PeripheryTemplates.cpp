@@ -493,13 +493,13 @@ void AddPeripheryButtons(SceneObject& battleGrid, SceneObject& playerName) {
     SceneObject& rename = Ui::Child(playerName, "RenameButton");
     Ui::Rect(rename).StretchToParent();
     Ui::Plate(rename, Color::FromBytes(0, 0, 0, 0));
-    rename.AddComponent<Engine::Button>().onClick.Add([] { Bus::Send<Bus::OpenRenamePanel>(); });
+    SendOnClick<Bus::OpenRenamePanel>(rename.AddComponent<Engine::Button>());
 }
 
 void AddSettingsButton(SceneObject& settingsPage) {
-    TextButton(settingsPage, "SettingsPanelButton", QuarnLocalization::Get("Setting_Title"),
-               {0.5f, 0.24f}, {640.0f, 140.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenSetting>(); });
+    SendOnClick<Bus::OpenSetting>(TextButton(settingsPage, "SettingsPanelButton",
+                                             QuarnLocalization::Get("Setting_Title"), {0.5f, 0.24f},
+                                             {640.0f, 140.0f}, kButtonColor));
 }
 
 SceneObject& BuildLobbyHero(Engine::Scene& scene, Engine::TemplateRegistry* templates) {

@@ -411,7 +411,7 @@ void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates) {
 void AddPetButton(SceneObject& battleGrid) {
     Engine::Button& pets =
         GridButton(battleGrid, "PetButton", QuarnLocalization::Get("Pet_Title"), kButtonColor);
-    pets.onClick.Add([] { Bus::Send<Bus::OpenPetPanel>(); });
+    SendOnClick<Bus::OpenPetPanel>(pets);
     AddBadge(pets.GetSceneObject(), "Enhance.Pet");
 }
 

@@ -302,13 +302,13 @@ void RegisterProgressionTemplates(Engine::TemplateRegistry& templates) {
 void AddFlagAndTalentButtons(SceneObject& goldPage, const LockButton& lock) {
     Engine::Button& flags = TextButton(goldPage, "FlagButton", QuarnLocalization::Get("Sys_Flag"),
                                        {0.2f, 0.04f}, {300.0f, 100.0f}, kButtonColor);
-    flags.onClick.Add([] { Bus::Send<Bus::OpenFlagPanel>(); });
+    SendOnClick<Bus::OpenFlagPanel>(flags);
     lock(flags.GetSceneObject(), Lobby::UnlockSys::Flag, &flags);
     AddBadge(flags.GetSceneObject(), "Enhance.Flag");
     Engine::Button& talents =
         TextButton(goldPage, "TalentButton", QuarnLocalization::Get("Sys_Talent"), {0.8f, 0.04f},
                    {300.0f, 100.0f}, kButtonColor);
-    talents.onClick.Add([] { Bus::Send<Bus::OpenTalentPanel>(); });
+    SendOnClick<Bus::OpenTalentPanel>(talents);
     lock(talents.GetSceneObject(), Lobby::UnlockSys::Talent, &talents);
     AddBadge(talents.GetSceneObject(), "Enhance.Talent");
 }

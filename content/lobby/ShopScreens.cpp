@@ -213,7 +213,7 @@ void BuildPackSection(SceneObject& section, const PackPeriod& period) {
 void AddShopButtons(SceneObject& battleGrid) {
     Engine::Button& vip = GridButton(battleGrid, "VipCardButton",
                                      QuarnLocalization::Get("Sys_VIPCard"), kButtonColor);
-    vip.onClick.Add([] { Bus::Send<Bus::OpenVipCard>(); });
+    SendOnClick<Bus::OpenVipCard>(vip);
     AddBadge(vip.GetSceneObject(), "VIPCard");
     Engine::Button& pack = GridButton(battleGrid, "PackButton", "", kPlayColor);
     auto& advert = pack.GetSceneObject().AddComponent<PackButton>();
@@ -263,7 +263,7 @@ void BuildResourceBar(SceneObject& top) {
     }
     Engine::Button& addStamina = TextButton(top, "AddStaminaButton", "+", {kSideColumn, kRows[0]},
                                             {80.0f, 56.0f}, kPlayColor);
-    addStamina.onClick.Add([] { Bus::Send<Bus::OnClickAddStamina>(); });
+    SendOnClick<Bus::OnClickAddStamina>(addStamina);
     AddBadge(addStamina.GetSceneObject(), "ResourcesStamina", 24.0f, -4.0f);
     bar.m_EnergyCountDown =
         &Caption(Box(top, "StaminaCountDown", {kSideColumn, kRows[1]}, {116.0f, 44.0f}), "", 26);

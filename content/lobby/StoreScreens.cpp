@@ -74,11 +74,11 @@ SceneObject& BuildStorePage(SceneObject& page) {
     Engine::Button& market =
         TextButton(page, "BlackMarketButton", QuarnLocalization::Get("Shop_BlackMarket"),
                    {0.25f, 0.9f}, {420.0f, 90.0f}, kButtonColor);
-    market.onClick.Add([] { Bus::Send<Bus::OpenBlackMarket>(); });
+    SendOnClick<Bus::OpenBlackMarket>(market);
     AddBadge(market.GetSceneObject(), "BlackMarket", 30.0f, -6.0f);
-    TextButton(page, "ScrollStoreButton", QuarnLocalization::Get("Shop_ScrollStore"), {0.75f, 0.9f},
-               {420.0f, 90.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenScrollStore>(); });
+    SendOnClick<Bus::OpenScrollStore>(TextButton(page, "ScrollStoreButton",
+                                                 QuarnLocalization::Get("Shop_ScrollStore"),
+                                                 {0.75f, 0.9f}, {420.0f, 90.0f}, kButtonColor));
 
     // The sections scroll below the buttons, clipped to the page.
     SceneObject& view = Ui::Child(page, "StoreScroll");

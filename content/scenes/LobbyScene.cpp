@@ -175,7 +175,7 @@ SceneObject& BuildBattlePage(SceneObject& page) {
     }
     Engine::Button& quests =
         GridButton(grid, "QuestButton", QuarnLocalization::Get("Sys_Quest"), kButtonColor);
-    quests.onClick.Add([] { Bus::Send<Bus::OpenQuest>(); });
+    SendOnClick<Bus::OpenQuest>(quests);
     AddLock(quests.GetSceneObject(), Lobby::UnlockSys::Quest, &quests);
     AddBadge(quests.GetSceneObject(), "Quest");
     return grid;
@@ -264,16 +264,16 @@ void BuildEnhancePage(SceneObject& page) {
 void BuildSettingsPage(SceneObject& page) {
     Caption(Box(page, "Title", {0.5f, 0.85f}, {900.0f, 110.0f}),
             QuarnLocalization::Get("Setting_Title"), 62, true);
-    TextButton(page, "Language", QuarnLocalization::Get("Setting_Language"), {0.5f, 0.66f},
-               {640.0f, 140.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenLang>(); });
-    TextButton(page, "Transfer", QuarnLocalization::Get("Setting_TransferDevice"), {0.5f, 0.52f},
-               {640.0f, 140.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenTransferData>(); });
+    SendOnClick<Bus::OpenLang>(TextButton(page, "Language",
+                                          QuarnLocalization::Get("Setting_Language"), {0.5f, 0.66f},
+                                          {640.0f, 140.0f}, kButtonColor));
+    SendOnClick<Bus::OpenTransferData>(TextButton(page, "Transfer",
+                                                  QuarnLocalization::Get("Setting_TransferDevice"),
+                                                  {0.5f, 0.52f}, {640.0f, 140.0f}, kButtonColor));
     Engine::Button& community =
         TextButton(page, "Community", QuarnLocalization::Get("Discord_Title"), {0.5f, 0.38f},
                    {640.0f, 140.0f}, kButtonColor);
-    community.onClick.Add([] { Bus::Send<Bus::OpenDiscord>(); });
+    SendOnClick<Bus::OpenDiscord>(community);
     community.GetSceneObject().AddComponent<Lobby::DiscordBtn>();
 }
 

@@ -36,6 +36,7 @@
 #include "framework/events/BusEvents.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/widgets/QuarnGridLayoutGroup.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/account/DiscordBtn.h"
 #include "lobby/pages/LobbyDownBarBtn.h"
@@ -116,11 +117,13 @@ SceneObject& BuildBattlePage(SceneObject& page) {
     gridRect.SetSizeDelta(
         {3.0f * kBattleCell.x + 2.0f * kGridGap.x, 3.0f * kBattleCell.y + 2.0f * kGridGap.y});
     gridRect.SetAnchoredPosition({0.0f, -kGridTop});
-    auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
+    // An incomplete last row of buttons sits centred under the full ones.
+    auto& layout = grid.AddComponent<UI::QuarnGridLayoutGroup>();
     layout.cellSize = kBattleCell;
     layout.spacing = kGridGap;
     layout.constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
     layout.constraintCount = 3;
+    layout.childAlignment = Engine::TextAnchor::UpperCenter;
 
     SceneObject& card = Box(page, "ChapterCard", {0.5f, 1.0f}, {1040.0f, kCardHeight},
                             {0.0f, -(kCardTop + kCardHeight / 2.0f)});
@@ -187,9 +190,10 @@ void BuildGoldPage(SceneObject& page) {
             QuarnLocalization::Get("EnhanceGold_Title"), 62, true);
     gold.m_upgradeTimes = &Caption(Box(page, "Times", {0.4f, 0.86f}, {560.0f, 70.0f}), "", 40);
     SceneObject& grid = Box(page, "Tiles", {0.5f, 0.55f}, {960.0f, 820.0f});
-    auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
+    auto& layout = grid.AddComponent<UI::QuarnGridLayoutGroup>();
     layout.cellSize = {300.0f, 190.0f};
     layout.spacing = {24.0f, 24.0f};
+    layout.childAlignment = Engine::TextAnchor::UpperCenter;
     const Game::EnhanceGoldConfig* config = Lobby::UIEnhanceGold::Config();
     const std::size_t rows = config != nullptr ? config->enhanceDatas.size() : 0;
     for (std::size_t i = 0; i < rows; ++i) {

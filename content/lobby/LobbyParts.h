@@ -36,6 +36,11 @@ Engine::Text& ChildCaption(Engine::SceneObject& object, std::string text, float 
 Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const std::string& text,
                            glm::vec2 anchor, glm::vec2 size, const Engine::Color& color,
                            glm::vec2 offset = {0.0f, 0.0f});
+/// A TextButton that steps while it is held: it clicks at the press, then repeats (a
+/// RepeatButton; the release adds no click).
+Engine::Button& StepperButton(Engine::SceneObject& parent, std::string name,
+                              const std::string& text, glm::vec2 anchor, glm::vec2 size,
+                              const Engine::Color& color);
 /// Stretches object over its parent less the insets from each edge (a centred pivot).
 void Inset(Engine::SceneObject& object, float left, float bottom, float right, float top);
 /// The battle page's button grid: every button of the page sits in one of its cells, so none

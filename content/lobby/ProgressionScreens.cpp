@@ -243,9 +243,9 @@ void BuildFastPlayPanel(SceneObject& root) {
     panel.m_bestRecord = &Caption(Box(frame, "Best", {0.5f, 0.7f}, {820.0f, 70.0f}), "", 48, true);
     panel.multiplierText =
         &Caption(Box(frame, "Multiplier", {0.5f, 0.5f}, {560.0f, 80.0f}), "", 40, true);
-    TextButton(frame, "Less", "<", {0.12f, 0.5f}, {100.0f, 100.0f}, kButtonColor)
+    StepperButton(frame, "Less", "<", {0.12f, 0.5f}, {100.0f, 100.0f}, kButtonColor)
         .onClick.Add(&panel, &Lobby::FastPlayPanel::OnDecreaseMultiplier);
-    TextButton(frame, "More", ">", {0.88f, 0.5f}, {100.0f, 100.0f}, kButtonColor)
+    StepperButton(frame, "More", ">", {0.88f, 0.5f}, {100.0f, 100.0f}, kButtonColor)
         .onClick.Add(&panel, &Lobby::FastPlayPanel::OnIncreaseMultiplier);
     SceneObject& start = BuildBuyButton(frame, "StartButton");
     Ui::Rect(start).SetAnchors({0.5f, 0.18f}, {0.5f, 0.18f});

@@ -37,6 +37,7 @@
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/widgets/QuarnGridLayoutGroup.h"
+#include "framework/widgets/ToggleObjSwitch.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/account/DiscordBtn.h"
 #include "lobby/pages/LobbyDownBarBtn.h"
@@ -224,6 +225,15 @@ void BuildGoldPage(SceneObject& page) {
     Ui::Plate(fast, kButtonColor);
     ChildCaption(fast, QuarnLocalization::Get("EnhanceGold_Fast"), 30);
     gold.m_fastAnim = &fast.AddComponent<Engine::Toggle>();
+    // The toggle starts off; its mark shows which way it is set.
+    SceneObject& offMark = Box(fast, "FastOff", {0.0f, 0.5f}, {36.0f, 36.0f}, {30.0f, 0.0f});
+    Ui::Plate(offMark, Color::FromBytes(230, 230, 230), false);
+    SceneObject& onMark = Box(fast, "FastOn", {0.0f, 0.5f}, {36.0f, 36.0f}, {30.0f, 0.0f});
+    Ui::Plate(onMark, Color::FromBytes(70, 170, 80), false);
+    onMark.SetActive(false);
+    auto& marks = fast.AddComponent<UI::ToggleObjSwitch>();
+    marks.m_OnObjs.emplace_back(&onMark);
+    marks.m_OffObjs.emplace_back(&offMark);
 
     // The result panel covers the gold page, and closes itself when the page is left.
     SceneObject& result = Ui::Child(page, "EnhanceGoldPanel");

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "app/DisplayStack.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/widgets/Toggle.h"
 #include "framework/events/BusEvents.h"
 #include "framework/panels/UIPanel.h"
 #include "tests/lobby/look/LobbyLayoutCheck.h"
@@ -79,6 +82,37 @@ TEST_F(LobbyPanelsLookTest, EveryPanelKeepsItsControlsApartAndItsTextsInside) {
         panel->ClosePanel();
         driver->RunFrames(40);
         ASSERT_EQ(OpenPanel(), nullptr) << shot.name << " closes";
+    }
+}
+
+TEST_F(LobbyPanelsLookTest, TheGoldPagesFastToggleShowsWhichWayItIsSet) {
+    Enter();
+    Press("EnhanceButton");
+    driver->RunFrames(5);
+    Engine::SceneObject* fast = Object("FastToggle");
+    ASSERT_NE(fast, nullptr);
+    auto* toggle = fast->GetComponent<Engine::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    struct Step {
+        bool on;
+        const char* shot;
+    };
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_TRUE(Object("FastOff")->ActiveSelf());
+    EXPECT_FALSE(Object("FastOn")->ActiveSelf());
+    // Each tap flips the toggle, and its marks follow.
+    for (const Step step : {Step{true, "gold-fast-on"}, Step{false, "gold-fast-off"}}) {
+        SCOPED_TRACE(step.shot);
+        Engine::PointerEventData tap;
+        toggle->OnPointerClick(tap);
+        driver->RunFrames(2);
+        Shoot(step.shot);
+        EXPECT_EQ(toggle->IsOn(), step.on);
+        EXPECT_EQ(Object("FastOn")->ActiveSelf(), step.on);
+        EXPECT_EQ(Object("FastOff")->ActiveSelf(), !step.on);
+    }
+    for (const std::string& line : OverflowingTexts({Object("EnhancePage")})) {
+        ADD_FAILURE() << line;
     }
 }
 

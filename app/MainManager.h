@@ -67,9 +67,6 @@ public:
     Engine::Ref<Engine::SceneObject> initBG;
 
     // --- state ----------------------------------------------------------------------------
-    /// The mode shown by the lobby's chapter quest panel (the lobby's own).
-    GameMode CurChapterQuestMode = GameMode::Normal;
-
     /// The keeper whose record is the player's save every subsystem reads and changes.
     Common::GameSaveManager* GameSaveManager() const override {
         return m_gameDataManager.Get();

@@ -312,10 +312,11 @@ void QuestManager::TakeReward(std::string_view questID, int maxGoal) {
         return;
     }
     const RewardPairs pairs = GetCurrentQuestReward(questID, maxGoal);
-    const ItemList items = ToItemsWithoutPoints(pairs);
+    ItemList items;
     // The grant checks every amount before it changes anything, so a refused grant leaves the
     // goal claimable and the points unpaid.
     try {
+        items = ToItemsWithoutPoints(pairs);
         if (!items.empty()) {
             save->GetItems(items, Log::ResourceReason::Quest);
         }
@@ -337,27 +338,40 @@ void QuestManager::TakeReward(std::string_view questID, const std::vector<int>& 
     if (save == nullptr) {
         return;
     }
+    // Points are paid goal by goal, so they count toward the later goals of this call; they
+    // are put back, and no goal is marked, when the combined grant is refused.
+    const std::int32_t dailyPoints = save->QuestPoint_Daily.Value();
+    const std::int32_t weeklyPoints = save->QuestPoint_Weekly.Value();
     ItemList combined;
-    for (int goal : goals) {
-        if (GetQuestState(questID, goal) != QuestStateName::CanReceive) {
-            continue;
+    std::vector<int> claimed;
+    try {
+        for (int goal : goals) {
+            if (GetQuestState(questID, goal) != QuestStateName::CanReceive) {
+                continue;
+            }
+            const RewardPairs pairs = GetCurrentQuestReward(questID, goal);
+            DealWithQuestPoint(pairs);
+            for (auto& item : ToItemsWithoutPoints(pairs)) {
+                combined.push_back(std::move(item));
+            }
+            claimed.push_back(goal);
         }
-        const RewardPairs pairs = GetCurrentQuestReward(questID, goal);
-        // Points are paid goal by goal, so they count toward the later goals of this call.
-        DealWithQuestPoint(pairs);
-        for (auto& item : ToItemsWithoutPoints(pairs)) {
-            combined.push_back(std::move(item));
+        if (!combined.empty()) {
+            save->GetItems(combined, Log::ResourceReason::Quest);
         }
+    } catch (const std::exception& error) {
+        Engine::Log::Error("quest {} milestone rewards cannot be granted: {}", questID,
+                           error.what());
+        save->QuestPoint_Daily.SetValue(dailyPoints);
+        save->QuestPoint_Weekly.SetValue(weeklyPoints);
+        RefreshRedDot();
+        return;
+    }
+    for (int goal : claimed) {
         save->SetQuestRewardReceived(questID, goal);
     }
     if (!combined.empty()) {
-        try {
-            save->GetItems(combined, Log::ResourceReason::Quest);
-            ShowTakeRewardPanel(combined);
-        } catch (const std::exception& error) {
-            Engine::Log::Error("quest {} milestone rewards cannot be granted: {}", questID,
-                               error.what());
-        }
+        ShowTakeRewardPanel(combined);
     }
     RefreshRedDot();
 }

@@ -1,8 +1,10 @@
 // UIAngelPanel: the angel's reward wheel.
 #include "run_ui/UIAngelPanel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/async/Awaitables.h"
 #include "engine/async/Tweens.h"
@@ -35,6 +37,11 @@ constexpr ScrollPrize kScrollPrizes[] = {{"ScrollNormal", Game::ScrollType::Norm
                                          {"ScrollRare", Game::ScrollType::Rare},
                                          {"ScrollEpic", Game::ScrollType::Epic},
                                          {"ScrollLegendary", Game::ScrollType::Legendary}};
+
+bool IsScrollPrize(const std::string& name) {
+    return std::ranges::any_of(
+        kScrollPrizes, [&name](const ScrollPrize& prize) { return name == prize.itemName; });
+}
 
 float Difficulty() {
     return Game::GameManager::IsExist() ? Game::GameManager::Instance()->GetCurrentDifficulty()
@@ -145,6 +152,19 @@ void UIAngelPanel::Spin(bool isAD) {
     }
     const int target = TargetOf(Game::RunRandom::Source().Range(0.0f, totalWeight));
     lastTarget_ = target;
+    // The prize and the advertisement's count belong to the spin, not to its animation: a
+    // panel closed or a run left while the wheel turns keeps them. A scroll is granted by its
+    // own reveal, which waits for the wheel to stop.
+    const Game::AngelItemData& row = itemChances[static_cast<size_t>(target)];
+    if (isAD) {
+        if (Game::PlayerData* sheet = RunSheet()) {
+            auto& left = sheet->Ad_AngelPanelAddtionalRollTimesPerMeet;
+            left = left.Value() - 1;
+        }
+    }
+    if (!IsScrollPrize(row.itemName)) {
+        GiveReward(row);
+    }
     const float angle = static_cast<float>(target) * kSlotDegrees + kTurnDegrees;
     for (const Engine::Ref<Engine::RectTransform>& node : m_rouletteRotates) {
         if (node) {
@@ -170,18 +190,12 @@ void UIAngelPanel::OnResult(int target, bool isAD) {
         return;
     }
     const Game::AngelItemData row = itemChances[static_cast<size_t>(target)];
-    if (isAD) {
-        if (Game::PlayerData* sheet = RunSheet()) {
-            auto& left = sheet->Ad_AngelPanelAddtionalRollTimesPerMeet;
-            left = left.Value() - 1;
-        }
+    if (IsScrollPrize(row.itemName)) {
         GiveReward(row);
-        SetEnd();
-    } else if (m_canReroll && row.reroll == 1) {
-        GiveReward(row);
+    }
+    if (!isAD && m_canReroll && row.reroll == 1) {
         Setup(false);
     } else {
-        GiveReward(row);
         SetEnd();
     }
 }

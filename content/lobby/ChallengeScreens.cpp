@@ -54,6 +54,9 @@ Lobby::ChallengeItem& Card(SceneObject& page, const std::string& id, glm::vec2 a
             &Caption(Box(tickets, "Count", {0.8f, 0.5f}, {120.0f, 60.0f}), "", 36, true);
     }
     cell.AddComponent<Engine::Button>().onClick.Add(&item, &Lobby::ChallengeItem::OnClickChallenge);
+    if (daily) {
+        AddBadge(cell, "Challenge." + id);
+    }
     return item;
 }
 

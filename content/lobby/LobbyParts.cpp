@@ -9,7 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/audio/ButtonScaleSoundEffect.h"
 #include "framework/items/UIItem.h"
+#include "framework/widgets/RepeatButton.h"
+#include "lobby/reddot/RedDotUI.h"
 
 namespace Quarn::Content::LobbyUi {
 
@@ -37,14 +40,37 @@ Engine::Text& ChildCaption(Engine::SceneObject& object, std::string text, float 
     return Caption(label, std::move(text), size, bold);
 }
 
+namespace {
+
+template <class ButtonKind>
+Engine::Button& LabelledButton(Engine::SceneObject& parent, std::string name,
+                               const std::string& text, glm::vec2 anchor, glm::vec2 size,
+                               const Engine::Color& color, glm::vec2 offset) {
+    const bool closes = name == "Close";
+    Engine::SceneObject& object = Box(parent, std::move(name), anchor, size, offset);
+    Ui::Plate(object, color);
+    // Before the button: the press and release reach the effect first, the click still follows.
+    object.AddComponent<Main::ButtonScaleSoundEffect>().soundType =
+        closes ? Main::SoundType::close : Main::SoundType::click;
+    auto& button = object.AddComponent<ButtonKind>();
+    ChildCaption(object, text, 44, true);
+    return button;
+}
+
+}  // namespace
+
 Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const std::string& text,
                            glm::vec2 anchor, glm::vec2 size, const Engine::Color& color,
                            glm::vec2 offset) {
-    Engine::SceneObject& object = Box(parent, std::move(name), anchor, size, offset);
-    Ui::Plate(object, color);
-    auto& button = object.AddComponent<Engine::Button>();
-    ChildCaption(object, text, 44, true);
-    return button;
+    return LabelledButton<Engine::Button>(parent, std::move(name), text, anchor, size, color,
+                                          offset);
+}
+
+Engine::Button& StepperButton(Engine::SceneObject& parent, std::string name,
+                              const std::string& text, glm::vec2 anchor, glm::vec2 size,
+                              const Engine::Color& color) {
+    return LabelledButton<Extensions::RepeatButton>(parent, std::move(name), text, anchor, size,
+                                                    color, {0.0f, 0.0f});
 }
 
 void Inset(Engine::SceneObject& object, float left, float bottom, float right, float top) {
@@ -129,6 +155,17 @@ Engine::Text& PageIcon(Engine::SceneObject& icon, int page) {
     glyph.SetWrap(false);
     glyph.SetRichText(false);
     return glyph;
+}
+
+void AddBadge(Engine::SceneObject& object, const std::string& key, float size,
+              std::optional<float> inset) {
+    const float offset = inset.value_or(-0.75f * size);
+    Engine::SceneObject& dot = Box(object, "RedDot", {1.0f, 1.0f}, {size, size}, {offset, offset});
+    Ui::Plate(dot, Engine::Color::FromBytes(230, 40, 40), false);
+    dot.SetActive(false);
+    auto& badge = object.AddComponent<RedDot::RedDotUI>();
+    badge.m_redDotKey.m_predefinedKey = key;
+    badge.redDotIndicator = &dot;
 }
 
 }  // namespace Quarn::Content::LobbyUi

@@ -3,10 +3,13 @@
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
+#include "engine/ui/widgets/Button.h"
+#include "framework/events/UIButtonDispatcher.h"
 
 namespace Engine {
 class Button;
@@ -33,6 +36,11 @@ Engine::Text& ChildCaption(Engine::SceneObject& object, std::string text, float 
 Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const std::string& text,
                            glm::vec2 anchor, glm::vec2 size, const Engine::Color& color,
                            glm::vec2 offset = {0.0f, 0.0f});
+/// A TextButton that steps while it is held: it clicks at the press, then repeats (a
+/// RepeatButton; the release adds no click).
+Engine::Button& StepperButton(Engine::SceneObject& parent, std::string name,
+                              const std::string& text, glm::vec2 anchor, glm::vec2 size,
+                              const Engine::Color& color);
 /// Stretches object over its parent less the insets from each edge (a centred pivot).
 void Inset(Engine::SceneObject& object, float left, float bottom, float right, float top);
 /// The battle page's button grid: every button of the page sits in one of its cells, so none
@@ -70,5 +78,17 @@ Engine::SceneObject& LockSymbol(Engine::SceneObject& parent, std::string name, g
 /// The glyph of a lobby page (0 store, 1 settings, 2 battle, 3 enhancement, 4 challenges,
 /// 5 scroll book; a dot for any other page) drawn on icon, filling it.
 Engine::Text& PageIcon(Engine::SceneObject& icon, int page);
+
+/// A red badge at object's top right corner, lit while the badge tree's node of key is.
+/// Its centre lies inset from the corner (by default three quarters of its size, inside).
+void AddBadge(Engine::SceneObject& object, const std::string& key, float size = 40.0f,
+              std::optional<float> inset = std::nullopt);
+
+/// Makes each click of button send the bus event E (no arguments) through the scene's
+/// dispatcher component, as the lobby's authored buttons do.
+template <class E>
+void SendOnClick(Engine::Button& button) {
+    button.GetSceneObject().AddComponent<Event::UIButtonDispatcher>(std::string(E::name), &button);
+}
 
 }  // namespace Quarn::Content::LobbyUi

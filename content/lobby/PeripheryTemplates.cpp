@@ -423,11 +423,30 @@ void AddLobbyRedDot(Engine::Scene& scene) {
                        : std::string();
         };
     }
-    if (Store::StoreManager::IsExist() && !Store::StoreManager::Instance()->GemDatas().empty()) {
-        const Store::IAPProductConfig* gem = Store::StoreManager::Instance()->GemDatas().front();
-        sources.firstGemOffer = {gem->quarn_product_key, gem->limitTime};
+    if (Store::StoreManager::IsExist()) {
+        const Store::StoreManager& store = *Store::StoreManager::Instance();
+        if (!store.GemDatas().empty()) {
+            const Store::IAPProductConfig* gem = store.GemDatas().front();
+            sources.firstGemOffer = {gem->quarn_product_key, gem->limitTime};
+        }
+        // The offers the stamina panel sells, under the keys it counts its purchases by.
+        sources.freeStamina = {store.FreeStaminaConfig().key,
+                               store.FreeStaminaConfig().dailyPurchaseLimit};
+        sources.adStamina = {store.AdStaminaConfig().key,
+                             store.AdStaminaConfig().dailyPurchaseLimit};
+        for (const Lobby::BlackMarketConfig& market : store.BlackMarketConfigs()) {
+            for (const Lobby::BlackMarketData& offer : market.BlackMarketData()) {
+                if (offer.CurrencyName != "AD") {
+                    continue;
+                }
+                // A scroll cell counts under the key without its scroll (its base key).
+                const std::string key = offer.IsScroll
+                                            ? offer.GetSaveKey(market.BlackMarketName(), "", true)
+                                            : offer.GetSaveKey(market.BlackMarketName());
+                sources.blackMarketAdOffers.push_back({key, offer.limitPurchaseTimes});
+            }
+        }
     }
-    // The stamina offers and the black market's offers are authored with their shops.
     sources.now = [] {
         return Framework::TimeManager::IsExist()
                    ? static_cast<std::int64_t>(
@@ -474,13 +493,13 @@ void AddPeripheryButtons(SceneObject& battleGrid, SceneObject& playerName) {
     SceneObject& rename = Ui::Child(playerName, "RenameButton");
     Ui::Rect(rename).StretchToParent();
     Ui::Plate(rename, Color::FromBytes(0, 0, 0, 0));
-    rename.AddComponent<Engine::Button>().onClick.Add([] { Bus::Send<Bus::OpenRenamePanel>(); });
+    SendOnClick<Bus::OpenRenamePanel>(rename.AddComponent<Engine::Button>());
 }
 
 void AddSettingsButton(SceneObject& settingsPage) {
-    TextButton(settingsPage, "SettingsPanelButton", QuarnLocalization::Get("Setting_Title"),
-               {0.5f, 0.24f}, {640.0f, 140.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenSetting>(); });
+    SendOnClick<Bus::OpenSetting>(TextButton(settingsPage, "SettingsPanelButton",
+                                             QuarnLocalization::Get("Setting_Title"), {0.5f, 0.24f},
+                                             {640.0f, 140.0f}, kButtonColor));
 }
 
 SceneObject& BuildLobbyHero(Engine::Scene& scene, Engine::TemplateRegistry* templates) {

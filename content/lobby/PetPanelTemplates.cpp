@@ -385,6 +385,15 @@ Lobby::UIStoreChest& BuildChestCell(SceneObject& parent, int index) {
     SceneObject& ten = BuildBuyButton(cell, "BuyTen");
     Ui::Rect(ten).SetAnchors({0.77f, 0.25f}, {0.77f, 0.25f});
     chest.BuyTenButton = ten.GetComponent<BuyButton::UIBuyButton>();
+    // The cells follow the chests' authored order: the normal chest, then the epic one; a
+    // ticket badge lights the button its tickets pay.
+    static constexpr const char* kTicketBadges[][2] = {
+        {"Store.ScrollTicketNormal1", "Store.ScrollTicketNormal10"},
+        {"Store.ScrollTicketEpic1", "Store.ScrollTicketEpic10"}};
+    if (index >= 0 && index < 2) {
+        AddBadge(one, kTicketBadges[index][0], 24.0f, -4.0f);
+        AddBadge(ten, kTicketBadges[index][1], 24.0f, -4.0f);
+    }
     return chest;
 }
 
@@ -400,8 +409,10 @@ void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates) {
 }
 
 void AddPetButton(SceneObject& battleGrid) {
-    GridButton(battleGrid, "PetButton", QuarnLocalization::Get("Pet_Title"), kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenPetPanel>(); });
+    Engine::Button& pets =
+        GridButton(battleGrid, "PetButton", QuarnLocalization::Get("Pet_Title"), kButtonColor);
+    SendOnClick<Bus::OpenPetPanel>(pets);
+    AddBadge(pets.GetSceneObject(), "Enhance.Pet");
 }
 
 void AddScrollChests(SceneObject& page) {

@@ -243,9 +243,9 @@ void BuildFastPlayPanel(SceneObject& root) {
     panel.m_bestRecord = &Caption(Box(frame, "Best", {0.5f, 0.7f}, {820.0f, 70.0f}), "", 48, true);
     panel.multiplierText =
         &Caption(Box(frame, "Multiplier", {0.5f, 0.5f}, {560.0f, 80.0f}), "", 40, true);
-    TextButton(frame, "Less", "<", {0.12f, 0.5f}, {100.0f, 100.0f}, kButtonColor)
+    StepperButton(frame, "Less", "<", {0.12f, 0.5f}, {100.0f, 100.0f}, kButtonColor)
         .onClick.Add(&panel, &Lobby::FastPlayPanel::OnDecreaseMultiplier);
-    TextButton(frame, "More", ">", {0.88f, 0.5f}, {100.0f, 100.0f}, kButtonColor)
+    StepperButton(frame, "More", ">", {0.88f, 0.5f}, {100.0f, 100.0f}, kButtonColor)
         .onClick.Add(&panel, &Lobby::FastPlayPanel::OnIncreaseMultiplier);
     SceneObject& start = BuildBuyButton(frame, "StartButton");
     Ui::Rect(start).SetAnchors({0.5f, 0.18f}, {0.5f, 0.18f});
@@ -260,7 +260,8 @@ UI::ChapterQuestEntry* ChapterQuestRow(SceneObject& parent) {
     SceneObject& item = Box(row, "Reward", {0.1f, 0.5f}, {120.0f, 120.0f});
     BuildItemView(item, false);
     entry.uiItem = item.GetComponent<Common::UIItem>();
-    entry.title = &Caption(Box(row, "Title", {0.48f, 0.5f}, {520.0f, 130.0f}), "", 30);
+    // The title keeps clear of the reward on its left and of the claim button on its right.
+    entry.title = &Caption(Box(row, "Title", {0.466f, 0.5f}, {500.0f, 130.0f}), "", 30);
     Engine::Button& take = TextButton(row, "Take", QuarnLocalization::Get("Quest_Claim"),
                                       {0.87f, 0.5f}, {180.0f, 90.0f}, kPlayColor);
     take.onClick.Add(&entry, &UI::ChapterQuestEntry::OnClickTakeReward);
@@ -281,6 +282,9 @@ void BuildChapterQuestPanel(SceneObject& root) {
         &TextButton(frame, "PreviousChapter", "<", {0.1f, 0.86f}, {100.0f, 100.0f}, kButtonColor);
     panel.nextChapterButton =
         &TextButton(frame, "NextChapter", ">", {0.9f, 0.86f}, {100.0f, 100.0f}, kButtonColor);
+    AddBadge(panel.previousChapterButton->GetSceneObject(), "Battle.ChapterQuestLeft", 24.0f,
+             -4.0f);
+    AddBadge(panel.nextChapterButton->GetSceneObject(), "Battle.ChapterQuestRight", 24.0f, -4.0f);
     panel.entryRoot = &List(frame, "Quests", {0.5f, 0.42f}, {880.0f, 880.0f});
     panel.entryTemplate = &ChapterQuestRow;
 }
@@ -298,13 +302,15 @@ void RegisterProgressionTemplates(Engine::TemplateRegistry& templates) {
 void AddFlagAndTalentButtons(SceneObject& goldPage, const LockButton& lock) {
     Engine::Button& flags = TextButton(goldPage, "FlagButton", QuarnLocalization::Get("Sys_Flag"),
                                        {0.2f, 0.04f}, {300.0f, 100.0f}, kButtonColor);
-    flags.onClick.Add([] { Bus::Send<Bus::OpenFlagPanel>(); });
+    SendOnClick<Bus::OpenFlagPanel>(flags);
     lock(flags.GetSceneObject(), Lobby::UnlockSys::Flag, &flags);
+    AddBadge(flags.GetSceneObject(), "Enhance.Flag");
     Engine::Button& talents =
         TextButton(goldPage, "TalentButton", QuarnLocalization::Get("Sys_Talent"), {0.8f, 0.04f},
                    {300.0f, 100.0f}, kButtonColor);
-    talents.onClick.Add([] { Bus::Send<Bus::OpenTalentPanel>(); });
+    SendOnClick<Bus::OpenTalentPanel>(talents);
     lock(talents.GetSceneObject(), Lobby::UnlockSys::Talent, &talents);
+    AddBadge(talents.GetSceneObject(), "Enhance.Talent");
 }
 
 void AddIdleIncomeFill(SceneObject& battleGrid) {

@@ -8,6 +8,7 @@
 #include "content/templates/DialogTemplates.h"
 #include "content/ui/UiParts.h"
 #include "economy/questpanel/MilestoneQuestUI.h"
+#include "economy/questpanel/MilestoneRewardUIItem.h"
 #include "economy/questpanel/QuestPanel.h"
 #include "economy/questpanel/QuestUIEntry.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -46,7 +47,8 @@ Engine::Slider& Bar(SceneObject& parent, const std::string& name, glm::vec2 anch
     return slider;
 }
 
-UI::MilestoneQuestUI& Track(SceneObject& frame, const std::string& name, float y) {
+UI::MilestoneQuestUI& Track(SceneObject& frame, const std::string& name, float y,
+                            const char* badgeKey) {
     SceneObject& root = Box(frame, name, {0.5f, y}, {880.0f, 250.0f});
     Ui::Plate(root, Color::FromBytes(36, 48, 70), false);
     auto& track = root.AddComponent<UI::MilestoneQuestUI>();
@@ -60,14 +62,30 @@ UI::MilestoneQuestUI& Track(SceneObject& frame, const std::string& name, float y
     track.rewardItemRoot = &rewards;
     track.rewardItemTemplate = [](SceneObject& parent) {
         SceneObject& item = Ui::Child(parent, "Reward");
-        Ui::Rect(item).SetSizeDelta({84.0f, 84.0f});
-        BuildItemView(item, false);
-        item.GetComponent<Common::UIItem>()->m_itemAmount->SetFontSize(16.0f);
-        SceneObject& mark = Ui::Child(item, "Claimed");
-        Ui::Rect(mark).StretchToParent();
-        Ui::Plate(mark, Color::FromBytes(0, 0, 0, 150), false);
+        // Narrower than the gap between two goals, so the weekly track's rewards stand apart.
+        Ui::Rect(item).SetSizeDelta({70.0f, 70.0f});
+        auto& reward = item.AddComponent<UI::MilestoneRewardUIItem>();
+        BuildItemView(item, true);  // a press on a reward claims the track
+        reward.rewardItem = item.GetComponent<Common::UIItem>();
+        reward.rewardItem->m_itemAmount->SetFontSize(13.0f);
+        // The goal stands under the reward, on the bar's side.
+        reward.milestoneLabel =
+            &Caption(Box(item, "Goal", {0.5f, 0.0f}, {70.0f, 30.0f}, {0.0f, -18.0f}), "", 20);
+        SceneObject& mask = Ui::Child(item, "Claimed");
+        Ui::Rect(mask).StretchToParent();
+        Ui::Plate(mask, Color::FromBytes(0, 0, 0, 150), false);
+        mask.SetActive(false);
+        reward.mask = &mask;
+        SceneObject& mark = Box(item, "Tick", {1.0f, 1.0f}, {30.0f, 30.0f}, {-15.0f, -15.0f});
+        Ui::Plate(mark, Color::FromBytes(80, 200, 110), false);
         mark.SetActive(false);
-        return std::make_pair(item.GetComponent<Common::UIItem>(), &mark);
+        reward.mark = &mark;
+        Engine::Button* press = item.GetComponent<Engine::Button>();
+        if (press == nullptr) {
+            press = &item.AddComponent<Engine::Button>();
+        }
+        press->onClick.Add(&reward, &UI::MilestoneRewardUIItem::OnClick);
+        return &reward;
     };
     Engine::Button& all =
         TextButton(root, "ReceiveAll", "", {0.88f, 0.3f}, {180.0f, 80.0f}, kPlayColor);
@@ -75,6 +93,7 @@ UI::MilestoneQuestUI& Track(SceneObject& frame, const std::string& name, float y
     track.receiveAllBtn = &all;
     track.receiveBtnLabel = all.GetSceneObject().GetComponentInChildren<Engine::Text>(true);
     track.receiveBtnLabel->SetFontSize(30.0f);
+    AddBadge(all.GetSceneObject(), badgeKey, 24.0f, -4.0f);
     return track;
 }
 
@@ -116,8 +135,8 @@ void BuildQuestPanel(SceneObject& root) {
                {-55.0f, -55.0f})
         .onClick.Add(&panel, &UI::QuestPanel::ClosePanel);
     panel.resetLabel = &Caption(Box(frame, "Reset", {0.5f, 0.9f}, {760.0f, 50.0f}), "", 30);
-    panel.milestoneDaily = &Track(frame, "DailyTrack", 0.8f);
-    panel.milestoneWeekly = &Track(frame, "WeeklyTrack", 0.63f);
+    panel.milestoneDaily = &Track(frame, "DailyTrack", 0.8f, "Quest.ReceiveAllDaily");
+    panel.milestoneWeekly = &Track(frame, "WeeklyTrack", 0.63f, "Quest.ReceiveAllWeek");
     // The quests scroll in their own window: rows keep their height however many there are.
     SceneObject& view = Box(frame, "QuestScroll", {0.5f, 0.28f}, {880.0f, 860.0f});
     view.AddComponent<Engine::RectMask>();

@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "content/lobby/LobbyParts.h"
 #include "content/templates/BuyButtonTemplate.h"
@@ -125,6 +126,9 @@ Store::UIStoreGem& BuildGemCell(SceneObject& grid, int index) {
     gem.firstPurchaseText = &ChildCaption(bonus, "", 22, true);
     gem.buyButton = &BuyButtonAt(cell, "BuyButton", {0.5f, 0.0f}, 0.8f);
     Ui::Rect(gem.buyButton->GetSceneObject()).SetAnchoredPosition({0.0f, 50.0f});
+    if (index == 0) {
+        AddBadge(cell, "Store.FreeGem", 30.0f);  // the first offer is the day's free gems
+    }
     return gem;
 }
 
@@ -209,7 +213,8 @@ void BuildPackSection(SceneObject& section, const PackPeriod& period) {
 void AddShopButtons(SceneObject& battleGrid) {
     Engine::Button& vip = GridButton(battleGrid, "VipCardButton",
                                      QuarnLocalization::Get("Sys_VIPCard"), kButtonColor);
-    vip.onClick.Add([] { Bus::Send<Bus::OpenVipCard>(); });
+    SendOnClick<Bus::OpenVipCard>(vip);
+    AddBadge(vip.GetSceneObject(), "VIPCard");
     Engine::Button& pack = GridButton(battleGrid, "PackButton", "", kPlayColor);
     auto& advert = pack.GetSceneObject().AddComponent<PackButton>();
     advert.m_iapConfigs = Store().PackButtonProducts();
@@ -252,9 +257,14 @@ void BuildResourceBar(SceneObject& top) {
         bar.*entry.field = &Caption(
             Box(cell, entry.name, {1.0f, 0.5f}, {amountWidth, 50.0f}, {-amountWidth / 2.0f, 0.0f}),
             "", 26, true);
+        if (std::string_view(entry.name) == "Gem") {
+            AddBadge(cell, "ResourcesGem", 24.0f, -4.0f);
+        }
     }
-    TextButton(top, "AddStaminaButton", "+", {kSideColumn, kRows[0]}, {80.0f, 56.0f}, kPlayColor)
-        .onClick.Add([] { Bus::Send<Bus::OnClickAddStamina>(); });
+    Engine::Button& addStamina = TextButton(top, "AddStaminaButton", "+", {kSideColumn, kRows[0]},
+                                            {80.0f, 56.0f}, kPlayColor);
+    SendOnClick<Bus::OnClickAddStamina>(addStamina);
+    AddBadge(addStamina.GetSceneObject(), "ResourcesStamina", 24.0f, -4.0f);
     bar.m_EnergyCountDown =
         &Caption(Box(top, "StaminaCountDown", {kSideColumn, kRows[1]}, {116.0f, 44.0f}), "", 26);
 }
@@ -330,7 +340,8 @@ void BuildBlackMarketPanel(SceneObject& root) {
     panel.SetPage(0);
 }
 
-Lobby::UIStaminaItem& BuildStaminaRow(SceneObject& frame, const char* name, float y) {
+Lobby::UIStaminaItem& BuildStaminaRow(SceneObject& frame, const char* name, float y,
+                                      const char* badgeKey) {
     SceneObject& row = Box(frame, name, {0.5f, y}, {820.0f, 220.0f});
     Ui::Plate(row, kCellColor, false);
     auto& item = row.AddComponent<Lobby::UIStaminaItem>();
@@ -338,6 +349,9 @@ Lobby::UIStaminaItem& BuildStaminaRow(SceneObject& frame, const char* name, floa
     item.remainingCountText =
         &Caption(Box(row, "Remaining", {0.42f, 0.5f}, {280.0f, 60.0f}), "", 28);
     item.actionButton = &BuyButtonAt(row, "BuyButton", {0.8f, 0.5f});
+    if (badgeKey != nullptr) {
+        AddBadge(row, badgeKey);
+    }
     return item;
 }
 
@@ -345,9 +359,9 @@ void BuildStaminaPanel(SceneObject& root) {
     auto& panel = root.AddComponent<Lobby::StaminaPanel>();
     SceneObject& frame =
         PanelFrame(root, panel, {900.0f, 1000.0f}, QuarnLocalization::Get("Stamina_Title"));
-    panel.adStaminaItem = &BuildStaminaRow(frame, "AdOffer", 0.7f);
-    panel.gemStaminaItem = &BuildStaminaRow(frame, "GemOffer", 0.45f);
-    panel.freeStaminaItem = &BuildStaminaRow(frame, "FreeOffer", 0.2f);
+    panel.adStaminaItem = &BuildStaminaRow(frame, "AdOffer", 0.7f, "ResourcesStamina.Ad");
+    panel.gemStaminaItem = &BuildStaminaRow(frame, "GemOffer", 0.45f, nullptr);
+    panel.freeStaminaItem = &BuildStaminaRow(frame, "FreeOffer", 0.2f, "ResourcesStamina.Free");
     panel.adStaminaConfig = &Store().AdStaminaConfig();
     panel.gemStaminaConfig = &Store().GemStaminaConfig();
     panel.freeStaminaConfig = &Store().FreeStaminaConfig();
@@ -388,6 +402,11 @@ void BuildVipCard(SceneObject& frame, const Store::VipCardData& data, float y,
     card.m_uiBuyButton = &BuyButtonAt(row, "BuyButton", {0.5f, 0.0f}, 0.75f);
     Ui::Rect(card.m_uiBuyButton->GetSceneObject()).SetAnchoredPosition({0.0f, 46.0f});
     panel.m_items.emplace_back(&card);
+    // "Card_Month" is the node "VIPCard.MonthCard", and so on for every card.
+    const std::string_view prefix = "Card_";
+    if (data.cardKey.starts_with(prefix)) {
+        AddBadge(row, "VIPCard." + data.cardKey.substr(prefix.size()) + "Card");
+    }
 }
 
 void BuildVipCardPanel(SceneObject& root) {

@@ -71,12 +71,14 @@ float BuildProducts(SceneObject& column, float top) {
 SceneObject& BuildStorePage(SceneObject& page) {
     Caption(Box(page, "Title", {0.5f, 0.96f}, {900.0f, 90.0f}),
             QuarnLocalization::Get("Lobby_Page_Store"), 58, true);
-    TextButton(page, "BlackMarketButton", QuarnLocalization::Get("Shop_BlackMarket"), {0.25f, 0.9f},
-               {420.0f, 90.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenBlackMarket>(); });
-    TextButton(page, "ScrollStoreButton", QuarnLocalization::Get("Shop_ScrollStore"), {0.75f, 0.9f},
-               {420.0f, 90.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenScrollStore>(); });
+    Engine::Button& market =
+        TextButton(page, "BlackMarketButton", QuarnLocalization::Get("Shop_BlackMarket"),
+                   {0.25f, 0.9f}, {420.0f, 90.0f}, kButtonColor);
+    SendOnClick<Bus::OpenBlackMarket>(market);
+    AddBadge(market.GetSceneObject(), "BlackMarket", 30.0f, -6.0f);
+    SendOnClick<Bus::OpenScrollStore>(TextButton(page, "ScrollStoreButton",
+                                                 QuarnLocalization::Get("Shop_ScrollStore"),
+                                                 {0.75f, 0.9f}, {420.0f, 90.0f}, kButtonColor));
 
     // The sections scroll below the buttons, clipped to the page.
     SceneObject& view = Ui::Child(page, "StoreScroll");

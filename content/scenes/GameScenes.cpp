@@ -3,6 +3,7 @@
 
 #include "app/MainManager.h"
 #include "content/audio/AudioManagerObject.h"
+#include "content/audio/RunAmbience.h"
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
 #include "content/run/HeroContent.h"
@@ -179,6 +180,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
     world.heroNode = run.m_HeroNode;
     run.m_WorldGenerator = &world;
     AddMapBuffTriggerTemplates(world);
+    BuildRunAmbience(scene);
 }
 
 }  // namespace Quarn::Content

@@ -36,6 +36,8 @@
 #include "framework/events/BusEvents.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/widgets/QuarnGridLayoutGroup.h"
+#include "framework/widgets/ToggleObjSwitch.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/account/DiscordBtn.h"
 #include "lobby/pages/LobbyDownBarBtn.h"
@@ -84,16 +86,6 @@ void AddLock(SceneObject& object, Lobby::UnlockSys system, Engine::Component* be
     cover.AddComponent<Engine::Button>().onClick.Add(&lock, &Lobby::UILock::OnLockClicked);
 }
 
-/// A red badge on object, lit while the node of key is.
-void AddBadge(SceneObject& object, const char* key) {
-    SceneObject& dot = Box(object, "RedDot", {1.0f, 1.0f}, {40.0f, 40.0f}, {-30.0f, -30.0f});
-    Ui::Plate(dot, Color::FromBytes(230, 40, 40), false);
-    dot.SetActive(false);
-    auto& badge = object.AddComponent<RedDot::RedDotUI>();
-    badge.m_redDotKey.m_predefinedKey = key;
-    badge.redDotIndicator = &dot;
-}
-
 SceneObject& Page(SceneObject& pages, const std::string& name) {
     SceneObject& page = Ui::Child(pages, name);
     Ui::Rect(page).StretchToParent();
@@ -126,11 +118,13 @@ SceneObject& BuildBattlePage(SceneObject& page) {
     gridRect.SetSizeDelta(
         {3.0f * kBattleCell.x + 2.0f * kGridGap.x, 3.0f * kBattleCell.y + 2.0f * kGridGap.y});
     gridRect.SetAnchoredPosition({0.0f, -kGridTop});
-    auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
+    // An incomplete last row of buttons sits centred under the full ones.
+    auto& layout = grid.AddComponent<UI::QuarnGridLayoutGroup>();
     layout.cellSize = kBattleCell;
     layout.spacing = kGridGap;
     layout.constraint = Engine::GridLayoutGroup::Constraint::FixedColumnCount;
     layout.constraintCount = 3;
+    layout.childAlignment = Engine::TextAnchor::UpperCenter;
 
     SceneObject& card = Box(page, "ChapterCard", {0.5f, 1.0f}, {1040.0f, kCardHeight},
                             {0.0f, -(kCardTop + kCardHeight / 2.0f)});
@@ -165,24 +159,29 @@ SceneObject& BuildBattlePage(SceneObject& page) {
         const char* labelKey;
         void (Lobby::UIPlayGame::*action)();
         Lobby::UnlockSys system;
+        const char* badgeKey;
     };
     const GridEntry entries[] = {
         {"ChapterQuestButton", "Sys_ChapterRewards", &Lobby::UIPlayGame::OnClickChapterQuest,
-         Lobby::UnlockSys::ChapterRewards},
+         Lobby::UnlockSys::ChapterRewards, "Battle.ChapterQuest"},
         {"IdleIncomeButton", "Sys_OfflineIncome", &Lobby::UIPlayGame::OnClickOfflineIncome,
-         Lobby::UnlockSys::OfflineIncome},
+         Lobby::UnlockSys::OfflineIncome, nullptr},
         {"FastPlayButton", "Sys_FastPlay", &Lobby::UIPlayGame::OnClickFastPlay,
-         Lobby::UnlockSys::FastPlay}};
+         Lobby::UnlockSys::FastPlay, nullptr}};
     for (const GridEntry& entry : entries) {
         Engine::Button& button =
             GridButton(grid, entry.name, QuarnLocalization::Get(entry.labelKey), kButtonColor);
         button.onClick.Add(&play, entry.action);
         AddLock(button.GetSceneObject(), entry.system, &button);
+        if (entry.badgeKey != nullptr) {
+            AddBadge(button.GetSceneObject(), entry.badgeKey);
+        }
     }
     Engine::Button& quests =
         GridButton(grid, "QuestButton", QuarnLocalization::Get("Sys_Quest"), kButtonColor);
-    quests.onClick.Add([] { Bus::Send<Bus::OpenQuest>(); });
+    SendOnClick<Bus::OpenQuest>(quests);
     AddLock(quests.GetSceneObject(), Lobby::UnlockSys::Quest, &quests);
+    AddBadge(quests.GetSceneObject(), "Quest");
     return grid;
 }
 
@@ -192,9 +191,10 @@ void BuildGoldPage(SceneObject& page) {
             QuarnLocalization::Get("EnhanceGold_Title"), 62, true);
     gold.m_upgradeTimes = &Caption(Box(page, "Times", {0.4f, 0.86f}, {560.0f, 70.0f}), "", 40);
     SceneObject& grid = Box(page, "Tiles", {0.5f, 0.55f}, {960.0f, 820.0f});
-    auto& layout = grid.AddComponent<Engine::GridLayoutGroup>();
+    auto& layout = grid.AddComponent<UI::QuarnGridLayoutGroup>();
     layout.cellSize = {300.0f, 190.0f};
     layout.spacing = {24.0f, 24.0f};
+    layout.childAlignment = Engine::TextAnchor::UpperCenter;
     const Game::EnhanceGoldConfig* config = Lobby::UIEnhanceGold::Config();
     const std::size_t rows = config != nullptr ? config->enhanceDatas.size() : 0;
     for (std::size_t i = 0; i < rows; ++i) {
@@ -219,11 +219,21 @@ void BuildGoldPage(SceneObject& page) {
     SceneObject& button = BuildBuyButton(page, "UpgradeButton");
     Ui::Rect(button).SetAnchors({0.5f, 0.14f}, {0.5f, 0.14f});
     gold.m_upgradeBtn = button.GetComponent<BuyButton::UIBuyButton>();
+    AddBadge(button, "Enhance.Gold");
 
     SceneObject& fast = Box(page, "FastToggle", {0.85f, 0.86f}, {220.0f, 70.0f});
     Ui::Plate(fast, kButtonColor);
     ChildCaption(fast, QuarnLocalization::Get("EnhanceGold_Fast"), 30);
     gold.m_fastAnim = &fast.AddComponent<Engine::Toggle>();
+    // The toggle starts off; its mark shows which way it is set.
+    SceneObject& offMark = Box(fast, "FastOff", {0.0f, 0.5f}, {36.0f, 36.0f}, {30.0f, 0.0f});
+    Ui::Plate(offMark, Color::FromBytes(230, 230, 230), false);
+    SceneObject& onMark = Box(fast, "FastOn", {0.0f, 0.5f}, {36.0f, 36.0f}, {30.0f, 0.0f});
+    Ui::Plate(onMark, Color::FromBytes(70, 170, 80), false);
+    onMark.SetActive(false);
+    auto& marks = fast.AddComponent<UI::ToggleObjSwitch>();
+    marks.m_OnObjs.emplace_back(&onMark);
+    marks.m_OffObjs.emplace_back(&offMark);
 
     // The result panel covers the gold page, and closes itself when the page is left.
     SceneObject& result = Ui::Child(page, "EnhanceGoldPanel");
@@ -268,16 +278,16 @@ void BuildEnhancePage(SceneObject& page) {
 void BuildSettingsPage(SceneObject& page) {
     Caption(Box(page, "Title", {0.5f, 0.85f}, {900.0f, 110.0f}),
             QuarnLocalization::Get("Setting_Title"), 62, true);
-    TextButton(page, "Language", QuarnLocalization::Get("Setting_Language"), {0.5f, 0.66f},
-               {640.0f, 140.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenLang>(); });
-    TextButton(page, "Transfer", QuarnLocalization::Get("Setting_TransferDevice"), {0.5f, 0.52f},
-               {640.0f, 140.0f}, kButtonColor)
-        .onClick.Add([] { Bus::Send<Bus::OpenTransferData>(); });
+    SendOnClick<Bus::OpenLang>(TextButton(page, "Language",
+                                          QuarnLocalization::Get("Setting_Language"), {0.5f, 0.66f},
+                                          {640.0f, 140.0f}, kButtonColor));
+    SendOnClick<Bus::OpenTransferData>(TextButton(page, "Transfer",
+                                                  QuarnLocalization::Get("Setting_TransferDevice"),
+                                                  {0.5f, 0.52f}, {640.0f, 140.0f}, kButtonColor));
     Engine::Button& community =
         TextButton(page, "Community", QuarnLocalization::Get("Discord_Title"), {0.5f, 0.38f},
                    {640.0f, 140.0f}, kButtonColor);
-    community.onClick.Add([] { Bus::Send<Bus::OpenDiscord>(); });
+    SendOnClick<Bus::OpenDiscord>(community);
     community.GetSceneObject().AddComponent<Lobby::DiscordBtn>();
 }
 
@@ -327,11 +337,15 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
         if (entries[i].index == Lobby::UIMainControl::kStorePage) {
             // The store sells for money: a remote switch can keep it away for a while.
             cell.AddComponent<Lobby::FunctionSwitch>().switchName = "iap";
+            AddBadge(cell, "Store");
+        } else if (entries[i].index == Lobby::UIMainControl::kBattlePage) {
+            AddBadge(cell, "Battle");
         } else if (entries[i].index == Lobby::UIMainControl::kEnhancePage) {
             AddLock(cell, Lobby::UnlockSys::GoldUpgrade, &press);
             AddBadge(cell, "Enhance");
         } else if (entries[i].index == Lobby::UIMainControl::kChallengePage) {
             AddLock(cell, Lobby::UnlockSys::Challenge, &press);
+            AddBadge(cell, "Challenge");
         } else if (entries[i].index == kScrollBookPage) {
             AddLock(cell, Lobby::UnlockSys::ScrollBook, &press);
             AddBadge(cell, "ScrollBook");

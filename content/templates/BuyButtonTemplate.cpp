@@ -10,6 +10,7 @@
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "framework/audio/ButtonScaleSoundEffect.h"
 #include "framework/buybuttons/UIBuyButton.h"
 
 namespace Quarn::Content {
@@ -82,6 +83,8 @@ Engine::Text& PriceValue(Engine::SceneObject& row, float fontSize,
 void BuildOn(Engine::SceneObject& root) {
     root.AddComponent<Engine::RectTransform>().SetSizeDelta(kButtonSize);
     root.AddComponent<Engine::Image>();
+    // Before the button: the press and release reach the effect first, the click still follows.
+    root.AddComponent<Main::ButtonScaleSoundEffect>().soundType = Main::SoundType::money;
     auto& button = root.AddComponent<BuyButton::UIBuyButton>();
     button.buttonSpriteYellow = "ui/button_yellow";
     button.buttonSpriteGreen = "ui/button_green";

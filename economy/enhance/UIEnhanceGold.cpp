@@ -220,18 +220,20 @@ Engine::Task<void> UIEnhanceGold::onClickUpgradeTask(UIEnhanceGold* self) {
     if (BuyButton::UIBuyButton* button = self->m_upgradeBtn.Get()) {
         button->SetButtonAvailable(false, std::nullopt);
     }
-    if (!self->FastAnim()) {
-        auto anim = UpgradeAnim(self, candidates, target);
-        co_await anim;
-    }
+    // The level and its lobby effect are stored with the payment, before the highlight runs:
+    // leaving the page ends this task, and a save written meanwhile must hold what was paid for.
     const auto& row = config->enhanceDatas[static_cast<std::size_t>(target)];
     const int oldLevel = save->EnhanceGold.GetValueOrDefault(row.ability);
     const int newLevel = oldLevel + 1;
     save->EnhanceGold.Set(row.ability, newLevel);
+    GiveReward(row.ability);
     Bus::Send<Bus::UpdateRedDot>(std::string("Enhance.Gold"));
     Log::LogManager::Instance()->SendGoldEnhanceLog(row.ability, newLevel, row.value, self->price);
+    if (!self->FastAnim()) {
+        auto anim = UpgradeAnim(self, candidates, target);
+        co_await anim;
+    }
     self->UpdateUI();
-    GiveReward(row.ability);
     EnhanceGoldPanel* panel = self->m_upgradePanel.Get();
     EnhanceGoldItem* tile = static_cast<std::size_t>(target) < self->m_items.size()
                                 ? self->m_items[static_cast<std::size_t>(target)].Get()

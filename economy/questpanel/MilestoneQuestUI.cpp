@@ -5,10 +5,9 @@
 
 #include "economy/QuestManager.h"
 #include "economy/QuestName.h"
+#include "economy/questpanel/MilestoneRewardUIItem.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/items/UIItem.h"
-#include "framework/save/QuarnItem.h"
 #include "framework/text/QuarnLocalization.h"
 
 namespace Quarn::UI {
@@ -25,7 +24,7 @@ void MilestoneQuestUI::SetUp(int curPoint, int scale, const QuarnQuest::QuestRew
             child->Destroy();
         }
     }
-    marks.clear();
+    rewardItems.clear();
     if (Engine::Text* title = mileStoneTitle.Get()) {
         title->SetText(QuarnLocalization::Get(milestoneQuestID + "_Title"));
     }
@@ -42,18 +41,18 @@ void MilestoneQuestUI::SetUp(int curPoint, int scale, const QuarnQuest::QuestRew
     milestoneGoals = reward.goalList;
     for (std::size_t i = 0; i < reward.goalList.size() && root != nullptr && rewardItemTemplate;
          ++i) {
-        auto [view, mark] = rewardItemTemplate(*root);
-        if (view == nullptr) {
+        MilestoneRewardUIItem* item = rewardItemTemplate(*root);
+        if (item == nullptr) {
             continue;
         }
-        view->Setup(Common::QuarnItem(reward.rewardIDList[i], Framework::Decimal(static_cast<int>(
-                                                                  reward.rewardAmountList[i]))));
-        if (auto* rect = view->GetSceneObject().GetComponent<Engine::RectTransform>()) {
-            const float x = std::min(
-                static_cast<float>(reward.goalList[i]) / static_cast<float>(maxGoal), 1.0f);
+        item->Setup(milestoneQuestID, reward.goalList[i], reward.rewardIDList[i],
+                    reward.rewardAmountList[i], receiveStates.size() > i ? receiveStates[i] : "",
+                    [this](const std::string& id, int goal) { OnRewardItemClick(id, goal); });
+        if (auto* rect = item->GetSceneObject().GetComponent<Engine::RectTransform>()) {
+            const float x = GetItemAnchorMin(reward.goalList[i], maxGoal);
             rect->SetAnchors({x, 1.0f}, {x, 1.0f});
         }
-        marks.emplace_back(mark);
+        rewardItems.emplace_back(item);
     }
     UpdatePoint(curPoint, maxGoal);
     UpdateReceiveAllBtn(receiveStates);
@@ -74,9 +73,9 @@ void MilestoneQuestUI::UpdateReceiveAllBtn(const std::vector<std::string>& allRe
     if (Engine::Button* button = receiveAllBtn.Get()) {
         button->SetInteractable(any);
     }
-    for (std::size_t i = 0; i < allRewardStates.size() && i < marks.size(); ++i) {
-        if (Engine::SceneObject* mark = marks[i].Get()) {
-            mark->SetActive(allRewardStates[i] == QuarnQuest::QuestStateName::HasReceived);
+    for (std::size_t i = 0; i < allRewardStates.size() && i < rewardItems.size(); ++i) {
+        if (MilestoneRewardUIItem* item = rewardItems[i].Get()) {
+            item->SetStateUI(allRewardStates[i]);
         }
     }
 }
@@ -86,6 +85,24 @@ void MilestoneQuestUI::OnClickReceive() {
     if (callback_) {
         callback_();
     }
+}
+
+void MilestoneQuestUI::OnRewardItemClick(const std::string& /*id*/, int /*goal*/) {
+    OnClickReceive();
+}
+
+float MilestoneQuestUI::GetItemAnchorMin(int curGoal, int scale) {
+    return std::min(static_cast<float>(curGoal) / static_cast<float>(std::max(1, scale)), 1.0f);
+}
+
+std::vector<Engine::SceneObject*> MilestoneQuestUI::Marks() const {
+    std::vector<Engine::SceneObject*> shown;
+    for (const Engine::Ref<MilestoneRewardUIItem>& item : rewardItems) {
+        if (MilestoneRewardUIItem* live = item.Get()) {
+            shown.push_back(live->mark.Get());
+        }
+    }
+    return shown;
 }
 
 }  // namespace Quarn::UI

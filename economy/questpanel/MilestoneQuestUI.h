@@ -13,11 +13,9 @@
 #include "engine/ui/widgets/Slider.h"
 #include "framework/vocab/QuestReward.h"
 
-namespace Quarn::Common {
-class UIItem;
-}
-
 namespace Quarn::UI {
+
+class MilestoneRewardUIItem;
 
 /// The track's points on a bar of a fixed scale, its milestone rewards placed along the bar at
 /// their goals (claimed ones marked), and a button that claims every reached milestone.
@@ -31,24 +29,31 @@ public:
     Engine::Ref<Engine::SceneObject> rewardItemRoot;
     Engine::Ref<Engine::Button> receiveAllBtn;
     Engine::Ref<Engine::Text> receiveBtnLabel;
-    /// Makes one reward view under the root; gives the view and its claimed mark.
-    std::function<std::pair<Common::UIItem*, Engine::SceneObject*>(Engine::SceneObject&)>
-        rewardItemTemplate;
+    /// Makes one reward under the root (the reward template).
+    std::function<MilestoneRewardUIItem*(Engine::SceneObject&)> rewardItemTemplate;
 
     void SetUp(int curPoint, int maxGoal, const QuarnQuest::QuestReward& reward,
                const std::vector<std::string>& receiveStates, std::function<void()> callback);
     void UpdatePoint(int curPoint, int maxGoal);
     void UpdateReceiveAllBtn(const std::vector<std::string>& allRewardStates);
     void OnClickReceive();
+    /// A reward's press: claims everything claimable on the track.
+    void OnRewardItemClick(const std::string& id, int goal);
+    /// Where a goal's reward stands along the bar (0 to 1).
+    static float GetItemAnchorMin(int curGoal, int maxGoal);
 
     const std::vector<int>& MilestoneGoals() const { return milestoneGoals; }
+    /// The rewards, in goal order.
+    const std::vector<Engine::Ref<MilestoneRewardUIItem>>& RewardItems() const {
+        return rewardItems;
+    }
     /// The claimed marks of the rewards, in goal order.
-    const std::vector<Engine::Ref<Engine::SceneObject>>& Marks() const { return marks; }
+    std::vector<Engine::SceneObject*> Marks() const;
 
 private:
     std::vector<int> milestoneGoals;
     int maxGoal = 1;
-    std::vector<Engine::Ref<Engine::SceneObject>> marks;
+    std::vector<Engine::Ref<MilestoneRewardUIItem>> rewardItems;
     std::function<void()> callback_;
 };
 

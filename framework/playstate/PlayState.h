@@ -63,6 +63,8 @@ public:
     Engine::Event<GameMode> OnEnterGame;
     /// The story mode currently chosen in the lobby.
     GameMode CurMode = GameMode::Normal;
+    /// The chapter the lobby's chapter quest panel shows; its chapter badges judge this one.
+    GameMode CurChapterQuestMode = GameMode::Normal;
 
     /// The keeper whose record is the player's save every subsystem reads and changes.
     virtual Common::GameSaveManager* GameSaveManager() const = 0;

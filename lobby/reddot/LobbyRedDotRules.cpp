@@ -11,6 +11,7 @@
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "framework/values/Decimal.h"
+#include "lobby/UIEnhancePet.h"
 #include "run/PetConfig.h"
 #include "scrolls/BaseGameScroll.h"
 #include "scrolls/ScrollContainer.h"
@@ -96,7 +97,7 @@ bool IsFreeGem(const Common::GameSave& save, const RedDotSources& sources) {
 
 bool IsFreePack(const Common::GameSave& save) {
     return IsSysUnlocked(save, UnlockSys::Store) &&
-           save.DailyLimitPurchaseTimes.GetValueOrDefault("daily_pack_free") == 0;
+           save.DailyLimitPurchaseTimes.GetValueOrDefault(kFreePackKey) == 0;
 }
 
 bool IsEmptySlotExist(const Common::GameSave& save, const RedDotSources& sources, int slot) {
@@ -228,7 +229,7 @@ bool IsFlagUpgradable(const Common::GameSave& save, const RedDotSources& sources
 
 bool IsFreeDrawPet(const Common::GameSave& save) {
     return IsSysUnlocked(save, UnlockSys::Pet) &&
-           save.DailyLimitPurchaseTimes.GetValueOrDefault("PetGachaAD") < 3;
+           save.DailyLimitPurchaseTimes.GetValueOrDefault(Lobby::UIEnhancePet::AdKey) < 3;
 }
 
 bool IsPetSlotEmpty(const Common::GameSave& save, const RedDotSources& sources, int slot) {

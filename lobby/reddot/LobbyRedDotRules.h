@@ -53,6 +53,9 @@ struct RedDotSources {
 /// The conditions, one per rule; each is false for anything the record or tables lack.
 namespace Rules {
 
+/// The store's free daily pack: the product whose daily purchases light "Store.FreePack".
+inline constexpr const char* kFreePackKey = "pack_daily_free";
+
 bool IsSysUnlocked(const Common::GameSave& save, Lobby::UnlockSys system);
 bool IsFreeGem(const Common::GameSave& save, const RedDotSources& sources);
 bool IsFreePack(const Common::GameSave& save);

@@ -116,16 +116,20 @@ Engine::Task<void> LobbyEvent::ExecuteLobbyStep(LobbyStepBase& step,
     co_await running;
 }
 
-Engine::Task<void> LobbyEvent::RunStep(LobbyStepBase& step, Engine::CancellationToken token) {
+Engine::Task<bool> LobbyEvent::RunStep(LobbyStepBase& step, Engine::CancellationToken token) {
     try {
         Engine::Task<void> running = ExecuteLobbyStep(step, token);
         co_await running;
     } catch (const Engine::OperationCancelled&) {
         throw;
     } catch (const std::exception& error) {
-        Engine::Log::Error("LobbyEvent: the start-up step {} failed: {}", step.Name(),
-                           error.what());
+        Engine::Log::Error(
+            "LobbyEvent: the start-up step {} failed: {}; the rest of this visit's start-up is "
+            "left out",
+            step.Name(), error.what());
+        co_return false;
     }
+    co_return true;
 }
 
 Engine::Task<void> LobbyEvent::StartLobbyProcess() {
@@ -139,8 +143,13 @@ Engine::Task<void> LobbyEvent::StartLobbyProcess() {
         {CustomEventID::LobbyStepUnlockSystem, stepUnlockSys.get()}};
     for (const auto& [id, step] : steps) {
         LogEvent(id);
-        Engine::Task<void> running = RunStep(*step, token);
-        co_await running;
+        Engine::Task<bool> running = RunStep(*step, token);
+        // A failing step ends the sequence: what follows it waits for the next lobby entry
+        // (the keeper's periodic writes still save the record meanwhile).
+        if (!co_await running) {
+            m_stopped = true;
+            co_return;
+        }
         // A resumed run replaces the lobby: nothing more of this visit happens.
         if (stepCheckUnfinishedGame->Resumed()) {
             co_return;
@@ -160,8 +169,11 @@ Engine::Task<void> LobbyEvent::StartLobbyProcess() {
         keeper->SaveGame();
     }
     LogEvent(CustomEventID::LobbyEventFinish);
-    Engine::Task<void> backup = RunStep(*stepLobbyStepBackUp, token);
-    co_await backup;
+    Engine::Task<bool> backup = RunStep(*stepLobbyStepBackUp, token);
+    if (!co_await backup) {
+        m_stopped = true;
+        co_return;
+    }
     m_finished = true;
 }
 

@@ -37,11 +37,14 @@ public:
 
     /// Whether the sequence has run to its end.
     bool IsFinished() const { return m_finished; }
+    /// Whether a failing step ended the sequence (logged; the later steps, the tutorial
+    /// request, the save and the backup of this visit are left out).
+    bool IsStopped() const { return m_stopped; }
     LobbyStepCheckUnfinishedGame& UnfinishedGameStep() { return *stepCheckUnfinishedGame; }
 
 private:
-    /// Runs a step; a failure is logged and passed over.
-    Engine::Task<void> RunStep(LobbyStepBase& step, Engine::CancellationToken token);
+    /// Runs a step; false, with the failure logged, when it failed.
+    Engine::Task<bool> RunStep(LobbyStepBase& step, Engine::CancellationToken token);
 
     std::unique_ptr<LobbyStepBackUp> stepLobbyStepBackUp;
     std::unique_ptr<LobbyStepCheckS3Gift> stepLobbyStepCheckS3Gift;
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<LobbyStepStoreReview> stepStoreReview;
     std::unique_ptr<Engine::CancellationSource> cancellationTokenSource;
     bool m_finished = false;
+    bool m_stopped = false;
 };
 
 }  // namespace Quarn::Lobby

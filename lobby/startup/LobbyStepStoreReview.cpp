@@ -16,6 +16,7 @@
 #include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
+#include "lobby/startup/ChapterDistance.h"
 
 namespace Quarn::Lobby {
 
@@ -37,7 +38,8 @@ Engine::Task<void> LobbyStepStoreReview::Execute(Engine::CancellationToken token
     const Network::MainConfig* config = Network::S3ConfigManager::Instance()->GetMainConfig();
     Common::GameSave* save = Common::GameSaveManager::CurrentSave();
     if (config == nullptr || !config->review_enable() || save == nullptr ||
-        save->StageBestScore.GetValueOrDefault("Normal", 0) < kReviewDistance ||
+        save->StageBestScore.GetValueOrDefault("Normal", 0) <
+            ReachableDistance(1, kReviewDistance) ||
         std::find(save->TutorialRecord.begin(), save->TutorialRecord.end(), appReviewKey) !=
             save->TutorialRecord.end()) {
         co_return;

@@ -15,6 +15,8 @@ namespace Quarn::Lobby {
 class LobbyStepStoreReview : public LobbyStepBase {
 public:
     static constexpr const char* appReviewKey = "AppReview";
+    /// The first chapter's best distance that asks for the review; a first chapter shorter than
+    /// this asks once it is finished.
     static constexpr int kReviewDistance = 40;
     /// Makes the platform's review service (the desktop stand-in unless replaced).
     static inline std::function<std::unique_ptr<Engine::StoreReview>()> MakeReviewService = [] {

@@ -1,16 +1,11 @@
 // LobbyStepUnlockSystem: queues the systems whose distance the player has reached.
 #include "lobby/startup/LobbyStepUnlockSystem.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "engine/async/Awaitables.h"
-#include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
-#include "framework/playstate/GameModeSetting.h"
 #include "framework/save/GameSave.h"
-#include "framework/vocab/GameMode.h"
+#include "lobby/startup/ChapterDistance.h"
 #include "lobby/unlock/UnlockEvents.h"
 
 namespace Quarn::Lobby {
@@ -24,30 +19,11 @@ LobbyStepUnlockSystem::LobbyStepUnlockSystem()
                             {UnlockSys::Pet, 1, 25}} {}
 
 std::string LobbyStepUnlockSystem::ModeNameOf(int chapter) {
-    switch (chapter) {
-        case 1:
-            return "Normal";
-        case 2:
-            return "Hard";
-        case 3:
-            return "Hell";
-        default:
-            return "C" + std::to_string(chapter);
-    }
+    return ChapterModeName(chapter);
 }
 
 int LobbyStepUnlockSystem::DistanceToReach(const Condition& condition) {
-    // A distance beyond the chapter's last level could never be reached: finishing the chapter
-    // is what opens such a system.
-    const Main::GameModeSetting* modes = Res::ResourcesManager::IsExist()
-                                             ? Res::ResourcesManager::Instance()->GameModeSetting()
-                                             : nullptr;
-    const std::optional<Main::GameMode> mode = Main::ParseGameMode(ModeNameOf(condition.chapter));
-    const Main::GameModeData* data = modes != nullptr && mode ? modes->GetModeData(*mode) : nullptr;
-    if (data == nullptr || data->modeLength <= 0) {
-        return condition.distance;
-    }
-    return std::min(condition.distance, data->modeLength);
+    return ReachableDistance(condition.chapter, condition.distance);
 }
 
 Engine::Task<void> LobbyStepUnlockSystem::Execute(Engine::CancellationToken token) {

@@ -112,7 +112,7 @@ protected:
                                          "UpdateRedDot"};
     BusRecorder bus;
 
-private:
+    /// The first object named name at or under object (inactive ones too), or null.
     static Engine::SceneObject* FindIn(Engine::SceneObject& object, const std::string& name) {
         if (object.Name() == name) {
             return &object;

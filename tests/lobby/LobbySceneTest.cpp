@@ -209,7 +209,7 @@ TEST_F(LobbySceneTest, SettingsButtonsOpenTheLanguageAndTransferPanelsThroughThe
 TEST_F(LobbySceneTest, ATicketChangeQueuesTheBadgesBoundToIt) {
     EnterLobby([](Common::GameSave& save) {
         OpenEverySystem(save);
-        save.DailyLimitPurchaseTimes.Set("daily_pack_free",
+        save.DailyLimitPurchaseTimes.Set("pack_daily_free",
                                          1);  // the free pack lights the store too
     });
     RedDot::RedDotManager& redDots = *RedDot::RedDotManager::Instance();

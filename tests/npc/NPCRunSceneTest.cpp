@@ -147,6 +147,70 @@ TEST_F(NPCRunSceneTest, TheAngelsWheelGrantsItsPrizeToTheHeroOrHisScrolls) {
     EXPECT_EQ(TimeScale(), 1.0f);
 }
 
+TEST_F(NPCRunSceneTest, TheAngelsPrizeAndAdvertisementSpinCountAsTheWheelStarts) {
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    Game::RunRandom::Seed(6);  // two counter prizes, the first without a re-roll slot
+    Sheet().Health = 100;
+    Bus::Send<Bus::MeetAngel>(1);
+    Settle();
+    UI::UIAngelPanel& angel = *Panels()->m_uiAngelPanel;
+    ASSERT_TRUE(angel.IsOpen());
+
+    // What a counter prize adds, read while the wheel still turns.
+    struct Counters {
+        std::int64_t health, gold, tickets;
+    };
+    auto counters = [this] {
+        return Counters{Sheet().Health.Value(), Sheet().InGameGold.Value(),
+                        Sheet().Currency_ScrollTicket_Epic.Value()};
+    };
+    auto prizeOfSpin = [&angel] {
+        EXPECT_GE(angel.LastTarget(), 0);
+        return angel.itemChances.at(static_cast<size_t>(angel.LastTarget()));
+    };
+    auto expectGranted = [&](const Counters& before, const Game::AngelItemData& prize) {
+        SCOPED_TRACE(prize.itemName);
+        ASSERT_FALSE(prize.itemName.starts_with("Scroll")) << "the seeded spins win counters";
+        const Counters now = counters();
+        if (prize.itemName == "Game_Health") {
+            EXPECT_GT(now.health, before.health);
+        } else if (prize.itemName == "InGameGold") {
+            EXPECT_EQ(now.gold, before.gold + prize.itemAmount);
+        } else {
+            EXPECT_EQ(now.tickets, before.tickets + prize.itemAmount);
+        }
+    };
+
+    Counters before = counters();
+    angel.m_spinButton->Click();
+    driver->RunFrames(3);
+    ASSERT_TRUE(angel.IsSpinning());
+    const Game::AngelItemData first = prizeOfSpin();
+    expectGranted(before, first);
+    driver->RunFrames(240);
+    ASSERT_FALSE(angel.IsSpinning());
+    expectGranted(before, first);  // and not a second time when the wheel stops
+    TakeRewards();
+    ASSERT_TRUE(angel.endBtn->ActiveSelf()) << "no re-roll slot on the seeded spin";
+    ASSERT_TRUE(angel.AdRollBtn->GetSceneObject().ActiveSelf());
+
+    // The advertisement's spin (its advertisement watched): counted and paid at once; the
+    // panel closed while the wheel turns keeps the prize.
+    before = counters();
+    angel.OnClickADRoll();
+    driver->RunFrames(3);
+    ASSERT_TRUE(angel.IsSpinning());
+    EXPECT_EQ(Sheet().Ad_AngelPanelAddtionalRollTimesPerMeet.Value(), 0);
+    const Game::AngelItemData second = prizeOfSpin();
+    expectGranted(before, second);
+    angel.ClosePanel();
+    driver->RunFrames(240);
+    TakeRewards();
+    expectGranted(before, second);
+    EXPECT_TRUE(UI::UIInGamePanel::OpenedPanels().empty());
+    EXPECT_EQ(TimeScale(), 1.0f);
+}
+
 TEST_F(NPCRunSceneTest, EveryGoodTheMerchantSellsIsPaidForAndHandedOver) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     Sheet().InGameGold = 100000;

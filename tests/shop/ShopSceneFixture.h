@@ -10,6 +10,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "framework/buybuttons/IAPProductConfig.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/config/ResourcesManager.h"
@@ -20,6 +21,8 @@
 #include "framework/online/ServerTimeManager.h"
 #include "framework/values/DateTime.h"
 #include "lobby/pages/UIMainControl.h"
+#include "lobby/shop/SalePackPanel.h"
+#include "lobby/shop/UIPackItem.h"
 #include "lobby/unlock/UnlockSys.h"
 #include "tests/lobby/LobbySceneFixture.h"
 
@@ -155,6 +158,20 @@ protected:
         auto* text =
             object != nullptr ? object->GetComponentInChildren<Engine::Text>(true) : nullptr;
         return text != nullptr ? text->GetText() : std::string();
+    }
+    /// The store page's pack cell of the product (the sale-pack panel's cells left out).
+    Lobby::UIPackItem* Pack(const std::string& key) {
+        for (Engine::SceneObject* top : World().GetSceneManager().ActiveScene().RootObjects()) {
+            for (auto* pack : top->GetComponentsInChildren<Lobby::UIPackItem>(true)) {
+                if (pack->m_packConfig != nullptr && pack->m_packConfig->quarn_product_key == key &&
+                    pack->GetSceneObject().GetComponentInParent<Lobby::SalePackPanel>() ==
+                        nullptr) {
+                    return pack;
+                }
+            }
+        }
+        ADD_FAILURE() << "no pack " << key;
+        return nullptr;
     }
     void Send(const std::string& event) {
         Event::EventArgs args;

@@ -29,19 +29,6 @@ protected:
     static std::string ButtonText(BuyButton::UIBuyButton& button) {
         return button.nbText->GetText();
     }
-    Lobby::UIPackItem* Pack(const std::string& key) {
-        for (Engine::SceneObject* top : World().GetSceneManager().ActiveScene().RootObjects()) {
-            for (auto* pack : top->GetComponentsInChildren<Lobby::UIPackItem>(true)) {
-                if (pack->m_packConfig != nullptr && pack->m_packConfig->quarn_product_key == key &&
-                    pack->GetSceneObject().GetComponentInParent<Lobby::SalePackPanel>() ==
-                        nullptr) {
-                    return pack;
-                }
-            }
-        }
-        ADD_FAILURE() << "no pack " << key;
-        return nullptr;
-    }
 };
 
 TEST_F(StoreShelvesTest, GemOffersShowTheirBonusUntilTheFirstPurchase) {

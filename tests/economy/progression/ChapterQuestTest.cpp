@@ -8,6 +8,8 @@
 #include "economy/chapterquest/ChapterQuestPanel.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/playstate/PlayState.h"
+#include "lobby/reddot/RedDotManager.h"
 #include "run/GameManager.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/economy/progression/ProgressionFixture.h"
@@ -151,6 +153,25 @@ TEST_F(ChapterQuestTest, TheEndOfARealRunJudgesAndTheLobbyPanelClaimsOnce) {
     panel.nextChapterButton->Click();
     driver->RunFrames(2);
     EXPECT_FALSE(panel.nextChapterButton->Interactable()) << "the last chapter";
+}
+
+TEST_F(ChapterQuestTest, TheChapterArrowsBadgesJudgeTheChapterThePanelShows) {
+    Enter([](Common::GameSave& save) {
+        save.ChapterQuest_State.Set("Normal#PassLevel_5", kClaimable);  // the first chapter's
+    });
+    auto& panel = OpenBy<UI::ChapterQuestPanel>("BattleButton", "ChapterQuestButton");
+    RedDot::RedDotManager& badges = *RedDot::RedDotManager::Instance();
+    driver->RunFrames(2);
+    EXPECT_EQ(panel.chapterTitle->GetText(), "1. Green Valley");
+    EXPECT_FALSE(badges.GetNodeState("Battle.ChapterQuestLeft")) << "nothing before the first";
+
+    panel.nextChapterButton->Click();
+    driver->RunFrames(2);
+    ASSERT_EQ(panel.chapterTitle->GetText(), "2. Ashen Ridge");
+    EXPECT_EQ(Main::PlayState::Instance()->CurChapterQuestMode, Main::GameMode::Hard);
+    EXPECT_TRUE(badges.GetNodeState("Battle.ChapterQuestLeft"))
+        << "the shown chapter has a claimable one before it";
+    EXPECT_FALSE(badges.GetNodeState("Battle.ChapterQuestRight"));
 }
 
 }  // namespace

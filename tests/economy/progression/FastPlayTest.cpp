@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "economy/fastplay/FastPlayPanel.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/clock/TimeManager.h"
+#include "framework/widgets/RepeatButton.h"
 #include "tests/economy/progression/ProgressionFixture.h"
 
 namespace Quarn::Testing {
@@ -49,6 +51,32 @@ TEST_F(FastPlayTest, TheMultiplierSetsThePriceWithinItsFiveSteps) {
     EXPECT_EQ(prices, (std::vector<std::int64_t>{5, 15, 25, 50, 100, 100}));
     EXPECT_EQ(panel.multiplierText->GetText(), "Rewards x20");
     EXPECT_EQ(panel.m_StartBtn->buyButtonSetting->currencyName, "CurrentStamina");
+}
+
+TEST_F(FastPlayTest, AHeldStepperStepsAtThePressAndRepeatsAfterItsWait) {
+    Enter();
+    Lobby::FastPlayPanel& panel = Open();
+    driver->RunFrames(30);
+    // The finger's press and release as the UI hands them to the button.
+    auto hold = [&](const std::string& name, double seconds) {
+        auto* stepper = Object(name)->GetComponent<Extensions::RepeatButton>();
+        ASSERT_NE(stepper, nullptr) << name;
+        Engine::PointerEventData down;
+        stepper->OnPointerDown(down);
+        driver->RunSeconds(seconds);
+        Engine::PointerEventData up;
+        stepper->OnPointerUp(up);
+        stepper->OnPointerClick(up);
+        driver->RunFrames(2);
+    };
+    ASSERT_EQ(panel.multiplierText->GetText(), "Rewards x1");
+    hold("More", 0.2);  // a tap: one step at the press, none at the release
+    EXPECT_EQ(panel.multiplierText->GetText(), "Rewards x3");
+    hold("More", 0.5);  // the press, and past the first wait one repeat
+    EXPECT_EQ(panel.multiplierText->GetText(), "Rewards x10");
+    hold("Less", 1.0);  // a second: the press, then a repeat every 0.08 s down to the first
+    EXPECT_EQ(panel.multiplierText->GetText(), "Rewards x1");
+    EXPECT_EQ(panel.m_StartBtn->buyButtonSetting->currencyPrice.ToInt64(), 5);
 }
 
 TEST_F(FastPlayTest, ASweepAtFullStaminaPaysOnceAndRestartsTheRecoveryClock) {

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "economy/QuestManager.h"
+#include "economy/questpanel/MilestoneRewardUIItem.h"
 #include "economy/questpanel/QuestPanel.h"
 #include "economy/questpanel/QuestUIEntry.h"
+#include "framework/tables/QuestRewardConfig.h"
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/unlock/UnlockSys.h"
 #include "tests/lobby/LobbySceneFixture.h"
@@ -88,6 +90,50 @@ TEST_F(QuestPanelTest, TheLoginQuestAndTheFirstDailyMilestonePayOnce) {
     ASSERT_FALSE(panel->milestoneDaily->Marks().empty());
     EXPECT_TRUE(panel->milestoneDaily->Marks().front()->ActiveInHierarchy());
     EXPECT_FALSE(panel->milestoneDaily->receiveAllBtn->Interactable());
+}
+
+TEST_F(QuestPanelTest, AMilestoneGrantThatIsRefusedLeavesTheTrackClaimableAndUnpaid) {
+    Enter();
+    auto* panel = Find<UI::QuestPanel>();
+    ASSERT_NE(panel, nullptr);
+    UI::MilestoneQuestUI& daily = *panel->milestoneDaily;
+    ASSERT_EQ(daily.RewardItems().size(), daily.MilestoneGoals().size())
+        << "one reward on the bar per goal";
+    Save().QuestPoint_Daily.SetValue(45);  // the goals 20 and 40 are reached
+    Save().QuestPoint_Weekly.SetValue(45);
+    // A damaged amount on the second reached goal: too large for its currency.
+    Main::MainManager& root = *Main::MainManager::Instance();
+    const auto shipped = root.m_QuestRewardConfig;
+    auto damaged = std::make_shared<Game::QuestRewardConfig>();
+    damaged->rewardList = shipped->rewardList;
+    for (QuarnQuest::QuestReward& row : damaged->rewardList) {
+        if (row.QuestID == "Milestone_Daily") {
+            ASSERT_EQ(row.goalList.at(1), 40);
+            row.rewardAmountList.at(1) = 1e20f;
+        }
+    }
+    root.m_QuestRewardConfig = damaged;
+    const std::int64_t gold = Save().Currency_Gold.Value();
+    const std::int64_t gems = Save().Currency_Gem.Value();
+    panel->InitQuest();
+    driver->RunFrames(1);
+    ASSERT_NE(daily.RewardItems().front().Get(), nullptr);
+    daily.RewardItems().front()->OnClick();  // a reward's press claims the whole track
+    driver->RunFrames(3);
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold) << "nothing of the track is paid";
+    EXPECT_EQ(Save().Currency_Gem.Value(), gems);
+    EXPECT_FALSE(Save().CheckQuestReward("Milestone_Daily", 20)) << "nothing is marked claimed";
+    EXPECT_FALSE(Save().CheckQuestReward("Milestone_Daily", 40));
+    EXPECT_EQ(Save().QuestPoint_Daily.Value(), 45);
+    EXPECT_TRUE(daily.receiveAllBtn->Interactable()) << "still claimable";
+
+    root.m_QuestRewardConfig = shipped;  // mended: the claim pays once
+    daily.OnClickReceive();
+    driver->RunFrames(3);
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold + 1000);
+    EXPECT_EQ(Save().Currency_Gem.Value(), gems + 10);
+    EXPECT_TRUE(Save().CheckQuestReward("Milestone_Daily", 40));
+    EXPECT_FALSE(daily.receiveAllBtn->Interactable());
 }
 
 TEST_F(QuestPanelTest, AGoButtonLeadsToItsPage) {

@@ -17,6 +17,7 @@
 #include "framework/clock/TimeManager.h"
 #include "framework/panels/UIPanel.h"
 #include "lobby/hero/LobbyHero.h"
+#include "lobby/shop/PackButton.h"
 #include "run/pets/BasePet.h"
 #include "run/weapons/Projectile.h"
 #include "tests/lobby/look/LookFixture.h"
@@ -102,6 +103,39 @@ TEST_F(BattlePageLookTest, AnOpenPageWithAFullIdleStoreKeepsItsControlsApartAndI
     ASSERT_TRUE(Object("IdleIncomeButton")->FindChild("Full")->ActiveInHierarchy());
     ASSERT_FALSE(Object("ChapterQuestButton")->FindChild("Lock")->ActiveInHierarchy());
     ExpectTidy("battle-open");
+}
+
+TEST_F(BattlePageLookTest, TheButtonGridsShortLastRowSitsCentredUnderTheFullRows) {
+    Enter(Busy);
+    Press("BattleButton");
+    driver->RunFrames(5);
+    auto centreX = [this](const std::string& name) {
+        const auto [low, high] = ScreenRect(name);
+        return (low.x + high.x) / 2.0f;
+    };
+    auto top = [this](const std::string& name) { return ScreenRect(name).first.y; };
+    // Nine buttons: three full rows, the pack offer in the second.
+    EXPECT_EQ(top("StoryRankButton"), top("PetButton"));
+    EXPECT_NEAR(centreX("StoryRankButton"), centreX("ChapterQuestButton"), 0.5f);
+
+    // Every pack bought: the offer's button leaves the grid and the last row holds two.
+    auto* offer = Find<::PackButton>();
+    ASSERT_NE(offer, nullptr);
+    offer->m_iapConfigs.clear();
+    offer->CheckPack();
+    driver->RunFrames(5);
+    Shoot("battle-grid-short-row");
+    ASSERT_FALSE(Object("PackButton")->ActiveSelf());
+    EXPECT_EQ(top("TowerRankButton"), top("PetButton"));
+    EXPECT_GT(top("TowerRankButton"), top("StoryRankButton"));
+    EXPECT_NEAR((centreX("TowerRankButton") + centreX("PetButton")) / 2.0f,
+                centreX("IdleIncomeButton"), 0.5f)
+        << "centred under the rows above, not from the first column";
+    EXPECT_GT(centreX("TowerRankButton"), centreX("ChapterQuestButton") + 1.0f);
+    for (const std::string& line :
+         Overlaps(ShownControls({Object("BattlePage")}, {"ChapterCard", "HeroPreview"}))) {
+        ADD_FAILURE() << line;
+    }
 }
 
 TEST_F(BattlePageLookTest, TheHeroPreviewShowsThroughTheBattlePagesClearWindow) {

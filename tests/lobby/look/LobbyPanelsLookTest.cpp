@@ -10,8 +10,10 @@
 #include <optional>
 
 #include "app/DisplayStack.h"
-#include "engine/render/ImageFile.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/widgets/Toggle.h"
 #include "framework/events/BusEvents.h"
 #include "framework/panels/UIPanel.h"
 #include "tests/lobby/look/LookFixture.h"
@@ -20,30 +22,7 @@
 namespace Quarn::Testing {
 namespace {
 
-class LobbyPanelsLookTest : public LookFixture {
-protected:
-    /// Every fault of the layout check on the screen, its texts' contrast read from the shot.
-    static void ExpectTidy(Engine::SceneObject& screen, const std::string& name,
-                           const std::filesystem::path& shotPath) {
-        EXPECT_FALSE(ShownControls({&screen}, {}).empty()) << name;
-        const std::optional<Engine::PixelImage> shot = Engine::ImageFile::Load(shotPath);
-        EXPECT_TRUE(shot.has_value()) << name << ": no screenshot";
-        for (const std::string& line : LayoutFaults(*Engine::UiSystem::For(screen.GetWorld()),
-                                                    {&screen}, shot ? &*shot : nullptr)) {
-            ADD_FAILURE() << name << ": " << line;
-        }
-    }
-    /// The panel the hub has open, if any.
-    UI::UIPanel* OpenPanel() {
-        Engine::SceneObject* panels = Object("Panels");
-        UI::UIPanel* open = nullptr;
-        for (Engine::SceneObject* child : panels->Children()) {
-            auto* panel = child->GetComponent<UI::UIPanel>();
-            open = panel != nullptr && panel->IsOpen() ? panel : open;
-        }
-        return open;
-    }
-};
+class LobbyPanelsLookTest : public LookFixture {};
 
 TEST_F(LobbyPanelsLookTest, EveryPageKeepsItsControlsApartAndItsTextsInside) {
     Enter([](Common::GameSave& save) { save.Currency_Gem.Set(12345, "Test"); });
@@ -103,6 +82,37 @@ TEST_F(LobbyPanelsLookTest, EveryPanelKeepsItsControlsApartAndItsTextsInside) {
         panel->ClosePanel();
         driver->RunFrames(40);
         ASSERT_EQ(OpenPanel(), nullptr) << shot.name << " closes";
+    }
+}
+
+TEST_F(LobbyPanelsLookTest, TheGoldPagesFastToggleShowsWhichWayItIsSet) {
+    Enter();
+    Press("EnhanceButton");
+    driver->RunFrames(5);
+    Engine::SceneObject* fast = Object("FastToggle");
+    ASSERT_NE(fast, nullptr);
+    auto* toggle = fast->GetComponent<Engine::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    struct Step {
+        bool on;
+        const char* shot;
+    };
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_TRUE(Object("FastOff")->ActiveSelf());
+    EXPECT_FALSE(Object("FastOn")->ActiveSelf());
+    // Each tap flips the toggle, and its marks follow.
+    for (const Step step : {Step{true, "gold-fast-on"}, Step{false, "gold-fast-off"}}) {
+        SCOPED_TRACE(step.shot);
+        Engine::PointerEventData tap;
+        toggle->OnPointerClick(tap);
+        driver->RunFrames(2);
+        Shoot(step.shot);
+        EXPECT_EQ(toggle->IsOn(), step.on);
+        EXPECT_EQ(Object("FastOn")->ActiveSelf(), step.on);
+        EXPECT_EQ(Object("FastOff")->ActiveSelf(), !step.on);
+    }
+    for (const std::string& line : OverflowingTexts({Object("EnhancePage")})) {
+        ADD_FAILURE() << line;
     }
 }
 

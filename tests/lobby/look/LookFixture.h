@@ -5,10 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/DisplayStack.h"
+#include "engine/render/ImageFile.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/panels/UIPanel.h"
 #include "tests/economy/progression/ProgressionFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace Quarn::Testing {
 
@@ -35,6 +40,27 @@ protected:
                                        std::filesystem::copy_options::overwrite_existing);
         }
         return path;
+    }
+    /// Every fault of the layout check on the screen, its texts' contrast read from the shot.
+    static void ExpectTidy(Engine::SceneObject& screen, const std::string& name,
+                           const std::filesystem::path& shotPath) {
+        EXPECT_FALSE(ShownControls({&screen}, {}).empty()) << name;
+        const std::optional<Engine::PixelImage> shot = Engine::ImageFile::Load(shotPath);
+        EXPECT_TRUE(shot.has_value()) << name << ": no screenshot";
+        for (const std::string& line : LayoutFaults(*Engine::UiSystem::For(screen.GetWorld()),
+                                                    {&screen}, shot ? &*shot : nullptr)) {
+            ADD_FAILURE() << name << ": " << line;
+        }
+    }
+    /// The panel the hub has open, if any.
+    UI::UIPanel* OpenPanel() {
+        Engine::SceneObject* panels = Object("Panels");
+        UI::UIPanel* open = nullptr;
+        for (Engine::SceneObject* child : panels->Children()) {
+            auto* panel = child->GetComponent<UI::UIPanel>();
+            open = panel != nullptr && panel->IsOpen() ? panel : open;
+        }
+        return open;
     }
 
     std::unique_ptr<Main::DisplayStack> display_;

@@ -82,7 +82,7 @@ TEST_F(LobbyRedDotTest, EachRuleLightsAndClearsItsBadge) {
         {"a closed store",
          [](GameSave& s) {
              s.Currency_ScrollTicket_Normal.Set(50, "test");
-             s.DailyLimitPurchaseTimes.Set("daily_pack_free", 0);
+             s.DailyLimitPurchaseTimes.Set("pack_daily_free", 0);
          },
          {},
          {Keys::Store::Main, Keys::Store::ScrollTicketNormal1, Keys::Store::FreePack,
@@ -90,7 +90,7 @@ TEST_F(LobbyRedDotTest, EachRuleLightsAndClearsItsBadge) {
         {"the free pack taken",
          [](GameSave& s) {
              Open(s, {"Store"});
-             s.DailyLimitPurchaseTimes.Set("daily_pack_free", 1);
+             s.DailyLimitPurchaseTimes.Set("pack_daily_free", 1);
          },
          {},
          {Keys::Store::FreePack}},
@@ -257,10 +257,17 @@ TEST_F(LobbyRedDotTest, EachRuleLightsAndClearsItsBadge) {
          },
          {},
          {Keys::ScrollBook::ScrollNoGold("Arrow_Split")}},
-        {"no stamina offers authored yet",
+        {"today's stamina offers not taken",
          [](GameSave&) {},
+         {Keys::Battle::FreeStamina, Keys::Battle::AdStamina, Keys::Battle::ResourcesStamina},
+         {}},
+        {"today's stamina offers all taken",
+         [](GameSave& s) {
+             s.DailyLimitPurchaseTimes.Set("Stamina_Free", 1);
+             s.DailyLimitPurchaseTimes.Set("Stamina_AD", 3);
+         },
          {},
-         {Keys::Battle::FreeStamina, Keys::Battle::AdStamina}},
+         {Keys::Battle::FreeStamina, Keys::Battle::AdStamina, Keys::Battle::ResourcesStamina}},
     };
     for (const Case& c : cases) {
         Check(c);

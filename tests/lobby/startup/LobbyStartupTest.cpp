@@ -172,6 +172,21 @@ TEST_F(LobbyStartupTest, AFailedReviewRequestOffersTheStorePageOnce) {
     Lobby::LobbyStepStoreReview::MakeReviewService = saved;
 }
 
+TEST_F(LobbyStartupTest, WithTheAuthoredChaptersTheReviewIsAskedOnceTheFirstIsFinished) {
+    StartServer();
+    for (const int best : {9, 10}) {
+        SCOPED_TRACE(best);
+        StartApp([best](Common::GameSave& save) {
+            Known(save);
+            save.StageBestScore.Set("Normal", best);
+        });
+        EnterFinished();
+        const bool asked = std::count(Save().TutorialRecord.begin(), Save().TutorialRecord.end(),
+                                      "AppReview") == 1;
+        EXPECT_EQ(asked, best == 10) << "the first chapter has 10 levels";
+    }
+}
+
 TEST_F(LobbyStartupTest, AStorePageThatIsNoWebLinkIsNotOpened) {
     EditConfig([](nlohmann::json& config) {
         config["store_url"] = "file:///etc/passwd";
@@ -237,12 +252,15 @@ TEST_F(LobbyStartupTest, AFailingStepIsLoggedAndTheLobbyStaysUsable) {
     // The dialogs cannot be made: the resume offer fails.
     Dialog::DialogManager::Instance()->templates = nullptr;
     Engine::LogCapture log;
-    EnterFinished();
+    LoadLobby();
+    ASSERT_TRUE(StepUntil([&] { return Startup().IsStopped(); }));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
                              "the start-up step LobbyStepCheckUnfinishedGame failed"));
+    EXPECT_FALSE(Startup().IsFinished());
     EXPECT_EQ(Count("NotifyDiscord_Report"), 0);
-    EXPECT_TRUE(StepUntil([&] { return Save().LastBackUpTime.Value() > 0; }))
-        << "the later steps still ran: the backup was made";
+    EXPECT_EQ(Save().LastBackUpTime.Value(), 0) << "the later steps wait for the next entry";
+    EXPECT_EQ(Save().ProductPurchaseTimes.GetValueOrDefault("local_welcome", 0), 0)
+        << "the gift step did not run";
     EXPECT_NE(Save().IngameRecord, nullptr) << "the run is kept for the next entry";
     Press("ChallengeButton");
     driver->RunFrames(30);

@@ -1,0 +1,56 @@
+// The lobby's buttons as a finger meets them, through the UI's own pointer events on the game's
+// lobby scene: a held button shrinks, a released one springs back and its sound is heard, and
+// the press still reaches the button.
+#include <gtest/gtest.h>
+
+#include "economy/questpanel/QuestPanel.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/input/Input.h"
+#include "engine/ui/input/InputEvent.h"
+#include "framework/audio/AudioManager.h"
+#include "tests/lobby/look/LookFixture.h"
+
+namespace Quarn::Testing {
+namespace {
+
+class ButtonPressTest : public LookFixture {};
+
+TEST_F(ButtonPressTest, ATappedButtonShrinksWhileHeldAndClicksWhenLetGo) {
+    Enter();
+    Engine::UiSystem& ui = *Engine::UiSystem::For(World());
+    Engine::AudioSource& interfaceSounds =
+        *Framework::BaseMonoSingleton<Audio::AudioManager>::Instance()->nonTimeScaleOneShotAudio;
+    struct Case {
+        const char* button;
+        const char* page;
+    };
+    // A buy button and a plain button (the last: its panel then covers the page): each has
+    // the press effect and its own sound.
+    for (const Case& c :
+         {Case{"UpgradeButton", "EnhanceButton"}, Case{"QuestButton", "BattleButton"}}) {
+        SCOPED_TRACE(c.button);
+        Press(c.page);
+        driver->RunFrames(5);
+        Engine::SceneObject& button = *Object(c.button);
+        auto& rect = *button.GetComponent<Engine::RectTransform>();
+        const glm::vec2 middle = *ui.LocalToScreen(rect, rect.GetRect().center());
+        const float scale = button.GetTransform().LocalScale().x;
+        const std::size_t sounds = interfaceSounds.OneShotCount();
+        ui.GetInput().Queue(Engine::InputEvent::Down(middle));
+        driver->RunFrames(12);
+        EXPECT_NEAR(button.GetTransform().LocalScale().x, scale * 0.9f, 1e-3f) << "held down";
+        ui.GetInput().Queue(Engine::InputEvent::Up(middle));
+        driver->RunFrames(12);
+        EXPECT_NEAR(button.GetTransform().LocalScale().x, scale, 1e-3f) << "let go";
+        EXPECT_EQ(interfaceSounds.OneShotCount(), sounds + 1) << "its click is heard";
+    }
+    driver->RunFrames(30);
+    auto* quests = Find<UI::QuestPanel>();
+    ASSERT_NE(quests, nullptr) << "the tap still pressed the quest button";
+    EXPECT_TRUE(quests->IsOpen());
+}
+
+}  // namespace
+}  // namespace Quarn::Testing

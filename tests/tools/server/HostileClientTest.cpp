@@ -43,11 +43,18 @@ public:
         return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) ==
                static_cast<ssize_t>(text.size());
     }
-    // What the server answered first (its status line and whatever came with it).
+    // What the server answered: read until its JSON body has ended (or the server closed).
     std::string Receive() {
+        std::string answer;
         char buffer[4096];
-        const ssize_t got = ::recv(fd_, buffer, sizeof(buffer), 0);
-        return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+        ssize_t got = 0;
+        while (answer.size() < 65536 && (got = ::recv(fd_, buffer, sizeof(buffer), 0)) > 0) {
+            answer.append(buffer, static_cast<std::size_t>(got));
+            if (answer.find("\r\n\r\n") != std::string::npos && answer.back() == '}') {
+                break;
+            }
+        }
+        return answer;
     }
 
 private:

@@ -31,6 +31,9 @@ Engine::Task<void> Exchange(Engine::HttpClient& http, Engine::HttpRequest reques
     const std::string path = request.url.substr(0, request.url.find('?'));
     const Engine::HttpResponse response = co_await http.Send(std::move(request));
     if (!NetworkManager::IsSuccess(response)) {
+        if (response.errorKind == Engine::HttpResponse::ErrorKind::Aborted) {
+            co_return;  // the app is shutting down: nobody is left to tell
+        }
         const std::string why = NetworkManager::DescribeFailure(response);
         Engine::Log::Warning("The game server did not answer {}: {}",
                              Engine::Json::Excerpt(path, 120), why);

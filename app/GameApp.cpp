@@ -58,6 +58,12 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
         Engine::Log::Error("GameApp: the player's data folder is not usable: {}", error);
     }
     preferences_ = std::make_unique<Engine::Preferences>(home.File("prefs.db"));
+    if (preferences_->Status().outcome == Engine::Preferences::OpenOutcome::Failed) {
+        // In memory only, the game would make a new account, send its id to the server and lose
+        // everything at the end: it stops instead, saying why.
+        storageFailure_ = preferences_->Status().message;
+        Engine::Log::Error("GameApp: the player's data cannot be kept: {}", *storageFailure_);
+    }
     localization_ = std::make_unique<Engine::Localization>(options_.dataFolder / "localization");
 
     if (options_.analyticsInMemory) {
@@ -121,6 +127,10 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Start() {
+    if (storageFailure_) {
+        Engine::Log::Error("GameApp: the game does not start: the player's data cannot be kept");
+        return;
+    }
     // After the display: the advertisement view builds UI.
     adServices_ = std::make_unique<Main::AdServices>(
         *world_, options_.headless,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/DataFolder.h"
@@ -64,8 +65,13 @@ public:
 
     /// The display's input, for the managers that watch presses (call before Start).
     void UseInput(Engine::Input* input) { services_.input = input; }
-    /// Registers the templates and the scenes, readies localization and loads "Init".
+    /// Registers the templates and the scenes, readies localization and loads "Init". Does
+    /// nothing (and logs why) when `StorageFailure` has a reason: a game that cannot keep the
+    /// player's save must not play, make an account or talk to the servers.
     void Start();
+    /// Why the player's data cannot be kept (the preferences store could not be opened: locked by
+    /// another process, the disk full, the folder unwritable), or nothing when it can.
+    const std::optional<std::string>& StorageFailure() const { return storageFailure_; }
 
     /// The running world.
     Engine::World& World() { return *world_; }
@@ -79,6 +85,7 @@ private:
     // Installed in the world, for the systems it makes on first use; outlives the world.
     Engine::DataFolder dataFolder_{options_.dataFolder};
     std::unique_ptr<Engine::Preferences> preferences_;
+    std::optional<std::string> storageFailure_;
     std::unique_ptr<Engine::Localization> localization_;
     std::unique_ptr<Engine::AnalyticsSink> analyticsSink_;
     Engine::RecordingAnalyticsSink* recording_ = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClockDriver.h"
 #include "engine/core/World.h"
+#include "engine/services/Application.h"
 #include "engine/services/FolderLock.h"
 #include "engine/services/PlayerDataFolder.h"
 #include "framework/online/OnlineSettings.h"
@@ -145,19 +146,31 @@ int RunRoad(const CommandLine& options) {
 
 // Exit status of a game turned away because another one plays on its player folder.
 constexpr int kFolderInUse = 3;
+// Exit status of a game that cannot keep the player's data (the folder or its store unusable).
+constexpr int kFolderUnusable = 4;
 
 int RunGame(const CommandLine& options) {
     // Two games on one player folder would each write the save and the last would silently undo
     // the other's progress: the first one holds the folder until it ends.
     const std::filesystem::path home = Engine::PlayerDataFolder::FromEnvironment().Path();
     std::string why;
-    const std::optional<Engine::FolderLock> folderLock = Engine::FolderLock::TryAcquire(home, &why);
-    if (!folderLock) {
+    bool heldElsewhere = false;
+    const std::optional<Engine::FolderLock> folderLock =
+        Engine::FolderLock::TryAcquire(home, &why, &heldElsewhere);
+    if (!folderLock && heldElsewhere) {
         std::fprintf(stderr,
                      "quarn: the player folder %s is in use by another game (%s); close that game "
                      "or set QUARN_HOME to another folder\n",
                      home.string().c_str(), why.c_str());
         return kFolderInUse;
+    }
+    if (!folderLock) {
+        Engine::Application::ShowFatalError(
+            "The game cannot start",
+            "The player folder " + home.string() + " cannot be written (" + why +
+                "). Check its permissions and the free space, or set QUARN_HOME to another "
+                "folder.");
+        return kFolderUnusable;
     }
     Quarn::GameAppOptions appOptions = Quarn::GameAppOptions::FromEnvironment();
     std::optional<Quarn::Network::OnlineSettings> online =
@@ -173,6 +186,15 @@ int RunGame(const CommandLine& options) {
 
     appOptions.headless = options.headless;
     Quarn::GameApp app(appOptions);
+    if (const std::optional<std::string>& failure = app.StorageFailure()) {
+        // Before the login: no account is made and nothing reaches a server.
+        Engine::Application::ShowFatalError(
+            "The game cannot start",
+            "The player's data cannot be kept: " + *failure +
+                ". Close other programs that use the player folder, free some disk space, and "
+                "start the game again.");
+        return kFolderUnusable;
+    }
     Quarn::Main::DisplayStack display(app.World(), options.headless, appOptions.dataFolder);
     app.UseInput(&display.GetInput());
     app.Start();

@@ -76,6 +76,11 @@ Engine::Task<bool> LoginStepLoadData::Execute(Engine::CancellationToken token) {
         if (token.IsCancelled()) {
             co_return false;
         }
+        if (!ban.first && ban.second == Network::NetworkManager::kBanCheckFailed) {
+            // The server failed, it did not ban: the retry dialog, as for any other step.
+            Engine::Log::Error("The ban check could not be made; the login can be retried");
+            co_return false;
+        }
         if (!ban.first) {
             co_await ShowBanDialog(std::move(ban.second));
             co_return false;

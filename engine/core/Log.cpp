@@ -17,6 +17,18 @@ Log::Sink& CurrentSink() {
     return sink;
 }
 
+// A console line carries at most this much: a message that quotes a server's answer or a file
+// whole could otherwise write hundreds of megabytes in one line.
+constexpr std::size_t kMaxMessageBytes = 16 * 1024;
+
+std::string Shortened(std::string_view message) {
+    std::size_t cut = kMaxMessageBytes;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return fmt::format("{}... ({} more bytes)", message.substr(0, cut), message.size() - cut);
+}
+
 void WriteToConsole(LogLevel level, std::string_view message) {
     std::string line = fmt::format("[{}] {}\n", Log::LevelName(level), message);
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -26,6 +38,11 @@ void WriteToConsole(LogLevel level, std::string_view message) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    std::string shortened;
+    if (message.size() > kMaxMessageBytes) {
+        shortened = Shortened(message);
+        message = shortened;
+    }
     std::lock_guard lock(SinkMutex());
     if (CurrentSink()) {
         CurrentSink()(level, message);

@@ -36,7 +36,7 @@ public:
         Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 
-    /// Hands an already formatted message to the sink.
+    /// Hands an already formatted message to the sink; one longer than 16 KiB is cut there.
     static void Write(LogLevel level, std::string_view message);
     /// Replaces the sink and returns the previous one; an empty sink restores the console.
     static Sink SetSink(Sink sink);

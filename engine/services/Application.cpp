@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "engine/core/Log.h"
+
 #ifndef QUARN_VERSION_TEXT
 #define QUARN_VERSION_TEXT "0.0.0"
 #endif
@@ -11,6 +13,19 @@ namespace Engine {
 
 std::string_view Application::VersionText() {
     return QUARN_VERSION_TEXT;
+}
+
+void Application::ShowFatalError(const std::string& title, const std::string& message) {
+    Log::Error("{}: {}", title, message);
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string_view name = driver != nullptr ? driver : "";
+    if (name == "offscreen" || name == "dummy") {
+        return;  // nobody would see it, and a modal box would wait for ever
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) !=
+        0) {
+        Log::Warning("No dialog could show the error: {}", SDL_GetError());
+    }
 }
 
 void Application::KeepScreenAwake(bool awake) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -18,6 +19,9 @@ public:
     static void KeepScreenAwake(bool awake);
     /// Whether the platform lets the screen sleep now (true without a display).
     static bool ScreenMaySleep();
+    /// Tells the player of an error that stops the app before its own screens can: a system
+    /// dialog with one OK button where a display can show one, always a console error too.
+    static void ShowFatalError(const std::string& title, const std::string& message);
 
     /// Sets what a quit request does (the frame-loop driver stops its loop).
     void SetQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }

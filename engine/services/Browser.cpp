@@ -56,12 +56,27 @@ Browser::Browser(Opener opener) : opener_(std::move(opener)) {}
 
 bool Browser::IsWebLink(std::string_view url) {
     std::string_view rest;
+    bool secure = false;
     if (StartsWithIgnoringCase(url, "https://")) {
         rest = url.substr(8);
+        secure = true;
     } else if (StartsWithIgnoringCase(url, "http://")) {
         rest = url.substr(7);
     } else {
         return false;
+    }
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    // "https://bank.example@evil.example" shows one host and opens another, and a password in a
+    // link is a password in the clear: a link carries no credentials.
+    if (authority.find('@') != std::string_view::npos) {
+        return false;
+    }
+    // Plain http only to this device (the local stand-in's pages); anything else over TLS.
+    if (!secure) {
+        const std::string_view host = authority.substr(0, authority.rfind(':'));
+        if (host != "127.0.0.1" && host != "localhost" && host != "[::1]") {
+            return false;
+        }
     }
     for (const char c : url) {
         const auto byte = static_cast<unsigned char>(c);
@@ -75,7 +90,10 @@ bool Browser::IsWebLink(std::string_view url) {
 
 bool Browser::OpenUrl(std::string_view url) {
     if (!IsWebLink(url)) {
-        Log::Warning("Browser: refused to open \"{}\": only http and https links are opened", url);
+        Log::Warning(
+            "Browser: refused to open \"{:.200}\": only https links without credentials are "
+            "opened (plain http only to this device)",
+            url);
         return false;
     }
     std::string link(url);

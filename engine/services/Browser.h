@@ -27,7 +27,8 @@ public:
     bool OpenUrl(std::string_view url);
     /// The last link that was accepted and handed on (empty when none).
     const std::string& LastOpenedUrl() const { return lastOpened_; }
-    /// Whether url is an http or https link with a host and no white space or control characters.
+    /// Whether url is an https link (http only to this device) with a host, no credentials and
+    /// no white space or control characters.
     static bool IsWebLink(std::string_view url);
 
 private:

@@ -37,7 +37,10 @@ void Fill(std::string* why, std::string text) {
 }  // namespace
 
 std::optional<FolderLock> FolderLock::TryAcquire(const std::filesystem::path& folder,
-                                                 std::string* why) {
+                                                 std::string* why, bool* heldElsewhere) {
+    if (heldElsewhere != nullptr) {
+        *heldElsewhere = false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / kFileName;
@@ -50,6 +53,9 @@ std::optional<FolderLock> FolderLock::TryAcquire(const std::filesystem::path& fo
         const int error = errno;
         const std::string holder = error == EWOULDBLOCK ? HolderOf(fd) : "";
         ::close(fd);
+        if (heldElsewhere != nullptr) {
+            *heldElsewhere = error == EWOULDBLOCK;
+        }
         if (error != EWOULDBLOCK) {
             Fill(why, "cannot lock " + file.string() + ": " + std::strerror(error));
         } else if (holder.empty()) {

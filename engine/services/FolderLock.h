@@ -20,8 +20,11 @@ public:
     /// Takes the folder's lock (creating the folder when missing); nullopt when it is held
     /// elsewhere or the lock file cannot be opened, with why filled (naming the holder's process
     /// when known).
+    /// `heldElsewhere` tells the two apart: true when another process holds the lock, false when
+    /// the folder or its lock file cannot be made or written.
     static std::optional<FolderLock> TryAcquire(const std::filesystem::path& folder,
-                                                std::string* why = nullptr);
+                                                std::string* why = nullptr,
+                                                bool* heldElsewhere = nullptr);
 
     FolderLock(FolderLock&& other) noexcept;
     FolderLock& operator=(FolderLock&& other) noexcept;

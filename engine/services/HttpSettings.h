@@ -13,8 +13,13 @@ struct HttpSettings {
     double timeoutSeconds = 30.0;
     /// Limit for establishing the connection (capped at timeoutSeconds).
     double connectTimeoutSeconds = 10.0;
-    /// Redirects followed (only to http and https); 0 turns following off.
+    /// Redirects followed (only on the same host, never from https to http); 0 turns following
+    /// off.
     long maxRedirects = 5;
+    /// Whether file:// URLs are read: for a client of local folders only (a configuration host
+    /// on disk). A client of servers keeps it off, so that no answer or setting from outside
+    /// makes it read the device's files.
+    bool allowFileUrls = true;
     /// Largest body accepted; a larger answer fails with TooLarge instead of filling memory.
     std::size_t maxBodyBytes = 64u * 1024u * 1024u;
     /// A PEM file of extra trusted certificate authorities; empty: the system's store.

@@ -155,16 +155,62 @@ long Milliseconds(double seconds) {
     return static_cast<long>(std::max(1.0, seconds * 1000.0));
 }
 
-}  // namespace
+// The scheme and the host (with its port) of an absolute URL, lower-cased; empty when it has none.
+struct Origin {
+    std::string scheme;
+    std::string host;
+};
 
-void HttpTransfer::GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+Origin OriginOf(std::string_view url) {
+    Origin origin;
+    const std::size_t colon = url.find("://");
+    if (colon == std::string_view::npos) {
+        return origin;
+    }
+    origin.scheme = std::string(url.substr(0, colon));
+    std::string_view rest = url.substr(colon + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    // Credentials before '@' are no part of the host.
+    if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) {
+        rest = rest.substr(at + 1);
+    }
+    origin.host = std::string(rest);
+    auto lower = [](std::string& text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    };
+    lower(origin.scheme);
+    lower(origin.host);
+    return origin;
 }
 
-HttpResponse HttpTransfer::Perform(const HttpRequest& request, const HttpSettings& settings,
-                                   const std::atomic<bool>& abort) {
-    GlobalInit();
+// A redirect may stay on its host (or move from http to https there); it may not leave the host
+// nor drop TLS: a server's answer must not send the save, or the token in the query, elsewhere.
+bool IsAllowedRedirect(std::string_view from, std::string_view to) {
+    const Origin a = OriginOf(from);
+    const Origin b = OriginOf(to);
+    if (b.scheme != "http" && b.scheme != "https") {
+        return false;
+    }
+    if (a.scheme == "https" && b.scheme != "https") {
+        return false;
+    }
+    auto bare = [](const Origin& origin) {
+        // The default port of each scheme names the same host as no port.
+        const std::string port = origin.scheme == "https" ? ":443" : ":80";
+        const std::string& host = origin.host;
+        return host.size() > port.size() && host.ends_with(port)
+                   ? host.substr(0, host.size() - port.size())
+                   : host;
+    };
+    if (a.scheme == b.scheme) {
+        return a.host == b.host;
+    }
+    return bare(a) == bare(b) || a.host.substr(0, a.host.rfind(':')) == bare(b);
+}
+
+HttpResponse PerformOnce(const HttpRequest& request, const HttpSettings& settings,
+                         const std::atomic<bool>& abort, std::string& redirectUrl) {
     HttpResponse response;
     auto fail = [&response](HttpResponse::ErrorKind kind, std::string error) {
         response.completed = false;
@@ -204,10 +250,10 @@ HttpResponse HttpTransfer::Perform(const HttpRequest& request, const HttpSetting
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, settings.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, settings.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR,
+                     settings.allowFileUrls ? "http,https,file" : "http,https");
+    // Redirects are followed by Perform, which checks each one's target first.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(settings.timeoutSeconds));
     curl_easy_setopt(
         curl, CURLOPT_CONNECTTIMEOUT_MS,
@@ -308,7 +354,53 @@ HttpResponse HttpTransfer::Perform(const HttpRequest& request, const HttpSetting
     if (response.statusText.empty()) {
         response.statusText = StandardStatusText(code);
     }
+    char* location = nullptr;
+    if (code >= 300 && code < 400 &&
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+        location != nullptr) {
+        redirectUrl = location;
+    }
     return response;
+}
+
+}  // namespace
+
+void HttpTransfer::GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpResponse HttpTransfer::Perform(const HttpRequest& request, const HttpSettings& settings,
+                                   const std::atomic<bool>& abort) {
+    GlobalInit();
+    HttpRequest current = request;
+    for (long hop = 0;; ++hop) {
+        std::string redirectUrl;
+        HttpResponse response = PerformOnce(current, settings, abort, redirectUrl);
+        if (redirectUrl.empty() || settings.maxRedirects <= 0) {
+            return response;
+        }
+        HttpResponse refused;
+        refused.errorKind = HttpResponse::ErrorKind::InvalidUrl;
+        if (hop >= settings.maxRedirects) {
+            refused.error = "more than " + std::to_string(settings.maxRedirects) + " redirects";
+            return refused;
+        }
+        if (!IsAllowedRedirect(current.url, redirectUrl)) {
+            refused.error = "a redirect that leaves the host or drops TLS is not followed";
+            return refused;
+        }
+        // As browsers do: 303, and 301 or 302 of a POST, ask again with a GET; 307 and 308 repeat
+        // the request as it was (to the same host only, as checked above).
+        const long code = response.statusCode;
+        if (code == 303 ||
+            ((code == 301 || code == 302) && current.method != HttpRequest::Method::Get &&
+             current.method != HttpRequest::Method::Head)) {
+            current.method = HttpRequest::Method::Get;
+            current.body.clear();
+        }
+        current.url = std::move(redirectUrl);
+    }
 }
 
 }  // namespace Engine

@@ -10,8 +10,10 @@
 namespace Engine {
 
 /// Performs one request with libcurl, blocking the calling thread until it ends: a response, an
-/// error, the time-out, or `abort` turning true. Only http, https and file URLs are accepted, and
-/// redirects only to http and https, so a server cannot point the client at a local file. Signals
+/// error, the time-out, or `abort` turning true. Only http and https URLs are accepted (and file
+/// URLs where the settings allow them); a redirect is followed only on the same host and never
+/// from https to http, so a server can neither point the client at a local file nor send a
+/// request and its body to another host. Signals
 /// are never used (CURLOPT_NOSIGNAL), so it is safe on any thread. HttpClient runs it on its
 /// worker threads; it is public for tools and benchmarks.
 class HttpTransfer {

@@ -1,6 +1,8 @@
 // Json: parsing and forgiving typed reads over nlohmann's ordered_json.
 #include "engine/services/Json.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -46,7 +48,43 @@ std::optional<Integer> ReadInteger(const Json::Document* value) {
 
 }  // namespace
 
-std::optional<Json::Document> Json::Parse(std::string_view text, std::string* error) {
+std::optional<std::string> Json::CheckLimits(std::string_view text, Limits limits) {
+    if (text.size() > limits.maxBytes) {
+        return fmt::format("the text is {} bytes, more than the {} a reader takes", text.size(),
+                           limits.maxBytes);
+    }
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limits.maxDepth) {
+                return fmt::format("the text nests deeper than {} levels (at offset {})",
+                                   limits.maxDepth, i);
+            }
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Json::Document> Json::Parse(std::string_view text, std::string* error,
+                                          Limits limits) {
+    if (auto refused = CheckLimits(text, limits)) {
+        if (error != nullptr) {
+            *error = std::move(*refused);
+        }
+        return std::nullopt;
+    }
     try {
         return Document::parse(text);
     } catch (const Document::exception& exception) {
@@ -57,8 +95,9 @@ std::optional<Json::Document> Json::Parse(std::string_view text, std::string* er
     }
 }
 
-std::optional<Json::Document> Json::ParseObject(std::string_view text, std::string* error) {
-    auto document = Parse(text, error);
+std::optional<Json::Document> Json::ParseObject(std::string_view text, std::string* error,
+                                                Limits limits) {
+    auto document = Parse(text, error, limits);
     if (document && !document->is_object()) {
         if (error != nullptr) {
             *error = std::string("the top level is a ") + document->type_name() + ", not an object";
@@ -154,6 +193,18 @@ std::vector<std::string> Json::StringList(const Document& object, std::string_vi
 
 std::string Json::Compact(const Document& document) {
     return document.dump(-1, ' ', false, Document::error_handler_t::replace);
+}
+
+std::string Json::Excerpt(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return std::string(text);
+    }
+    std::size_t cut = maxBytes;
+    // Step back over continuation bytes so that the excerpt stays valid UTF-8.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return fmt::format("{}... ({} more bytes)", text.substr(0, cut), text.size() - cut);
 }
 
 std::string Json::Pretty(const Document& document) {

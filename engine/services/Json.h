@@ -1,6 +1,7 @@
 // Json: parsing and forgiving typed reads over nlohmann's ordered_json.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
@@ -10,6 +11,20 @@
 #include <vector>
 
 namespace Engine {
+
+/// The bounds a JSON text from outside (a server, another player, the disk) is read within.
+struct JsonLimits {
+    /// The biggest honest text (a played save, a table) is a few hundred kilobytes, while a
+    /// document costs about ten times its text in memory.
+    static constexpr std::size_t kDefaultMaxBytes = 8 * 1024 * 1024;
+    /// The deepest honest text (a save's in-run record) nests about ten levels; printing,
+    /// comparing and copying a document recurse once per level, so a hostile depth is refused
+    /// before a document is built.
+    static constexpr int kDefaultMaxDepth = 64;
+
+    std::size_t maxBytes = kDefaultMaxBytes;
+    int maxDepth = kDefaultMaxDepth;
+};
 
 /// Helpers over the document model every JSON reader in the game uses, nlohmann's
 /// `ordered_json` (member order is kept, which the save text relies on).
@@ -23,10 +38,24 @@ class Json {
 public:
     using Document = nlohmann::ordered_json;
 
-    /// Parses any JSON text; nothing and error filled when it does not parse.
-    static std::optional<Document> Parse(std::string_view text, std::string* error = nullptr);
+    /// The largest text any reader parses, and the deepest nesting (see JsonLimits).
+    static constexpr std::size_t kMaxTextBytes = JsonLimits::kDefaultMaxBytes;
+    static constexpr int kMaxDepth = JsonLimits::kDefaultMaxDepth;
+    using Limits = JsonLimits;
+
+    /// Checks a text's size and nesting without building anything (strings are skipped, so a
+    /// bracket inside one does not count): nothing when within the limits, else why not.
+    static std::optional<std::string> CheckLimits(std::string_view text, Limits limits = {});
+    /// Parses any JSON text within the limits; nothing and error filled when it does not parse
+    /// or is too large or too deep.
+    static std::optional<Document> Parse(std::string_view text, std::string* error = nullptr,
+                                         Limits limits = {});
     /// Parses a text whose top level must be an object.
-    static std::optional<Document> ParseObject(std::string_view text, std::string* error = nullptr);
+    static std::optional<Document> ParseObject(std::string_view text, std::string* error = nullptr,
+                                               Limits limits = {});
+    /// The start of an outside text for a console line or an operator message: at most
+    /// maxBytes (never splitting a UTF-8 character), with the size of what was left out.
+    static std::string Excerpt(std::string_view text, std::size_t maxBytes = 200);
     /// Reads and parses a file whose top level must be an object; the error names the file.
     static std::optional<Document> LoadObjectFile(const std::filesystem::path& file,
                                                   std::string* error = nullptr);

@@ -8,6 +8,7 @@
 
 #include "engine/assets/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/services/Json.h"
 
 namespace Quarn::Main {
 
@@ -20,14 +21,14 @@ constexpr const char* kTestDevicesKey = "consent_test_device_ids";
 
 AdSettings AdSettings::FromJsonText(std::string_view text, std::string_view source) {
     AdSettings settings;
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(text);
-    } catch (const std::exception& error) {
+    std::string error;
+    std::optional<nlohmann::ordered_json> parsed = Engine::Json::Parse(text, &error);
+    if (!parsed) {
         Engine::Log::Error("AdSettings: {} is no JSON ({}); using the default ad settings", source,
-                           error.what());
+                           error);
         return settings;
     }
+    const nlohmann::ordered_json json = std::move(*parsed);
     if (!json.is_object()) {
         Engine::Log::Error("AdSettings: {} is no JSON object; using the default ad settings",
                            source);

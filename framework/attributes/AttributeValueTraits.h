@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -106,6 +107,20 @@ struct AttributeValueTraits {
             (void)a;
             (void)b;
             throw InvalidOperationError(std::string("Type ") + TypeName() + " is not supported");
+        }
+    }
+
+    /// a + b held to the kind's range for integers (a balance never wraps from the largest
+    /// amount to the most negative one); other kinds as Sum.
+    static T SaturatingSum(const T& a, const T& b) {
+        if constexpr (kMasked) {
+            T sum{};
+            if (__builtin_add_overflow(a, b, &sum)) {
+                return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+            }
+            return sum;
+        } else {
+            return Sum(a, b);
         }
     }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "framework/vocab/LogEnums.h"
 #include "framework/attributes/GameSaveDeserializationContext.h"
 #include "framework/attributes/PlayerAttribute.h"
 #include "framework/attributes/ResourceEventReporter.h"
+#include "framework/vocab/LogEnums.h"
 
 namespace Quarn::Framework {
 
@@ -41,7 +41,8 @@ public:
         GuardedSet(std::move(value));
     }
 
-    /// Adds a signed amount and logs it; zero changes and logs nothing.
+    /// Adds a signed amount and logs it; zero changes and logs nothing. Integer sums stop at the
+    /// kind's range instead of wrapping around.
     void Add(T amount, std::string_view reason) {
         RequireArithmetic();
         int sign = Traits::Sign(amount);
@@ -49,7 +50,7 @@ public:
             return;
         }
         Report(sign, Traits::MagnitudeAsFloat(amount), reason);
-        SetRawValue(Traits::Sum(Value(), amount));
+        SetRawValue(Traits::SaturatingSum(Value(), amount));
     }
     /// Adds with a reason sent by its name.
     void Add(T amount, Log::ResourceReason reason) {

@@ -4,6 +4,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -14,12 +18,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/services/Crypto.h"
+#include "engine/services/Json.h"
 #include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/playstate/PlayState.h"
+#include "framework/save/SaveValueCheck.h"
 #include "framework/singletons/SingletonWorld.h"
-#include "framework/text/JSON.h"
+#include "framework/text/JsonRawMembers.h"
+#include "framework/text/JsonTextReader.h"
 
 namespace Quarn::Common {
 
@@ -42,10 +49,57 @@ std::int32_t DrawPlayerNumber() {
     return random.Range(1000000, 10000000);
 }
 
-// The member as the document model prints it (an attribute's indented object), or nothing.
-std::string MemberText(const Framework::JSON& object, const char* key) {
-    const Framework::JSON::Node* member = object.Get(key);
-    return member == nullptr ? std::string() : member->dump(2);
+// The member as the document model prints it (an attribute's indented object), or nothing; cut
+// to an operator message's length, since the text that failed may hold anything. A value the
+// bounded parse refuses is quoted as it was written.
+std::string MemberText(const std::vector<Framework::JsonRawMembers::Member>& members,
+                       std::string_view key) {
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        if (it->name == key) {
+            const auto value = Engine::Json::Parse(it->value);
+            return Engine::Json::Excerpt(value ? value->dump(2) : std::string(it->value));
+        }
+    }
+    return {};
+}
+
+// The first top-level member name that the text gives twice (names compared as the save reader
+// matches them, ignoring case), or nothing.
+std::optional<std::string> MemberGivenTwice(std::string_view text) {
+    const auto members = Framework::JsonRawMembers::Split(text);
+    if (!members) {
+        return std::nullopt;  // the reader says what is wrong with it
+    }
+    std::set<std::string> seen;
+    for (const auto& member : *members) {
+        std::string folded(member.name);
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!seen.insert(std::move(folded)).second) {
+            return Engine::Json::Excerpt(member.name, 64);
+        }
+    }
+    return std::nullopt;
+}
+
+// The three keys of one write, as the store holds them (absent keys as nothing).
+struct StoredKeys {
+    std::optional<std::string> save;
+    std::optional<std::string> time;
+    std::optional<std::string> user;
+};
+
+std::optional<std::string> Stored(const Engine::Preferences& preferences, std::string_view key) {
+    return preferences.HasKey(key) ? std::optional(preferences.GetString(key)) : std::nullopt;
+}
+
+void Restore(Engine::Preferences& preferences, std::string_view key,
+             const std::optional<std::string>& value) {
+    if (value) {
+        preferences.SetString(key, *value);
+    } else {
+        preferences.DeleteKey(key);
+    }
 }
 
 void SendOperatorError(const std::string& message) {
@@ -134,16 +188,33 @@ bool GameSaveManager::ReadSaveText(std::string_view text, bool repairAllowed) {
         Replace(std::shared_ptr<GameSave>(std::move(record)));
         return true;
     }
+    m_readError = error;
     Engine::Log::Error("The save text cannot be read: {}", error);
-    // Not a JSON object at all: the wrapper's parse error ends the operation.
-    Framework::JSON json(text);
-    json.Set("IngameRecord", "");
-    const std::string userID = MemberText(json, "UserID");
-    const std::string name = MemberText(json, "PlayerName");
+    // The repair drops the in-run record by its span in the text, without building a document
+    // of what was refused: however deep or large that record is, it costs one pass. Not a JSON
+    // object at all: the error ends the operation.
+    std::string splitError;
+    std::optional<std::vector<Framework::JsonRawMembers::Member>> members =
+        Framework::JsonRawMembers::Split(text, &splitError);
+    if (!members) {
+        throw Framework::JsonReadError("The save text is no JSON object: " + splitError);
+    }
+    const std::string userID = MemberText(*members, "UserID");
+    const std::string name = MemberText(*members, "PlayerName");
     if (repairAllowed) {
         SendOperatorError(fmt::format(
             "SavedData Error, Delete InGameRecord. Info: UserID: {}, Name: {}", userID, name));
-        return ReadSaveText(json.Serialized(), false);
+        bool replaced = false;
+        for (auto& member : *members) {
+            if (member.name == "IngameRecord") {
+                member.value = "\"\"";
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            members->push_back({"IngameRecord", "\"\""});
+        }
+        return ReadSaveText(Framework::JsonRawMembers::Join(*members), false);
     }
     SendOperatorError(
         fmt::format("SavedData Error, Already Delete InGameRecord... Info: UserID: {}, Name: {}",
@@ -178,6 +249,13 @@ void GameSaveManager::InitSave() {
     }
     savedData->InitPlayerAttributes();
     savedData->UpdateSaveVersion();
+    // A value damaged on disk is brought back into range rather than costing the whole record.
+    for (const std::string& repair : SaveValueCheck::Repair(*savedData)) {
+        Engine::Log::Error("The stored save held a value out of range: {}", repair);
+        SendOperatorError(fmt::format("SavedData Error, {}. UserID: {}, Name: {}", repair,
+                                      savedData->UserID.Value().value_or(""),
+                                      savedData->PlayerName.Value().value_or("")));
+    }
     if (Main::PlayState::IsExist()) {
         Main::PlayState::Instance()->CurMode =
             static_cast<Main::GameMode>(savedData->LastChooseDifficulty.Value());
@@ -198,38 +276,87 @@ void GameSaveManager::SetUserID(const std::string& userID) {
     }
 }
 
-bool GameSaveManager::LoadGameFromServer(std::string_view text) {
-    if (!savedData) {
-        Engine::Log::Error("A transferred save arrived while no save is loaded; it is ignored");
+bool GameSaveManager::LoadGameFromServer(std::string_view text, std::string* refusal) {
+    auto refuse = [refusal](std::string why) {
+        Engine::Log::Error("The transferred save is refused, this device's save is kept: {}", why);
+        if (refusal != nullptr) {
+            *refusal = std::move(why);
+        }
         return false;
+    };
+    if (!savedData) {
+        return refuse("no save is loaded on this device");
+    }
+    if (auto twice = MemberGivenTwice(text)) {
+        // A stored save reads a repeated member as its last; a text from another device that
+        // says two things of one field is refused rather than read either way.
+        return refuse("the member '" + *twice + "' appears more than once");
     }
     const std::shared_ptr<GameSave> former = savedData;
     const Framework::NullableText device = former->DeviceRandomID.Value();
+    m_readError.clear();
     bool read = false;
     try {
         read = ReadSaveText(text, true);
     } catch (const std::exception& failure) {
-        Engine::Log::Error("The transferred save is no save text: {}", failure.what());
+        m_readError = failure.what();
     }
     if (!read || savedData == former) {
-        Engine::Log::Error("The transferred save cannot be read; the current save is kept");
-        return false;
+        return refuse(m_readError.empty() ? "the text is no save" : m_readError);
+    }
+    // The same value rules as a stored save, but a transfer that breaks one is refused whole:
+    // there is a save on this device to keep, and the other account's is still on the server.
+    const std::vector<std::string> problems = SaveValueCheck::Problems(*savedData, true);
+    if (!problems.empty()) {
+        RestoreRecord(former);
+        return refuse(problems.size() == 1
+                          ? problems.front()
+                          : fmt::format("{} (and {} more)", problems.front(), problems.size() - 1));
     }
     savedData->DeviceRandomID.SetValue(device);
     savedData->InitPlayerAttributes();
     savedData->UpdateSaveVersion();
-    const std::string userID = savedData->UserID.Value().value_or("");
-    if (m_services.account) {
-        m_services.account->SetNewID(userID);
-    } else {
-        Engine::Log::Error("The save keeper has no account to take the transferred user id");
+    if (!m_services.account || m_services.preferences == nullptr) {
+        RestoreRecord(former);
+        return refuse("the save keeper has no account or store to take the transferred save");
     }
-    // The new user id is stored together with the save it keys: a "UserID" that reached the
-    // disk without its save would make the stored save unreadable.
-    if (!WriteRecord(*savedData, userID)) {
-        Engine::Log::Error("The transferred save could not be stored yet; the next save writes it");
+    const std::string userID = savedData->UserID.Value().value_or("");
+    const std::string formerID = m_services.account->UserID();
+    Engine::Preferences& preferences = *m_services.preferences;
+    const StoredKeys kept{Stored(preferences, SaveKey), Stored(preferences, MagicOperationKey),
+                          Stored(preferences, UID_KEY)};
+    m_services.account->SetNewID(userID);
+    // The former save stays on disk until the new one is there and reads back: a transfer that
+    // cannot be stored must not leave this device with neither.
+    if (!WriteRecord(*savedData, userID) || !WaitForSave() || !StoredSaveReadsBack(userID)) {
+        Restore(preferences, SaveKey, kept.save);
+        Restore(preferences, MagicOperationKey, kept.time);
+        Restore(preferences, UID_KEY, kept.user);
+        WaitForSave();
+        m_services.account->SetNewID(formerID);
+        RestoreRecord(former);
+        return refuse("the received save could not be stored on this device");
     }
     return true;
+}
+
+void GameSaveManager::RestoreRecord(const std::shared_ptr<GameSave>& former) {
+    savedData = former;
+    ++m_generation;
+}
+
+bool GameSaveManager::StoredSaveReadsBack(const std::string& userID) const {
+    try {
+        const Engine::Preferences& preferences = *m_services.preferences;
+        const std::string plain =
+            Cipher().Decrypt(preferences.GetString(SaveKey), preferences.GetString(UID_KEY),
+                             preferences.GetString(MagicOperationKey));
+        const std::unique_ptr<GameSave> back = GameSave::FromSaveText(plain);
+        return back != nullptr && back->UserID.Value().value_or("") == userID;
+    } catch (const std::exception& failure) {
+        Engine::Log::Error("The stored save does not read back: {}", failure.what());
+        return false;
+    }
 }
 
 bool GameSaveManager::IsWriteAllowed() const {

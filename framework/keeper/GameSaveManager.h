@@ -67,9 +67,12 @@ public:
     /// Adopts the network user id into a new record, or drops a record of another account.
     void SetUserID(const std::string& userID);
     /// Replaces the record with a transferred plain save text, keeping this device's code, and
-    /// stores it under the transferred account's id together with its user id; false (with a
-    /// console error) when the text cannot be read, and then nothing changes.
-    bool LoadGameFromServer(std::string_view text);
+    /// stores it under the transferred account's id together with its user id. The text is read
+    /// as strictly as a stored one and must keep the value rules (`SaveValueCheck`, a user id
+    /// included). False, with a console error and the reason in `refusal`, when it cannot be
+    /// read, breaks a rule or cannot be stored and read back; then the record, the account's id
+    /// and the stored save are what they were.
+    bool LoadGameFromServer(std::string_view text, std::string* refusal = nullptr);
     /// Writes the record, unless there is none, the scene is "Login" or "Init", or the game
     /// clock is not valid. Never waits for the disk; a failure to hand it over is logged and
     /// returned, a failed commit is reported later on the main thread.
@@ -104,6 +107,8 @@ private:
     const SaveCipher& Cipher() const;
     bool ReadSaveText(std::string_view text, bool repairAllowed);
     void Replace(std::shared_ptr<GameSave> record);
+    void RestoreRecord(const std::shared_ptr<GameSave>& former);
+    bool StoredSaveReadsBack(const std::string& userID) const;
     void BindTicketHandlers(GameSave& record);
     bool WriteRecord(const GameSave& record, const std::string& userID);
     bool IsWriteAllowed() const;
@@ -112,6 +117,7 @@ private:
     SaveKeeperServices m_services;
     std::shared_ptr<GameSave> savedData;
     std::vector<std::shared_ptr<GameSave>> m_retired;
+    std::string m_readError;
     int checkSaveTimes = 0;
     std::uint64_t m_generation = 0;
 };

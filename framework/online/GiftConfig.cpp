@@ -4,16 +4,18 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/services/Json.h"
 #include "framework/online/ConfigValues.h"
 
 namespace Quarn::Network {
 
 GiftConfig::GiftConfig(std::string_view data) {
-    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(data);
-    if (!json.is_object()) {
-        throw std::runtime_error("the gift file is not a JSON object");
+    std::string error;
+    const auto json = Engine::Json::ParseObject(data, &error);
+    if (!json) {
+        throw std::runtime_error("the gift file is refused: " + error);
     }
-    ApplyConfig(json);
+    ApplyConfig(*json);
 }
 
 void GiftConfig::ApplyConfig(const nlohmann::ordered_json& json) {

@@ -1,10 +1,13 @@
 // MainConfig: the remote configuration of the app, built from the text of "server.config".
 #include "framework/online/MainConfig.h"
 
+#include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+#include "engine/services/Json.h"
 #include "framework/online/ConfigValues.h"
 
 namespace Quarn::Network {
@@ -40,6 +43,47 @@ void ReadText(const Json& json, const char* key, std::optional<std::string>& tar
     }
 }
 
+// An address the game sends requests to: http or https only (an address without a scheme is
+// asked over http). The configuration comes from a server, and a file:// address would have the
+// game read (and send on) the device's own files.
+bool IsServerAddress(std::string_view url) {
+    auto startsWith = [url](std::string_view prefix) {
+        if (url.size() < prefix.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::size_t schemeLength = startsWith("https://") ? 8 : startsWith("http://") ? 7 : 0;
+    if (schemeLength == 0) {
+        if (url.find(':') != std::string_view::npos) {
+            return false;  // "file:", "ftp:", "javascript:" and their kind
+        }
+        schemeLength = 0;
+    }
+    const std::string_view rest = url.substr(schemeLength);
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    return !authority.empty() && authority.find('@') == std::string_view::npos;
+}
+
+void ReadServerAddress(const Json& json, const char* key, std::optional<std::string>& target) {
+    std::optional<std::string> read;
+    ReadText(json, key, read);
+    if (!read) {
+        return;
+    }
+    if (!read->empty() && !IsServerAddress(*read)) {
+        Engine::Log::Error("server.config value '{}' is no http or https address; it is ignored",
+                           key);
+        return;
+    }
+    target = std::move(read);
+}
+
 void ReadFlag(const Json& json, const char* key, bool& target) {
     if (const auto it = json.find(key); it != json.end()) {
         target = ConfigValues::ToInt(*it, key) == 1;
@@ -56,11 +100,12 @@ void ReadList(const Json& json, const char* key, std::vector<std::string>& targe
 
 MainConfig::MainConfig(std::string_view data, std::string appVersion)
     : m_appVersion(std::move(appVersion)) {
-    const Json json = Json::parse(data);
-    if (!json.is_object()) {
-        throw std::runtime_error("server.config is not a JSON object");
+    std::string error;
+    const std::optional<Json> json = Engine::Json::ParseObject(data, &error);
+    if (!json) {
+        throw std::runtime_error("server.config is refused: " + error);
     }
-    Setup(json);
+    Setup(*json);
 }
 
 bool MainConfig::IsVersion(std::string_view key) {
@@ -142,10 +187,10 @@ void MainConfig::Setup(const nlohmann::ordered_json& json) {
 }
 
 void MainConfig::ApplyConfig(const nlohmann::ordered_json& json) {
-    ReadText(json, "server_url", m_server_url);
+    ReadServerAddress(json, "server_url", m_server_url);
     ReadText(json, "nginx_token", m_nginx_token);
-    ReadText(json, "maintenance_url", m_maintenance_url);
-    ReadText(json, "gift_url", m_gift_url);
+    ReadServerAddress(json, "maintenance_url", m_maintenance_url);
+    ReadServerAddress(json, "gift_url", m_gift_url);
     ReadText(json, "discord_url", m_discord_url);
     ReadText(json, "webpage_url", m_webpage_url);
     ReadText(json, "store_url", m_store_url);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Crypto.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/Json.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/online/AppPreferences.h"
@@ -20,13 +21,25 @@ namespace Quarn::Network {
 namespace {
 
 using BodyHandler = std::function<void(const std::string& body)>;
+using FailureHandler = std::function<void(const std::string& why)>;
 
 // The exchanges run as free coroutines: they never reach back into the manager, so a manager
 // destroyed meanwhile (the app shutting down) is never touched.
 Engine::Task<void> Exchange(Engine::HttpClient& http, Engine::HttpRequest request,
-                            BodyHandler onSuccess) {
+                            BodyHandler onSuccess, FailureHandler onFailure = nullptr) {
+    // Without the query: it carries the access token.
+    const std::string path = request.url.substr(0, request.url.find('?'));
     const Engine::HttpResponse response = co_await http.Send(std::move(request));
     if (!NetworkManager::IsSuccess(response)) {
+        if (response.errorKind == Engine::HttpResponse::ErrorKind::Aborted) {
+            co_return;  // the app is shutting down: nobody is left to tell
+        }
+        const std::string why = NetworkManager::DescribeFailure(response);
+        Engine::Log::Warning("The game server did not answer {}: {}",
+                             Engine::Json::Excerpt(path, 120), why);
+        if (onFailure) {
+            onFailure(why);
+        }
         co_return;
     }
     if (onSuccess) {
@@ -41,7 +54,11 @@ Engine::Task<std::pair<bool, std::string>> BanCheck(Engine::HttpClient& http, st
             co_return std::pair<bool, std::string>{reply->success, reply->reason};
         }
     }
-    co_return std::pair<bool, std::string>{false, "Network error"};
+    Engine::Log::Warning("The ban check got no answer it can use: {}",
+                         NetworkManager::IsSuccess(response)
+                             ? "the reply is no ban check reply"
+                             : NetworkManager::DescribeFailure(response));
+    co_return std::pair<bool, std::string>{false, std::string(NetworkManager::kBanCheckFailed)};
 }
 
 // A uniformly drawn integer from 100000 to 999998 (999999 is never drawn), from the secure
@@ -100,6 +117,13 @@ bool NetworkManager::IsSuccess(const Engine::HttpResponse& response) {
     return response.completed && response.statusCode > 0 && response.statusCode < 400;
 }
 
+std::string NetworkManager::DescribeFailure(const Engine::HttpResponse& response) {
+    if (!response.completed) {
+        return response.error.empty() ? std::string("no answer") : response.error;
+    }
+    return "HTTP " + std::to_string(response.statusCode);
+}
+
 std::string NetworkManager::BanCheckUrl(const std::string& serverUrl, const std::string& userGuid,
                                         const std::string& deviceCode, const std::string& token) {
     std::string url = serverUrl + "/api/ban/check";
@@ -155,13 +179,17 @@ Engine::Task<std::pair<bool, std::string>> NetworkManager::CheckBanStatusAsync(
 void NetworkManager::BackupSaveData(std::string userGuid, std::string saveData,
                                     std::string deviceCode,
                                     std::function<void(const std::string&)> onTransferCodeReceived,
-                                    std::function<void(const std::string&)> onError) {
+                                    std::function<void(const std::string&)> onError,
+                                    std::function<void(const std::string&)> onNoReply) {
     const SaveBackupPayload payload{std::move(userGuid), std::move(saveData),
                                     std::move(deviceCode)};
     auto onBody = [onTransferCodeReceived = std::move(onTransferCodeReceived),
-                   onError = std::move(onError)](const std::string& body) {
+                   onError = std::move(onError), onNoReply](const std::string& body) {
         const auto reply = TransferWrapper::Parse(body);
         if (!reply) {
+            if (onNoReply) {
+                onNoReply("the reply is no backup reply");
+            }
             return;
         }
         if (reply->status == "TOO_MANY_TRANSFERS") {
@@ -177,18 +205,22 @@ void NetworkManager::BackupSaveData(std::string userGuid, std::string saveData,
         }
     };
     Exchange(Http(), Engine::HttpRequest::Post(SERVER_URL() + "/api/save/backup", payload.ToJson()),
-             std::move(onBody))
+             std::move(onBody), std::move(onNoReply))
         .Detach();
 }
 
 void NetworkManager::RedeemTransferCode(std::string transferCode, std::string newDeviceCode,
                                         std::function<void(const SaveRedeemResult&)> onSuccess,
-                                        std::function<void(const std::string&)> onFailed) {
+                                        std::function<void(const std::string&)> onFailed,
+                                        std::function<void(const std::string&)> onNoReply) {
     const SaveRedeemPayload payload{std::move(transferCode), std::move(newDeviceCode)};
-    auto onBody = [onSuccess = std::move(onSuccess),
-                   onFailed = std::move(onFailed)](const std::string& body) {
+    auto onBody = [onSuccess = std::move(onSuccess), onFailed = std::move(onFailed),
+                   onNoReply](const std::string& body) {
         const auto reply = SaveRedeemResult::Parse(body);
         if (!reply) {
+            if (onNoReply) {
+                onNoReply("the reply is no redeem reply");
+            }
             return;
         }
         if (reply->status == "SUCCESS") {
@@ -200,7 +232,7 @@ void NetworkManager::RedeemTransferCode(std::string transferCode, std::string ne
         }
     };
     Exchange(Http(), Engine::HttpRequest::Post(SERVER_URL() + "/api/save/redeem", payload.ToJson()),
-             std::move(onBody))
+             std::move(onBody), std::move(onNoReply))
         .Detach();
 }
 
@@ -258,7 +290,7 @@ void NetworkManager::GetStoryLeaderboard(StoryBoardCallback onResult) {
         Http(),
         Engine::HttpRequest::Get(LeaderboardUrl(SERVER_URL(), "story", SavedPlayer().id, Token())),
         [onResult = std::move(onResult)](const std::string& body) {
-            Engine::Log::Info("[GetStoryLeaderboard] {}", body);
+            Engine::Log::Info("[GetStoryLeaderboard] {}", Engine::Json::Excerpt(body));
             const auto board = StoryLeaderboardWrapper::Parse(body);
             if (board && onResult) {
                 onResult(board->list, board->selfData);
@@ -280,12 +312,35 @@ void NetworkManager::GetTowerLeaderboard(TowerBoardCallback onResult) {
         .Detach();
 }
 
-void NetworkManager::RenamePlayer(std::string newName, std::function<void()> onSuccess) {
+void NetworkManager::RenamePlayer(std::string newName, std::function<void()> onSuccess,
+                                  std::function<void(const std::string&)> onRefused) {
     Player player = SavedPlayer();
     const Signature signature = Sign(player.id);
     const RenamePayload payload{std::move(player.id), std::move(newName), signature.timestamp,
                                 signature.nonce, signature.sign};
-    PostSigned("/api/leaderboard/rename", payload.ToJson(), std::move(onSuccess));
+    const std::string url = UrlQuery::WithToken(SERVER_URL() + "/api/leaderboard/rename", Token());
+    // A 200 is not an acceptance: a proxy's HTML page or a refusal status are answers too.
+    auto onBody = [onSuccess = std::move(onSuccess), onRefused](const std::string& body) {
+        const auto reply = StatusReply::Parse(body);
+        if (reply && reply->status == "SUCCESS") {
+            if (onSuccess) {
+                onSuccess();
+            }
+            return;
+        }
+        std::string why = !reply                    ? std::string("the reply is no status reply")
+                          : !reply->message.empty() ? reply->message
+                          : !reply->error.empty()   ? reply->error
+                                                    : reply->status;
+        Engine::Log::Warning("The server did not accept the new name: {}",
+                             Engine::Json::Excerpt(why));
+        if (onRefused) {
+            onRefused(why);
+        }
+    };
+    Exchange(Http(), Engine::HttpRequest::Post(url, payload.ToJson()), std::move(onBody),
+             std::move(onRefused))
+        .Detach();
 }
 
 void NetworkManager::SendDiscordMessage(std::string content, std::string channel) {

@@ -60,13 +60,18 @@ public:
     Engine::Task<std::pair<bool, std::string>> CheckBanStatusAsync(std::string userGuid,
                                                                    std::string deviceCode);
     /// Backs the plain save text up; a transfer code or the server's refusal by callback.
+    /// onNoReply hears a request that got no usable answer (no connection, an HTTP error, a body
+    /// that is no reply), with what went wrong.
     void BackupSaveData(std::string userGuid, std::string saveData, std::string deviceCode,
                         std::function<void(const std::string&)> onTransferCodeReceived,
-                        std::function<void(const std::string&)> onError);
-    /// Redeems a transfer code; the account's save by onSuccess, a refusal's status by onFailed.
+                        std::function<void(const std::string&)> onError,
+                        std::function<void(const std::string&)> onNoReply = nullptr);
+    /// Redeems a transfer code; the account's save by onSuccess, a refusal's status by onFailed,
+    /// a request without a usable answer by onNoReply.
     void RedeemTransferCode(std::string transferCode, std::string newDeviceCode,
                             std::function<void(const SaveRedeemResult&)> onSuccess,
-                            std::function<void(const std::string&)> onFailed);
+                            std::function<void(const std::string&)> onFailed,
+                            std::function<void(const std::string&)> onNoReply = nullptr);
     /// Uploads a best story stage of the loaded save's player.
     void UploadStoryProgress(std::int32_t chapter, std::int32_t stage,
                              std::function<void()> onSuccess);
@@ -79,8 +84,10 @@ public:
     void GetStoryLeaderboard(StoryBoardCallback onResult);
     /// Reads the tower board with the caller's own place.
     void GetTowerLeaderboard(TowerBoardCallback onResult);
-    /// Renames the loaded save's player on the boards.
-    void RenamePlayer(std::string newName, std::function<void()> onSuccess);
+    /// Renames the loaded save's player on the boards: onSuccess only when the server answers
+    /// "SUCCESS"; onRefused with why otherwise (a refusal's status, an HTTP error, no answer).
+    void RenamePlayer(std::string newName, std::function<void()> onSuccess,
+                      std::function<void(const std::string&)> onRefused = nullptr);
     /// Posts an operator message to a chat-relay channel; the reply is ignored.
     void SendDiscordMessage(std::string content, std::string channel);
     /// The sign text of (playerId, timestamp, nonce) under the shared secret.
@@ -94,6 +101,11 @@ public:
 
     /// Whether an exchange counts as a success: completed with a status below 400.
     static bool IsSuccess(const Engine::HttpResponse& response);
+    /// The reason a ban check gives when it got no answer it can trust (no connection, an HTTP
+    /// error, a body that is no ban reply): a failure of the server, never a ban.
+    static constexpr std::string_view kBanCheckFailed = "Network error";
+    /// What went wrong with an exchange that is not a success, for console lines and messages.
+    static std::string DescribeFailure(const Engine::HttpResponse& response);
     /// The ban check's address for a server, ids and token.
     static std::string BanCheckUrl(const std::string& serverUrl, const std::string& userGuid,
                                    const std::string& deviceCode, const std::string& token);

@@ -5,6 +5,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+#include "engine/services/Json.h"
+
 namespace Quarn::Network {
 
 namespace {
@@ -82,12 +85,24 @@ const Json* ReadArray(const Json& object, const char* key) {
     return &*it;
 }
 
+// A reply is a few kilobytes; a board's list is the longest at a hundred rows, a redeem reply
+// carries a whole save text.
+constexpr std::size_t kMaxBoardRows = 1000;
+
+// A board of its longest list is about a hundred kilobytes.
+constexpr Engine::Json::Limits kBoardLimits{1024 * 1024, 8};
+
 template <class Record, class Reader>
-std::optional<Record> ParseWith(std::string_view text, Reader read) {
-    const Json json = Json::parse(text, nullptr, false);
-    if (!json.is_object()) {
+std::optional<Record> ParseWith(std::string_view text, Reader read,
+                                Engine::Json::Limits limits = {}) {
+    std::string error;
+    const std::optional<Json> parsed = Engine::Json::ParseObject(text, &error, limits);
+    if (!parsed) {
+        Engine::Log::Error("The server's reply is refused: {} ({})", error,
+                           Engine::Json::Excerpt(text, 120));
         return std::nullopt;
     }
+    const Json& json = *parsed;
     Record record;
     try {
         read(json, record);
@@ -99,21 +114,29 @@ std::optional<Record> ParseWith(std::string_view text, Reader read) {
 
 template <class Rank, class Self, class Wrapper, class RowReader, class SelfReader>
 std::optional<Wrapper> ParseBoard(std::string_view text, RowReader readRow, SelfReader readSelf) {
-    return ParseWith<Wrapper>(text, [&](const Json& json, Wrapper& board) {
-        if (const Json* rows = ReadArray(json, "list")) {
-            for (const Json& row : *rows) {
-                if (!row.is_object()) {
+    return ParseWith<Wrapper>(
+        text,
+        [&](const Json& json, Wrapper& board) {
+            if (const Json* rows = ReadArray(json, "list")) {
+                if (rows->size() > kMaxBoardRows) {
+                    Engine::Log::Error("A leaderboard reply of {} rows is refused (at most {})",
+                                       rows->size(), kMaxBoardRows);
                     throw Unreadable{};
                 }
-                Rank rank;
-                readRow(row, rank);
-                board.list.push_back(std::move(rank));
+                for (const Json& row : *rows) {
+                    if (!row.is_object()) {
+                        throw Unreadable{};
+                    }
+                    Rank rank;
+                    readRow(row, rank);
+                    board.list.push_back(std::move(rank));
+                }
             }
-        }
-        if (const Json* self = ReadObject(json, "selfData")) {
-            readSelf(*self, board.selfData);
-        }
-    });
+            if (const Json* self = ReadObject(json, "selfData")) {
+                readSelf(*self, board.selfData);
+            }
+        },
+        kBoardLimits);
 }
 
 }  // namespace
@@ -201,6 +224,14 @@ std::optional<BanCheckResult> BanCheckResult::Parse(std::string_view text) {
         ReadBool(json, "success", reply.success);
         ReadText(json, "message", reply.message);
         ReadText(json, "reason", reply.reason);
+    });
+}
+
+std::optional<StatusReply> StatusReply::Parse(std::string_view text) {
+    return ParseWith<StatusReply>(text, [](const Json& json, StatusReply& reply) {
+        ReadText(json, "status", reply.status);
+        ReadText(json, "message", reply.message);
+        ReadText(json, "error", reply.error);
     });
 }
 

@@ -73,6 +73,12 @@ struct BanCheckResult {
     static std::optional<BanCheckResult> Parse(std::string_view text);
 };
 
+/// The status reply of a signed post (rename, upload): accepted only as "SUCCESS".
+struct StatusReply {
+    std::string status, message, error;
+    static std::optional<StatusReply> Parse(std::string_view text);
+};
+
 /// A row of a leaderboard, as the rank panels show it.
 class IRankData {
 public:

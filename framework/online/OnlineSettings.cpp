@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/services/Json.h"
 
 namespace Quarn::Network {
 
@@ -114,11 +115,14 @@ bool OnlineSettings::Set(std::string_view key, std::string_view value, std::stri
 }
 
 bool OnlineSettings::ApplyJson(std::string_view text, std::string* error) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (!document.is_object()) {
-        Note(error, "online settings are not a JSON object");
+    std::string parseError;
+    const std::optional<nlohmann::ordered_json> parsed =
+        Engine::Json::ParseObject(text, &parseError);
+    if (!parsed) {
+        Note(error, "online settings are not a JSON object: " + parseError);
         return false;
     }
+    const nlohmann::ordered_json& document = *parsed;
     bool ok = true;
     for (const auto& [key, value] : document.items()) {
         std::string valueText;

@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/Json.h"
 #include "engine/services/UdpClient.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
@@ -20,6 +22,9 @@
 namespace Quarn::Main {
 
 namespace {
+
+// The time service answers a few hundred bytes of flat JSON.
+constexpr Engine::Json::Limits kReplyLimits{64 * 1024, 8};
 
 using Framework::DateTime;
 using Framework::DateTimeKind;
@@ -38,7 +43,7 @@ constexpr std::size_t kNtpPacketBytes = 48;
 // unusable (converting such a float is undefined, and an integer would wrap silently).
 struct NumberOutOfRange {};
 
-bool FitsInt32(const nlohmann::json& number) {
+bool FitsInt32(const nlohmann::ordered_json& number) {
     constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
     constexpr auto highest = std::numeric_limits<std::int32_t>::max();
     if (number.is_number_unsigned()) {
@@ -61,10 +66,12 @@ std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at
 
 std::optional<ServerTimeManager::WorldTimeData> ServerTimeManager::WorldTimeData::Parse(
     std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) {
+    const std::optional<nlohmann::ordered_json> parsed =
+        Engine::Json::ParseObject(text, nullptr, kReplyLimits);
+    if (!parsed) {
         return std::nullopt;
     }
+    const nlohmann::ordered_json& json = *parsed;
     WorldTimeData data;
     try {
         auto readInt = [&json](const char* key, std::int32_t& target) {
@@ -226,6 +233,11 @@ Engine::Task<DateTime> ServerTimeManager::GetServerTimeUDPAsync() {
     if (!time) {
         throw NtpUnusable("NTP reply shorter than 48 bytes");
     }
+    if (!IsPlausibleTime(*time, DeviceNow())) {
+        Engine::Log::Warning("The NTP server's time {} cannot be now; asking the time service",
+                             time->ToIsoString());
+        throw NtpUnusable("NTP time outside the plausible window");
+    }
     co_return *time;
 }
 
@@ -247,10 +259,32 @@ Engine::Task<DateTime> ServerTimeManager::GetServerTimeHTTPAsync() {
         co_return DeviceNow();
     }
     // The service writes UTC without a designator; a text with an offset is converted.
-    if (parsed->Kind() == DateTimeKind::Local) {
-        co_return parsed->ToUniversalTime();
+    const DateTime utc = parsed->Kind() == DateTimeKind::Local
+                             ? parsed->ToUniversalTime()
+                             : parsed->WithKind(DateTimeKind::Utc);
+    if (!IsPlausibleTime(utc, DeviceNow())) {
+        Engine::Log::Warning("The time service's time {} cannot be now; using the device's clock",
+                             utc.ToIsoString());
+        co_return DeviceNow();
     }
-    co_return parsed->WithKind(DateTimeKind::Utc);
+    co_return utc;
+}
+
+bool ServerTimeManager::IsPlausibleTime(const DateTime& time, const DateTime& deviceNow) {
+    // No build of the game is older: a time before it is a broken or hostile server, and taking
+    // it would stamp the save into the past (a negative stamp) or, from 2036, stop every reset.
+    static const DateTime earliest(2024, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc);
+    const DateTime device = deviceNow.WithKind(DateTimeKind::Utc);
+    const DateTime base = device > earliest ? device : earliest;
+    const DateTime stamped = time.WithKind(DateTimeKind::Utc);
+    if (stamped < earliest) {
+        return false;
+    }
+    try {
+        return stamped <= base.AddYears(2);
+    } catch (const std::out_of_range&) {
+        return true;  // a device clock at the end of the calendar bounds nothing
+    }
 }
 
 void ServerTimeManager::UpdateTimeSuccess(DateTime time) {

@@ -103,6 +103,11 @@ public:
     static Framework::DateTime FromNtpTimestamp(std::uint32_t seconds, std::uint32_t fraction);
     /// The transmit time of an NTP reply datagram; nothing when it is shorter than a packet.
     static std::optional<Framework::DateTime> ReadNtpReply(const std::vector<std::uint8_t>& reply);
+    /// Whether a fetched time can be the present: not before this game was first built, and not
+    /// more than two years past the device's clock (or that first build, for a device whose
+    /// clock was reset to 1970). A time outside is refused as a failed fetch would be.
+    static bool IsPlausibleTime(const Framework::DateTime& time,
+                                const Framework::DateTime& deviceNow);
 
 private:
     explicit ServerTimeManager(Environment environment);

@@ -1,10 +1,13 @@
 // GameSave: the one persistent record of the player, and its exact save text.
 #include "framework/save/GameSave.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/services/Json.h"
 #include "framework/attributes/GameSaveDeserializationContext.h"
 
 namespace Quarn::Common {
@@ -68,6 +71,13 @@ std::string GameSave::ToSaveText() const {
 }
 
 std::unique_ptr<GameSave> GameSave::FromSaveText(std::string_view text, std::string* error) {
+    if (text.size() > Engine::Json::kMaxTextBytes) {
+        if (error != nullptr) {
+            *error = fmt::format("The save text is {} bytes, more than the {} a save may have",
+                                 text.size(), Engine::Json::kMaxTextBytes);
+        }
+        return nullptr;
+    }
     auto save = std::make_unique<GameSave>();
     Framework::GameSaveDeserializationContext::Scope reading;
     Framework::JsonTextReader reader(text);
@@ -127,8 +137,15 @@ void GameSave::GetItems(const std::vector<std::shared_ptr<QuarnItem>>& items,
         grant.name = item->ItemName();
         grant.field = Fields().RefByName(*this, grant.name);
         Decimal amount = item->ItemAmount();
-        if (std::holds_alternative<LoggedLong*>(grant.field)) {
+        if (auto* counted = std::get_if<LoggedLong*>(&grant.field)) {
             grant.longAmount = amount.ToInt64();
+            // Counted resources never go below zero: a grant that would take one there (a
+            // gift of minus two billion gems) is refused, not stored.
+            if (grant.longAmount < 0 && (*counted)->Value() < -grant.longAmount) {
+                Engine::Log::Error("A grant of {} {} is refused: the balance is {}",
+                                   grant.longAmount, grant.name, (*counted)->Value());
+                continue;
+            }
         } else if (std::holds_alternative<LoggedInt*>(grant.field) ||
                    std::holds_alternative<TextIntMap*>(grant.field)) {
             grant.intAmount = amount.ToInt32();
@@ -159,7 +176,7 @@ void GameSave::GetItems(const std::vector<std::shared_ptr<QuarnItem>>& items,
             (*loggedDecimal)->Add(grant.decimalAmount, reason);
         } else if (auto* map = std::get_if<TextIntMap*>(&grant.field)) {
             std::int32_t current = (*map)->GetValueOrDefault(grant.name);
-            (*map)->Set(grant.name, Framework::AttributeValueTraits<std::int32_t>::Sum(
+            (*map)->Set(grant.name, Framework::AttributeValueTraits<std::int32_t>::SaturatingSum(
                                         current, grant.intAmount));
         }
     }

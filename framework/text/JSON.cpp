@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/services/Json.h"
 #include "framework/values/NumberFormat.h"
 #include "framework/values/Rounding.h"
 
@@ -13,6 +14,11 @@ namespace Quarn::Framework {
 namespace {
 
 std::shared_ptr<JSON::Node> ParseObject(std::string_view data) {
+    // Bounded like every reader of outside text: the wrapper reads configuration and refused
+    // saves, and printing a document recurses once per level.
+    if (auto refused = Engine::Json::CheckLimits(data)) {
+        throw JsonConversionError("The JSON text is refused: " + *refused);
+    }
     auto parsed = std::make_shared<JSON::Node>(JSON::Node::parse(data));
     if (!parsed->is_object()) {
         throw JsonConversionError("The JSON text is not an object");

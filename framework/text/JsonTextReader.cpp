@@ -6,13 +6,15 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/services/Json.h"
 #include "framework/values/NumberFormat.h"
 
 namespace Quarn::Framework {
 
 namespace {
 
-constexpr int kMaxDepth = 512;  // deeper nesting is refused rather than risking the stack
+// Deeper nesting is refused rather than risking the stack: the same bound as every other reader.
+constexpr int kMaxDepth = Engine::Json::kMaxDepth;
 constexpr std::size_t kMaxRecordedErrors = 64;
 
 bool IsSpace(char c) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/services/Json.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/InputField.h"
 #include "framework/buybuttons/BuyButtonSetting.h"
@@ -150,13 +151,21 @@ void RenamePanel::OnConfirmName() {
     }
     // Stored only on the server's word: a refused name must not stand in the save (and be
     // shown) while the boards keep the old one.
-    Network::NetworkManager::Instance()->RenamePlayer(name, [name] {
-        if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
-            save->PlayerName.SetValue(name);
-            save->DailyLimitPurchaseTimes.Set(
-                kCounterKey, save->DailyLimitPurchaseTimes.GetValueOrDefault(kCounterKey) + 1);
-        }
-    });
+    Network::NetworkManager::Instance()->RenamePlayer(
+        name,
+        [name] {
+            if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
+                save->PlayerName.SetValue(name);
+                save->DailyLimitPurchaseTimes.Set(
+                    kCounterKey, save->DailyLimitPurchaseTimes.GetValueOrDefault(kCounterKey) + 1);
+            }
+        },
+        [](const std::string& why) {
+            // The old name stands; the player learns why the new one did not.
+            Bus::Send<Bus::Toast>(
+                fmt::format(fmt::runtime(QuarnLocalization::Get("Rename_Refused")),
+                            Lobby::EscapeRichText(Engine::Json::Excerpt(why, 80))));
+        });
     ClosePanel();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/services/Json.h"
 #include "engine/services/Preferences.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/InputField.h"
@@ -75,7 +76,21 @@ void TransferPanel::OnStatTransferToOther() {
             if (TransferPanel* live = self.Get()) {
                 live->OnBackupError(message);
             }
+        },
+        [self](const std::string& why) {
+            if (TransferPanel* live = self.Get()) {
+                live->OnBackupNoReply(why);
+            }
         });
+}
+
+void TransferPanel::OnBackupNoReply(const std::string& why) {
+    // No code will come: say so instead of leaving "......" standing.
+    Dialog::DialogManager::Instance()->Toast(
+        fmt::format(fmt::runtime(QuarnLocalization::Get("Setting_TransferDevice_NoReply")),
+                    EscapeRichText(Engine::Json::Excerpt(why, 80))));
+    m_IsTransfering = false;
+    ShowView(m_StartView.Get());
 }
 
 void TransferPanel::OnCodeReceived(const std::string& code) {
@@ -153,6 +168,11 @@ void TransferPanel::ConfirmTransfer(const std::string& code) {
             if (TransferPanel* live = self.Get()) {
                 live->OnRedeemFailed(status);
             }
+        },
+        [self](const std::string& why) {
+            if (TransferPanel* live = self.Get()) {
+                live->OnRedeemFailed(why);
+            }
         });
 }
 
@@ -165,7 +185,7 @@ void TransferPanel::OnRedeemFailed(const std::string& status) {
     Dialog::DialogManager::Instance()->Show(
         QuarnLocalization::Get("Common_OhShit"),
         fmt::format(fmt::runtime(QuarnLocalization::Get("Setting_TransferDevice_Fail")),
-                    EscapeRichText(status)),
+                    EscapeRichText(Engine::Json::Excerpt(status, 200))),
         close, std::vector<Dialog::DialogButtonSetting>{});
 }
 
@@ -173,8 +193,10 @@ void TransferPanel::OnRedeemed(const std::string&, const std::string& saveText) 
     Engine::Log::Info("✅ 換機成功，重新載入存檔");
     m_IsTransfering = false;
     Common::GameSaveManager* keeper = Common::GameSaveManager::Current();
-    if (keeper == nullptr || !keeper->LoadGameFromServer(saveText)) {
-        // The keeper has logged why; this device's save is untouched.
+    std::string refusal = "there is no save keeper";
+    if (keeper == nullptr || !keeper->LoadGameFromServer(saveText, &refusal)) {
+        // This device's save is untouched; the player sees why the transfer did not happen.
+        OnRedeemFailed(refusal);
         return;
     }
     const Common::GameSave* save = keeper->SaveData();

@@ -47,6 +47,7 @@ private:
     void ShowView(Engine::SceneObject* view);
     void OnCodeReceived(const std::string& code);
     void OnBackupError(const std::string& message);
+    void OnBackupNoReply(const std::string& why);
     void OnRedeemFailed(const std::string& status);
     void OnRedeemed(const std::string& userGuid, const std::string& saveText);
 

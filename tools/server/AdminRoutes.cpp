@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/server/BanList.h"
+#include "tools/server/BoundedPost.h"
 #include "tools/server/ChatRelayStore.h"
 #include "tools/server/JsonReply.h"
 #include "tools/server/QuarnServer.h"
@@ -27,17 +28,19 @@ bool IsLoopback(const std::string& address) {
 AdminRoutes::AdminRoutes(QuarnServer& server, std::string secret)
     : server_(server), secret_(std::move(secret)) {}
 
-void AdminRoutes::Register(httplib::Server& http) {
-    http.Post("/admin/ban", [this](const auto& req, auto& res) {
-        if (Allowed(req, res)) {
-            Ban(req, res, true);
-        }
-    });
-    http.Post("/admin/unban", [this](const auto& req, auto& res) {
-        if (Allowed(req, res)) {
-            Ban(req, res, false);
-        }
-    });
+void AdminRoutes::Register(httplib::Server& http, std::size_t maxBodyBytes) {
+    BoundedPost(http, "/admin/ban", maxBodyBytes,
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    if (Allowed(req, res)) {
+                        Ban(req, res, true);
+                    }
+                });
+    BoundedPost(http, "/admin/unban", maxBodyBytes,
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    if (Allowed(req, res)) {
+                        Ban(req, res, false);
+                    }
+                });
     http.Get("/admin/bans", [this](const auto& req, auto& res) {
         if (Allowed(req, res)) {
             ListBans(res);
@@ -48,16 +51,18 @@ void AdminRoutes::Register(httplib::Server& http) {
             Messages(req, res);
         }
     });
-    http.Post("/admin/clock", [this](const auto& req, auto& res) {
-        if (Allowed(req, res)) {
-            Clock(req, res);
-        }
-    });
-    http.Post("/admin/faults", [this](const auto& req, auto& res) {
-        if (Allowed(req, res)) {
-            Faults(req, res);
-        }
-    });
+    BoundedPost(http, "/admin/clock", maxBodyBytes,
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    if (Allowed(req, res)) {
+                        Clock(req, res);
+                    }
+                });
+    BoundedPost(http, "/admin/faults", maxBodyBytes,
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    if (Allowed(req, res)) {
+                        Faults(req, res);
+                    }
+                });
 }
 
 bool AdminRoutes::Allowed(const httplib::Request& req, httplib::Response& res) const {

@@ -1,6 +1,7 @@
 // AdminRoutes: the operator's loopback interface under /admin (bans, relayed messages, faults).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace httplib {
@@ -26,7 +27,8 @@ public:
     AdminRoutes(QuarnServer& server, std::string secret);
 
     /// Adds the /admin routes to http.
-    void Register(httplib::Server& http);
+    /// POST bodies are read up to maxBodyBytes, chunked ones included (413 beyond).
+    void Register(httplib::Server& http, std::size_t maxBodyBytes);
 
 private:
     bool Allowed(const httplib::Request& req, httplib::Response& res) const;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/server/BanList.h"
+#include "tools/server/BoundedPost.h"
 #include "tools/server/ChatRelayStore.h"
 #include "tools/server/JsonReply.h"
 #include "tools/server/Leaderboard.h"
@@ -93,17 +94,23 @@ bool ValidId(const std::string& id) {
 
 GameServerRoutes::GameServerRoutes(Services services) : services_(std::move(services)) {}
 
-void GameServerRoutes::Register(httplib::Server& http) {
+void GameServerRoutes::Register(httplib::Server& http, std::size_t maxBodyBytes) {
     http.Get("/api/ban/check", [this](const auto& req, auto& res) { BanCheck(req, res); });
-    http.Post("/api/save/backup", [this](const auto& req, auto& res) { Backup(req, res); });
-    http.Post("/api/save/redeem", [this](const auto& req, auto& res) { Redeem(req, res); });
-    http.Post("/api/leaderboard/upload", [this](const auto& req, auto& res) { Upload(req, res); });
+    BoundedPost(http, "/api/save/backup", maxBodyBytes,
+                [this](const httplib::Request& req, httplib::Response& res) { Backup(req, res); });
+    BoundedPost(http, "/api/save/redeem", maxBodyBytes,
+                [this](const httplib::Request& req, httplib::Response& res) { Redeem(req, res); });
+    BoundedPost(http, "/api/leaderboard/upload", maxBodyBytes,
+                [this](const httplib::Request& req, httplib::Response& res) { Upload(req, res); });
     http.Get("/api/leaderboard/full/story",
              [this](const auto& req, auto& res) { StoryBoard(req, res); });
     http.Get("/api/leaderboard/full/tower",
              [this](const auto& req, auto& res) { TowerBoard(req, res); });
-    http.Post("/api/leaderboard/rename", [this](const auto& req, auto& res) { Rename(req, res); });
-    http.Post("/api/discord", [this](const auto& req, auto& res) { ChatRelay(req, res); });
+    BoundedPost(http, "/api/leaderboard/rename", maxBodyBytes,
+                [this](const httplib::Request& req, httplib::Response& res) { Rename(req, res); });
+    BoundedPost(
+        http, "/api/discord", maxBodyBytes,
+        [this](const httplib::Request& req, httplib::Response& res) { ChatRelay(req, res); });
 }
 
 bool GameServerRoutes::IsValidName(const std::string& name) {

@@ -1,6 +1,7 @@
 // GameServerRoutes: the game server's endpoints under /api (ban, save, leaderboard, chat relay).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace httplib {
@@ -43,7 +44,8 @@ public:
     explicit GameServerRoutes(Services services);
 
     /// Adds the /api routes to http.
-    void Register(httplib::Server& http);
+    /// POST bodies are read up to maxBodyBytes, chunked ones included (413 beyond).
+    void Register(httplib::Server& http, std::size_t maxBodyBytes);
 
     /// Whether a display name is acceptable: valid UTF-8 of 1 to 16 UTF-16 units, no control
     /// characters, not only blanks.

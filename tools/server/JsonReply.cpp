@@ -22,6 +22,29 @@ void JsonReply::Error(httplib::Response& res, int status, const std::string& mes
 }
 
 std::optional<nlohmann::json> JsonReply::ParseObject(const std::string& body) {
+    // No request of the protocol nests deeper than a few levels; a deeper body is refused before
+    // a document is built (each level costs a node and, in printing, a stack frame).
+    constexpr int kMaxDepth = 32;
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxDepth) {
+                return std::nullopt;
+            }
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
     nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
     if (value.is_discarded() || !value.is_object()) {
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 #include "tools/server/BanList.h"
 #include "tools/server/ChatRelayStore.h"
 #include "tools/server/ConfigHost.h"
+#include "tools/server/ConnectionQueue.h"
 #include "tools/server/Database.h"
 #include "tools/server/GameServerRoutes.h"
 #include "tools/server/JsonReply.h"
@@ -59,8 +61,14 @@ void QuarnServer::Start() {
     }
 
     http_ = std::make_unique<httplib::Server>();
-    const int threads = settings_.workerThreads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // A connection per thread up to the cap, so that clients that dribble their headers hold
+    // only their own threads: a few hundred of them cost memory, not everyone's answers.
+    constexpr int kConnectionThreads = 256;
+    const auto threads =
+        static_cast<std::size_t>(std::max(settings_.workerThreads, kConnectionThreads));
+    http_->new_task_queue = [threads] { return new ConnectionQueue(threads); };
+    // Whole header lines within this each; a peer that sends nothing for so long is dropped.
+    http_->set_read_timeout(std::chrono::seconds(5));
     http_->set_payload_max_length(settings_.maxBodyBytes);
     // Replies go out as headers then body; without this, Nagle's algorithm holds the body until
     // the client's delayed acknowledgement, some 40 ms per request.
@@ -148,10 +156,10 @@ void QuarnServer::RegisterRoutes() {
         });
     gameRoutes_ = std::make_unique<GameServerRoutes>(GameServerRoutes::Services{
         clock_, *bans_, *transfers_, *leaderboard_, *chatRelay_, *signatures_, settings_.token});
-    gameRoutes_->Register(*http_);
+    gameRoutes_->Register(*http_, settings_.maxBodyBytes);
     if (!settings_.adminSecret.empty()) {
         adminRoutes_ = std::make_unique<AdminRoutes>(*this, settings_.adminSecret);
-        adminRoutes_->Register(*http_);
+        adminRoutes_->Register(*http_, settings_.maxBodyBytes);
     }
     RegisterTimeService();
     RegisterConfigHost();

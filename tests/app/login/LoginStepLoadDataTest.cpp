@@ -53,6 +53,21 @@ TEST_F(LoginStepLoadDataTest, ABannedUserSeesTheBanDialogAndThenTheRetryDialog) 
     EXPECT_EQ(ActiveScene(), "Login");
 }
 
+TEST_F(LoginStepLoadDataTest, ABanCheckTheServerFailsGetsTheRetryDialogNotABan) {
+    // The server refuses the request (a 403 for the token): it failed, it banned nobody.
+    WriteConfig({{"nginx_token", "not-the-servers-token"}});
+    ScriptSteps();
+    StartLogin();
+    Dialog::UIDialog* retry = AwaitDialog();
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(Title(retry), "Network error");
+    EXPECT_EQ(Content(retry), "Faild to load data");
+    EXPECT_EQ(Dialogs().size(), 1u) << "no ban dialog before it";
+    EXPECT_EQ(runs_, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(Framework::TimeManager::Instance()->IsCheckingNewDay());
+}
+
 TEST_F(LoginStepLoadDataTest, IgnoreServerBanSkipsTheCheck) {
     WriteConfig({{"ignore_server_ban", 1}});
     StartLogin(BanTheUser());

@@ -10,6 +10,7 @@
 #include "economy/QuestManager.h"
 #include "engine/core/LogCapture.h"
 #include "framework/ads/AdManager.h"
+#include "framework/online/OnlineSettings.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "lobby/DailyChallengeManager.h"
 #include "tests/lobby/LobbyFixture.h"
@@ -29,7 +30,22 @@ ItemList Items(int count) {
     return items;
 }
 
-class QuestManagerTest : public Testing::LobbyFixture {
+// The save cipher's IV, installed before the fixture's keeper takes its cipher (a base made
+// first), so that a transferred record can be stored; restored after the test.
+class WithSaveCipher {
+protected:
+    WithSaveCipher() : saved_(Network::OnlineSettings::Current()) {
+        Network::OnlineSettings withCipher = saved_;
+        withCipher.cipherIv = "abcdefghijklmnop";
+        Network::OnlineSettings::Install(withCipher);
+    }
+    ~WithSaveCipher() { Network::OnlineSettings::Install(saved_); }
+
+private:
+    Network::OnlineSettings saved_;
+};
+
+class QuestManagerTest : private WithSaveCipher, public Testing::LobbyFixture {
 protected:
     QuestManagerTest() {
         auto quests = std::make_shared<Game::QuestConfig>();
@@ -229,6 +245,8 @@ TEST_F(QuestManagerTest, OnlyStaminaDecreasesCountAsCost) {
 TEST_F(QuestManagerTest, StaminaKeepsCountingOnARecordThatReplacedTheFirst) {
     Start();
     Common::GameSave& first = Save();
+    // A transfer names its account.
+    first.UserID.SetValue(std::string("account-transferred"));
     ASSERT_TRUE(Keeper().LoadGameFromServer(Keeper().GetSaveString()));
     ASSERT_NE(&Save(), &first);
     World().Step(1.0f / 60.0f);

@@ -19,8 +19,11 @@ TEST(FolderLockTest, OneHolderAtATimeAndTheNextOnceItLets) {
     ASSERT_TRUE(first) << "a missing folder is made";
 
     std::string why;
-    EXPECT_FALSE(FolderLock::TryAcquire(folder / "home", &why)) << "held in this very process";
+    bool heldElsewhere = false;
+    EXPECT_FALSE(FolderLock::TryAcquire(folder / "home", &why, &heldElsewhere))
+        << "held in this very process";
     EXPECT_NE(why.find("process " + std::to_string(::getpid())), std::string::npos) << why;
+    EXPECT_TRUE(heldElsewhere);
 
     FolderLock moved = std::move(*first);
     first.reset();
@@ -68,8 +71,11 @@ TEST(FolderLockTest, AFolderThatCannotHoldTheLockFileSaysWhy) {
     ASSERT_NE(made, nullptr);
     std::fclose(made);
     std::string why;
-    EXPECT_FALSE(FolderLock::TryAcquire(blocker, &why)) << "a file where the folder should be";
+    bool heldElsewhere = true;
+    EXPECT_FALSE(FolderLock::TryAcquire(blocker, &why, &heldElsewhere))
+        << "a file where the folder should be";
     EXPECT_NE(why.find("cannot open"), std::string::npos) << why;
+    EXPECT_FALSE(heldElsewhere) << "an unusable folder is not one in use by another game";
 }
 
 }  // namespace

@@ -189,6 +189,77 @@ TEST_F(HttpClientTest, ARedirectToAFileIsNotFollowed) {
     EXPECT_TRUE(response.body.empty());
 }
 
+// A second host (another port is another origin) that counts what reaches it, and routes of the
+// first that send requests there.
+class HttpRedirectTest : public HttpClientTest {
+protected:
+    HttpRedirectTest() {
+        other_.Routes().Get("/hello", [this](const httplib::Request&, httplib::Response& response) {
+            ++otherHits_;
+            response.set_content("elsewhere", "text/plain");
+        });
+        other_.Routes().Post("/echo", [this](const httplib::Request&, httplib::Response& response) {
+            ++otherHits_;
+            response.set_content("elsewhere", "text/plain");
+        });
+        other_.Start();
+    }
+
+    // A request to the first host whose answer redirects with `status` to `location`.
+    HttpResponse Redirected(HttpRequest::Method method, int status, const std::string& location) {
+        const std::string path = "/redirect-" + std::to_string(next_++);
+        auto handler = [status, location](const httplib::Request&, httplib::Response& response) {
+            response.status = status;
+            response.set_header("Location", location);
+        };
+        HttpRequest request = HttpRequest::Get(server_.Url(path));
+        if (method == HttpRequest::Method::Post) {
+            server_.Routes().Post(path, handler);
+            request = HttpRequest::Post(server_.Url(path), "the whole save", "text/plain");
+        } else {
+            server_.Routes().Get(path, handler);
+        }
+        HttpClient client(queue_);
+        return Run(client, std::move(request));
+    }
+
+    LoopbackHttpServer other_;
+    int otherHits_ = 0;
+    int next_ = 0;
+};
+
+TEST_F(HttpRedirectTest, OnlyRedirectsThatStayOnTheHostAreFollowed) {
+    using Method = HttpRequest::Method;
+    // Same host: followed; a 307 repeats the POST with its body, a 302 asks again with a GET.
+    const HttpResponse repeated = Redirected(Method::Post, 307, "/echo");
+    EXPECT_EQ(repeated.statusCode, 200);
+    EXPECT_EQ(repeated.body, "text/plain||the whole save");
+    const HttpResponse asked = Redirected(Method::Post, 302, "/hello");
+    EXPECT_EQ(asked.body, "hello there");
+
+    const struct {
+        const char* what;
+        Method method;
+        int status;
+        std::string location;
+    } refused[] = {
+        {"a 302 to another host", Method::Get, 302, other_.Url("/hello")},
+        {"a 307 re-posting the body to another host", Method::Post, 307, other_.Url("/echo")},
+        {"a 308 to another host", Method::Post, 308, other_.Url("/echo")},
+        {"a 301 to the same host by another name", Method::Get, 301,
+         server_.Url("/hello").replace(7, 9, "localhost")},
+        {"a redirect to a file", Method::Get, 302, "file:///etc/hostname"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const HttpResponse response = Redirected(c.method, c.status, c.location);
+        EXPECT_FALSE(response.completed);
+        EXPECT_EQ(response.errorKind, HttpResponse::ErrorKind::InvalidUrl);
+        EXPECT_NE(response.error.find("redirect"), std::string::npos) << response.error;
+    }
+    EXPECT_EQ(otherHits_, 0) << "nothing reached the other host";
+}
+
 TEST_F(HttpClientTest, AnAnswerOverTheLimitFails) {
     HttpSettings settings;
     settings.maxBodyBytes = 1000;
@@ -212,6 +283,14 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
         Run(client, HttpRequest::Get("file://" + (folder / "absent.json").string()));
     EXPECT_FALSE(missing.completed);
     EXPECT_EQ(missing.errorKind, HttpResponse::ErrorKind::FileNotFound);
+
+    // A client of servers reads no files, whatever URL it is handed.
+    HttpSettings serversOnly;
+    serversOnly.allowFileUrls = false;
+    HttpClient servers(queue_, serversOnly);
+    const HttpResponse refused = Run(servers, HttpRequest::Get("file://" + file.string()));
+    EXPECT_FALSE(refused.completed);
+    EXPECT_TRUE(refused.body.empty());
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientAnswersWaitingRequestsAsAborted) {
@@ -253,6 +332,23 @@ TEST(HttpClientTlsTest, CertificatesAreVerified) {
     const HttpResponse& acceptedResponse = RunUntilDone(queue, accepted);
     EXPECT_TRUE(acceptedResponse.IsSuccess()) << acceptedResponse.error;
     EXPECT_EQ(acceptedResponse.body, "secret");
+
+    // A redirect from TLS to plain http, even on the same host, is not followed.
+    LoopbackHttpServer plain;
+    int plainHits = 0;
+    plain.Routes().Get("/secure",
+                       [&plainHits](const httplib::Request&, httplib::Response&) { ++plainHits; });
+    plain.Start();
+    server.Routes().Get("/downgrade",
+                        [&plain](const httplib::Request&, httplib::Response& response) {
+                            response.status = 302;
+                            response.set_header("Location", plain.Url("/secure"));
+                        });
+    auto downgraded = trusted.Get(server.Url("/downgrade", "https"));
+    const HttpResponse& downgradedResponse = RunUntilDone(queue, downgraded);
+    EXPECT_FALSE(downgradedResponse.completed);
+    EXPECT_EQ(downgradedResponse.errorKind, HttpResponse::ErrorKind::InvalidUrl);
+    EXPECT_EQ(plainHits, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
+#include "engine/core/LogCapture.h"
 #include "engine/services/Json.h"
 #include "engine/services/PlayerDataFolder.h"
 
@@ -24,6 +25,56 @@ TEST(JsonTest, ParseFailuresComeBackAsErrors) {
     Testing::TempFolder folder;
     EXPECT_FALSE(Json::LoadObjectFile(folder / "absent.json", &error).has_value());
     EXPECT_NE(error.find("absent.json"), std::string::npos);
+}
+
+TEST(JsonTest, TextsTooDeepOrTooLargeAreRefusedBeforeADocumentIsBuilt) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepObject =
+        "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}";
+    const std::string large = "{\"name\":\"" + std::string(Json::kMaxTextBytes, 'x') + "\"}";
+    const struct {
+        const char* what;
+        const std::string& text;
+        const char* reason;
+    } refused[] = {
+        {"100,000 levels", deep, "nests deeper"},
+        {"30,000 levels in an object", deepObject, "nests deeper"},
+        {"larger than a reader takes", large, "bytes"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(Json::Parse(c.text, &error).has_value());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << "the error quotes none of the text";
+    }
+    // At the limit it parses; brackets inside strings are no nesting.
+    const std::string atLimit =
+        std::string(Json::kMaxDepth, '[') + std::string(Json::kMaxDepth, ']');
+    EXPECT_TRUE(Json::Parse(atLimit).has_value());
+    const std::string quoted = "{\"a\":\"" + std::string(1000, '[') + "\\\"\"}";
+    EXPECT_TRUE(Json::Parse(quoted).has_value());
+    // A reader of small replies narrows the bounds.
+    EXPECT_FALSE(Json::Parse("[[[1]]]", nullptr, Json::Limits{1024, 2}).has_value());
+    EXPECT_FALSE(Json::Parse("[1,2,3,4,5]", nullptr, Json::Limits{4, 8}).has_value());
+}
+
+TEST(JsonTest, ExcerptsAreShortAndKeepWholeCharacters) {
+    EXPECT_EQ(Json::Excerpt("short"), "short");
+    const std::string longText(5000, 'a');
+    EXPECT_EQ(Json::Excerpt(longText, 10), "aaaaaaaaaa... (4990 more bytes)");
+    // Cutting inside a two-byte character steps back before it.
+    EXPECT_EQ(Json::Excerpt("ab\xC3\xA9" "cd", 3), "ab... (4 more bytes)");
+}
+
+TEST(JsonTest, AConsoleLineQuotingAHugeTextIsCut) {
+    LogCapture log;
+    const std::string reply(50 * 1024 * 1024, 'r');
+    Log::Info("reply: {}", reply);
+    const std::vector<LogCapture::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_LE(entries[0].message.size(), 16u * 1024u + 64u);
+    EXPECT_NE(entries[0].message.find("more bytes)"), std::string::npos);
 }
 
 TEST(JsonTest, TypedReadsFallBackOnMissingOrMistypedValues) {

@@ -18,9 +18,14 @@ TEST(BrowserTest, OnlyWebLinksReachThePlatform) {
         return true;
     });
     LogCapture log;
-    const char* accepted[] = {"https://example.com/store?id=1", "HTTP://example.com",
+    const char* accepted[] = {"https://example.com/store?id=1", "HTTPS://example.com",
                               "http://127.0.0.1:8080/x#y"};
-    const char* refused[] = {"file:///etc/passwd",
+    // Plain http leaves the device unencrypted, and credentials in a link hide its host.
+    const char* refused[] = {"HTTP://example.com",
+                             "http://example.com/store",
+                             "https://user:pass@example.com/",
+                             "https://example.com@evil.example/",
+                             "file:///etc/passwd",
                              "javascript:alert(1)",
                              "intent://x#Intent;end",
                              "market://details?id=x",

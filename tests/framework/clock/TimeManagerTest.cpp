@@ -214,6 +214,7 @@ TEST_F(GameClockTest, TheCachedPlayDateFollowsAReplacedSaveButNotAnEditedOne) {
     EXPECT_TRUE(recorder_.events.empty());
     // A transferred record that last played long ago rolls over by its own date.
     Common::GameSave older;
+    older.UserID.SetValue(std::string("account-transferred"));  // a transfer names its account
     older.SetLastPlayDate(Utc(2023, 12, 1));
     older.SetLastPlayWeek(Utc(2023, 11, 27));
     older.SetLastPlayMonth(Utc(2023, 12, 1));

@@ -2,6 +2,7 @@
 // file and the save cipher, with the services it is made with: a temp-folder store, a cipher
 // under a test IV, a fake clock and a fake account. Nothing process-wide is set up.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "framework/events/SubscriptionList.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/online/NetworkCryptography.h"
+#include "framework/save/SaveValueCheck.h"
 #include "framework/singletons/SingletonWorld.h"
 
 namespace Quarn::Common {
@@ -390,6 +392,129 @@ TEST_F(GameSaveManagerTest, AnUnreadableTransferLeavesTheFormerRecordUntouched) 
         EXPECT_EQ(keeper_->GetSaveString(), formerText);
         EXPECT_EQ(preferences_->GetString("SaveData"), stored);
     }
+}
+
+// The process's peak resident size in kilobytes: a hostile text must not cost what its nesting
+// or its length would multiply into.
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+std::string WithMember(std::string text, const std::string& member, const std::string& value) {
+    const std::string key = "\"" + member + "\":";
+    const std::size_t at = text.find(key);
+    EXPECT_NE(at, std::string::npos) << member;
+    const std::size_t end = text.find("},", at);
+    text.replace(at, end + 1 - at, key + value);
+    return text;
+}
+
+TEST_F(GameSaveManagerTest, ATransferThatBreaksTheValueRulesIsRefusedAndNothingIsLost) {
+    keeper_->InitSave();
+    account_->id = "user-here";
+    keeper_->SetUserID("user-here");
+    ASSERT_EQ(keeper_->SaveGame(), SaveResult::Saved);
+    GameSave* former = keeper_->SaveData();
+    const std::string formerText = keeper_->GetSaveString();
+    const std::string stored = preferences_->GetString("SaveData");
+    const std::string good = NamedSave("moved", "Mira");
+    const std::string deep100k = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deep30k = std::string(30000, '[') + std::string(30000, ']');
+    std::string duplicated = good;
+    duplicated.insert(1, R"("Currency_Gem":{"Value":5},)");
+    const struct {
+        const char* what;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"an empty object", "{}", "UserID is empty"},
+        {"negative gems", WithMember(good, "Currency_Gem", R"({"Value":-999999999999})"),
+         "Currency_Gem is -999999999999"},
+        {"gold beyond any grant",
+         WithMember(good, "Currency_Gold", R"({"Value":9000000000000000000})"),
+         "Currency_Gold is 9000000000000000000"},
+        {"a duplicated member", duplicated, "appears more than once"},
+        {"a 7.5 MB name",
+         WithMember(good, "PlayerName", "{\"Value\":\"" + std::string(7864320, 'n') + "\"}"),
+         "PlayerName is 7864320 bytes long"},
+        {"a name nested 100,000 deep",
+         WithMember(good, "PlayerName", "{\"Value\":" + deep100k + "}"), "nested too deeply"},
+        {"a record nested 30,000 deep", WithMember(good, "Talents", deep30k), "nested too deeply"},
+        {"a text beyond any save", "{\"UserID\":{\"Value\":\"" + std::string(9 << 20, 'u') + "\"}}",
+         "more than the"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long before = PeakKilobytes();
+        recorder_.errors.clear();
+        std::string why;
+        EXPECT_FALSE(keeper_->LoadGameFromServer(c.text, &why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << why.substr(0, 200);
+        EXPECT_LT(why.size(), 400u) << "the reason quotes none of the text";
+        for (const std::string& message : recorder_.errors) {
+            EXPECT_LT(message.size(), 1000u) << "operator messages quote excerpts only";
+        }
+        EXPECT_LT(PeakKilobytes() - before, 512 * 1024) << "peak memory grew by more than 512 MB";
+        EXPECT_EQ(keeper_->SaveData(), former);
+        EXPECT_EQ(keeper_->GetSaveString(), formerText);
+        EXPECT_EQ(preferences_->GetString("SaveData"), stored);
+        EXPECT_EQ(preferences_->GetString("UserID"), "user-here");
+        EXPECT_EQ(account_->id, "user-here");
+    }
+}
+
+TEST_F(GameSaveManagerTest, ATransferThatCannotBeStoredKeepsTheFormerSaveOnDisk) {
+    keeper_->InitSave();
+    account_->id = "user-here";
+    keeper_->SetUserID("user-here");
+    ASSERT_EQ(keeper_->SaveGame(), SaveResult::Saved);
+    GameSave* former = keeper_->SaveData();
+    const std::string stored = preferences_->GetString("SaveData");
+    cipher_->broken = true;
+    std::string why;
+    EXPECT_FALSE(keeper_->LoadGameFromServer(NamedSave("moved", "Mira"), &why));
+    EXPECT_NE(why.find("could not be stored"), std::string::npos) << why;
+    EXPECT_EQ(keeper_->SaveData(), former);
+    EXPECT_EQ(preferences_->GetString("SaveData"), stored);
+    EXPECT_EQ(preferences_->GetString("UserID"), "user-here");
+    EXPECT_EQ(account_->id, "user-here");
+    cipher_->broken = false;
+    EXPECT_EQ(Stored(), keeper_->GetSaveString());
+}
+
+TEST_F(GameSaveManagerTest, StoredValuesOutOfRangeAreRepairedAndReported) {
+    std::string text =
+        WithMember(NamedSave("user-1", "Mira"), "Currency_Gem", R"({"Value":-999999999999})");
+    text = WithMember(text, "Currency_ScrollDust", R"({"Value":9000000000000000000})");
+    text = WithMember(text, "PlayerName", "{\"Value\":\"" + std::string(500, 'n') + "\"}");
+    Store(text);
+    keeper_->InitSave();
+    ASSERT_NE(keeper_->SaveData(), nullptr);
+    const GameSave& save = *keeper_->SaveData();
+    EXPECT_EQ(save.Currency_Gem.Value(), 0);
+    EXPECT_EQ(save.Currency_ScrollDust.Value(), SaveValueCheck::kMaxAmount);
+    EXPECT_EQ(save.PlayerName.Value().value_or("").size(), SaveValueCheck::kMaxNameBytes);
+    ASSERT_EQ(recorder_.errors.size(), 3u);
+    EXPECT_NE(recorder_.errors[0].find("Currency_Gem was -999999999999, set to 0"),
+              std::string::npos)
+        << recorder_.errors[0];
+}
+
+TEST_F(GameSaveManagerTest, AStoredInRunRecordNestedAHundredThousandDeepIsDroppedInOnePass) {
+    std::string text = NamedSave("user-1", "Mira");
+    const std::string member = "\"IngameRecord\":null";
+    text.replace(text.find(member), member.size(),
+                 "\"IngameRecord\":" + std::string(100000, '[') + std::string(100000, ']'));
+    Store(text);
+    const long before = PeakKilobytes();
+    keeper_->InitSave();
+    EXPECT_LT(PeakKilobytes() - before, 256 * 1024);
+    ASSERT_NE(keeper_->SaveData(), nullptr);
+    EXPECT_EQ(keeper_->SaveData()->PlayerName.Value(), "Mira");
+    EXPECT_EQ(keeper_->SaveData()->IngameRecord, nullptr);
+    ASSERT_EQ(recorder_.errors.size(), 1u);
 }
 
 TEST_F(GameSaveManagerTest, LeavingTheForegroundWrites) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/LogCapture.h"
 #include "framework/online/GiftConfig.h"
 #include "framework/online/MainConfig.h"
 
@@ -113,6 +114,41 @@ TEST(MainConfigTest, MalformedFilesAreRefusedWhole) {
     for (const char* text : malformed) {
         SCOPED_TRACE(text);
         EXPECT_ANY_THROW(MainConfig(text, "1.0"));
+    }
+}
+
+TEST(MainConfigTest, AddressesTheGameSendsToAreHttpOrHttpsOnly) {
+    Engine::LogCapture log;
+    const MainConfig config(R"({"server_url":"file:///etc","gift_url":"file:///etc/passwd",
+                                "maintenance_url":"https://user:pw@example.com/m.json"})",
+                            "1.0");
+    EXPECT_FALSE(config.server_url().has_value());
+    EXPECT_FALSE(config.gift_url().has_value());
+    EXPECT_FALSE(config.maintenance_url().has_value());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 3);
+    const MainConfig kept(R"({"server_url":"http://127.0.0.1:8080","gift_url":"https://g/x.json"})",
+                          "1.0");
+    EXPECT_EQ(kept.server_url(), "http://127.0.0.1:8080");
+    EXPECT_EQ(kept.gift_url(), "https://g/x.json");
+}
+
+TEST(MainConfigTest, ADeepOrHugeFileIsRefusedWithoutRecursion) {
+    const std::string deep =
+        R"({"min_version":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string deepGift = R"({"gift":[{"gift_id":)" + std::string(100000, '[') +
+                                 std::string(100000, ']') + R"(,"rewards":{}}]})";
+    const std::string android =
+        R"({"Android":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_ANY_THROW(MainConfig(deep, "1.0"));
+    EXPECT_ANY_THROW(MainConfig(android, "1.0"));
+    EXPECT_ANY_THROW(GiftConfig{deepGift});
+    // Ten thousand levels within a reader's size: refused, not printed.
+    Engine::LogCapture log;
+    const std::string tenThousand =
+        R"({"min_version":)" + std::string(10000, '[') + std::string(10000, ']') + "}";
+    EXPECT_ANY_THROW(MainConfig(tenThousand, "1.0"));
+    for (const auto& entry : log.Entries()) {
+        EXPECT_LT(entry.message.size(), 1000u);
     }
 }
 

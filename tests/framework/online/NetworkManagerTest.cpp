@@ -155,6 +155,45 @@ TEST_F(NetworkManagerTest, TooManyBackupsAreRefusedWithTheServersMessage) {
     EXPECT_FALSE(error->empty());
 }
 
+TEST_F(NetworkManagerTest, ARenameTheServerRefusesIsReportedWithWhy) {
+    LoadPlayer("player-1", "Mira");
+    std::optional<std::string> refused;
+    bool accepted = false;
+    // Seventeen letters: the server takes at most sixteen.
+    network_->RenamePlayer(
+        "Abcdefghijklmnopq", [&] { accepted = true; },
+        [&](const std::string& why) { refused = why; });
+    ASSERT_TRUE(online_.StepUntil([&] { return accepted || refused.has_value(); }));
+    EXPECT_FALSE(accepted);
+    EXPECT_NE(refused->find("HTTP 4"), std::string::npos) << *refused;
+
+    online_.Server().Stop();
+    refused.reset();
+    network_->RenamePlayer(
+        "Mira", [&] { accepted = true; }, [&](const std::string& why) { refused = why; });
+    ASSERT_TRUE(online_.StepUntil([&] { return refused.has_value(); }));
+    EXPECT_FALSE(accepted);
+}
+
+TEST_F(NetworkManagerTest, ABackupOrRedeemWithoutAnAnswerSaysSo) {
+    online_.Server().Stop();
+    std::optional<std::string> backupFailure;
+    network_->BackupSaveData(
+        "account-1", "{}", "device-1", [](const std::string&) { FAIL() << "no code can come"; },
+        [](const std::string&) { FAIL() << "no server refused it"; },
+        [&](const std::string& why) { backupFailure = why; });
+    ASSERT_TRUE(online_.StepUntil([&] { return backupFailure.has_value(); }));
+    EXPECT_FALSE(backupFailure->empty());
+
+    std::optional<std::string> redeemFailure;
+    network_->RedeemTransferCode(
+        "CODE", "device-2", [](const SaveRedeemResult&) { FAIL() << "no save can come"; },
+        [](const std::string&) { FAIL() << "no server refused it"; },
+        [&](const std::string& why) { redeemFailure = why; });
+    ASSERT_TRUE(online_.StepUntil([&] { return redeemFailure.has_value(); }));
+    EXPECT_FALSE(redeemFailure->empty());
+}
+
 TEST_F(NetworkManagerTest, SignedUploadsRenamesAndTheBoards) {
     LoadPlayer("player-1", "Mira");
     bool uploaded = false;

@@ -1,6 +1,9 @@
 // Wire records, request signatures and query texts of the game-server client.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/LogCapture.h"
 #include "framework/online/NetworkRecords.h"
 #include "framework/online/RequestSigner.h"
 #include "framework/online/UrlQuery.h"
@@ -63,6 +66,50 @@ TEST(NetworkRecordsTest, UnreadableRepliesGiveNothing) {
     EXPECT_FALSE(StoryLeaderboardWrapper::Parse(R"({"list":[{"chapter":"two"}]})"));
     EXPECT_FALSE(TransferWrapper::Parse("[]"));
     EXPECT_FALSE(SaveRedeemResult::Parse(R"({"save_data":{"a":1}})"));
+}
+
+// A board row as the server writes it.
+std::string Rows(std::size_t count) {
+    std::string rows;
+    rows.reserve(count * 56);
+    for (std::size_t i = 0; i < count; ++i) {
+        rows += (i == 0 ? "" : ",");
+        rows += R"({"playerId":"p","name":"Name","chapter":2,"stage":5})";
+    }
+    return R"({"list":[)" + rows + "]}";
+}
+
+TEST(NetworkRecordsTest, HostileRepliesAreRefusedWithinBounds) {
+    Engine::LogCapture log;
+    EXPECT_TRUE(StoryLeaderboardWrapper::Parse(Rows(1000)));
+    const struct {
+        const char* what;
+        std::string body;
+    } boards[] = {
+        {"more rows than a board has", Rows(1001)},
+        {"a million rows", Rows(1000000)},
+        {"nested a hundred thousand deep",
+         R"({"list":)" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"an HTML page", "<html><body>502 Bad Gateway</body></html>"},
+    };
+    for (const auto& c : boards) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(StoryLeaderboardWrapper::Parse(c.body));
+        EXPECT_FALSE(TowerLeaderboardWrapper::Parse(c.body));
+    }
+    for (const auto& entry : log.Entries()) {
+        EXPECT_LT(entry.message.size(), 400u) << "a refused reply is quoted by an excerpt only";
+    }
+}
+
+TEST(NetworkRecordsTest, OnlyASuccessStatusIsAnAcceptance) {
+    const auto accepted = StatusReply::Parse(R"({"status":"SUCCESS"})");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->status, "SUCCESS");
+    const auto refused = StatusReply::Parse(R"({"status":"NAME_TAKEN","message":"taken"})");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, "taken");
+    EXPECT_FALSE(StatusReply::Parse("<html>OK</html>"));
 }
 
 TEST(RequestSignerTest, SignsTheBarJoinedTextWithTheSharedSecret) {

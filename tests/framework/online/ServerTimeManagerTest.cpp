@@ -134,6 +134,54 @@ TEST_F(ServerTimeManagerTest, FallbackRoads) {
     }
 }
 
+TEST_F(ServerTimeManagerTest, ATimeThatCannotBeNowTakesTheRoadOfAFailedFetch) {
+    const struct {
+        const char* what;
+        DateTime served;
+        NtpReplyMode ntp;
+    } cases[] = {
+        {"NTP and the service both in 2036", DateTime(2036, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc),
+         NtpReplyMode::Normal},
+        {"NTP and the service both in 1940", DateTime(1940, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc),
+         NtpReplyMode::Normal},
+        {"the service alone in 2036", DateTime(2036, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc),
+         NtpReplyMode::Short},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        using namespace std::chrono;
+        online_.Server().Clock().Freeze(sys_seconds{seconds{c.served.ToUnixSeconds()}});
+        online_.Server().SetNtpReplyMode(c.ntp);
+        auto clock = Clock(Environment());
+        EXPECT_TRUE(Fetch(*clock));
+        ExpectNear(clock->GetNow(), kDeviceTime);
+    }
+}
+
+TEST(ServerTimeManagerWindowTest, OnlyTimesFromTheFirstBuildToTwoYearsAheadCanBeNow) {
+    const DateTime device(2026, 12, 29, 3, 0, 0, 0, DateTimeKind::Utc);
+    const DateTime resetDevice(1970, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc);
+    const struct {
+        DateTime time;
+        const DateTime& device;
+        bool plausible;
+    } cases[] = {
+        {DateTime(2027, 1, 2, 0, 0, 0, 0, DateTimeKind::Utc), device, true},
+        {DateTime(2028, 12, 1, 0, 0, 0, 0, DateTimeKind::Utc), device, true},
+        {DateTime(2036, 2, 7, 6, 28, 16, 0, DateTimeKind::Utc), device, false},
+        {DateTime(1940, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc), device, false},
+        {DateTime(1, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc), device, false},
+        {DateTime(2023, 12, 31, 0, 0, 0, 0, DateTimeKind::Utc), device, false},
+        // A device whose clock was reset still takes a real time.
+        {DateTime(2025, 6, 1, 0, 0, 0, 0, DateTimeKind::Utc), resetDevice, true},
+        {DateTime(2036, 2, 7, 0, 0, 0, 0, DateTimeKind::Utc), resetDevice, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ServerTimeManager::IsPlausibleTime(c.time, c.device), c.plausible)
+            << c.time.ToIsoString();
+    }
+}
+
 TEST_F(ServerTimeManagerTest, AFailingSuccessHandlerOnTheTimeServiceRoadFailsTheFetch) {
     online_.Server().SetNtpReplyMode(NtpReplyMode::Short);
     auto clock = Clock(Environment());

@@ -1,6 +1,7 @@
 // Tests of GameSave: defaults, the exact save text, reading rules, grants and by-name access.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <typeinfo>
 
 #include "engine/core/LogCapture.h"
@@ -291,6 +292,27 @@ TEST_F(GameSaveTest, AGrantThatCannotFitGrantsNothing) {
     EXPECT_EQ(save.Currency_Gold.Value(), 1000);
     EXPECT_EQ(save.Talents.Count(), 0);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(GameSaveTest, BalancesNeitherWrapNorGoBelowZero) {
+    GameSave save;
+    save.InitPlayerAttributes();
+    // A gift of minus two billion gems takes nothing; a spend within the balance still does.
+    save.GetItems({Item("Currency_Gem", "-2147483648"), Item("Currency_Gold", "-400")}, "Gift");
+    EXPECT_EQ(save.Currency_Gem.Value(), 0);
+    EXPECT_EQ(save.Currency_Gold.Value(), 600);
+    // Sums stop at the ends of the range instead of wrapping to the other end.
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    save.Currency_Gold.Set(kMax, "Test");
+    save.Currency_Gold.Add(5000, "Test");
+    EXPECT_EQ(save.Currency_Gold.Value(), kMax);
+    save.Currency_Gold.Set(kMin, "Test");
+    save.Currency_Gold.Add(-1, "Test");
+    EXPECT_EQ(save.Currency_Gold.Value(), kMin);
+    save.Talents.Set("Talents", std::numeric_limits<std::int32_t>::max() - 1);
+    save.GetItems({Item("Talents", "5")}, "Gift");
+    EXPECT_EQ(save.Talents.GetValueOrDefault("Talents"), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(GameSaveTest, ByNameAccessToLoggedFields) {

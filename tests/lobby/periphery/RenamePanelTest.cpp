@@ -93,10 +93,14 @@ TEST_F(RenamePanelTest, ARenameTheServerDoesNotAcceptChangesNothing) {
     UI::RenamePanel& panel = Open();
     server->Stop();
     panel.m_nameInput->SetText("Mira");
+    const std::size_t toastsBefore = Toasts().size();
     panel.OnConfirmName();
     driver->RunFrames(60);
     EXPECT_FALSE(panel.IsOpen());
     EXPECT_EQ(Save().PlayerName.Value(), std::optional<std::string>(kPlayerName));
+    // The player learns that the old name stands, and why.
+    ASSERT_EQ(Toasts().size(), toastsBefore + 1);
+    EXPECT_EQ(Toasts().back().rfind("Your name was not changed: ", 0), 0u) << Toasts().back();
     EXPECT_EQ(Renames(), 0);
     UI::RenamePanel& again = Open();
     EXPECT_TRUE(again.m_yesBtn->IsButtonAvailable()) << "the day's rename is still open";

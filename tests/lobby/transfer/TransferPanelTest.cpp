@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/scenes/SaveKeeperWiring.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/Preferences.h"
@@ -140,6 +142,33 @@ TEST_F(TransferPanelTest, ARefusedCodeLeavesTheSaveAlone) {
     online_.Driver().RunFrames(120);
     EXPECT_EQ(b->Keeper().GetSaveString(), before);
     EXPECT_EQ(loginLoads, 0);
+}
+
+TEST_F(TransferPanelTest, ACodeWhoseSaveBreaksTheRulesIsRefusedAndTheSaveKept) {
+    auto b = MakeDevice("b");
+    b->Save().Currency_Gold.Set(55, "Test");
+    ASSERT_EQ(b->Keeper().SaveGame(), Common::SaveResult::Saved);
+    b->Keeper().WaitForSave();
+    const std::string before = b->Keeper().GetSaveString();
+    const std::string stored = b->Preferences().GetString("SaveData");
+    const std::string ownId = network_->UserID();
+    // Another player's code made on the honest server for a save without an account.
+    std::optional<std::string> code;
+    network_->BackupSaveData(
+        "account-x", "{}", "device-x", [&](const std::string& received) { code = received; },
+        nullptr);
+    ASSERT_TRUE(online_.StepUntil([&] { return code.has_value(); }));
+
+    Engine::LogCapture log;
+    b->Panel().ConfirmTransfer(*code);
+    ASSERT_TRUE(online_.StepUntil(
+        [&] { return log.Contains(Engine::LogLevel::Error, "The transferred save is refused"); }));
+    online_.Driver().RunFrames(3);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "UserID is empty"));
+    EXPECT_EQ(b->Keeper().GetSaveString(), before);
+    EXPECT_EQ(b->Preferences().GetString("SaveData"), stored);
+    EXPECT_EQ(network_->UserID(), ownId);
+    EXPECT_EQ(loginLoads, 0) << "no restart into a save that was not taken";
 }
 
 }  // namespace

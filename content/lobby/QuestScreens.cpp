@@ -65,24 +65,28 @@ UI::MilestoneQuestUI& Track(SceneObject& frame, const std::string& name, float y
         // Narrower than the gap between two goals, so the weekly track's rewards stand apart.
         Ui::Rect(item).SetSizeDelta({70.0f, 70.0f});
         auto& reward = item.AddComponent<UI::MilestoneRewardUIItem>();
-        BuildItemView(item, true);  // a press on a reward claims the track
-        reward.rewardItem = item.GetComponent<Common::UIItem>();
+        // The item's view is drawn on a child, so that the goal under it stands on the track,
+        // not hanging out of the view's plate.
+        SceneObject& view = Ui::Child(item, "View");
+        Ui::Rect(view).StretchToParent();
+        BuildItemView(view, true);  // a press on a reward claims the track
+        reward.rewardItem = view.GetComponent<Common::UIItem>();
         reward.rewardItem->m_itemAmount->SetFontSize(13.0f);
         // The goal stands under the reward, on the bar's side.
         reward.milestoneLabel =
             &Caption(Box(item, "Goal", {0.5f, 0.0f}, {70.0f, 30.0f}, {0.0f, -18.0f}), "", 20);
-        SceneObject& mask = Ui::Child(item, "Claimed");
+        SceneObject& mask = Ui::Child(view, "Claimed");
         Ui::Rect(mask).StretchToParent();
         Ui::Plate(mask, Color::FromBytes(0, 0, 0, 150), false);
         mask.SetActive(false);
         reward.mask = &mask;
-        SceneObject& mark = Box(item, "Tick", {1.0f, 1.0f}, {30.0f, 30.0f}, {-15.0f, -15.0f});
+        SceneObject& mark = Box(view, "Tick", {1.0f, 1.0f}, {30.0f, 30.0f}, {-15.0f, -15.0f});
         Ui::Plate(mark, Color::FromBytes(80, 200, 110), false);
         mark.SetActive(false);
         reward.mark = &mark;
-        Engine::Button* press = item.GetComponent<Engine::Button>();
+        Engine::Button* press = view.GetComponent<Engine::Button>();
         if (press == nullptr) {
-            press = &item.AddComponent<Engine::Button>();
+            press = &view.AddComponent<Engine::Button>();
         }
         press->onClick.Add(&reward, &UI::MilestoneRewardUIItem::OnClick);
         return &reward;

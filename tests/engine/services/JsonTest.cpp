@@ -64,7 +64,7 @@ TEST(JsonTest, ExcerptsAreShortAndKeepWholeCharacters) {
     const std::string longText(5000, 'a');
     EXPECT_EQ(Json::Excerpt(longText, 10), "aaaaaaaaaa... (4990 more bytes)");
     // Cutting inside a two-byte character steps back before it.
-    EXPECT_EQ(Json::Excerpt("ab\xC3\xA9" "cd", 3), "ab... (4 more bytes)");
+    EXPECT_EQ(Json::Excerpt("ab\u00E9cd", 3), "ab... (4 more bytes)");
 }
 
 TEST(JsonTest, AConsoleLineQuotingAHugeTextIsCut) {

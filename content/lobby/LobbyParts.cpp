@@ -43,11 +43,11 @@ Engine::Text& ChildCaption(Engine::SceneObject& object, std::string text, float 
 namespace {
 
 template <class ButtonKind>
-Engine::Button& LabelledButton(Engine::SceneObject& parent, std::string name,
+Engine::Button& LabelledButton(Engine::SceneObject& parent, const std::string& name,
                                const std::string& text, glm::vec2 anchor, glm::vec2 size,
                                const Engine::Color& color, glm::vec2 offset) {
     const bool closes = name == "Close";
-    Engine::SceneObject& object = Box(parent, std::move(name), anchor, size, offset);
+    Engine::SceneObject& object = Box(parent, name, anchor, size, offset);
     Ui::Plate(object, color);
     // Before the button: the press and release reach the effect first, the click still follows.
     object.AddComponent<Main::ButtonScaleSoundEffect>().soundType =
@@ -62,15 +62,14 @@ Engine::Button& LabelledButton(Engine::SceneObject& parent, std::string name,
 Engine::Button& TextButton(Engine::SceneObject& parent, std::string name, const std::string& text,
                            glm::vec2 anchor, glm::vec2 size, const Engine::Color& color,
                            glm::vec2 offset) {
-    return LabelledButton<Engine::Button>(parent, std::move(name), text, anchor, size, color,
-                                          offset);
+    return LabelledButton<Engine::Button>(parent, name, text, anchor, size, color, offset);
 }
 
 Engine::Button& StepperButton(Engine::SceneObject& parent, std::string name,
                               const std::string& text, glm::vec2 anchor, glm::vec2 size,
                               const Engine::Color& color) {
-    return LabelledButton<Extensions::RepeatButton>(parent, std::move(name), text, anchor, size,
-                                                    color, {0.0f, 0.0f});
+    return LabelledButton<Extensions::RepeatButton>(parent, name, text, anchor, size, color,
+                                                    {0.0f, 0.0f});
 }
 
 void Inset(Engine::SceneObject& object, float left, float bottom, float right, float top) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/services/Crypto.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Json.h"
@@ -30,6 +31,12 @@ Engine::Task<void> Exchange(Engine::HttpClient& http, Engine::HttpRequest reques
     // Without the query: it carries the access token.
     const std::string path = request.url.substr(0, request.url.find('?'));
     const Engine::HttpResponse response = co_await http.Send(std::move(request));
+    // A reply handed over by the world's last drain, while it is torn down, has nobody left to
+    // tell either: its handlers would reach managers (the bus, the toasts) already destroyed.
+    if (Engine::World* world = Engine::World::Current();
+        world != nullptr && world->GetScheduler().IsShuttingDown()) {
+        co_return;
+    }
     if (!NetworkManager::IsSuccess(response)) {
         if (response.errorKind == Engine::HttpResponse::ErrorKind::Aborted) {
             co_return;  // the app is shutting down: nobody is left to tell

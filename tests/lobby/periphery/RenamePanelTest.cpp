@@ -95,6 +95,8 @@ TEST_F(RenamePanelTest, ARenameTheServerDoesNotAcceptChangesNothing) {
     panel.m_nameInput->SetText("Mira");
     const std::size_t toastsBefore = Toasts().size();
     panel.OnConfirmName();
+    // The refusal comes when the failed connection's answer reaches the main thread.
+    ASSERT_TRUE(StepUntil([&] { return Toasts().size() > toastsBefore; }));
     driver->RunFrames(60);
     EXPECT_FALSE(panel.IsOpen());
     EXPECT_EQ(Save().PlayerName.Value(), std::optional<std::string>(kPlayerName));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/vector_angle.hpp>
 
@@ -148,7 +149,17 @@ Engine::Task<void> BaseSkillProcess::RotateToPosition(Engine::Transform* rotated
     }
     Engine::Tween turn = Engine::Tweens::Rotate(*rotatedObj, target, rotateTime);
     turn.OnComplete([rotatedObj, target] { rotatedObj->SetRotation(target); });
-    co_await turn.AwaitCompletion();
+    // A turn stopped from outside ends like a finished one: the pool that takes a dead caster
+    // back stops its object's tweens, and the cast that awaited the turn goes on after the
+    // death. Only the cast's own cancellation ends it here.
+    std::function<bool()> over = [turn] { return !turn.IsActive() || turn.IsComplete(); };
+    Engine::WaitAwaiter wait = Engine::WaitUntil(std::move(over));
+    try {
+        co_await wait;
+    } catch (const Engine::OperationCancelled&) {
+        turn.Kill(false);
+        throw;
+    }
 }
 
 Engine::Random& BaseSkillProcess::ShuffleSource() {

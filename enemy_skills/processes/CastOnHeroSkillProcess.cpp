@@ -35,6 +35,11 @@ Engine::Task<void> CastOnHeroSkillProcess::SkillStart(Creature::Creature* creatu
     const float atk = layer->Attack() * config->atkMultiplier;
     if (auto* fuse = blast->GetComponent<DelayExplosionProjectile>()) {
         fuse->Setup(atk, explosionDelay, nullptr, EnemySteps::ShotClip(shootSFX));
+        // Laid after its caster's death, which took that life's cast objects already: the
+        // blast goes by itself once spent instead of waiting for the body's next life.
+        if (!EnemySteps::IsAlive(caster)) {
+            fuse->ReleaseWhenSpent();
+        }
     } else if (auto* hole = blast->GetComponent<BlackHoleController>()) {
         EnemySteps::PlayShotSound(shootSFX, 1.0f, 0.0f);
         hole->Setup(atk * holeDragInterval, holeExistTime, holeDragInterval, holeDragForce,

@@ -52,14 +52,20 @@ Engine::Task<void> DelayExplosionProjectile::DelayStart() {
     SetVolume(false);
     ShowHint(true);
     co_await Engine::Delay(delayTime);
-    if (col.Get() == nullptr) {
-        co_return;
+    if (col.Get() != nullptr) {
+        SetVolume(true);
+        PlayAudioClip(sfx);
+        co_await Engine::Delay(kLiveTime);
+        SetVolume(false);
+        ShowHint(false);
     }
-    SetVolume(true);
-    PlayAudioClip(sfx);
-    co_await Engine::Delay(kLiveTime);
-    SetVolume(false);
-    ShowHint(false);
+    if (releaseWhenSpent_) {
+        GetSceneObject().Destroy();
+    }
+}
+
+void DelayExplosionProjectile::ReleaseWhenSpent() {
+    releaseWhenSpent_ = true;
 }
 
 void DelayExplosionProjectile::PlayAudioClip(const std::shared_ptr<Engine::AudioClip>& clip) {

@@ -19,8 +19,8 @@ namespace Quarn::Game {
 
 /// Shows its ground warning, waits its fuse in game time, then keeps its volume live for 0.1 s:
 /// a hero inside is hurt once per blast (the volume goes off at the first hit). It never ends by
-/// itself; it stays spent (volume off, warning hidden) until its caster's cast objects go.
-/// Without a volume it shows its warning and never hurts.
+/// itself; it stays spent (volume off, warning hidden) until its caster's cast objects go, or,
+/// told to, goes when spent. Without a volume it shows its warning and never hurts.
 class DelayExplosionProjectile : public Engine::Component {
 public:
     using HitAction = std::function<void(Engine::Collider&, const glm::vec3&)>;
@@ -33,6 +33,9 @@ public:
                std::shared_ptr<Engine::AudioClip> clip);
     /// The blast sequence: warning, fuse, live volume, spent.
     Engine::Task<void> DelayStart();
+    /// The blast removes itself once spent: for a blast whose caster's cast objects have gone
+    /// already (it was laid after its caster's death), which nothing else would remove.
+    void ReleaseWhenSpent();
     /// Plays the clip through the audio manager when the blast has a sound.
     void PlayAudioClip(const std::shared_ptr<Engine::AudioClip>& clip);
 
@@ -57,6 +60,7 @@ private:
 
     Engine::Task<void> blast_;
     bool armed_ = false;
+    bool releaseWhenSpent_ = false;
 };
 
 }  // namespace Quarn::Game

@@ -12,6 +12,7 @@
 #include "content/run/enemy_shots/EnemyShotContent.h"
 #include "enemy_skills/hazards/DOTController.h"
 #include "enemy_skills/hazards/Obstacles.h"
+#include "enemy_skills/projectiles/DelayExplosionProjectile.h"
 #include "enemy_skills/projectiles/EnemyNormalProjectile.h"
 #include "enemy_skills/projectiles/EnemyThrowProjectile.h"
 #include "engine/core/SceneManager.h"
@@ -131,6 +132,11 @@ protected:
         EXPECT_TRUE(made.AllUnder(killed ? castRoot : castRoot->Parent()))
             << "after the death, under the run's cast-object node";
         EXPECT_GT(heroHits, 0) << "and it hurts";
+        if (!killed && made.StillThere() > 0) {
+            // What a living caster's cast leaves lying goes with its caster's death.
+            Kill(caster);
+            Frames(1);
+        }
         EXPECT_EQ(made.StillThere(), 0) << "and it all leaves";
     }
 
@@ -147,6 +153,8 @@ TEST_P(CastAfterDeath, TheCastOfAKilledCasterRunsToItsEnd) {
         Check<Game::ObstacleController>(c, killed);
     } else if (name == "Hexer") {
         Check<Game::DOTController>(c, killed);
+    } else if (name == "Sapper") {
+        Check<Game::DelayExplosionProjectile>(c, killed);
     } else {
         Check<Game::EnemyNormalProjectile>(c, killed);
     }
@@ -162,6 +170,9 @@ const AfterDeathCase kCases[] = {
     {"Quaker", [] { return Content::HazardEnemyAssets().quaker; }, 0.55f, 8, 5.0f},
     // Killed during the wind-up, the zone is still laid on the lane centre.
     {"Hexer", [] { return Content::HazardEnemyAssets().hexer; }, 0.1f, 1, 6.0f},
+    // Killed while it turns to the hero, the blast is still laid under the hero, goes off after
+    // its fuse and then goes by itself: no death is left to take it.
+    {"Sapper", [] { return Content::EnemyShotAssets().sapper; }, 0.1f, 1, 3.0f},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedCasters, CastAfterDeath,

@@ -38,7 +38,7 @@ std::ostream& operator<<(std::ostream& out, const SoundCase& c) {
     return out << c.name;
 }
 
-class ShotSound : public ProcessFixture, public ::testing::WithParamInterface<SoundCase> {
+class ShotSoundFixture : public ProcessFixture {
 protected:
     void SetUp() override {
         ProcessFixture::SetUp();
@@ -71,6 +71,25 @@ protected:
         heard = backend->VoicesStarted();
     }
 
+    /// Runs frames until the enemy has started a cast of its own (its one skill went on
+    /// cooldown); false when it never does.
+    bool UntilItCasts(Game::BaseEnemy& caster) {
+        for (int frame = 0; frame < 10 * kFramesPerSecond; ++frame) {
+            Frame();
+            if (!caster.Skills().front()->IsAvailable()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Runs frames for that long.
+    void For(float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * kFramesPerSecond); ++frame) {
+            Frame();
+        }
+    }
+
     Engine::NullAudioBackend* backend = nullptr;
     Main::AppServices services;
     Audio::AudioManager* manager = nullptr;
@@ -81,15 +100,12 @@ protected:
     int onPitchPath = 0;
 };
 
+class ShotSound : public ShotSoundFixture, public ::testing::WithParamInterface<SoundCase> {};
+
 TEST_P(ShotSound, EachSoundingShotOfAShippedCastIsHeardOnceOnTheGameClock) {
     const SoundCase& c = GetParam();
     auto& caster = SpawnAt(c.caster(), glm::vec3(0.0f, 0.0f, 5.0f));
-    bool cast = false;
-    for (int frame = 0; frame < 10 * kFramesPerSecond && !cast; ++frame) {
-        Frame();
-        cast = !caster.Skills().front()->IsAvailable();
-    }
-    ASSERT_TRUE(cast) << c.name << " never cast";
+    ASSERT_TRUE(UntilItCasts(caster)) << c.name << " never cast";
     // One cast only: the caster would cast again once its cooldown is over.
     caster.Skills().front()->SetCDTime(1000.0f, 1000.0f);
     std::vector<Engine::Ref<Engine::SceneObject>> shots;
@@ -118,6 +134,45 @@ const SoundCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedCasters, ShotSound, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct KilledCase {
+    const char* name;
+    std::function<std::shared_ptr<EnemyConfig>()> caster;
+    float killAfter;  // seconds from the start of the cast, before its sound
+    float settle;     // seconds until the cast has sounded
+};
+
+std::ostream& operator<<(std::ostream& out, const KilledCase& c) {
+    return out << c.name;
+}
+
+class KilledCasterSound : public ShotSoundFixture,
+                          public ::testing::WithParamInterface<KilledCase> {};
+
+// The cast runs on after its caster's death and despawn, and so does its sound.
+TEST_P(KilledCasterSound, TheCastOfACasterKilledBeforeItsSoundIsStillHeardOnce) {
+    const KilledCase& c = GetParam();
+    auto& caster = SpawnAt(c.caster(), glm::vec3(0.0f, 0.0f, 5.0f));
+    ASSERT_TRUE(UntilItCasts(caster)) << c.name << " never cast";
+    For(c.killAfter);
+    ASSERT_EQ(shotSounds, 0) << "killed before its cast sounds";
+    Kill(caster);
+    Frame();
+    ASSERT_FALSE(caster.IsActiveAndEnabled()) << "the pool took the dead caster back";
+    For(c.settle);
+    EXPECT_EQ(shotSounds, 1);
+    EXPECT_EQ(onGameClock, 1) << "through the one-shot source that follows the game speed";
+}
+
+const KilledCase kKilledCases[] = {
+    // Killed during its delay: the shot leaves with its sound.
+    {"Bolter", [] { return Content::EnemyShotAssets().bolter; }, 0.45f, 2.0f},
+    // Killed while it turns: the blast laid after the death sounds when it goes off.
+    {"Sapper", [] { return Content::EnemyShotAssets().sapper; }, 0.1f, 3.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(ShippedCasters, KilledCasterSound, ::testing::ValuesIn(kKilledCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

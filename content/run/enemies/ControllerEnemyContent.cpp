@@ -147,9 +147,9 @@ ControllerEnemyConfigs MakeAll() {
             }),
         {});
     made.bossWall->Exp = 0;
-    // The rival fires with the clip made for its fire.
+    // The aimed fire plays no shot sound of its own; the rival's aim and fire clips belong to
+    // the audio manager's animation-event hooks.
     auto rivalFire = AimedFireProcess();
-    rivalFire->shootSFX = "sfx/broFireAttack";
     made.brother =
         AuthoredEnemy("Brother", 12, 7,
                       Body<BrotherMonsterController>(

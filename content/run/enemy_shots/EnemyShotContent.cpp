@@ -215,7 +215,8 @@ Game::EnemySettingData At(float z, float x, std::shared_ptr<EnemyConfig> config)
 }  // namespace
 
 std::shared_ptr<Game::AimPlayerFireSkillProcess> AimedFireProcess() {
-    auto fire = Sounding(std::make_shared<Game::AimPlayerFireSkillProcess>());
+    // Its cast plays no shot sound.
+    auto fire = std::make_shared<Game::AimPlayerFireSkillProcess>();
     fire->castObj =
         Ball<Game::BrotherFireBallProjectile>("Shot_FireBall", 0.2f, {1.0f, 0.35f, 0.1f, 1.0f});
     fire->aimObj = GroundMark("Mark_FireAim", 0.6f, {1.0f, 0.4f, 0.1f, 0.6f}, 1.2f);

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "content/audio/AudioManagerObject.h"
+#include "content/run/enemies/ControllerEnemyContent.h"
 #include "content/run/enemy_hazards/HazardEnemyContent.h"
 #include "content/run/enemy_shots/EnemyShotContent.h"
 #include "content/run/world/EnemyContent.h"
+#include "creatures/enemy/controllers/BrotherMonsterController.h"
+#include "enemy_skills/projectiles/BrotherFireBallProjectile.h"
 #include "enemy_skills/projectiles/EnemyNormalProjectile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -60,8 +63,12 @@ protected:
     /// One frame; counts the voices of the shot clip it started and where they play.
     void Frame() {
         Frames(1);
+        ++frames;
         for (int voice = heard + 1; voice <= backend->VoicesStarted(); ++voice) {
             const auto* state = backend->FindVoice(static_cast<Engine::AudioVoiceHandle>(voice));
+            if (state != nullptr) {
+                started.push_back({state->clip, frames});
+            }
             if (state != nullptr && state->clip == shotClip) {
                 ++shotSounds;
                 onGameClock += manager->oneShotAudioSource->OneShotCount() > 0 ? 1 : 0;
@@ -95,6 +102,9 @@ protected:
     Audio::AudioManager* manager = nullptr;
     Engine::AudioClipHandle shotClip = 0;
     int heard = 0;
+    int frames = 0;
+    /// Every voice started, with the frame it started in.
+    std::vector<std::pair<Engine::AudioClipHandle, int>> started;
     int shotSounds = 0;
     int onGameClock = 0;
     int onPitchPath = 0;
@@ -174,6 +184,54 @@ const KilledCase kKilledCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(ShippedCasters, KilledCasterSound, ::testing::ValuesIn(kKilledCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Quarn::EnemySkillsTest
+
+namespace Quarn::EnemySkillsTest {
+namespace {
+
+using RivalSound = ShotSoundFixture;
+
+// The rival's aimed fire has no shot sound of its own: its fire pose sounds the aim when the
+// marker appears and the fire when the fire ball drops, once each per cast.
+TEST_F(RivalSound, TheRivalsFirePoseSoundsItsAimThenItsFireOncePerCast) {
+    Engine::AudioSystem& audio = Engine::AudioSystem::Of(world);
+    const auto aimClip = audio.GetClip("sfx/broAimSound");
+    const auto fireClip = audio.GetClip("sfx/broFireAttack");
+    ASSERT_NE(aimClip, nullptr);
+    ASSERT_NE(fireClip, nullptr);
+    auto& rival = SpawnNow<Game::BrotherMonsterController>(Content::ControllerEnemyAssets().brother,
+                                                           EnemyType::Invincible,
+                                                           glm::vec3(0.6f, 0.0f, 2.0f), "Bro");
+    ASSERT_TRUE(UntilItCasts(rival)) << "the rival never cast";
+    const int castFrame = frames;
+    rival.Skills().front()->SetCDTime(1000.0f, 1000.0f);
+    int fireBallFrame = -1;
+    for (int frame = 0; frame < 3 * kFramesPerSecond; ++frame) {
+        Frame();
+        if (fireBallFrame < 0 &&
+            !world.GetSceneManager().FindAllActive<Game::BrotherFireBallProjectile>().empty()) {
+            fireBallFrame = frames;
+        }
+    }
+    std::vector<int> aims;
+    std::vector<int> fires;
+    for (const auto& [clip, frame] : started) {
+        if (clip == aimClip->Handle()) {
+            aims.push_back(frame);
+        } else if (clip == fireClip->Handle()) {
+            fires.push_back(frame);
+        }
+    }
+    ASSERT_EQ(aims.size(), 1u);
+    ASSERT_EQ(fires.size(), 1u) << "the fire is heard once";
+    ASSERT_GT(fireBallFrame, 0) << "the fire dropped";
+    // The marker shows a quarter second into the cast, the fire one second after it.
+    EXPECT_NEAR(aims[0] - castFrame, kFramesPerSecond / 4, 2);
+    EXPECT_NEAR(fires[0], fireBallFrame, 2) << "the fire sound comes with the fire ball";
+    EXPECT_EQ(shotSounds, 0) << "no shot clip besides";
+}
 
 }  // namespace
 }  // namespace Quarn::EnemySkillsTest

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/run/enemies/RivalAnimator.h"
 #include "content/run/enemy_hazards/HazardEnemyContent.h"
 #include "content/run/enemy_moves/MoveEnemyContent.h"
 #include "content/run/enemy_shots/EnemyShotContent.h"
@@ -147,17 +148,17 @@ ControllerEnemyConfigs MakeAll() {
             }),
         {});
     made.bossWall->Exp = 0;
-    // The aimed fire plays no shot sound of its own; the rival's aim and fire clips belong to
-    // the audio manager's animation-event hooks.
+    // The aimed fire plays no shot sound of its own: the rival's fire pose sounds it.
     auto rivalFire = AimedFireProcess();
     made.brother =
         AuthoredEnemy("Brother", 12, 7,
                       Body<BrotherMonsterController>(
                           "Enemy_Brother", {0.5f, 1.1f, 0.5f}, {0.2f, 0.8f, 0.8f, 1.0f},
-                          [](Engine::SceneObject& root, BrotherMonsterController&) {
+                          [](Engine::SceneObject& root, BrotherMonsterController& rival) {
                               root.AddComponent<FollowPlayerWalk>();
+                              AddRivalAnimator(root, rival);
                           }),
-                      {TimedSkill("Brother_Fire", rivalFire, {}, 2.5f, 6.0f, 6.0f, 0.5f)});
+                      {TimedSkill(kRivalFireSkill, rivalFire, {}, 2.5f, 6.0f, 6.0f, 0.5f)});
     made.brother->Exp = 0;
 
     auto wave = Sounding(std::make_shared<Skill::SummonAllEnemySkillProcess>());

@@ -16,7 +16,10 @@ void NewMonsterAnimController::ChangeAnimState(const std::string& stateName, flo
         return;
     }
     target->SetSpeed(playSpeed);
-    target->CrossFade(stateName, kCrossFade);
+    // A controller that has cast nothing yet names no state: the animator keeps its own.
+    if (!stateName.empty()) {
+        target->CrossFade(stateName, kCrossFade);
+    }
 }
 
 void NewMonsterAnimController::ResetSpeed() {

@@ -23,6 +23,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/anim/Animator.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/playstate/AppServices.h"
 #include "tests/enemy_skills/ProcessFixture.h"
@@ -231,6 +232,33 @@ TEST_F(RivalSound, TheRivalsFirePoseSoundsItsAimThenItsFireOncePerCast) {
     EXPECT_NEAR(aims[0] - castFrame, kFramesPerSecond / 4, 2);
     EXPECT_NEAR(fires[0], fireBallFrame, 2) << "the fire sound comes with the fire ball";
     EXPECT_EQ(shotSounds, 0) << "no shot clip besides";
+}
+
+// A rival killed between its aim and its fire goes back to its pool mid-pose; the same body's
+// next life starts idle, so the last life's fire is never heard.
+TEST_F(RivalSound, ARivalKilledMidPoseStartsItsNextLifeIdle) {
+    Engine::AudioSystem& audio = Engine::AudioSystem::Of(world);
+    const auto fireClip = audio.GetClip("sfx/broFireAttack");
+    ASSERT_NE(fireClip, nullptr);
+    const auto config = Content::ControllerEnemyAssets().brother;
+    auto& rival = SpawnNow<Game::BrotherMonsterController>(config, EnemyType::Invincible,
+                                                           glm::vec3(0.6f, 0.0f, 2.0f), "Bro");
+    ASSERT_TRUE(UntilItCasts(rival)) << "the rival never cast";
+    For(0.5f);
+    Kill(rival);
+    Frame();
+    ASSERT_FALSE(rival.IsActiveAndEnabled()) << "the pool took the dead rival back";
+    // Out of its reach, the next life does not cast.
+    auto& again = SpawnNow<Game::BrotherMonsterController>(config, EnemyType::Invincible,
+                                                           glm::vec3(0.6f, 0.0f, 40.0f), "Bro");
+    ASSERT_EQ(&again, &rival) << "the pool handed the same body out again";
+    const auto* animator = again.GetSceneObject().GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->CurrentStateInfo().IsName("Idle"));
+    For(1.5f);
+    for (const auto& [clip, frame] : started) {
+        EXPECT_NE(clip, fireClip->Handle()) << "a fire heard at frame " << frame;
+    }
 }
 
 }  // namespace

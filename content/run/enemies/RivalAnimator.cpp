@@ -59,6 +59,7 @@ void AddRivalAnimator(Engine::SceneObject& root, Creature::Enemy::BrotherMonster
     });
     auto& binder = root.AddComponent<Creature::Enemy::NewMonsterAnimController>();
     binder.animator = &animator;
+    binder.idleState = "Idle";
     rival.newAnimController = &binder;
 }
 

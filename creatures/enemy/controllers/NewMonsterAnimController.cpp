@@ -25,6 +25,9 @@ void NewMonsterAnimController::ChangeAnimState(const std::string& stateName, flo
 void NewMonsterAnimController::ResetSpeed() {
     if (Engine::Animator* target = animator.Get()) {
         target->SetSpeed(1.0f);
+        if (!idleState.empty()) {
+            target->Play(idleState);
+        }
     }
 }
 

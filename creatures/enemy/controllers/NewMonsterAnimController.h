@@ -23,13 +23,16 @@ public:
 
     void Init(SimpleMonsterController& controller);
     void ChangeAnimState(const std::string& stateName, float playSpeed);
-    /// Puts the play speed back to 1 for a new life (no cross-fade).
+    /// Puts the play speed back to 1 for a new life (no cross-fade) and the animator into
+    /// `idleState` when one is named, so that no pose of the last life plays on in the next.
     void ResetSpeed();
     void OnDestroy() override;
 
     /// The enemy's animator (set in the template), or null.
     Engine::Ref<Engine::Animator> animator;
     Engine::Ref<SimpleMonsterController> handler;
+    /// The state a new life starts in; empty leaves the animator where it is.
+    std::string idleState;
 };
 
 }  // namespace Quarn::Creature::Enemy

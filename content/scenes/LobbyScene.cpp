@@ -33,6 +33,7 @@
 #include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Toggle.h"
+#include "framework/audio/ButtonScaleSoundEffect.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/events/BusEvents.h"
 #include "framework/tables/EnhanceGoldConfig.h"
@@ -353,6 +354,9 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
         Caption(label, QuarnLocalization::Get(entries[i].labelKey), 34, true);
         label.SetActive(false);
         barButton.pageLabel = &label;
+        // A page is chosen, not a thing done: the select sound (before the button, so the press
+        // reaches the effect first).
+        cell.AddComponent<Main::ButtonScaleSoundEffect>().soundType = Main::SoundType::select;
         auto& press = cell.AddComponent<Engine::Button>();
         press.onClick.Add(&barButton, &Lobby::LobbyDownBarBtn::OnClick);
         control.m_downBarBtns.emplace_back(&barButton);

@@ -10,14 +10,19 @@
 #include <optional>
 
 #include "app/DisplayStack.h"
+#include "app/MainManager.h"
 #include "economy/enhance/EnhanceGoldPanel.h"
 #include "economy/enhance/UIEnhanceGold.h"
+#include "economy/questpanel/LevelUpPanel.h"
+#include "engine/assets/TemplateRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/widgets/Toggle.h"
 #include "framework/events/BusEvents.h"
+#include "framework/events/Dispatcher.h"
+#include "framework/events/SubscriptionList.h"
 #include "framework/panels/UIPanel.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/values/NumberFormat.h"
@@ -234,6 +239,44 @@ TEST_F(LobbyPanelsLookTest, TheGoldResultOfAFirstLevelShowsTheNewValueAloneInThe
     Lobby::EnhanceGoldPanel& result = BuyGold();
     ExpectValuesSideBySide(result, false);
     ExpectTidy(result.GetSceneObject(), "gold-result-first", Shoot("gold-result-first"));
+}
+
+TEST_F(LobbyPanelsLookTest, TheLevelUpNoticeShowsTheLevelItsRewardsAndClosesOnPlay) {
+    Enter();
+    // Loaded from its template as the hub loads a panel (no flow of the game opens it yet).
+    Engine::InstanceHandle made =
+        Main::MainManager::Instance()->services.templates->InstantiateAsync("LevelUpPanel",
+                                                                            Object("Panels"));
+    ASSERT_TRUE(driver->RunUntil([&made] { return made.IsDone(); }, 10));
+    ASSERT_NE(made.Get(), nullptr);
+    auto* notice = made.Get()->GetComponent<UI::LevelUpPanel>();
+    ASSERT_NE(notice, nullptr);
+    struct Heard {
+        int count = 0;
+        void On(Event::EventArgs&) { ++count; }
+    } closed;
+    Event::SubscriptionList subscriptions;
+    subscriptions.Add(
+        Event::Dispatcher::Instance()->Subscribe("OnLevelUpPanelClose", &closed, &Heard::On));
+
+    // A second opening replaces the first one's rewards.
+    notice->OpenPanel(3, 40, std::vector<Common::QuarnItem>{Common::QuarnItem("Currency_Gem", 1)});
+    driver->RunFrames(5);
+    notice->OpenPanel(4, 45,
+                      std::vector<Common::QuarnItem>{Common::QuarnItem("Currency_Gold", 500),
+                                                     Common::QuarnItem("Currency_Gem", 20)});
+    driver->RunFrames(30);
+    ASSERT_TRUE(notice->IsOpen());
+    EXPECT_EQ(notice->titleText->GetText(), "Level up!");
+    EXPECT_EQ(notice->levelNum->GetText(), "4");
+    EXPECT_EQ(notice->maxEnergyText->GetText(), "Stamina maximum: 45");
+    EXPECT_EQ(notice->rewardsContainer->ChildCount(), 2u);
+    ExpectTidy(notice->GetSceneObject(), "level-up", Shoot("level-up"));
+
+    notice->playButton->Click();
+    driver->RunFrames(30);
+    EXPECT_FALSE(notice->IsOpen());
+    EXPECT_EQ(closed.count, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
+#include <utility>
 
 #include "engine/async/Awaitables.h"
 #include "engine/async/Tweens.h"
@@ -154,7 +155,7 @@ void UIAngelPanel::Spin(bool isAD) {
     lastTarget_ = target;
     // The prize and the advertisement's count belong to the spin, not to its animation: a
     // panel closed or a run left while the wheel turns keeps them. A scroll is granted by its
-    // own reveal, which waits for the wheel to stop.
+    // own reveal, which waits for the wheel to stop; what was won is shown when it stops.
     const Game::AngelItemData& row = itemChances[static_cast<size_t>(target)];
     if (isAD) {
         if (Game::PlayerData* sheet = RunSheet()) {
@@ -162,8 +163,9 @@ void UIAngelPanel::Spin(bool isAD) {
             left = left.Value() - 1;
         }
     }
+    shownAtStop_.reset();
     if (!IsScrollPrize(row.itemName)) {
-        GiveReward(row);
+        shownAtStop_ = GrantPrize(row);
     }
     const float angle = static_cast<float>(target) * kSlotDegrees + kTurnDegrees;
     for (const Engine::Ref<Engine::RectTransform>& node : m_rouletteRotates) {
@@ -185,6 +187,10 @@ Engine::Task<void> UIAngelPanel::RunSpin(int target, bool isAD) {
 void UIAngelPanel::OnResult(int target, bool isAD) {
     spinning_ = false;
     HideRerollLabel();
+    // Told even when the panel was closed while the wheel turned: the prize was granted.
+    if (std::optional<Common::QuarnItem> shown = std::exchange(shownAtStop_, std::nullopt)) {
+        Bus::Send<Bus::GetInGameItem>(*shown);
+    }
     if (target < 0 || static_cast<size_t>(target) >= itemChances.size()) {
         SetEnd();
         return;
@@ -228,22 +234,7 @@ void UIAngelPanel::HideRerollLabel() {
 }
 
 void UIAngelPanel::GiveReward(const Game::AngelItemData& itemChance) {
-    Game::PlayerData* sheet = RunSheet();
     const std::string& name = itemChance.itemName;
-    if (name == "Game_Health") {
-        if (sheet == nullptr) {
-            return;
-        }
-        // The sheet's healing applies the heal rate; the amount handed to it is the
-        // difficulty's, so the rate counts once.
-        const auto amount = static_cast<std::int64_t>(
-            RoundHalfEven(Difficulty() * static_cast<float>(itemChance.itemAmount)));
-        const std::int64_t before = sheet->Health.Value();
-        sheet->GetBuffValue("Health", amount);
-        const std::int64_t healed = sheet->Health.Value() - before;
-        Bus::Send<Bus::GetInGameItem>(Common::QuarnItem("Health", Framework::Decimal(healed)));
-        return;
-    }
     for (const ScrollPrize& prize : kScrollPrizes) {
         if (name == prize.itemName) {
             Game::ScrollManager* scrolls = Game::ScrollManager::Instance();
@@ -258,18 +249,42 @@ void UIAngelPanel::GiveReward(const Game::AngelItemData& itemChance) {
             return;
         }
     }
+    if (std::optional<Common::QuarnItem> shown = GrantPrize(itemChance)) {
+        Bus::Send<Bus::GetInGameItem>(*shown);
+    }
+}
+
+std::optional<Common::QuarnItem> UIAngelPanel::GrantPrize(const Game::AngelItemData& itemChance) {
+    Game::PlayerData* sheet = RunSheet();
+    const std::string& name = itemChance.itemName;
+    if (IsScrollPrize(name)) {
+        return std::nullopt;
+    }
+    if (name == "Game_Health") {
+        if (sheet == nullptr) {
+            return std::nullopt;
+        }
+        // The sheet's healing applies the heal rate; the amount handed to it is the
+        // difficulty's, so the rate counts once.
+        const auto amount = static_cast<std::int64_t>(
+            RoundHalfEven(Difficulty() * static_cast<float>(itemChance.itemAmount)));
+        const std::int64_t before = sheet->Health.Value();
+        sheet->GetBuffValue("Health", amount);
+        const std::int64_t healed = sheet->Health.Value() - before;
+        return Common::QuarnItem("Health", Framework::Decimal(healed));
+    }
     if (name == "Currency_ScrollTicket_Epic" || name == "InGameGold") {
         if (sheet == nullptr) {
-            return;
+            return std::nullopt;
         }
         auto& counter =
             name == "InGameGold" ? sheet->InGameGold : sheet->Currency_ScrollTicket_Epic;
         counter = counter.Value() + itemChance.itemAmount;
-        Bus::Send<Bus::GetInGameItem>(Common::QuarnItem(
-            name, Framework::Decimal(static_cast<std::int64_t>(itemChance.itemAmount))));
-        return;
+        return Common::QuarnItem(
+            name, Framework::Decimal(static_cast<std::int64_t>(itemChance.itemAmount)));
     }
     Engine::Log::Warning("UIAngelPanel: the prize \"{}\" grants nothing", name);
+    return std::nullopt;
 }
 
 }  // namespace Quarn::UI

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/core/Ref.h"
+#include "framework/save/QuarnItem.h"
 #include "framework/tables/AngelRouletteConfigs.h"
 #include "run_ui/UIInGamePanel.h"
 
@@ -65,8 +67,11 @@ public:
     /// The advertisement spin's reward: hides its button and spins.
     void OnClickADRoll();
     void SetEnd();
-    /// Grants the row's prize.
+    /// Grants the row's prize and shows it (a scroll through its reveal, which adds it).
     void GiveReward(const Game::AngelItemData& itemChance);
+    /// Grants a health, gold or ticket prize without showing it; what the item panel would
+    /// show (none for a scroll, or when nothing could be granted).
+    std::optional<Common::QuarnItem> GrantPrize(const Game::AngelItemData& itemChance);
     void HideRerollLabel();
 
     /// The slot the wheel stops at for a draw r in [0, totalWeight] (0 when none qualifies).
@@ -87,6 +92,8 @@ private:
 
     bool spinning_ = false;
     int lastTarget_ = -1;
+    /// The turning spin's granted prize, shown when the wheel stops.
+    std::optional<Common::QuarnItem> shownAtStop_;
     Engine::Task<void> spinTask_;
 };
 

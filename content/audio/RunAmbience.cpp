@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "framework/audio/SoundMuteFollower.h"
 #include "framework/audio/TimeScaleAudioSource.h"
 
 namespace Quarn::Content {
@@ -24,6 +25,7 @@ Engine::SceneObject& BuildRunAmbience(Engine::Scene& scene) {
     source.SetPlayOnEnable(true);
     source.Play();
     object.AddComponent<Audio::TimeScaleAudioSource>();
+    object.AddComponent<Audio::SoundMuteFollower>();
     return object;
 }
 

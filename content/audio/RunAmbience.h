@@ -12,7 +12,8 @@ namespace Quarn::Content {
 inline constexpr const char* kLaneAmbienceClip = "sfx/laneAmbience";
 
 /// Builds into the run scene the object "LaneAmbience": a quiet looping source that starts with
-/// the scene and holds while a panel stops the game clock (its time-scale audio source).
+/// the scene, holds while a panel stops the game clock (its time-scale audio source) and is
+/// silent while the player has muted the sounds.
 Engine::SceneObject& BuildRunAmbience(Engine::Scene& scene);
 
 }  // namespace Quarn::Content

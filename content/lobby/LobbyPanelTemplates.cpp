@@ -5,17 +5,21 @@
 
 #include "content/lobby/LobbyParts.h"
 #include "content/templates/BuyButtonTemplate.h"
+#include "content/templates/DialogTemplates.h"
 #include "content/ui/UiParts.h"
+#include "economy/questpanel/LevelUpPanel.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/InputField.h"
 #include "framework/buybuttons/UIBuyButton.h"
+#include "framework/items/UIItem.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/account/LangPanel.h"
 #include "lobby/account/ReportPanel.h"
@@ -220,12 +224,42 @@ void BuildTransferPanel(SceneObject& root) {
 
 }  // namespace
 
+// A level reached: the number large, the new stamina maximum under it, the rewards in a row.
+void BuildLevelUpPanel(SceneObject& root) {
+    auto& panel = root.AddComponent<UI::LevelUpPanel>();
+    const glm::vec2 size{860.0f, 1000.0f};
+    SceneObject& frame = PanelFrame(root, size, "");
+    panel.titleText = frame.FindChild("Title")->GetComponent<Engine::Text>();
+    panel.levelText = &Caption(Box(frame, "Level", {0.5f, 0.75f}, {780.0f, 70.0f}), "", 40);
+    panel.levelNum =
+        &Caption(Box(frame, "LevelNum", {0.5f, 0.62f}, {400.0f, 140.0f}), "", 110, true);
+    panel.maxEnergyText = &Caption(Box(frame, "MaxEnergy", {0.5f, 0.49f}, {780.0f, 70.0f}), "", 38);
+    SceneObject& rewards = Box(frame, "Rewards", {0.5f, 0.32f}, {780.0f, 170.0f});
+    auto& row = rewards.AddComponent<Engine::HorizontalLayoutGroup>();
+    row.spacing = 20.0f;
+    row.childAlignment = Engine::TextAnchor::MiddleCenter;
+    row.childControlWidth = false;
+    row.childControlHeight = false;
+    row.childForceExpandWidth = false;
+    row.childForceExpandHeight = false;
+    panel.rewardsContainer = &rewards;
+    panel.rewardTemplate = [](SceneObject& container) -> Common::UIItem& {
+        SceneObject& item = Ui::Child(container, "Reward");
+        BuildItemView(item, false);
+        FitItemAmount(item);
+        return *item.GetComponent<Common::UIItem>();
+    };
+    panel.playButton = &TextButton(frame, "Play", QuarnLocalization::Get("LevelUp_Play"),
+                                   {0.5f, 0.0f}, {420.0f, 120.0f}, kPlayColor, {0.0f, 100.0f});
+}
+
 void RegisterLobbyPanelTemplates(Engine::TemplateRegistry& templates) {
     templates.Register("UIChooseModePanel", BuildChooseModePanel);
     templates.Register("UnlockPanel", BuildUnlockPanel);
     templates.Register("LangPanel", BuildLangPanel);
     templates.Register("ReportPanel", BuildReportPanel);
     templates.Register("TransferPanel", BuildTransferPanel);
+    templates.Register("LevelUpPanel", BuildLevelUpPanel);
 }
 
 }  // namespace Quarn::Content

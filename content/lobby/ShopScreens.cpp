@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/ScrollRect.h"
 #include "engine/ui/widgets/Toggle.h"
@@ -26,6 +28,7 @@
 #include "framework/events/BusEvents.h"
 #include "framework/items/UIItem.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/widgets/TextLayoutElement.h"
 #include "lobby/reddot/RedDotUI.h"
 #include "lobby/shop/BlackMarketBlock.h"
 #include "lobby/shop/PackButton.h"
@@ -231,6 +234,7 @@ void BuildResourceBar(SceneObject& top) {
     // the stamina's "+" and, under it, the countdown to the next point, apart from every cell.
     constexpr float kCellWidth = 305.0f;
     constexpr float kNameWidth = 114.0f;
+    constexpr float kSpacing = 6.0f;
     constexpr float kRows[] = {0.47f, 0.17f};
     constexpr float kColumns[] = {162.5f / 1080.0f, 477.5f / 1080.0f, 792.5f / 1080.0f};
     constexpr float kSideColumn = 1012.0f / 1080.0f;
@@ -249,16 +253,29 @@ void BuildResourceBar(SceneObject& top) {
     };
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const Entry& entry = entries[i];
+        // The amount follows its name as closely as the texts allow, each no wider than its
+        // share of the cell (past it, a name wraps).
         SceneObject& cell = Box(top, std::string(entry.name) + "Cell",
                                 {kColumns[i % 3], kRows[i / 3]}, {kCellWidth, 50.0f});
-        Caption(Box(cell, "Name", {0.0f, 0.5f}, {kNameWidth, 50.0f}, {kNameWidth / 2.0f, 0.0f}),
-                QuarnLocalization::Get(entry.labelKey), 26);
-        const float amountWidth = kCellWidth - kNameWidth - 6.0f;
-        bar.*entry.field = &Caption(
-            Box(cell, entry.name, {1.0f, 0.5f}, {amountWidth, 50.0f}, {-amountWidth / 2.0f, 0.0f}),
-            "", 26, true);
+        auto& row = cell.AddComponent<Engine::HorizontalLayoutGroup>();
+        row.spacing = kSpacing;
+        row.childAlignment = Engine::TextAnchor::MiddleLeft;
+        row.childControlWidth = true;
+        row.childControlHeight = true;
+        row.childForceExpandWidth = false;
+        row.childForceExpandHeight = true;
+        const auto label = [&cell](const std::string& name, std::string text, float maxWidth,
+                                   bool bold) -> Engine::Text& {
+            Engine::Text& shown = Caption(Ui::Child(cell, name), std::move(text), 26, bold);
+            shown.GetSceneObject().AddComponent<UI::TextLayoutElement>().maxWidth = maxWidth;
+            return shown;
+        };
+        label("Name", QuarnLocalization::Get(entry.labelKey), kNameWidth, false);
+        bar.*entry.field = &label(entry.name, "", kCellWidth - kNameWidth - kSpacing, true);
         if (std::string_view(entry.name) == "Gem") {
             AddBadge(cell, "ResourcesGem", 24.0f, -4.0f);
+            // On the cell's corner, outside its row.
+            cell.FindChild("RedDot")->AddComponent<Engine::LayoutElement>().ignoreLayout = true;
         }
     }
     Engine::Button& addStamina = TextButton(top, "AddStaminaButton", "+", {kSideColumn, kRows[0]},

@@ -30,13 +30,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/layout/HorizontalLayoutGroup.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/Toggle.h"
+#include "framework/audio/ButtonScaleSoundEffect.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/events/BusEvents.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/text/QuarnLocalization.h"
+#include "framework/widgets/LateRebuildLayout.h"
 #include "framework/widgets/QuarnGridLayoutGroup.h"
+#include "framework/widgets/TextSizeFitter.h"
 #include "framework/widgets/ToggleObjSwitch.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/account/DiscordBtn.h"
@@ -246,14 +250,33 @@ void BuildGoldPage(SceneObject& page) {
     SceneObject& tile = Box(frame, "Tile", {0.5f, 0.7f}, {300.0f, 190.0f});
     auto& shown = tile.AddComponent<Lobby::EnhanceGoldItem>();
     shown.m_bg = &Ui::Plate(tile, Color::FromBytes(46, 64, 96), false);
-    shown.m_itemName = &Caption(Box(tile, "Name", {0.5f, 0.62f}, {280.0f, 90.0f}), "", 36, true);
-    shown.m_lv = &Caption(Box(tile, "Level", {0.5f, 0.25f}, {280.0f, 60.0f}), "", 34);
+    // A name of two lines above the level, apart from it.
+    shown.m_itemName = &Caption(Box(tile, "Name", {0.5f, 0.73f}, {280.0f, 90.0f}), "", 36, true);
+    shown.m_lv = &Caption(Box(tile, "Level", {0.5f, 0.22f}, {280.0f, 56.0f}), "", 34);
     panel.m_enhanceGoldItem = &shown;
-    panel.m_oldValue = &Caption(Box(frame, "Old", {0.25f, 0.35f}, {300.0f, 80.0f}), "", 44);
-    SceneObject& arrow = Box(frame, "Arrow", {0.5f, 0.35f}, {100.0f, 80.0f});
+    // The old value, the arrow and the new value sit centred side by side, each value as wide
+    // as its text (wrapping past its limit). The values' fitters size them inside the row's
+    // pass, after the row placed them, so the row is laid out again late in every frame.
+    SceneObject& values = Box(frame, "Values", {0.5f, 0.35f}, {780.0f, 80.0f});
+    auto& row = values.AddComponent<Engine::HorizontalLayoutGroup>();
+    row.spacing = 24.0f;
+    row.childAlignment = Engine::TextAnchor::MiddleCenter;
+    row.childControlWidth = false;
+    row.childControlHeight = false;
+    row.childForceExpandWidth = false;
+    row.childForceExpandHeight = false;
+    values.AddComponent<Framework::LateRebuildLayout>();
+    const auto value = [&values](const char* name, bool bold) -> Engine::Text& {
+        Engine::Text& text =
+            Caption(Box(values, name, {0.5f, 0.5f}, {300.0f, 80.0f}), "", 44, bold);
+        text.GetSceneObject().AddComponent<UI::TextSizeFitter>().maxWidth = 300.0f;
+        return text;
+    };
+    panel.m_oldValue = &value("Old", false);
+    SceneObject& arrow = Box(values, "Arrow", {0.5f, 0.5f}, {100.0f, 80.0f});
     Caption(arrow, ">>", 48, true);
     panel.m_midArrow = &arrow;
-    panel.m_newValue = &Caption(Box(frame, "New", {0.75f, 0.35f}, {300.0f, 80.0f}), "", 44, true);
+    panel.m_newValue = &value("New", true);
     TextButton(frame, "OK", QuarnLocalization::Get("Common_OK"), {0.5f, 0.0f}, {360.0f, 110.0f},
                kPlayColor, {0.0f, 90.0f})
         .onClick.Add(&panel, &Lobby::EnhanceGoldPanel::ClosePanel);
@@ -331,6 +354,9 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
         Caption(label, QuarnLocalization::Get(entries[i].labelKey), 34, true);
         label.SetActive(false);
         barButton.pageLabel = &label;
+        // A page is chosen, not a thing done: the select sound (before the button, so the press
+        // reaches the effect first).
+        cell.AddComponent<Main::ButtonScaleSoundEffect>().soundType = Main::SoundType::select;
         auto& press = cell.AddComponent<Engine::Button>();
         press.onClick.Add(&barButton, &Lobby::LobbyDownBarBtn::OnClick);
         control.m_downBarBtns.emplace_back(&barButton);

@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include "economy/enhance/EnhanceGoldItem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/playstate/PlayState.h"
@@ -28,6 +30,10 @@ void EnhanceGoldPanel::Setup(const std::string& itemName, int itemLv, int maxLv,
         text->GetSceneObject().SetActive(!first);
         if (!first) {
             text->SetText(fmt::format("+{}{}", originalValue, unit));
+            // Its width follows its text now, not at the frame's layout.
+            if (auto* rect = text->GetSceneObject().GetComponent<Engine::RectTransform>()) {
+                Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+            }
         }
     }
     if (Engine::SceneObject* arrow = m_midArrow.Get()) {

@@ -8,8 +8,17 @@
 
 namespace Quarn::UI {
 
+void TextSizeFitter::SetLayoutHorizontal() {
+    ContentSizeFitter::SetLayoutHorizontal();
+    FitLabel();
+}
+
 void TextSizeFitter::OnRectTransformDimensionsChange() {
     ContentSizeFitter::OnRectTransformDimensionsChange();
+    FitLabel();
+}
+
+void TextSizeFitter::FitLabel() {
     if (!m_text) {
         m_text = GetSceneObject().GetComponent<Engine::Text>();
     }

@@ -10,9 +10,12 @@ class Text;
 
 namespace Quarn::UI {
 
-/// The toolkit's content size fitter, then, whenever its rectangle's size changed, the label's
-/// width (keeping its anchors) set to the smaller of its preferred width and maxWidth, so a
-/// label fits short texts tightly and wraps long ones at maxWidth.
+/// The toolkit's content size fitter, then the label's width (keeping its anchors) set to the
+/// smaller of its preferred width and maxWidth, so a label fits short texts tightly and wraps
+/// long ones at maxWidth. It fits whenever its rectangle's size changed, and in the layout's
+/// own horizontal pass too: a new text marks the layout, so the label refits with its text
+/// even when its rectangle kept its size, and its height (a vertical fit) is measured at the
+/// width just set.
 class TextSizeFitter : public Engine::ContentSizeFitter {
 public:
     /// The label sized (the one on this object, found on first use).
@@ -20,7 +23,11 @@ public:
     /// The widest the label gets.
     float maxWidth = 200.0f;
 
+    void SetLayoutHorizontal() override;
     void OnRectTransformDimensionsChange() override;
+
+private:
+    void FitLabel();
 };
 
 }  // namespace Quarn::UI

@@ -3,7 +3,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "framework/ads/AdManager.h"
 #include "framework/clock/TimeManager.h"
 #include "framework/events/BusEvents.h"
@@ -78,8 +80,13 @@ void UIResourcesBar::OnUpdate() {
     if (save == nullptr) {
         return;
     }
-    // The labels resize the bar's children themselves; nothing else to lay out here.
-    m_rebuildLayout = false;
+    // Last frame's labels: their cells take the new widths now, not at the frame's layout.
+    if (m_rebuildLayout) {
+        m_rebuildLayout = false;
+        if (auto* rect = GetSceneObject().GetComponent<Engine::RectTransform>()) {
+            Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        }
+    }
     struct Shown {
         bool& dirty;
         const Engine::Ref<Engine::Text>& label;

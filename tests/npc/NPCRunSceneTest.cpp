@@ -181,14 +181,23 @@ TEST_F(NPCRunSceneTest, TheAngelsPrizeAndAdvertisementSpinCountAsTheWheelStarts)
         }
     };
 
+    // The item panel tells what was won once the wheel has stopped on it, not while it turns.
+    auto itemShown = [this] {
+        return Panels()->m_uiGetItemPanel && Panels()->m_uiGetItemPanel->IsOpen();
+    };
+
     Counters before = counters();
     angel.m_spinButton->Click();
     driver->RunFrames(3);
     ASSERT_TRUE(angel.IsSpinning());
     const Game::AngelItemData first = prizeOfSpin();
     expectGranted(before, first);
-    driver->RunFrames(240);
+    driver->RunFrames(120);
+    ASSERT_TRUE(angel.IsSpinning());
+    EXPECT_FALSE(itemShown()) << "the wheel still turns";
+    driver->RunFrames(120);
     ASSERT_FALSE(angel.IsSpinning());
+    EXPECT_TRUE(itemShown()) << "the wheel has stopped on " << first.itemName;
     expectGranted(before, first);  // and not a second time when the wheel stops
     TakeRewards();
     ASSERT_TRUE(angel.endBtn->ActiveSelf()) << "no re-roll slot on the seeded spin";
@@ -204,7 +213,10 @@ TEST_F(NPCRunSceneTest, TheAngelsPrizeAndAdvertisementSpinCountAsTheWheelStarts)
     const Game::AngelItemData second = prizeOfSpin();
     expectGranted(before, second);
     angel.ClosePanel();
+    driver->RunFrames(3);
+    EXPECT_FALSE(itemShown());
     driver->RunFrames(240);
+    EXPECT_TRUE(itemShown()) << "what was won is still told";
     TakeRewards();
     expectGranted(before, second);
     EXPECT_TRUE(UI::UIInGamePanel::OpenedPanels().empty());

@@ -93,6 +93,31 @@ TEST_F(WidgetKitTest, TextWidthsAreLimitedToMaxWidth) {
     ASSERT_GT(Label(kLongText).PreferredWidth(), 200.0f) << "the long text must need the limit";
 }
 
+TEST_F(WidgetKitTest, ATextSizeFitterRefitsItsLabelToEachNewText) {
+    using Fit = Engine::ContentSizeFitter::FitMode;
+    for (const Fit fit : {Fit::Unconstrained, Fit::PreferredSize}) {
+        SCOPED_TRACE(fit == Fit::Unconstrained ? "width left to the label" : "preferred width");
+        Engine::Text& label = Label("Hi");
+        label.SetWrap(true);
+        auto& fitter = label.GetSceneObject().AddComponent<UI::TextSizeFitter>();
+        fitter.horizontalFit = fit;
+        fitter.verticalFit = Fit::PreferredSize;
+        auto* rect = label.GetSceneObject().GetComponent<Engine::RectTransform>();
+        for (const std::string& text : {std::string("Hi"), std::string("Hello there"), kLongText,
+                                        kLongText + " again", std::string("Hi")}) {
+            SCOPED_TRACE(text);
+            label.SetText(text);
+            Frame();
+            EXPECT_FLOAT_EQ(rect->Size().x, std::min(label.PreferredWidth(), 200.0f));
+            EXPECT_FLOAT_EQ(rect->Size().y, label.PreferredHeight())
+                << "the height is measured at the width set";
+            Frame();
+            EXPECT_FLOAT_EQ(rect->Size().x, std::min(label.PreferredWidth(), 200.0f))
+                << "and it stays";
+        }
+    }
+}
+
 TEST_F(WidgetKitTest, ToggleObjSwitchAppliesOnlyFromTheFirstChange) {
     Engine::SceneObject& on1 = Element("On1", {10, 10});
     Engine::SceneObject& on2 = Element("On2", {10, 10});

@@ -10,6 +10,7 @@
 #include "engine/ui/input/Input.h"
 #include "engine/ui/input/InputEvent.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/audio/ButtonScaleSoundEffect.h"
 #include "tests/lobby/look/LookFixture.h"
 
 namespace Quarn::Testing {
@@ -25,11 +26,13 @@ TEST_F(ButtonPressTest, ATappedButtonShrinksWhileHeldAndClicksWhenLetGo) {
     struct Case {
         const char* button;
         const char* page;
+        Main::SoundType sound;
     };
-    // A buy button and a plain button (the last: its panel then covers the page): each has
-    // the press effect and its own sound.
-    for (const Case& c :
-         {Case{"UpgradeButton", "EnhanceButton"}, Case{"QuestButton", "BattleButton"}}) {
+    // A buy button, a page of the down bar and a plain button (the last: its panel then covers
+    // the page): each has the press effect and its own sound.
+    for (const Case& c : {Case{"UpgradeButton", "EnhanceButton", Main::SoundType::money},
+                          Case{"ChallengeButton", "EnhanceButton", Main::SoundType::select},
+                          Case{"QuestButton", "BattleButton", Main::SoundType::click}}) {
         SCOPED_TRACE(c.button);
         Press(c.page);
         driver->RunFrames(5);
@@ -45,6 +48,9 @@ TEST_F(ButtonPressTest, ATappedButtonShrinksWhileHeldAndClicksWhenLetGo) {
         driver->RunFrames(12);
         EXPECT_NEAR(button.GetTransform().LocalScale().x, scale, 1e-3f) << "let go";
         EXPECT_EQ(interfaceSounds.OneShotCount(), sounds + 1) << "its click is heard";
+        auto* effect = button.GetComponent<Main::ButtonScaleSoundEffect>();
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->soundType, c.sound);
     }
     driver->RunFrames(30);
     auto* quests = Find<UI::QuestPanel>();

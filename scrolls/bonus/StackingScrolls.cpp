@@ -57,56 +57,58 @@ float CappedStep(float& current, float step, float cap) {
     return taken;
 }
 
-/// Raises the sword damage (and the pets' too when withPets) by step on the sheet, and sets
-/// the arrows' run-long buff from source to total.
-void RaiseDamage(const BaseGameScroll& scroll, PlayerData* sheet, float step, bool withPets,
-                 const char* source, float total) {
-    if (sheet != nullptr) {
+}  // namespace
+
+// --- DamageStackScroll ---
+
+DamageStackScroll::DamageStackScroll(std::string assetName, bool withPets, const char* source)
+    : StackingScroll(std::move(assetName)), withPets_(withPets), source_(source) {
+    SavedStack(currentMultiplier, 0.0f, [this] { return maxMultiplier(); });
+}
+
+void DamageStackScroll::ReadOwnFields(RowReader& row) {
+    row.Read("dmgMultiplier", dmgMultiplier);
+}
+
+void DamageStackScroll::Raise() {
+    if (currentMultiplier > maxMultiplier()) {
+        return;
+    }
+    Add(CappedStep(currentMultiplier, dmgMultiplier, maxMultiplier()));
+}
+
+void DamageStackScroll::Restored() {
+    Add(currentMultiplier);
+}
+
+void DamageStackScroll::Add(float step) {
+    if (PlayerData* sheet = RunSheet()) {
         AddToAttribute(sheet->Skill_DmgMultiplier, step);
-        if (withPets) {
+        if (withPets_) {
             AddToAttribute(sheet->Pet_DmgMultiplier, step);
         }
     }
-    AddRunLongBuff(scroll, source, "NormalAtk_DmgMultiplier", total, false);
+    AddRunLongBuff(*this, source_, "NormalAtk_DmgMultiplier", currentMultiplier, false);
 }
-
-}  // namespace
 
 // --- BountyHunterScroll ---
 
 BountyHunterScroll::BountyHunterScroll(std::string assetName)
-    : StackingScroll(std::move(assetName)) {
-    SavedStack(currentMultiplier, 0.0f, [this] { return maxMultiplier(); });
-}
+    : DamageStackScroll(std::move(assetName), true, TempBuffName::BountyHunter) {}
 
 void BountyHunterScroll::Listen(GameManager& run) {
     hooks_.Hook(run, run.OnSmallBossDeath, this, &BountyHunterScroll::OnBossDeath);
     hooks_.Hook(run, run.OnBigBossDeath, this, &BountyHunterScroll::OnBossDeath);
 }
 
-void BountyHunterScroll::Restored() {
-    RaiseDamage(*this, RunSheet(), currentMultiplier, true, TempBuffName::BountyHunter,
-                currentMultiplier);
-}
-
-void BountyHunterScroll::ReadOwnFields(RowReader& row) {
-    row.Read("dmgMultiplier", dmgMultiplier);
-}
-
 void BountyHunterScroll::OnBossDeath(BaseEnemy* /*enemy*/) {
-    if (currentMultiplier > maxMultiplier()) {
-        return;
-    }
-    const float step = CappedStep(currentMultiplier, dmgMultiplier, maxMultiplier());
-    RaiseDamage(*this, RunSheet(), step, true, TempBuffName::BountyHunter, currentMultiplier);
+    Raise();
 }
 
 // --- DungeonExpertScroll ---
 
 DungeonExpertScroll::DungeonExpertScroll(std::string assetName)
-    : StackingScroll(std::move(assetName)) {
-    SavedStack(currentMultiplier, 0.0f, [this] { return maxMultiplier(); });
-}
+    : DamageStackScroll(std::move(assetName), false, TempBuffName::DungeonExpert) {}
 
 void DungeonExpertScroll::Listen(GameManager& /*run*/) {
     // A bus subscription is not replaced by a second one, so a second grant starts over.
@@ -115,21 +117,8 @@ void DungeonExpertScroll::Listen(GameManager& /*run*/) {
         Bus::Subscribe<Bus::Named<"TriggerNextArea">>(this, &DungeonExpertScroll::AddPlayerDmg));
 }
 
-void DungeonExpertScroll::Restored() {
-    RaiseDamage(*this, RunSheet(), currentMultiplier, false, TempBuffName::DungeonExpert,
-                currentMultiplier);
-}
-
-void DungeonExpertScroll::ReadOwnFields(RowReader& row) {
-    row.Read("dmgMultiplier", dmgMultiplier);
-}
-
 void DungeonExpertScroll::AddPlayerDmg(Event::EventArgs& /*args*/) {
-    if (currentMultiplier > maxMultiplier()) {
-        return;
-    }
-    const float step = CappedStep(currentMultiplier, dmgMultiplier, maxMultiplier());
-    RaiseDamage(*this, RunSheet(), step, false, TempBuffName::DungeonExpert, currentMultiplier);
+    Raise();
 }
 
 // --- BossCritDmgStackScroll ---

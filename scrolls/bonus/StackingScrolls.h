@@ -15,12 +15,11 @@ class FlySword;
 /// Seconds of a buff that lasts for the rest of the run.
 inline constexpr float kRunLongBuffSeconds = 2147483648.0f;
 
-/// Each boss of the small or big kind that dies adds dmgMultiplier (up to the value) to the
-/// sword and pet damage multipliers directly and to the arrow damage multiplier as a run-long
-/// buff. The bonus reached is resumed.
-class BountyHunterScroll : public StackingScroll {
+/// A damage bonus that grows by dmgMultiplier (up to the value) at each of its events: on the
+/// sheet's sword damage multiplier (and the pets' too, when it says so) directly and on the
+/// arrow damage multiplier as a run-long buff from its source. The bonus reached is resumed.
+class DamageStackScroll : public StackingScroll {
 public:
-    explicit BountyHunterScroll(std::string assetName);
     float maxMultiplier() { return CurrentLevelValue(); }
 
     void ReadOwnFields(RowReader& row) override;
@@ -28,27 +27,36 @@ public:
     float dmgMultiplier = 0.05f;
     float currentMultiplier = 0.0f;
 
+protected:
+    DamageStackScroll(std::string assetName, bool withPets, const char* source);
+    /// One step of the bonus (nothing past the cap).
+    void Raise();
+
+private:
+    void Restored() override;
+    void Add(float step);
+
+    bool withPets_;
+    const char* source_;
+};
+
+/// Each boss of the small or big kind that dies raises the sword, pet and arrow damage.
+class BountyHunterScroll : public DamageStackScroll {
+public:
+    explicit BountyHunterScroll(std::string assetName);
+
 private:
     void Listen(GameManager& run) override;
-    void Restored() override;
     void OnBossDeath(BaseEnemy* enemy);
 };
 
-/// Each new area adds dmgMultiplier (up to the value) to the sword damage multiplier directly
-/// and to the arrow damage multiplier as a run-long buff. The bonus reached is resumed.
-class DungeonExpertScroll : public StackingScroll {
+/// Each new area raises the sword and arrow damage.
+class DungeonExpertScroll : public DamageStackScroll {
 public:
     explicit DungeonExpertScroll(std::string assetName);
-    float maxMultiplier() { return CurrentLevelValue(); }
-
-    void ReadOwnFields(RowReader& row) override;
-
-    float dmgMultiplier = 0.05f;
-    float currentMultiplier = 0.0f;
 
 private:
     void Listen(GameManager& run) override;
-    void Restored() override;
     void AddPlayerDmg(Event::EventArgs& args);
 };
 

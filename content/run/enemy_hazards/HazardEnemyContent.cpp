@@ -52,16 +52,6 @@ using Engine::Color;
 using Engine::ShapeRenderer;
 using Process = std::shared_ptr<Skill::BaseSkillProcess>;
 
-ShapeRenderer& Shape(Engine::SceneObject& object, ShapeRenderer::Shape shape, const glm::vec3& size,
-                     Color color, const glm::vec3& offset = glm::vec3(0)) {
-    auto& renderer = object.AddComponent<ShapeRenderer>();
-    renderer.shape = shape;
-    renderer.size = size;
-    renderer.color = color;
-    renderer.offset = offset;
-    return renderer;
-}
-
 void EndAfter(Engine::SceneObject& root, float seconds) {
     auto& end = root.AddComponent<Game::AutoDestroy>();
     end.destroyTime = seconds;

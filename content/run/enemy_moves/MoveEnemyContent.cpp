@@ -48,16 +48,6 @@ using SkillPtr = std::shared_ptr<const Skill::SkillConfig>;
 constexpr float kFarRange = 30.0f;  // cast as soon as the hero is on the path
 constexpr float kOnce = 999.0f;     // a process that runs for the enemy's whole life
 
-ShapeRenderer& Shape(Engine::SceneObject& object, ShapeRenderer::Shape shape, const glm::vec3& size,
-                     Color color, const glm::vec3& offset = glm::vec3(0)) {
-    auto& renderer = object.AddComponent<ShapeRenderer>();
-    renderer.shape = shape;
-    renderer.size = size;
-    renderer.color = color;
-    renderer.offset = offset;
-    return renderer;
-}
-
 // Something shown for a while that then goes (effects, telegraphs).
 Engine::ObjectTemplate Passing(const std::string& key, ShapeRenderer::Shape shape,
                                const glm::vec3& size, Color color, float seconds,

@@ -37,16 +37,6 @@ using Creature::Enemy::EnemyConfig;
 using Engine::Color;
 using Engine::ShapeRenderer;
 
-ShapeRenderer& Shape(Engine::SceneObject& object, ShapeRenderer::Shape shape, const glm::vec3& size,
-                     Color color, const glm::vec3& offset = glm::vec3(0)) {
-    auto& renderer = object.AddComponent<ShapeRenderer>();
-    renderer.shape = shape;
-    renderer.size = size;
-    renderer.color = color;
-    renderer.offset = offset;
-    return renderer;
-}
-
 // A flat disc on the ground that goes after `seconds` of game time.
 Engine::ObjectTemplate GroundMark(const std::string& key, float diameter, Color color,
                                   float seconds) {

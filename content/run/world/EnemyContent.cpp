@@ -35,6 +35,16 @@ void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy)
     AddEnemyNumbers(root, enemy);
 }
 
+Engine::ShapeRenderer& Shape(Engine::SceneObject& object, Engine::ShapeRenderer::Shape shape,
+                             const glm::vec3& size, Engine::Color color, const glm::vec3& offset) {
+    auto& renderer = object.AddComponent<Engine::ShapeRenderer>();
+    renderer.shape = shape;
+    renderer.size = size;
+    renderer.color = color;
+    renderer.offset = offset;
+    return renderer;
+}
+
 Engine::SceneObject& Child(Engine::SceneObject& root, const char* name, const glm::vec3& offset) {
     Engine::SceneObject& child = root.GetScene().CreateObject(name, &root);
     child.GetTransform().SetLocalPosition(offset);

@@ -8,6 +8,7 @@
 
 #include "creatures/enemy/EnemyConfig.h"
 #include "engine/render/Color.h"
+#include "engine/render/ShapeRenderer.h"
 #include "run/world/StageEnemyData.h"
 
 namespace Engine {
@@ -48,6 +49,11 @@ void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Colo
 /// What every enemy body carries besides its shape: its status set with the badges that show
 /// its statuses over the body, and its floating numbers, bound to the enemy.
 void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy);
+
+/// A shape drawn on object (bodies, effects, telegraphs), offset from its origin.
+Engine::ShapeRenderer& Shape(Engine::SceneObject& object, Engine::ShapeRenderer::Shape shape,
+                             const glm::vec3& size, Engine::Color color,
+                             const glm::vec3& offset = glm::vec3(0));
 
 /// A marker child of an enemy body at that offset (slots, origins, effects).
 Engine::SceneObject& Child(Engine::SceneObject& root, const char* name, const glm::vec3& offset);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/templates/BuyButtonTemplate.h"
+#include "content/ui/UiPalette.h"
 #include "content/ui/UiParts.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/SceneObject.h"
@@ -23,6 +24,9 @@ namespace Quarn::Content {
 namespace {
 
 using Ui::Child;
+using Ui::kPanel;
+using Ui::kPanelEdge;
+using Ui::kShade;
 using Ui::Label;
 using Ui::Plate;
 using Ui::Rect;
@@ -32,9 +36,6 @@ using Engine::RectTransform;
 using Engine::SceneObject;
 using Engine::TextAnchor;
 
-const Color kShade = Color{0.0f, 0.0f, 0.0f, 0.7f};
-const Color kCard = Color::FromBytes(40, 46, 62);
-const Color kIconBack = Color::FromBytes(24, 28, 38);
 const Color kEquip = Color::FromBytes(76, 175, 80);
 const Color kArrow = Color::FromBytes(70, 80, 104);
 
@@ -68,7 +69,7 @@ void BuildScrollPreview(SceneObject& root) {
 
     SceneObject& card = Child(root, "Card");
     Rect(card).SetSizeDelta({860.0f, 1100.0f});
-    Plate(card, kCard);
+    Plate(card, kPanel);
     card.AddComponent<Engine::Button>();  // a press on the card does not close the panel
     panel.scaleOpen = true;
     panel.scaleRoot = &Rect(card);
@@ -76,7 +77,7 @@ void BuildScrollPreview(SceneObject& root) {
     SceneObject& iconBack = Child(card, "IconBack");
     Rect(iconBack).SetSizeDelta({300.0f, 300.0f});
     Rect(iconBack).SetAnchoredPosition({0.0f, 320.0f});
-    Plate(iconBack, kIconBack, false);
+    Plate(iconBack, kPanelEdge, false);
     SceneObject& icon = Child(iconBack, "Icon");
     Rect(icon).StretchToParent();
     Rect(icon).SetSizeDelta({-40.0f, -40.0f});
@@ -103,7 +104,7 @@ void BuildScrollPreview(SceneObject& root) {
     SceneObject& bar = Child(card, "Copies");
     Rect(bar).SetSizeDelta({600.0f, 44.0f});
     Rect(bar).SetAnchoredPosition({0.0f, -330.0f});
-    Plate(bar, kIconBack, false);
+    Plate(bar, kPanelEdge, false);
     SceneObject& fill = Child(bar, "Fill");
     Rect(fill).StretchToParent();
     Plate(fill, kEquip, false);

@@ -10,6 +10,7 @@
 #include "content/run_ui/RunPanelTemplates.h"
 #include "content/run_ui/RunScrollViews.h"
 #include "content/templates/DialogTemplates.h"
+#include "content/ui/UiPalette.h"
 #include "content/ui/UiParts.h"
 #include "creatures/skills/SkillConfig.h"
 #include "creatures/skills/upgrade/PassiveSkillContainer.h"
@@ -62,11 +63,15 @@ using Engine::Color;
 using Engine::SceneObject;
 using Engine::TextAnchor;
 using Localization::QuarnLocalization;
+using Ui::Bind;
 using Ui::Child;
+using Ui::kAccent;
+using Ui::kPanel;
 using Ui::Label;
 using Ui::Placed;
 using Ui::Plate;
 using Ui::Rect;
+using Ui::ShadedPanel;
 
 // The phone's unsafe edges on the 1080x1920 canvas: the notch or camera above, the home
 // indicator below. Nothing the player reads or presses sits in them.
@@ -78,8 +83,6 @@ constexpr float kSideButtonsTop = 230.0f;
 constexpr float kSideStep = 90.0f;
 
 const Color kBarBack = Color{0.0f, 0.0f, 0.0f, 0.55f};
-const Color kPanel = Color::FromBytes(40, 46, 62);
-const Color kAccent = Color::FromBytes(255, 210, 74);
 const Color kBoss = Color::FromBytes(220, 60, 60);
 const Color kUltimate = Color::FromBytes(170, 90, 240);
 const Color kExp = Color::FromBytes(80, 170, 255);
@@ -486,17 +489,6 @@ void BuildDebugControls(SceneObject& safe) {
 
 // --- pause menu and pack panel ------------------------------------------------------------
 
-SceneObject& PanelBody(SceneObject& root, glm::vec2 size) {
-    root.AddComponent<Engine::RectTransform>().StretchToParent();
-    SceneObject& shade = Child(root, "Shade");
-    Rect(shade).StretchToParent();
-    Plate(shade, Color{0.0f, 0.0f, 0.0f, 0.7f});
-    SceneObject& body = Child(root, "Body");
-    Rect(body).SetSizeDelta(size);
-    Plate(body, kPanel);
-    return body;
-}
-
 Engine::Button& Readout(SceneObject& parent, std::string name, glm::vec2 position,
                         const std::string& caption, Engine::Text** value) {
     SceneObject& box = Placed(parent, std::move(name), position, {440.0f, 120.0f});
@@ -519,18 +511,8 @@ void BindTip(Engine::Button& button, UI::UIPauseMenuPanel& panel, Method method)
     }));
 }
 
-template <class Panel, class Method>
-void Bind(Engine::Button& button, Panel& panel, Method method) {
-    Engine::Ref<Panel> self(&panel);
-    button.onClick.Add(std::function<void()>([self, method] {
-        if (self) {
-            ((*self).*method)();
-        }
-    }));
-}
-
 void BuildPauseMenu(SceneObject& root, Engine::TemplateRegistry& templates) {
-    SceneObject& body = PanelBody(root, {1000.0f, 1500.0f});
+    SceneObject& body = ShadedPanel(root, {1000.0f, 1500.0f}, kPanel);
     auto& panel = root.AddComponent<UI::UIPauseMenuPanel>();
     panel.scaleOpen = true;
     panel.scaleRoot = &Rect(body);
@@ -609,7 +591,7 @@ void BuildPauseMenu(SceneObject& root, Engine::TemplateRegistry& templates) {
 }
 
 void BuildPackPanel(SceneObject& root, Engine::TemplateRegistry& templates) {
-    SceneObject& body = PanelBody(root, {1000.0f, 1500.0f});
+    SceneObject& body = ShadedPanel(root, {1000.0f, 1500.0f}, kPanel);
     auto& panel = root.AddComponent<UI::UIPackPanel>();
     panel.scaleOpen = true;
     panel.scaleRoot = &Rect(body);

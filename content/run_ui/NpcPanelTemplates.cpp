@@ -9,6 +9,7 @@
 #include "content/run_ui/RunPanelTemplates.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
+#include "content/ui/UiPalette.h"
 #include "content/ui/UiParts.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/SceneObject.h"
@@ -39,17 +40,20 @@ using Engine::Color;
 using Engine::SceneObject;
 using Engine::TextAnchor;
 using Localization::QuarnLocalization;
+using Ui::Bind;
 using Ui::Child;
+using Ui::kAccent;
+using Ui::kAction;
+using Ui::kDismiss;
+using Ui::kShade;
 using Ui::Label;
 using Ui::Placed;
 using Ui::Plate;
 using Ui::Rect;
+using Ui::ShadedPanel;
 
 const Color kBody = Color::FromBytes(48, 40, 58);
-const Color kOffer = Color::FromBytes(70, 150, 230);
-const Color kLeave = Color::FromBytes(120, 120, 130);
 const Color kSlot = Color::FromBytes(70, 62, 86);
-const Color kAccent = Color::FromBytes(255, 210, 74);
 // The wheel's slots, 45 degrees apart.
 constexpr int kWheelSlots = 8;
 // The merchant's shop: five table slots and one for the trade perk's extra good.
@@ -87,28 +91,6 @@ BuyButton::UIBuyButton* BuyButtonAt(SceneObject& parent, std::string name, glm::
     return button;
 }
 
-// A full-screen shade with the panel's body; returns the body.
-SceneObject& Frame(SceneObject& root, glm::vec2 size) {
-    root.AddComponent<Engine::RectTransform>().StretchToParent();
-    SceneObject& shade = Child(root, "Shade");
-    Rect(shade).StretchToParent();
-    Plate(shade, Color{0.0f, 0.0f, 0.0f, 0.7f});
-    SceneObject& body = Child(root, "Body");
-    Rect(body).SetSizeDelta(size);
-    Plate(body, kBody);
-    return body;
-}
-
-template <class Panel>
-void OnClick(Engine::Button& button, Panel& panel, void (Panel::*method)()) {
-    Engine::Ref<Panel> self(&panel);
-    button.onClick.Add([self, method] {
-        if (self) {
-            ((*self).*method)();
-        }
-    });
-}
-
 void Title(SceneObject& body, const char* key, float y) {
     TextAt(body, "Title", {0.0f, y}, 72.0f).SetText(QuarnLocalization::Get(key));
 }
@@ -123,7 +105,7 @@ const std::vector<Row>& NoRows() {
 // --- angel ----------------------------------------------------------------------------------
 
 void BuildAngelPanel(SceneObject& root) {
-    SceneObject& body = Frame(root, {900.0f, 1400.0f});
+    SceneObject& body = ShadedPanel(root, {900.0f, 1400.0f}, kBody);
     auto& panel = root.AddComponent<UI::UIAngelPanel>();
     panel.angelTable = []() -> const std::vector<Game::AngelItemData>& {
         return Main::MainManager::IsExist() ? Main::MainManager::Instance()->AngelRouletteData()
@@ -158,12 +140,12 @@ void BuildAngelPanel(SceneObject& root) {
     SceneObject& pointer = Placed(body, "Pointer", {0.0f, 500.0f}, {40.0f, 70.0f});
     Plate(pointer, kAccent, false);
 
-    Engine::Button& spin = ButtonAt(body, "Spin", {0.0f, -350.0f}, kOffer, "UIAngelPanel_Spin");
-    OnClick(spin, panel, &UI::UIAngelPanel::OnClickSpin);
+    Engine::Button& spin = ButtonAt(body, "Spin", {0.0f, -350.0f}, kAction, "UIAngelPanel_Spin");
+    Bind(spin, panel, &UI::UIAngelPanel::OnClickSpin);
     panel.m_spinButton = &spin;
     panel.AdRollBtn = BuyButtonAt(body, "AdRollBtn", {0.0f, -480.0f}, {480.0f, 100.0f});
-    Engine::Button& leave = ButtonAt(body, "Leave", {0.0f, -600.0f}, kLeave, "UINPCPanel_Leave");
-    OnClick<UI::UIPanel>(leave, panel, &UI::UIPanel::ClosePanel);
+    Engine::Button& leave = ButtonAt(body, "Leave", {0.0f, -600.0f}, kDismiss, "UINPCPanel_Leave");
+    Bind<UI::UIPanel>(leave, panel, &UI::UIPanel::ClosePanel);
     panel.endBtn = &leave.GetSceneObject();
     root.SetActive(false);
 }
@@ -195,7 +177,7 @@ void BuildShopSlot(SceneObject& parent, int index, UI::UIMerchantPanel& panel) {
 }
 
 void BuildMerchantPanel(SceneObject& root) {
-    SceneObject& body = Frame(root, {980.0f, 1500.0f});
+    SceneObject& body = ShadedPanel(root, {980.0f, 1500.0f}, kBody);
     auto& panel = root.AddComponent<UI::UIMerchantPanel>();
     panel.merchantTable = []() -> const std::vector<Game::MerchantItemData>& {
         return Main::MainManager::IsExist() ? Main::MainManager::Instance()->MerchantData()
@@ -207,8 +189,8 @@ void BuildMerchantPanel(SceneObject& root) {
         BuildShopSlot(shop, i, panel);
     }
     panel.m_rerollBtn = BuyButtonAt(body, "RerollBtn", {0.0f, -530.0f}, {480.0f, 100.0f});
-    Engine::Button& leave = ButtonAt(body, "Leave", {0.0f, -650.0f}, kLeave, "UINPCPanel_Leave");
-    OnClick(leave, panel, &UI::UIMerchantPanel::OnClickExit);
+    Engine::Button& leave = ButtonAt(body, "Leave", {0.0f, -650.0f}, kDismiss, "UINPCPanel_Leave");
+    Bind(leave, panel, &UI::UIMerchantPanel::OnClickExit);
     root.SetActive(false);
 }
 
@@ -236,7 +218,7 @@ UI::UIDevilItem& BuildDevilSide(SceneObject& body, const char* name, const char*
 }
 
 void BuildDevilPanel(SceneObject& root) {
-    SceneObject& body = Frame(root, {900.0f, 1400.0f});
+    SceneObject& body = ShadedPanel(root, {900.0f, 1400.0f}, kBody);
     auto& panel = root.AddComponent<UI::UINPCDevilPanel>();
     panel.devilTable = []() -> const std::vector<Game::DevilItemData>& {
         return Main::MainManager::IsExist() ? Main::MainManager::Instance()->DevilData()
@@ -264,8 +246,8 @@ void BuildBlackSmithPanel(SceneObject& root) {
     panel.ADRefreshBtn = BuyButtonAt(body, "ADRefreshBtn", {0.0f, -334.0f}, {420.0f, 80.0f});
     panel.ADRefreshBtn->GetSceneObject().SetActive(false);
     Engine::Button& back =
-        ButtonAt(body, "Back", {0.0f, -440.0f}, kLeave, "UINPCPanel_Leave", {420.0f, 120.0f});
-    OnClick(back, panel, &UI::UIBlackSmithPanel::OnClickBack);
+        ButtonAt(body, "Back", {0.0f, -440.0f}, kDismiss, "UINPCPanel_Leave", {420.0f, 120.0f});
+    Bind(back, panel, &UI::UIBlackSmithPanel::OnClickBack);
     panel.backBtn = &back.GetSceneObject();
     back.GetSceneObject().SetActive(false);
 }
@@ -273,7 +255,7 @@ void BuildBlackSmithPanel(SceneObject& root) {
 // --- rewards --------------------------------------------------------------------------------
 
 void BuildGetEventPanel(SceneObject& root) {
-    SceneObject& body = Frame(root, {1020.0f, 1000.0f});
+    SceneObject& body = ShadedPanel(root, {1020.0f, 1000.0f}, kBody);
     auto& panel = root.AddComponent<UI::UIGetEventPanel>();
     Title(body, "UIGetEventPanel_Title", 400.0f);
     SceneObject& cards = Placed(body, "Cards", {0.0f, 20.0f}, {980.0f, 620.0f});
@@ -287,14 +269,14 @@ void BuildGetEventPanel(SceneObject& root) {
     panel.buffItemRoot = &cards;
     panel.buffItemTemplate = ScrollCardTemplate();
     Engine::Button& confirm =
-        ButtonAt(body, "Confirm", {0.0f, -400.0f}, kOffer, "UIGetEventPanel_Confirm");
-    OnClick(confirm, panel, &UI::UIGetEventPanel::CloseSelectPanel);
+        ButtonAt(body, "Confirm", {0.0f, -400.0f}, kAction, "UIGetEventPanel_Confirm");
+    Bind(confirm, panel, &UI::UIGetEventPanel::CloseSelectPanel);
     panel.confirmBtn = &confirm;
     root.SetActive(false);
 }
 
 void BuildGetItemPanel(SceneObject& root) {
-    SceneObject& body = Frame(root, {800.0f, 800.0f});
+    SceneObject& body = ShadedPanel(root, {800.0f, 800.0f}, kBody);
     auto& panel = root.AddComponent<UI::UIGetItemPanel>();
     Title(body, "Common_YouGet", 280.0f);
     SceneObject& view = Placed(body, "UIItem", {0.0f, 40.0f}, {200.0f, 200.0f});
@@ -302,8 +284,8 @@ void BuildGetItemPanel(SceneObject& root) {
     Rect(view).SetSizeDelta({200.0f, 200.0f});
     panel.m_uiItem = view.GetComponent<Common::UIItem>();
     Engine::Button& confirm =
-        ButtonAt(body, "Confirm", {0.0f, -270.0f}, kOffer, "UIGetEventPanel_Confirm");
-    OnClick<UI::UIPanel>(confirm, panel, &UI::UIPanel::ClosePanel);
+        ButtonAt(body, "Confirm", {0.0f, -270.0f}, kAction, "UIGetEventPanel_Confirm");
+    Bind<UI::UIPanel>(confirm, panel, &UI::UIPanel::ClosePanel);
     panel.confirmBtn = &confirm;
     root.SetActive(false);
 }

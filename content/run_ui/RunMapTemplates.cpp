@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/run_ui/RunScrollViews.h"
+#include "content/ui/UiPalette.h"
 #include "content/ui/UiParts.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TemplateRegistry.h"
@@ -35,25 +36,15 @@ using Engine::TextAnchor;
 using Game::EventType;
 using Localization::QuarnLocalization;
 using Ui::Child;
+using Ui::kAction;
+using Ui::kDismiss;
 using Ui::Label;
 using Ui::Placed;
 using Ui::Plate;
 using Ui::Rect;
+using Ui::ShadedPanel;
 
 const Color kBody = Color::FromBytes(36, 42, 58);
-const Color kLeave = Color::FromBytes(120, 120, 130);
-const Color kButton = Color::FromBytes(70, 150, 230);
-
-SceneObject& Frame(SceneObject& root, glm::vec2 size) {
-    root.AddComponent<Engine::RectTransform>().StretchToParent();
-    SceneObject& shade = Child(root, "Shade");
-    Rect(shade).StretchToParent();
-    Plate(shade, Color{0.0f, 0.0f, 0.0f, 0.7f});
-    SceneObject& body = Child(root, "Body");
-    Rect(body).SetSizeDelta(size);
-    Plate(body, kBody);
-    return body;
-}
 
 Engine::Button& Button(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size,
                        const Color& color, const char* textKey) {
@@ -98,7 +89,7 @@ void BuildAreaNode(SceneObject& root) {
 }
 
 void BuildMapPanel(SceneObject& root) {
-    SceneObject& body = Frame(root, {1000.0f, 1600.0f});
+    SceneObject& body = ShadedPanel(root, {1000.0f, 1600.0f}, kBody);
     auto& panel = root.AddComponent<UI::UIMapPanel>();
     panel.typeIconSelector = &AreaNodeIcons();
     SceneObject& title = Placed(body, "Title", {0.0f, 720.0f}, {900.0f, 100.0f});
@@ -127,7 +118,7 @@ void BuildMapPanel(SceneObject& root) {
         BuildAreaNode(node);
     });
     Engine::Button& close =
-        Button(body, "Close", {0.0f, -720.0f}, {420.0f, 110.0f}, kLeave, "UINPCPanel_Leave");
+        Button(body, "Close", {0.0f, -720.0f}, {420.0f, 110.0f}, kDismiss, "UINPCPanel_Leave");
     Engine::Ref<UI::UIMapPanel> self(&panel);
     close.onClick.Add([self] {
         if (self) {
@@ -173,7 +164,7 @@ void BuildDescEntry(SceneObject& root) {
 }
 
 void BuildWeaponPanel(SceneObject& root) {
-    SceneObject& body = Frame(root, {1000.0f, 1700.0f});
+    SceneObject& body = ShadedPanel(root, {1000.0f, 1700.0f}, kBody);
     auto& panel = root.AddComponent<UI::UIWeaponPanel>();
     panel.behindLevelDescColor = Color::FromBytes(150, 150, 160);
     panel.curLevelDescColor = Color::FromBytes(255, 210, 74);
@@ -194,7 +185,7 @@ void BuildWeaponPanel(SceneObject& root) {
         ScrollingColumn(body, "Levels", {0.0f, -420.0f}, {900.0f, 440.0f}, 4.0f).content;
     panel.descEntryTemplate = Engine::ObjectTemplate("UIWeaponDescEntry", &BuildDescEntry);
     Engine::Button& close =
-        Button(body, "Close", {0.0f, -770.0f}, {420.0f, 110.0f}, kLeave, "UINPCPanel_Leave");
+        Button(body, "Close", {0.0f, -770.0f}, {420.0f, 110.0f}, kDismiss, "UINPCPanel_Leave");
     Engine::Ref<UI::UIWeaponPanel> self(&panel);
     close.onClick.Add([self] {
         if (self) {
@@ -243,10 +234,10 @@ void BuildMapAndCodexButtons(SceneObject& canvas, UI::UIManager& manager) {
     Rect(corner).SetSizeDelta({180.0f, 170.0f});
     Rect(corner).SetAnchoredPosition({-20.0f, -280.0f});
     Engine::Button& map =
-        Button(corner, "Map", {0.0f, 45.0f}, {180.0f, 80.0f}, kButton, "UIMapPanel_Open");
+        Button(corner, "Map", {0.0f, 45.0f}, {180.0f, 80.0f}, kAction, "UIMapPanel_Open");
     map.onClick.Add([] { Bus::Send<Bus::OpenMapPanel>(); });
     Engine::Button& codex =
-        Button(corner, "Codex", {0.0f, -45.0f}, {180.0f, 80.0f}, kButton, "UIWeaponPanel_Open");
+        Button(corner, "Codex", {0.0f, -45.0f}, {180.0f, 80.0f}, kAction, "UIWeaponPanel_Open");
     Engine::Ref<UI::UIManager> owner(&manager);
     codex.onClick.Add([owner] {
         if (owner) {

@@ -11,6 +11,7 @@
 #include "content/run_ui/RunMapTemplates.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
+#include "content/ui/UiPalette.h"
 #include "content/ui/UiParts.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "engine/assets/ObjectTemplate.h"
@@ -49,17 +50,19 @@ namespace {
 using Engine::Color;
 using Engine::SceneObject;
 using Engine::TextAnchor;
+using Ui::Bind;
 using Ui::Child;
+using Ui::kAccent;
+using Ui::kAction;
+using Ui::kDismiss;
+using Ui::kPanel;
+using Ui::kShade;
 using Ui::Label;
 using Ui::Placed;
 using Ui::Plate;
 using Ui::Rect;
+using Ui::ShadedPanel;
 
-const Color kShade{0.0f, 0.0f, 0.0f, 0.7f};
-const Color kPanel = Color::FromBytes(40, 46, 62);
-const Color kAccent = Color::FromBytes(255, 210, 74);
-const Color kConfirm = Color::FromBytes(70, 150, 230);
-const Color kGiveUp = Color::FromBytes(120, 120, 130);
 constexpr int kLevelMarks = 7;  // the weapon chains have seven levels
 // Where the camera keeps the hero on the 1080x1920 canvas, from its centre.
 constexpr glm::vec2 kHeroNumbersAt{0.0f, -260.0f};
@@ -101,18 +104,6 @@ SceneObject& Outline(SceneObject& parent, const Color& color, float thickness) {
     return outline;
 }
 
-// A full-screen panel root with the shade behind its body; returns the body.
-SceneObject& PanelFrame(SceneObject& root, glm::vec2 bodySize) {
-    root.AddComponent<Engine::RectTransform>().StretchToParent();
-    SceneObject& shade = Child(root, "Shade");
-    Rect(shade).StretchToParent();
-    Plate(shade, kShade);
-    SceneObject& body = Child(root, "Body");
-    Rect(body).SetSizeDelta(bodySize);
-    Plate(body, kPanel);
-    return body;
-}
-
 Engine::Text& PlacedLabel(SceneObject& parent, std::string name, glm::vec2 position, glm::vec2 size,
                           float fontSize, bool bold = false) {
     SceneObject& object = Placed(parent, std::move(name), position, size);
@@ -132,16 +123,6 @@ Engine::Button& TextButton(SceneObject& parent, std::string name, glm::vec2 posi
         *label = &caption;
     }
     return button;
-}
-
-template <class Panel, class Method>
-void Bind(Engine::Button& button, Panel& panel, Method method) {
-    Engine::Ref<Panel> self(&panel);
-    button.onClick.Add([self, method] {
-        if (self) {
-            ((*self).*method)();
-        }
-    });
 }
 
 // --- cards ----------------------------------------------------------------------------------
@@ -282,7 +263,7 @@ Engine::ObjectTemplate ScrollCardTemplate() {
 
 void BuildChoicePanel(SceneObject& root, UI::UISelectEventPanel& panel,
                       Engine::ObjectTemplate card) {
-    SceneObject& body = PanelFrame(root, {1020.0f, 1100.0f});
+    SceneObject& body = ShadedPanel(root, {1020.0f, 1100.0f}, kPanel);
     panel.scaleOpen = true;
     panel.scaleRoot = &Rect(body);
 
@@ -296,7 +277,7 @@ void BuildChoicePanel(SceneObject& root, UI::UISelectEventPanel& panel,
     panel.confirmBtnEffect = &Plate(glow, Color{kAccent.r, kAccent.g, kAccent.b, 0.45f}, false);
     Engine::Text* label = nullptr;
     Engine::Button& confirm =
-        TextButton(body, "Confirm", {0.0f, -440.0f}, {420.0f, 120.0f}, kConfirm, &label);
+        TextButton(body, "Confirm", {0.0f, -440.0f}, {420.0f, 120.0f}, kAction, &label);
     panel.confirmBtn = &confirm;
     panel.confirmBtnLabel = label;
     Bind(confirm, panel, &UI::UISelectEventPanel::OnClickConfirmBtn);
@@ -305,7 +286,7 @@ void BuildChoicePanel(SceneObject& root, UI::UISelectEventPanel& panel,
 
 void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
                         std::optional<Engine::ObjectTemplate> itemView) {
-    SceneObject& body = PanelFrame(root, {1000.0f, 1300.0f});
+    SceneObject& body = ShadedPanel(root, {1000.0f, 1300.0f}, kPanel);
     panel.scaleOpen = true;
     panel.scaleRoot = &Rect(body);
 
@@ -363,7 +344,7 @@ void BuildGameOverPanel(SceneObject& root, UI::UIGameOverPanel& panel,
 
     Engine::Text* restartLabel = nullptr;
     Engine::Button& restart =
-        TextButton(body, "Restart", {-230.0f, -480.0f}, {400.0f, 130.0f}, kConfirm, &restartLabel);
+        TextButton(body, "Restart", {-230.0f, -480.0f}, {400.0f, 130.0f}, kAction, &restartLabel);
     restartLabel->SetText(Localization::QuarnLocalization::Get("UIGameOverPanel_Restart"));
     Bind(restart, panel, &UI::UIGameOverPanel::OnRestart);
     Engine::Text* homeLabel = nullptr;
@@ -379,7 +360,7 @@ namespace {
 // --- death and revive -----------------------------------------------------------------------
 
 void BuildYouAreDeadPanel(SceneObject& root) {
-    SceneObject& body = PanelFrame(root, {900.0f, 1000.0f});
+    SceneObject& body = ShadedPanel(root, {900.0f, 1000.0f}, kPanel);
     auto& panel = root.AddComponent<UI::UIYouAreDeadPanel>();
     panel.titleLabel = &PlacedLabel(body, "Title", {0.0f, 350.0f}, {820.0f, 140.0f}, 72.0f, true);
     panel.titleLabel->SetColor(Color::FromBytes(240, 90, 90));
@@ -395,14 +376,14 @@ void BuildYouAreDeadPanel(SceneObject& root) {
 
     Engine::Text* giveUpLabel = nullptr;
     Engine::Button& giveUp =
-        TextButton(body, "GiveUp", {0.0f, -330.0f}, {420.0f, 120.0f}, kGiveUp, &giveUpLabel);
+        TextButton(body, "GiveUp", {0.0f, -330.0f}, {420.0f, 120.0f}, kDismiss, &giveUpLabel);
     panel.giveUpLabel = giveUpLabel;
     Bind(giveUp, panel, &UI::UIYouAreDeadPanel::OnGiveUp);
     root.SetActive(false);
 }
 
 void BuildRevivePanel(SceneObject& root) {
-    SceneObject& body = PanelFrame(root, {900.0f, 700.0f});
+    SceneObject& body = ShadedPanel(root, {900.0f, 700.0f}, kPanel);
     auto& panel = root.AddComponent<UI::UIRevivePanel>();
     panel.reviveMsg =
         &PlacedLabel(body, "ReviveMsg", {0.0f, 150.0f}, {820.0f, 160.0f}, 64.0f, true);
@@ -410,7 +391,7 @@ void BuildRevivePanel(SceneObject& root) {
     panel.continueMsg = &PlacedLabel(body, "ContinueMsg", {0.0f, -20.0f}, {820.0f, 120.0f}, 44.0f);
     Engine::Text* okLabel = nullptr;
     Engine::Button& ok =
-        TextButton(body, "Continue", {0.0f, -230.0f}, {380.0f, 120.0f}, kConfirm, &okLabel);
+        TextButton(body, "Continue", {0.0f, -230.0f}, {380.0f, 120.0f}, kAction, &okLabel);
     okLabel->SetText(Localization::QuarnLocalization::Get("UIRevivePanel_Continue"));
     Bind(ok, panel, &UI::UIPanel::ClosePanel);
     root.SetActive(false);

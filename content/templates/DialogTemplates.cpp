@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/templates/BuyButtonTemplate.h"
+#include "content/ui/UiPalette.h"
 #include "content/ui/UiParts.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Ref.h"
@@ -33,6 +34,9 @@ namespace Quarn::Content {
 namespace {
 
 using Ui::Child;
+using Ui::kAccent;
+using Ui::kPanel;
+using Ui::kPanelEdge;
 using Ui::Label;
 using Ui::Plate;
 using Ui::Rect;
@@ -46,11 +50,8 @@ constexpr int kDialogButtonSlots = 4;
 constexpr float kItemSize = 160.0f;
 
 const Color kShade = Color{0.0f, 0.0f, 0.0f, 0.6f};
-const Color kPanel = Color::FromBytes(40, 46, 62);
-const Color kPanelEdge = Color::FromBytes(24, 28, 38);
 const Color kTipPanel = Color::FromBytes(22, 24, 32, 235);
 const Color kToastPanel = Color::FromBytes(20, 20, 20, 220);
-const Color kAccent = Color::FromBytes(255, 210, 74);
 const Color kClose = Color::FromBytes(200, 64, 64);
 
 Engine::LayoutElement& Ignore(SceneObject& object) {

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "content/ui/UiPalette.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Color.h"
@@ -45,6 +46,18 @@ Engine::Image& Plate(Engine::SceneObject& object, const Engine::Color& color, bo
     image.SetColor(color);
     image.raycastTarget = raycast;
     return image;
+}
+
+Engine::SceneObject& ShadedPanel(Engine::SceneObject& root, glm::vec2 size,
+                                 const Engine::Color& body) {
+    root.AddComponent<Engine::RectTransform>().StretchToParent();
+    Engine::SceneObject& shade = Child(root, "Shade");
+    Rect(shade).StretchToParent();
+    Plate(shade, kShade);
+    Engine::SceneObject& made = Child(root, "Body");
+    Rect(made).SetSizeDelta(size);
+    Plate(made, body);
+    return made;
 }
 
 }  // namespace Quarn::Content::Ui

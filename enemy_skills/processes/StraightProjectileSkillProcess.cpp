@@ -39,6 +39,7 @@ glm::vec3 StraightProjectileSkillProcess::SpawnPoint(Creature::Creature& creatur
 }
 
 Engine::Task<void> StraightProjectileSkillProcess::SkillStart(Creature::Creature* creature) {
+    BeginCast();
     if (creature == nullptr) {
         co_return;
     }
@@ -60,9 +61,14 @@ Engine::Task<void> StraightProjectileSkillProcess::SkillStart(Creature::Creature
     const glm::vec3 dir =
         IsAimHero ? EnemySteps::NormalizeOrZero(EnemySteps::HeroPosition(*caster.Get()) - spawn)
                   : kDownTheLane;
+    if (soundBeforeAim_) {
+        EnemySteps::PlayShotSound(shootSFX, kShotVolume, 0.0f);
+    }
     if (aimObj.IsValid()) {
-        CreateAimObj(spawn, aimObj, dir, glm::vec3(0.0f));
-        co_await Engine::Delay(kTelegraphWait);
+        if (showAimObj_) {
+            CreateAimObj(spawn, aimObj, dir, glm::vec3(0.0f));
+        }
+        co_await Engine::Delay(aimWait_);
     }
     if (destroyed.IsCancelled() || !EnemySteps::IsAlive(caster)) {
         co_return;
@@ -73,7 +79,9 @@ Engine::Task<void> StraightProjectileSkillProcess::SkillStart(Creature::Creature
         co_return;
     }
     CreateProjectile(*caster.Get(), dir, spawn);
-    EnemySteps::PlayShotSound(shootSFX, kShotVolume, 0.0f);
+    if (!soundBeforeAim_) {
+        EnemySteps::PlayShotSound(shootSFX, kShotVolume, 0.0f);
+    }
     co_await Engine::NextFrame();
 }
 

@@ -44,6 +44,17 @@ public:
     static constexpr float kTurnMaxAngle = 10.0f;
     static constexpr float kTelegraphWait = 0.3f;
     static constexpr float kShotVolume = 1.25f;
+
+protected:
+    /// Called as each cast starts, before anything is checked.
+    virtual void BeginCast() {}
+
+    /// The shot's sound plays as the aim starts instead of with the shot.
+    bool soundBeforeAim_ = false;
+    /// The aim object is shown while the cast waits for it (else the wait is kept, unseen).
+    bool showAimObj_ = true;
+    /// How long the cast waits when it has an aim object.
+    float aimWait_ = kTelegraphWait;
 };
 
 }  // namespace Quarn::Game

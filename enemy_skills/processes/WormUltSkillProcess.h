@@ -16,9 +16,11 @@ public:
     WormUltSkillProcess() {
         rotateToHeroDuration = 0.3f;
         IsAimHero = true;
+        soundBeforeAim_ = true;
+        showAimObj_ = false;
+        aimWait_ = kAimWait;
     }
     void InitProcess(Creature::Creature& creature) override;
-    Engine::Task<void> SkillStart(Creature::Creature* creature) override;
     /// The cooldown cut and count of one cast.
     void CutCooldown();
 
@@ -29,6 +31,9 @@ public:
     float fullCD = 0.0f;
 
     static constexpr float kAimWait = 0.5f;
+
+protected:
+    void BeginCast() override { CutCooldown(); }
 };
 
 }  // namespace Quarn::Game

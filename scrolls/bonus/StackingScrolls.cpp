@@ -28,8 +28,6 @@ namespace Quarn::Game {
 
 namespace {
 
-constexpr const char* kRecoverError = "argument error when recover scroll";
-
 constexpr std::array<std::pair<std::string_view, ScrollMaker>, 8> kClasses = {{
     {"BountyHunterScroll", &MakeScrollOf<BountyHunterScroll>},
     {"DungeonExpertScroll", &MakeScrollOf<DungeonExpertScroll>},
@@ -61,151 +59,81 @@ float CappedStep(float& current, float step, float cap) {
 
 }  // namespace
 
-// --- BountyHunterScroll ---
+// --- DamageStackScroll ---
 
-void BountyHunterScroll::OnTrigger() {
-    if (GameManager* run = gameManager.Get()) {
-        hooks_.Hook(*run, run->OnSmallBossDeath, this, &BountyHunterScroll::OnBossDeath);
-        hooks_.Hook(*run, run->OnBigBossDeath, this, &BountyHunterScroll::OnBossDeath);
-    }
+DamageStackScroll::DamageStackScroll(std::string assetName, bool withPets, const char* source)
+    : StackingScroll(std::move(assetName)), withPets_(withPets), source_(source) {
+    SavedStack(currentMultiplier, 0.0f, [this] { return maxMultiplier(); });
 }
 
-void BountyHunterScroll::Remove(int /*activeTimes*/) {
-    hooks_.Clear();
-}
-
-void BountyHunterScroll::ResetValue() {
-    hooks_.Clear();
-    currentMultiplier = 0.0f;
-}
-
-ScrollExtraData BountyHunterScroll::GetSaveData() {
-    return {currentMultiplier};
-}
-
-void BountyHunterScroll::LoadRecover(int /*activeTimes*/, const ScrollExtraData& args) {
-    UpdateCurrentValue();
-    OnTrigger();
-    const std::optional<float> saved = ScrollSaveValue::FloatAt(args, 0);
-    if (!saved) {
-        Engine::Log::Error(kRecoverError);
-        return;
-    }
-    // A record cannot lift the bonus past what the scroll can reach.
-    currentMultiplier = std::clamp(*saved, 0.0f, std::max(maxMultiplier(), 0.0f));
-    if (PlayerData* sheet = RunSheet()) {
-        AddToAttribute(sheet->Skill_DmgMultiplier, currentMultiplier);
-        AddToAttribute(sheet->Pet_DmgMultiplier, currentMultiplier);
-    }
-    AddRunLongBuff(*this, TempBuffName::BountyHunter, "NormalAtk_DmgMultiplier", currentMultiplier,
-                   false);
-}
-
-void BountyHunterScroll::ReadOwnFields(RowReader& row) {
+void DamageStackScroll::ReadOwnFields(RowReader& row) {
     row.Read("dmgMultiplier", dmgMultiplier);
 }
 
-void BountyHunterScroll::OnBossDeath(BaseEnemy* /*enemy*/) {
+void DamageStackScroll::Raise() {
     if (currentMultiplier > maxMultiplier()) {
         return;
     }
-    const float step = CappedStep(currentMultiplier, dmgMultiplier, maxMultiplier());
+    Add(CappedStep(currentMultiplier, dmgMultiplier, maxMultiplier()));
+}
+
+void DamageStackScroll::Restored() {
+    Add(currentMultiplier);
+}
+
+void DamageStackScroll::Add(float step) {
     if (PlayerData* sheet = RunSheet()) {
         AddToAttribute(sheet->Skill_DmgMultiplier, step);
-        AddToAttribute(sheet->Pet_DmgMultiplier, step);
+        if (withPets_) {
+            AddToAttribute(sheet->Pet_DmgMultiplier, step);
+        }
     }
-    AddRunLongBuff(*this, TempBuffName::BountyHunter, "NormalAtk_DmgMultiplier", currentMultiplier,
-                   false);
+    AddRunLongBuff(*this, source_, "NormalAtk_DmgMultiplier", currentMultiplier, false);
+}
+
+// --- BountyHunterScroll ---
+
+BountyHunterScroll::BountyHunterScroll(std::string assetName)
+    : DamageStackScroll(std::move(assetName), true, TempBuffName::BountyHunter) {}
+
+void BountyHunterScroll::Listen(GameManager& run) {
+    hooks_.Hook(run, run.OnSmallBossDeath, this, &BountyHunterScroll::OnBossDeath);
+    hooks_.Hook(run, run.OnBigBossDeath, this, &BountyHunterScroll::OnBossDeath);
+}
+
+void BountyHunterScroll::OnBossDeath(BaseEnemy* /*enemy*/) {
+    Raise();
 }
 
 // --- DungeonExpertScroll ---
 
-void DungeonExpertScroll::OnTrigger() {
-    if (gameManager.Get() == nullptr) {
-        return;
-    }
+DungeonExpertScroll::DungeonExpertScroll(std::string assetName)
+    : DamageStackScroll(std::move(assetName), false, TempBuffName::DungeonExpert) {}
+
+void DungeonExpertScroll::Listen(GameManager& /*run*/) {
+    // A bus subscription is not replaced by a second one, so a second grant starts over.
     hooks_.Clear();
     hooks_.Keep(
         Bus::Subscribe<Bus::Named<"TriggerNextArea">>(this, &DungeonExpertScroll::AddPlayerDmg));
 }
 
-void DungeonExpertScroll::Remove(int /*activeTimes*/) {
-    hooks_.Clear();
-}
-
-void DungeonExpertScroll::ResetValue() {
-    hooks_.Clear();
-    currentMultiplier = 0.0f;
-}
-
-ScrollExtraData DungeonExpertScroll::GetSaveData() {
-    return {currentMultiplier};
-}
-
-void DungeonExpertScroll::LoadRecover(int /*activeTimes*/, const ScrollExtraData& args) {
-    UpdateCurrentValue();
-    OnTrigger();
-    const std::optional<float> saved = ScrollSaveValue::FloatAt(args, 0);
-    if (!saved) {
-        Engine::Log::Error(kRecoverError);
-        return;
-    }
-    currentMultiplier = std::clamp(*saved, 0.0f, std::max(maxMultiplier(), 0.0f));
-    if (PlayerData* sheet = RunSheet()) {
-        AddToAttribute(sheet->Skill_DmgMultiplier, currentMultiplier);
-    }
-    AddRunLongBuff(*this, TempBuffName::DungeonExpert, "NormalAtk_DmgMultiplier", currentMultiplier,
-                   false);
-}
-
-void DungeonExpertScroll::ReadOwnFields(RowReader& row) {
-    row.Read("dmgMultiplier", dmgMultiplier);
-}
-
 void DungeonExpertScroll::AddPlayerDmg(Event::EventArgs& /*args*/) {
-    if (currentMultiplier > maxMultiplier()) {
-        return;
-    }
-    const float step = CappedStep(currentMultiplier, dmgMultiplier, maxMultiplier());
-    if (PlayerData* sheet = RunSheet()) {
-        AddToAttribute(sheet->Skill_DmgMultiplier, step);
-    }
-    AddRunLongBuff(*this, TempBuffName::DungeonExpert, "NormalAtk_DmgMultiplier", currentMultiplier,
-                   false);
+    Raise();
 }
 
 // --- BossCritDmgStackScroll ---
 
-void BossCritDmgStackScroll::OnTrigger() {
-    if (GameManager* run = gameManager.Get()) {
-        hooks_.Hook(*run, run->OnSmallBossDeath, this, &BossCritDmgStackScroll::AddCritDmg);
-        hooks_.Hook(*run, run->OnBigBossDeath, this, &BossCritDmgStackScroll::AddCritDmg);
-    }
+BossCritDmgStackScroll::BossCritDmgStackScroll(std::string assetName)
+    : StackingScroll(std::move(assetName)) {
+    SavedStack(curAddValue, 0.0f, [this] { return maxCritDmg(); });
 }
 
-void BossCritDmgStackScroll::Remove(int /*activeTimes*/) {
-    hooks_.Clear();
+void BossCritDmgStackScroll::Listen(GameManager& run) {
+    hooks_.Hook(run, run.OnSmallBossDeath, this, &BossCritDmgStackScroll::AddCritDmg);
+    hooks_.Hook(run, run.OnBigBossDeath, this, &BossCritDmgStackScroll::AddCritDmg);
 }
 
-void BossCritDmgStackScroll::ResetValue() {
-    hooks_.Clear();
-    curAddValue = 0.0f;
-}
-
-ScrollExtraData BossCritDmgStackScroll::GetSaveData() {
-    return {curAddValue};
-}
-
-void BossCritDmgStackScroll::LoadRecover(int /*activeTimes*/, const ScrollExtraData& args) {
-    UpdateCurrentValue();
-    OnTrigger();
-    // A whole value (0 or 1) comes back from the record as an int: it is read by its value.
-    const std::optional<float> saved = ScrollSaveValue::FloatAt(args, 0);
-    if (!saved) {
-        Engine::Log::Error(kRecoverError);
-        return;
-    }
-    curAddValue = std::clamp(*saved, 0.0f, std::max(maxCritDmg(), 0.0f));
+void BossCritDmgStackScroll::Restored() {
     AddRunLongBuff(*this, TempBuffName::BossCritDmgStack, "CritDmgMulti", curAddValue, false);
 }
 
@@ -224,39 +152,15 @@ void BossCritDmgStackScroll::AddCritDmg(BaseEnemy* /*enemy*/) {
 
 // --- DoubleEdgeBladeScroll ---
 
-void DoubleEdgeBladeScroll::OnTrigger() {
-    if (GameManager* run = gameManager.Get()) {
-        hooks_.Hook(*run, run->OnEnemyDeath, this, &DoubleEdgeBladeScroll::OnEnemyDeath);
-    }
-}
-
-void DoubleEdgeBladeScroll::Remove(int /*activeTimes*/) {
-    hooks_.Clear();
-}
-
-void DoubleEdgeBladeScroll::ResetValue() {
-    hooks_.Clear();
-    getHurtMulti = 1.0f;
-    dmgEnhance = 0.0f;
-}
-
-ScrollExtraData DoubleEdgeBladeScroll::GetSaveData() {
-    return {getHurtMulti, dmgEnhance};
-}
-
-void DoubleEdgeBladeScroll::LoadRecover(int /*activeTimes*/, const ScrollExtraData& args) {
-    UpdateCurrentValue();
-    OnTrigger();
-    const std::optional<float> hurt = ScrollSaveValue::FloatAt(args, 0);
-    const std::optional<float> enhance = ScrollSaveValue::FloatAt(args, 1);
-    if (!hurt || !enhance) {
-        Engine::Log::Error(kRecoverError);
-        return;
-    }
+DoubleEdgeBladeScroll::DoubleEdgeBladeScroll(std::string assetName)
+    : StackingScroll(std::move(assetName)) {
     // The damage taken never falls below the plain damage; the bonus keeps to its cap.
-    getHurtMulti = std::max(*hurt, 1.0f);
-    dmgEnhance = std::clamp(*enhance, 0.0f, std::max(maxEnhanceRate, 0.0f));
-    ApplyBuffs();
+    SavedStack(getHurtMulti, 1.0f);
+    SavedStack(dmgEnhance, 0.0f, [this] { return maxEnhanceRate; });
+}
+
+void DoubleEdgeBladeScroll::Listen(GameManager& run) {
+    hooks_.Hook(run, run.OnEnemyDeath, this, &DoubleEdgeBladeScroll::OnEnemyDeath);
 }
 
 void DoubleEdgeBladeScroll::ReadOwnFields(RowReader& row) {
@@ -284,14 +188,16 @@ void DoubleEdgeBladeScroll::ApplyBuffs() {
 // --- KillBoostScroll ---
 
 KillBoostScroll::KillBoostScroll(std::string assetName, bool bySword)
-    : BaseGameScroll(std::move(assetName)), bySword_(bySword) {}
+    : StackingScroll(std::move(assetName)), bySword_(bySword) {
+    Stack(curBoostMulti, 0.0f);
+}
 
 const char* KillBoostScroll::Source() const {
     return bySword_ ? TempBuffName::SwordKillBoost : TempBuffName::ArrowKillBoost;
 }
 
-void KillBoostScroll::OnTrigger() {
-    BaseHero* hero = RunHeroOrNull(gameManager.Get());
+void KillBoostScroll::Listen(GameManager& run) {
+    BaseHero* hero = RunHeroOrNull(&run);
     if (hero == nullptr) {
         return;
     }
@@ -303,15 +209,6 @@ void KillBoostScroll::OnTrigger() {
     if (TempBuffManager* buffs = RunTempBuffs(*this)) {
         hooks_.Hook(*buffs, buffs->OnTempBuffTimeUp, this, &KillBoostScroll::ResetCurBoostMulti);
     }
-}
-
-void KillBoostScroll::Remove(int /*activeTimes*/) {
-    hooks_.Clear();
-}
-
-void KillBoostScroll::ResetValue() {
-    hooks_.Clear();
-    curBoostMulti = 0.0f;
 }
 
 void KillBoostScroll::ReadOwnFields(RowReader& row) {
@@ -346,18 +243,8 @@ void KillBoostScroll::ResetCurBoostMulti(const std::string& buffSourceName) {
 
 // --- BattleFieldVeteranScroll ---
 
-void BattleFieldVeteranScroll::OnTrigger() {
-    if (GameManager* run = gameManager.Get()) {
-        hooks_.Hook(*run, run->OnEnemyDeath, this, &BattleFieldVeteranScroll::OnEnemyDeath);
-    }
-}
-
-void BattleFieldVeteranScroll::Remove(int /*activeTimes*/) {
-    hooks_.Clear();
-}
-
-void BattleFieldVeteranScroll::ResetValue() {
-    hooks_.Clear();
+void BattleFieldVeteranScroll::Listen(GameManager& run) {
+    hooks_.Hook(run, run.OnEnemyDeath, this, &BattleFieldVeteranScroll::OnEnemyDeath);
 }
 
 void BattleFieldVeteranScroll::OnEnemyDeath(BaseEnemy* enemy) {
@@ -377,19 +264,10 @@ void BattleFieldVeteranScroll::OnEnemyDeath(BaseEnemy* enemy) {
 
 // --- CloseRangeHealScroll ---
 
-void CloseRangeHealScroll::OnTrigger() {
-    BaseHero* hero = RunHeroOrNull(gameManager.Get());
-    if (hero != nullptr) {
+void CloseRangeHealScroll::Listen(GameManager& run) {
+    if (BaseHero* hero = RunHeroOrNull(&run)) {
         hooks_.Hook(*hero, hero->OnArrowKillEnemy, this, &CloseRangeHealScroll::CheckEnemyDist);
     }
-}
-
-void CloseRangeHealScroll::Remove(int /*activeTimes*/) {
-    hooks_.Clear();
-}
-
-void CloseRangeHealScroll::ResetValue() {
-    hooks_.Clear();
 }
 
 void CloseRangeHealScroll::ReadOwnFields(RowReader& row) {

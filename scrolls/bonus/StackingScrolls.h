@@ -6,8 +6,7 @@
 
 #include "framework/events/EventArgs.h"
 #include "run/RunForward.h"
-#include "scrolls/BaseGameScroll.h"
-#include "scrolls/bonus/ScrollHooks.h"
+#include "scrolls/bonus/StackingScroll.h"
 
 namespace Quarn::Game {
 
@@ -16,86 +15,77 @@ class FlySword;
 /// Seconds of a buff that lasts for the rest of the run.
 inline constexpr float kRunLongBuffSeconds = 2147483648.0f;
 
-/// Each boss of the small or big kind that dies adds dmgMultiplier (up to the value) to the
-/// sword and pet damage multipliers directly and to the arrow damage multiplier as a run-long
-/// buff. The bonus reached is resumed.
-class BountyHunterScroll : public BaseGameScroll {
+/// A damage bonus that grows by dmgMultiplier (up to the value) at each of its events: on the
+/// sheet's sword damage multiplier (and the pets' too, when it says so) directly and on the
+/// arrow damage multiplier as a run-long buff from its source. The bonus reached is resumed.
+class DamageStackScroll : public StackingScroll {
 public:
-    explicit BountyHunterScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
     float maxMultiplier() { return CurrentLevelValue(); }
 
-    void OnTrigger() override;
-    void Remove(int activeTimes) override;
-    void ResetValue() override;
-    ScrollExtraData GetSaveData() override;
-    void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
     void ReadOwnFields(RowReader& row) override;
 
     float dmgMultiplier = 0.05f;
     float currentMultiplier = 0.0f;
 
+protected:
+    DamageStackScroll(std::string assetName, bool withPets, const char* source);
+    /// One step of the bonus (nothing past the cap).
+    void Raise();
+
 private:
-    void OnBossDeath(BaseEnemy* enemy);
-    ScrollHooks hooks_;
+    void Restored() override;
+    void Add(float step);
+
+    bool withPets_;
+    const char* source_;
 };
 
-/// Each new area adds dmgMultiplier (up to the value) to the sword damage multiplier directly
-/// and to the arrow damage multiplier as a run-long buff. The bonus reached is resumed.
-class DungeonExpertScroll : public BaseGameScroll {
+/// Each boss of the small or big kind that dies raises the sword, pet and arrow damage.
+class BountyHunterScroll : public DamageStackScroll {
 public:
-    explicit DungeonExpertScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
-    float maxMultiplier() { return CurrentLevelValue(); }
-
-    void OnTrigger() override;
-    void Remove(int activeTimes) override;
-    void ResetValue() override;
-    ScrollExtraData GetSaveData() override;
-    void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
-    void ReadOwnFields(RowReader& row) override;
-
-    float dmgMultiplier = 0.05f;
-    float currentMultiplier = 0.0f;
+    explicit BountyHunterScroll(std::string assetName);
 
 private:
+    void Listen(GameManager& run) override;
+    void OnBossDeath(BaseEnemy* enemy);
+};
+
+/// Each new area raises the sword and arrow damage.
+class DungeonExpertScroll : public DamageStackScroll {
+public:
+    explicit DungeonExpertScroll(std::string assetName);
+
+private:
+    void Listen(GameManager& run) override;
     void AddPlayerDmg(Event::EventArgs& args);
-    ScrollHooks hooks_;
 };
 
 /// Each boss of the small or big kind that dies adds addCritDmgStep (up to the value) of crit
 /// damage as a run-long buff. The bonus reached is resumed.
-class BossCritDmgStackScroll : public BaseGameScroll {
+class BossCritDmgStackScroll : public StackingScroll {
 public:
-    explicit BossCritDmgStackScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
+    explicit BossCritDmgStackScroll(std::string assetName);
     float maxCritDmg() { return CurrentLevelValue(); }
 
-    void OnTrigger() override;
-    void Remove(int activeTimes) override;
-    void ResetValue() override;
-    ScrollExtraData GetSaveData() override;
-    void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
     void ReadOwnFields(RowReader& row) override;
 
     float curAddValue = 0.0f;
     float addCritDmgStep = 0.03f;
 
 private:
+    void Listen(GameManager& run) override;
+    void Restored() override;
     void AddCritDmg(BaseEnemy* enemy);
-    ScrollHooks hooks_;
 };
 
 /// Each kill adds the value (up to maxEnhanceRate) to the arrow and sword damage multipliers,
 /// while the damage the hero takes grows by getHurtEnhanceRate per kill, as run-long buffs.
 /// Both are resumed.
-class DoubleEdgeBladeScroll : public BaseGameScroll {
+class DoubleEdgeBladeScroll : public StackingScroll {
 public:
-    explicit DoubleEdgeBladeScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
+    explicit DoubleEdgeBladeScroll(std::string assetName);
     float dmgEnhanceRate() { return CurrentLevelValue(); }
 
-    void OnTrigger() override;
-    void Remove(int activeTimes) override;
-    void ResetValue() override;
-    ScrollExtraData GetSaveData() override;
-    void LoadRecover(int activeTimes, const ScrollExtraData& args) override;
     void ReadOwnFields(RowReader& row) override;
 
     float getHurtEnhanceRate = 0.002f;
@@ -104,21 +94,19 @@ public:
     float dmgEnhance = 0.0f;
 
 private:
+    void Listen(GameManager& run) override;
+    void Restored() override { ApplyBuffs(); }
     void OnEnemyDeath(BaseEnemy* enemy);
     void ApplyBuffs();
-    ScrollHooks hooks_;
 };
 
 /// Kills by one weapon less than buffExistTime apart build buffKey up by the value per kill
 /// (to maxBoostMulti); the first kill after the buff ran out starts again at the value.
-class KillBoostScroll : public BaseGameScroll {
+class KillBoostScroll : public StackingScroll {
 public:
     KillBoostScroll(std::string assetName, bool bySword);
     float buffValueStep() { return CurrentLevelValue(); }
 
-    void OnTrigger() override;
-    void Remove(int activeTimes) override;
-    void ResetValue() override;
     void ReadOwnFields(RowReader& row) override;
 
     float curBoostMulti = 0.0f;
@@ -132,9 +120,9 @@ protected:
     const char* Source() const;
 
     bool bySword_;
-    ScrollHooks hooks_;
 
 private:
+    void Listen(GameManager& run) override;
     void ArrowKill(BaseEnemy* enemy);
     void SwordKill(BaseEnemy* enemy, FlySword* sword);
 };
@@ -155,39 +143,31 @@ public:
 
 /// Each kill heals the hero by the value times its health, at most a tenth of the dead
 /// enemy's maximum health.
-class BattleFieldVeteranScroll : public BaseGameScroll {
+class BattleFieldVeteranScroll : public StackingScroll {
 public:
-    explicit BattleFieldVeteranScroll(std::string assetName)
-        : BaseGameScroll(std::move(assetName)) {}
+    using StackingScroll::StackingScroll;
     float addHealthRate() { return CurrentLevelValue(); }
 
-    void OnTrigger() override;
-    void Remove(int activeTimes) override;
-    void ResetValue() override;
-
 private:
+    void Listen(GameManager& run) override;
     void OnEnemyDeath(BaseEnemy* enemy);
-    ScrollHooks hooks_;
 };
 
 /// An arrow kill within healDist heals the hero by hpEnhancedRate of its health, at most the
 /// value.
-class CloseRangeHealScroll : public BaseGameScroll {
+class CloseRangeHealScroll : public StackingScroll {
 public:
-    explicit CloseRangeHealScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
+    using StackingScroll::StackingScroll;
     std::int64_t addMax() { return static_cast<std::int64_t>(CurrentLevelValue()); }
 
-    void OnTrigger() override;
-    void Remove(int activeTimes) override;
-    void ResetValue() override;
     void ReadOwnFields(RowReader& row) override;
 
     float healDist = 0.0f;
     float hpEnhancedRate = 0.02f;
 
 private:
+    void Listen(GameManager& run) override;
     void CheckEnemyDist(BaseEnemy* enemy);
-    ScrollHooks hooks_;
 };
 
 /// The scroll of that class name, or null for any other name.

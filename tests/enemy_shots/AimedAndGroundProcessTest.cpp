@@ -19,6 +19,7 @@
 #include "enemy_skills/processes/GroundZoneProcesses.h"
 #include "enemy_skills/processes/MultiShotProcesses.h"
 #include "enemy_skills/processes/ObstacleProcesses.h"
+#include "enemy_skills/processes/StraightProjectileSkillProcess.h"
 #include "enemy_skills/processes/TrackPlayerProjectileSkillProcess.h"
 #include "enemy_skills/processes/VolleyProcesses.h"
 #include "enemy_skills/processes/WormUltSkillProcess.h"
@@ -121,6 +122,31 @@ TEST_F(ProcessTest, TheWormCutsItsCooldownCastByCastAndGivesItBackAfterItsCount)
         Frames(40);
     }
     EXPECT_EQ(shots.size(), 5u);
+}
+
+// Given an aim object, the straight shot shows it and fires 0.3 s later; the worm, which
+// casts as the straight shot does, keeps its aim unseen and fires half a second later.
+TEST_F(ProcessTest, TheWormWaitsOutItsAimUnseenWhereTheStraightShotShowsIt) {
+    Lane();
+    std::vector<Engine::Ref<Engine::ShapeRenderer>> aims;
+    const auto aim = Recording<Engine::ShapeRenderer>(
+        "Aim", &aims, [](Engine::SceneObject& root) { root.AddComponent<Engine::ShapeRenderer>(); });
+    auto straight = std::make_shared<Game::StraightProjectileSkillProcess>();
+    auto worm = std::make_shared<Game::WormUltSkillProcess>();
+    straight->aimObj = worm->aimObj = aim;
+    Shots wormShots;
+    Caster& plain = Enemy(glm::vec3(-0.5f, 0.0f, 6.0f), Skill(straight, Straight(&shots)));
+    Caster& spitter = Enemy(glm::vec3(0.5f, 0.0f, 6.0f), Skill(worm, Straight(&wormShots)));
+    plain.CheckSkillCast();
+    spitter.CheckSkillCast();
+    // Both turn to the hero for 0.3 s first.
+    Frames(42);
+    EXPECT_EQ(shots.size(), 1u) << "0.3 s turn, 0.3 s aim";
+    EXPECT_EQ(wormShots.size(), 0u) << "0.3 s turn, 0.5 s aim";
+    EXPECT_EQ(aims.size(), 1u) << "only the straight shot shows its aim";
+    Frames(18);
+    EXPECT_EQ(wormShots.size(), 1u);
+    EXPECT_EQ(aims.size(), 1u);
 }
 
 TEST_F(ProcessTest, FourArrowsAimBesideTheHeroHalfAUnitUpInOneOfTheTwoPatterns) {

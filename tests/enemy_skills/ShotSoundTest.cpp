@@ -142,6 +142,7 @@ const SoundCase kCases[] = {
     {"Trident", [] { return Content::HazardEnemyAssets().trident; }, 3, 3},
     // The second shot of a double attack is fired without a sound.
     {"Twinshot", [] { return Content::HazardEnemyAssets().twinshot; }, 2, 1},
+    {"Worm", [] { return Content::HazardEnemyAssets().worm; }, 1, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedCasters, ShotSound, ::testing::ValuesIn(kCases),
@@ -259,6 +260,49 @@ TEST_F(RivalSound, ARivalKilledMidPoseStartsItsNextLifeIdle) {
     for (const auto& [clip, frame] : started) {
         EXPECT_NE(clip, fireClip->Handle()) << "a fire heard at frame " << frame;
     }
+}
+
+// The frames of a shipped caster's first shot sound and first shot.
+struct CastFrames {
+    int sound = -1;
+    int shot = -1;
+};
+
+class ShotSoundTiming : public ShotSound {
+protected:
+    CastFrames FirstCast(const std::shared_ptr<EnemyConfig>& config) {
+        SpawnAt(config, glm::vec3(0.0f, 0.0f, 5.0f));
+        CastFrames at;
+        for (int frame = 0; frame < 10 * kFramesPerSecond && (at.sound < 0 || at.shot < 0);
+             ++frame) {
+            const int before = shotSounds;
+            Frame();
+            if (at.sound < 0 && shotSounds > before) {
+                at.sound = frame;
+            }
+            if (at.shot < 0 &&
+                !world.GetSceneManager().FindAllActive<Game::EnemyNormalProjectile>().empty()) {
+                at.shot = frame;
+            }
+        }
+        return at;
+    }
+};
+
+// The worm's spit sounds as its aim starts, its animation delay (0.3 s) before the spit
+// leaves.
+TEST_F(ShotSoundTiming, TheWormsSpitSoundsAsItsAimStarts) {
+    const CastFrames worm = FirstCast(Content::HazardEnemyAssets().worm);
+    ASSERT_GE(worm.sound, 0);
+    ASSERT_GE(worm.shot, 0);
+    EXPECT_NEAR(worm.shot - worm.sound, 18, 1);
+}
+
+// A plain straight shot sounds as it leaves.
+TEST_F(ShotSoundTiming, ABoltersShotSoundsAsItLeaves) {
+    const CastFrames bolter = FirstCast(Content::EnemyShotAssets().bolter);
+    ASSERT_GE(bolter.shot, 0);
+    EXPECT_EQ(bolter.sound, bolter.shot);
 }
 
 }  // namespace

@@ -200,6 +200,46 @@ TEST_F(StackingScrollTest, ResumedNumbersOfEveryKindRestoreTheBonusesWithinTheir
     EXPECT_NEAR(stack.curAddValue, 0.03f, 1e-6f);
 }
 
+// What a scroll saves is what it needs to come back: the stacks the record keeps, in order,
+// read back into the same numbers after the run's reset; a scroll with nothing to resume
+// saves nothing.
+TEST_F(StackingScrollTest, SavedStacksComeBackAsTheyWereAfterAReset) {
+    auto& bounty = WithValue<BountyHunterScroll>("BountyHunter", 0.15f);
+    auto& blade = WithValue<DoubleEdgeBladeScroll>("DoubleEdgeBlade", 0.25f);
+    auto& boost = WithValue<KillBoostScroll>("ArrowKillBoost", 0.3f);
+    Grant("BountyHunter");
+    Grant("DoubleEdgeBlade");
+    Grant("ArrowKillBoost");
+    BaseEnemy& boss = SpawnKind(EnemyType::NormalBoss, 1.0f, 1000000000, 60.0f);
+    run->OnSmallBossDeath.Invoke(&boss);
+    run->OnEnemyDeath.Invoke(&boss);
+    run->OnEnemyDeath.Invoke(&boss);
+    Hero().OnArrowKillEnemy.Invoke(&boss);
+    ASSERT_GT(boost.curBoostMulti, 0.0f);
+    const ScrollExtraData bountySaved = bounty.GetSaveData();
+    const ScrollExtraData bladeSaved = blade.GetSaveData();
+    ASSERT_EQ(bountySaved.size(), 1u);
+    ASSERT_EQ(bladeSaved.size(), 2u) << "the damage taken, then the bonus";
+    EXPECT_TRUE(boost.GetSaveData().empty()) << "a kill streak is not resumed";
+    const float hurt = blade.getHurtMulti;
+    const float enhance = blade.dmgEnhance;
+
+    scrolls->ResetScroll();
+    EXPECT_EQ(bounty.currentMultiplier, 0.0f);
+    EXPECT_EQ(blade.getHurtMulti, 1.0f);
+    EXPECT_EQ(boost.curBoostMulti, 0.0f);
+    bounty.gameManager = run;
+    blade.gameManager = run;
+    bounty.LoadRecover(1, bountySaved);
+    blade.LoadRecover(1, bladeSaved);
+    EXPECT_NEAR(bounty.currentMultiplier, 0.05f, 1e-6f);
+    EXPECT_FLOAT_EQ(blade.getHurtMulti, hurt);
+    EXPECT_FLOAT_EQ(blade.dmgEnhance, enhance);
+    EXPECT_NEAR(Sheet().DefMultiplier.Value(), hurt, 1e-6f) << "the restore gives the effect again";
+    run->OnSmallBossDeath.Invoke(&boss);
+    EXPECT_NEAR(bounty.currentMultiplier, 0.1f, 1e-6f) << "listening again";
+}
+
 TEST_F(StackingScrollTest, AResetLeavesNoStackForTheNextRun) {
     auto& blade = WithValue<DoubleEdgeBladeScroll>("DoubleEdgeBlade", 0.25f);
     auto& bounty = WithValue<BountyHunterScroll>("BountyHunter", 0.15f);

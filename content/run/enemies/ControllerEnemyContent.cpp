@@ -38,13 +38,6 @@ namespace {
 using Creature::Enemy::EnemyConfig;
 using Node = Engine::Ref<Engine::SceneObject>;
 
-// A marker child of the body at that offset (slots, origins, effects).
-Engine::SceneObject& Child(Engine::SceneObject& root, const char* name, const glm::vec3& offset) {
-    Engine::SceneObject& child = root.GetScene().CreateObject(name, &root);
-    child.GetTransform().SetLocalPosition(offset);
-    return child;
-}
-
 std::vector<Node> Children(Engine::SceneObject& root, const char* name,
                            std::initializer_list<glm::vec3> offsets) {
     std::vector<Node> made;
@@ -124,11 +117,11 @@ ControllerEnemyConfigs MakeAll() {
     const auto heavy = EnemyShotSkill("Boss_HeavyShot", 1, 3.5f, 8.0f, 2.0f, 4.5f);
     const auto fan = EnemyShotSkill("Boss_FanShot", 3, 3.0f, 9.0f, 0.8f, 5.0f);
     ControllerEnemyConfigs made;
-    made.imp = AuthoredEnemy("Imp", 50, 4,
+    made.imp = AuthoredEnemy("Imp",
                              Body<SimpleMonsterController>("Enemy_Imp", {0.45f, 0.8f, 0.45f},
                                                            {0.9f, 0.35f, 0.25f, 1.0f}),
                              {impShot});
-    made.shaman = AuthoredEnemy("Shaman", 70, 4,
+    made.shaman = AuthoredEnemy("Shaman",
                                 Body<ShamanMonsterController>(
                                     "Enemy_Shaman", {0.55f, 1.3f, 0.55f}, {0.3f, 0.5f, 0.9f, 1.0f},
                                     [](Engine::SceneObject& root, ShamanMonsterController& shaman) {
@@ -137,21 +130,18 @@ ControllerEnemyConfigs MakeAll() {
                                                      {{-0.35f, 1.4f, 0.0f}, {0.35f, 1.4f, 0.0f}});
                                     }),
                                 {shamanFan, HomingOrbSkill()});
-    made.imp->Exp = 6;
-    made.shaman->Exp = 6;
     made.bossWall = AuthoredEnemy(
-        "BossWall", 2000, 0,
+        "BossWall",
         Body<BossWallController>(
             "Enemy_BossWall", {4.0f, 2.0f, 0.3f}, {0.45f, 0.4f, 0.4f, 1.0f},
             [](Engine::SceneObject&, BossWallController& wall) {
                 wall.destroyFX = AttackVolume("BossWall_Break", 1.2f, {0.6f, 0.55f, 0.5f, 0.6f});
             }),
         {});
-    made.bossWall->Exp = 0;
     // The aimed fire plays no shot sound of its own: the rival's fire pose sounds it.
     auto rivalFire = AimedFireProcess();
     made.brother =
-        AuthoredEnemy("Brother", 12, 7,
+        AuthoredEnemy("Brother",
                       Body<BrotherMonsterController>(
                           "Enemy_Brother", {0.5f, 1.1f, 0.5f}, {0.2f, 0.8f, 0.8f, 1.0f},
                           [](Engine::SceneObject& root, BrotherMonsterController& rival) {
@@ -159,7 +149,6 @@ ControllerEnemyConfigs MakeAll() {
                               AddRivalAnimator(root, rival);
                           }),
                       {TimedSkill(kRivalFireSkill, rivalFire, {}, 2.5f, 6.0f, 6.0f, 0.5f)});
-    made.brother->Exp = 0;
 
     auto wave = Sounding(std::make_shared<Skill::SummonAllEnemySkillProcess>());
     wave->summonFX = AttackVolume("Summon_Glow", 0.4f, {0.7f, 0.3f, 0.9f, 0.5f});
@@ -181,14 +170,13 @@ ControllerEnemyConfigs MakeAll() {
         boss.longRangeEnemyConfig = shaman;
     };
     made.summoner =
-        AuthoredEnemy("Summoner", 500, 12,
+        AuthoredEnemy("Summoner",
                       Body<SummonerMonsterController>("Boss_Summoner", {1.1f, 1.9f, 1.1f},
                                                       {0.5f, 0.2f, 0.7f, 1.0f}, slots),
                       {summonAll, enrage, fan});
-    made.summoner->Exp = 60;
     made.summoner->UltimateSkill = summonAll;
     made.soldier = AuthoredEnemy(
-        "SoldierBoss", 550, 15,
+        "SoldierBoss",
         Body<SoldierBossMonsterController>(
             "Boss_Soldier", {1.2f, 2.0f, 1.0f}, {0.55f, 0.55f, 0.3f, 1.0f},
             [slots](Engine::SceneObject& root, SoldierBossMonsterController& boss) {
@@ -200,10 +188,9 @@ ControllerEnemyConfigs MakeAll() {
                 boss.m_projectileShootOrigin = boss.StraightProjectileOrigin;
             }),
         {summonAll, heavy, fan});
-    made.soldier->Exp = 60;
     made.soldier->UltimateSkill = summonAll;
     made.blackKnight = AuthoredEnemy(
-        "BlackKnight", 600, 12,
+        "BlackKnight",
         Body<BlackKnight::BlackKnightController>(
             "Boss_BlackKnight", {1.0f, 2.1f, 1.0f}, {0.15f, 0.15f, 0.2f, 1.0f},
             [](Engine::SceneObject& root, BlackKnight::BlackKnightController& knight) {
@@ -223,9 +210,8 @@ ControllerEnemyConfigs MakeAll() {
          StateSkill(BlackKnight::BlackKnightController::State_StraightAttack, 5.0f, 4.0f, 1.3f,
                     KnightChopTelegraph()),
          StateSkill(BlackKnight::BlackKnightController::State_Walk, 3.0f, 12.0f, 0.5f)});
-    made.blackKnight->Exp = 60;
     made.naga = AuthoredEnemy(
-        "Naga", 550, 0,
+        "Naga",
         Body<SimpleBossController>(
             "Boss_Naga", {1.1f, 1.8f, 1.1f}, {0.2f, 0.6f, 0.45f, 1.0f},
             [](Engine::SceneObject&, SimpleBossController& boss) {
@@ -235,7 +221,6 @@ ControllerEnemyConfigs MakeAll() {
                 boss.rainAttack = AttackVolume("Naga_Rain", 1.6f, {0.3f, 0.5f, 1.0f, 0.4f});
             }),
         {});
-    made.naga->Exp = 60;
     return made;
 }
 

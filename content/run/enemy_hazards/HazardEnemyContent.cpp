@@ -52,16 +52,6 @@ using Engine::Color;
 using Engine::ShapeRenderer;
 using Process = std::shared_ptr<Skill::BaseSkillProcess>;
 
-ShapeRenderer& Shape(Engine::SceneObject& object, ShapeRenderer::Shape shape, const glm::vec3& size,
-                     Color color, const glm::vec3& offset = glm::vec3(0)) {
-    auto& renderer = object.AddComponent<ShapeRenderer>();
-    renderer.shape = shape;
-    renderer.size = size;
-    renderer.color = color;
-    renderer.offset = offset;
-    return renderer;
-}
-
 void EndAfter(Engine::SceneObject& root, float seconds) {
     auto& end = root.AddComponent<Game::AutoDestroy>();
     end.destroyTime = seconds;
@@ -250,12 +240,9 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color
     });
 }
 
-std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, std::int32_t attack,
-                                   Engine::ObjectTemplate body,
+std::shared_ptr<EnemyConfig> Enemy(const std::string& id, Engine::ObjectTemplate body,
                                    std::shared_ptr<const Skill::SkillConfig> skill) {
-    auto config = AuthoredEnemy(id, health, attack, std::move(body), {std::move(skill)});
-    config->Exp = 5;
-    return config;
+    return AuthoredEnemy(id, std::move(body), {std::move(skill)});
 }
 
 // Idle and the held casting pose of the fire caller, switched by "isCasting". The pose plays
@@ -293,38 +280,37 @@ const Color kArrow{0.9f, 0.8f, 0.5f, 1.0f};
 
 HazardEnemyConfigs MakeShooters() {
     HazardEnemyConfigs m;
-    m.knight = Enemy(
-        "HexKnight", 80, 5, Body("Enemy_HexKnight", {0.6f, 1.3f, 0.6f}, {0.2f, 0.2f, 0.3f, 1}),
-        TimedSkill("Knight_Bolt", std::make_shared<Game::BlackKnightProjectileProcess>(),
-                   Shot("Shot_KnightBolt", 0.12f, kBolt), 4.0f, 8.0f, 0.8f, 1.0f));
+    m.knight =
+        Enemy("HexKnight", Body("Enemy_HexKnight", {0.6f, 1.3f, 0.6f}, {0.2f, 0.2f, 0.3f, 1}),
+              TimedSkill("Knight_Bolt", std::make_shared<Game::BlackKnightProjectileProcess>(),
+                         Shot("Shot_KnightBolt", 0.12f, kBolt), 4.0f, 8.0f, 0.8f, 1.0f));
 
     auto slash = Sounding(std::make_shared<Game::UpwardSlashSkillProcess>());
     slash->castObj = Shot("Shot_Slash", 0.15f, {0.9f, 0.9f, 0.9f, 1.0f});
     slash->aimObj = LineMark("Aim_Slash", {1.0f, 1.0f, 1.0f, 0.6f}, 1.1f);
-    m.slasher =
-        Enemy("Slasher", 60, 5, Body("Enemy_Slasher", {0.5f, 1.0f, 0.5f}, {0.6f, 0.6f, 0.7f, 1}),
-              TimedSkill("Enemy_UpwardSlash", slash, {}, 4.0f, 8.0f, 1.0f, 1.0f));
+    m.slasher = Enemy("Slasher", Body("Enemy_Slasher", {0.5f, 1.0f, 0.5f}, {0.6f, 0.6f, 0.7f, 1}),
+                      TimedSkill("Enemy_UpwardSlash", slash, {}, 4.0f, 8.0f, 1.0f, 1.0f));
 
     auto blade = Sounding(std::make_shared<Game::MagicBladeSkillProcess>());
     blade->castObj = Shot("Shot_MagicBlade", 0.15f, {0.5f, 0.7f, 1.0f, 1.0f});
     blade->aimObj =
         RangeMark("Aim_MagicBlade", 0.6f, {0.5f, 0.7f, 1.0f, 0.4f}, {1.0f, 0.2f, 0.2f, 0.6f}, 1.1f);
-    m.bladeMage = Enemy("BladeMage", 60, 5,
-                        Body("Enemy_BladeMage", {0.5f, 1.2f, 0.5f}, {0.3f, 0.4f, 0.9f, 1}),
-                        TimedSkill("Enemy_MagicBlade", blade, {}, 4.0f, 8.0f, 1.0f, 1.0f));
+    m.bladeMage =
+        Enemy("BladeMage", Body("Enemy_BladeMage", {0.5f, 1.2f, 0.5f}, {0.3f, 0.4f, 0.9f, 1}),
+              TimedSkill("Enemy_MagicBlade", blade, {}, 4.0f, 8.0f, 1.0f, 1.0f));
 
     auto face = Sounding(std::make_shared<Game::FaceHeroProjectileSkillProcess>());
     face->speed = 1.0f;
     m.watcher =
-        Enemy("Gazer", 50, 4, Body("Enemy_Gazer", {0.5f, 0.9f, 0.5f}, {0.2f, 0.6f, 0.4f, 1}),
+        Enemy("Gazer", Body("Enemy_Gazer", {0.5f, 0.9f, 0.5f}, {0.2f, 0.6f, 0.4f, 1}),
               TimedSkill("Enemy_FaceHeroShot", face,
                          Shot("Shot_Gazer", 0.12f, {0.3f, 1.0f, 0.5f, 1}), 4.0f, 8.0f, 1.0f, 1.0f));
 
-    m.pyromancer = Enemy("Pyromancer", 60, 4,
-                         Body("Enemy_Pyromancer", {0.5f, 1.1f, 0.5f}, {0.8f, 0.3f, 0.1f, 1}),
-                         TimedSkill("Enemy_ThreeFireBalls",
-                                    Sounding(std::make_shared<Game::ThreeFireBallSkillProcess>()),
-                                    Shot("Shot_FanFire", 0.12f, kFire), 4.0f, 8.0f, 3.0f, 0.8f));
+    m.pyromancer =
+        Enemy("Pyromancer", Body("Enemy_Pyromancer", {0.5f, 1.1f, 0.5f}, {0.8f, 0.3f, 0.1f, 1}),
+              TimedSkill("Enemy_ThreeFireBalls",
+                         Sounding(std::make_shared<Game::ThreeFireBallSkillProcess>()),
+                         Shot("Shot_FanFire", 0.12f, kFire), 4.0f, 8.0f, 3.0f, 0.8f));
 
     auto twin = Sounding(std::make_shared<Game::DoubleAttackSkillProcess>());
     twin->firstProjectileTemplate = Shot("Shot_TwinFirst", 0.12f, {1.0f, 0.8f, 0.3f, 1});
@@ -332,7 +318,7 @@ HazardEnemyConfigs MakeShooters() {
     twin->firstFlySpeed = 4.0f;
     twin->secondFlySpeed = 4.0f;
     m.twinshot =
-        Enemy("Twinshot", 90, 4, Body("Enemy_Twinshot", {0.7f, 1.2f, 0.7f}, {0.7f, 0.5f, 0.2f, 1}),
+        Enemy("Twinshot", Body("Enemy_Twinshot", {0.7f, 1.2f, 0.7f}, {0.7f, 0.5f, 0.2f, 1}),
               TimedSkill("Enemy_DoubleAttack", twin, {}, 5.0f, 8.0f, 4.0f, 0.6f));
 
     auto triple = Sounding(std::make_shared<Game::TripleAttackSkillProcess>());
@@ -342,14 +328,13 @@ HazardEnemyConfigs MakeShooters() {
         *t = Shot("Shot_Trident", 0.14f, {0.3f, 0.8f, 0.9f, 1});
     }
     triple->flySpeed = 3.0f;
-    m.trident =
-        Enemy("Trident", 90, 4, Body("Enemy_Trident", {0.7f, 1.2f, 0.7f}, {0.1f, 0.5f, 0.6f, 1}),
-              TimedSkill("Enemy_TripleAttack", triple, {}, 6.0f, 8.0f, 3.0f, 0.5f));
+    m.trident = Enemy("Trident", Body("Enemy_Trident", {0.7f, 1.2f, 0.7f}, {0.1f, 0.5f, 0.6f, 1}),
+                      TimedSkill("Enemy_TripleAttack", triple, {}, 6.0f, 8.0f, 3.0f, 0.5f));
 
     auto worm = Sounding(std::make_shared<Game::WormUltSkillProcess>());
     worm->minusCDList = {0.1f, 0.1f, 0.1f};
     worm->animDelay = 0.3f;
-    m.worm = Enemy("Worm", 80, 5, Body("Enemy_Worm", {0.8f, 0.5f, 1.0f}, {0.6f, 0.4f, 0.3f, 1}),
+    m.worm = Enemy("Worm", Body("Enemy_Worm", {0.8f, 0.5f, 1.0f}, {0.6f, 0.4f, 0.3f, 1}),
                    TimedSkill("Worm_Ult", worm, Shot("Shot_WormSpit", 0.13f, {0.7f, 0.9f, 0.2f, 1}),
                               4.0f, 8.0f, 5.0f, 1.0f));
     return m;
@@ -360,7 +345,7 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
     rain->castObj = FireRainVolley();
     rain->hintObj = Mark("Mark_FireRain", 0.9f, {1.0f, 0.4f, 0.1f, 0.5f}, 1.2f);
     m.firecaller = Enemy(
-        "Firecaller", 60, 6,
+        "Firecaller",
         Body("Enemy_Firecaller", {0.5f, 1.2f, 0.5f}, {0.9f, 0.2f, 0.2f, 1},
              std::function<void(Engine::SceneObject&, Creature::Enemy::SimpleMonsterController&)>(
                  [](Engine::SceneObject& root, Creature::Enemy::SimpleMonsterController&) {
@@ -370,7 +355,7 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
 
     auto four = std::make_shared<Game::FourArrowSkillProcess>();
     m.volleyer =
-        Enemy("Volleyer", 60, 4, Body("Enemy_Volleyer", {0.5f, 1.1f, 0.5f}, {0.5f, 0.6f, 0.2f, 1}),
+        Enemy("Volleyer", Body("Enemy_Volleyer", {0.5f, 1.1f, 0.5f}, {0.5f, 0.6f, 0.2f, 1}),
               TimedSkill("Enemy_FourArrows", four, Shot("Shot_VolleyArrow", 0.08f, kArrow), 5.0f,
                          8.0f, 6.0f, 0.5f));
 
@@ -379,49 +364,47 @@ void MakeVolleysAndLobs(HazardEnemyConfigs& m) {
     rows->rowNum = 1;
     rows->shootNum = 3;
     rows->eachArrowWaitTime = 0.1f;
-    m.rowArcher = Enemy("RowArcher", 70, 2,
-                        Body("Enemy_RowArcher", {0.5f, 1.2f, 0.5f}, {0.4f, 0.5f, 0.1f, 1}),
-                        TimedSkill("Enemy_RowArrows", rows, Shot("Shot_RowArrow", 0.07f, kArrow),
-                                   10.0f, 8.0f, 5.0f, 0.2f));
+    m.rowArcher =
+        Enemy("RowArcher", Body("Enemy_RowArcher", {0.5f, 1.2f, 0.5f}, {0.4f, 0.5f, 0.1f, 1}),
+              TimedSkill("Enemy_RowArrows", rows, Shot("Shot_RowArrow", 0.07f, kArrow), 10.0f, 8.0f,
+                         5.0f, 0.2f));
 
     auto dragon = Sounding(std::make_shared<Game::DragonFireSkillProcess>());
     dragon->castObj_1 = Shot("Shot_DrakeFire", 0.15f, kFire);
     dragon->castObj_2 = Shot("Shot_DrakeBlaze", 0.22f, {1.0f, 0.25f, 0.05f, 1});
     dragon->aimObj = SpinMark("Aim_DrakeFire", 0.5f, {1.0f, 0.4f, 0.1f, 0.5f}, 0.9f);
-    m.drake =
-        Enemy("Drake", 110, 5, Body("Enemy_Drake", {0.9f, 0.9f, 1.1f}, {0.7f, 0.15f, 0.1f, 1}),
-              TimedSkill("Dragon_Fire", dragon, {}, 6.0f, 8.0f, 3.0f, 1.0f));
+    m.drake = Enemy("Drake", Body("Enemy_Drake", {0.9f, 0.9f, 1.1f}, {0.7f, 0.15f, 0.1f, 1}),
+                    TimedSkill("Dragon_Fire", dragon, {}, 6.0f, 8.0f, 3.0f, 1.0f));
 }
 
 void MakeGround(HazardEnemyConfigs& m) {
     m.sporeling = Enemy(
-        "Sporeling", 50, 4, Body("Enemy_Sporeling", {0.5f, 0.6f, 0.5f}, {0.5f, 0.3f, 0.6f, 1}),
+        "Sporeling", Body("Enemy_Sporeling", {0.5f, 0.6f, 0.5f}, {0.5f, 0.3f, 0.6f, 1}),
         TimedSkill("Enemy_PoisonPatch", Sounding(std::make_shared<Game::MushroomSkillProcess>()),
                    Zone("Zone_Poison", 1.0f, {0.5f, 0.9f, 0.2f, 0.45f}, false, true), 8.0f, 8.0f,
                    1.0f, 0.5f));
 
     auto centre = Sounding(std::make_shared<Game::CastDOTOnCenter>());
     centre->existTime = 3.0f;
-    m.hexer = Enemy("Hexer", 60, 4, Body("Enemy_Hexer", {0.5f, 1.1f, 0.5f}, {0.4f, 0.2f, 0.5f, 1}),
+    m.hexer = Enemy("Hexer", Body("Enemy_Hexer", {0.5f, 1.1f, 0.5f}, {0.4f, 0.2f, 0.5f, 1}),
                     TimedSkill("Enemy_CentreZone", centre,
                                Zone("Zone_Hex", 0.8f, {0.6f, 0.2f, 0.9f, 0.45f}, true, true), 7.0f,
                                8.0f, 1.0f, 0.5f));
 
     auto beam = Sounding(std::make_shared<Game::CouninueAttackSkillProcess>());
     beam->attackObj = Beam();
-    m.beamer =
-        Enemy("Beamer", 70, 4, Body("Enemy_Beamer", {0.5f, 1.2f, 0.5f}, {0.9f, 0.8f, 0.2f, 1}),
-              TimedSkill("Enemy_Beam", beam, {}, 8.0f, 4.5f, 1.0f, 0.5f));
+    m.beamer = Enemy("Beamer", Body("Enemy_Beamer", {0.5f, 1.2f, 0.5f}, {0.9f, 0.8f, 0.2f, 1}),
+                     TimedSkill("Enemy_Beam", beam, {}, 8.0f, 4.5f, 1.0f, 0.5f));
 
     auto hole = Sounding(std::make_shared<Game::CastOnHeroSkillProcess>());
     hole->holeExistTime = 3.0f;
-    m.voidcaller = Enemy("Voidcaller", 70, 4,
-                         Body("Enemy_Voidcaller", {0.5f, 1.2f, 0.5f}, {0.2f, 0.05f, 0.3f, 1}),
-                         TimedSkill("Enemy_BlackHole", hole, BlackHole(), 9.0f, 8.0f, 1.0f, 1.0f));
+    m.voidcaller =
+        Enemy("Voidcaller", Body("Enemy_Voidcaller", {0.5f, 1.2f, 0.5f}, {0.2f, 0.05f, 0.3f, 1}),
+              TimedSkill("Enemy_BlackHole", hole, BlackHole(), 9.0f, 8.0f, 1.0f, 1.0f));
 
     auto dig = Sounding(std::make_shared<Game::GroundAttackSkillProcess>());
     m.digger =
-        Enemy("Digger", 70, 4, Body("Enemy_Digger", {0.6f, 0.8f, 0.6f}, {0.5f, 0.4f, 0.3f, 1}),
+        Enemy("Digger", Body("Enemy_Digger", {0.6f, 0.8f, 0.6f}, {0.5f, 0.4f, 0.3f, 1}),
               TimedSkill("Enemy_GroundAttack", dig,
                          Rock<Game::ExplosionObstacle>("Hazard_RisingMine", {0.4f, 0.5f, 0.4f},
                                                        {0.45f, 0.35f, 0.3f, 1}),
@@ -432,14 +415,13 @@ void MakeGround(HazardEnemyConfigs& m) {
     crack->obstacleExistTime = 1.5f;
     crack->preCastTime = 0.5f;
     crack->maxAngleRotateEachIter = 5.0f;
-    m.quaker =
-        Enemy("Quaker", 90, 4, Body("Enemy_Quaker", {0.8f, 1.0f, 0.8f}, {0.4f, 0.3f, 0.2f, 1}),
-              TimedSkill("Enemy_GroundCrack", crack,
-                         Rock<Game::BaseObstacle>("Hazard_CrackRock", {0.3f, 0.4f, 0.6f},
-                                                  {0.5f, 0.45f, 0.35f, 1}),
-                         8.0f, 6.0f, 1.0f, 1.0f));
+    m.quaker = Enemy("Quaker", Body("Enemy_Quaker", {0.8f, 1.0f, 0.8f}, {0.4f, 0.3f, 0.2f, 1}),
+                     TimedSkill("Enemy_GroundCrack", crack,
+                                Rock<Game::BaseObstacle>("Hazard_CrackRock", {0.3f, 0.4f, 0.6f},
+                                                         {0.5f, 0.45f, 0.35f, 1}),
+                                8.0f, 6.0f, 1.0f, 1.0f));
 
-    m.orbShaman = Enemy("OrbShaman", 70, 4,
+    m.orbShaman = Enemy("OrbShaman",
                         Body<Game::ShamanMonsterController>(
                             "Enemy_OrbShaman", {0.55f, 1.3f, 0.55f}, {0.45f, 0.2f, 0.8f, 1},
                             [](Engine::SceneObject& root, Game::ShamanMonsterController& shaman) {
@@ -459,15 +441,6 @@ HazardEnemyConfigs MakeAll() {
     MakeVolleysAndLobs(made);
     MakeGround(made);
     return made;
-}
-
-Game::EnemySettingData At(float z, float x, std::shared_ptr<EnemyConfig> config) {
-    Game::EnemySettingData setting;
-    setting.PosZ = z;
-    setting.Config = std::move(config);
-    setting.isAssignPosX = true;
-    setting.PosX = x;
-    return setting;
 }
 
 }  // namespace

@@ -48,22 +48,6 @@ using SkillPtr = std::shared_ptr<const Skill::SkillConfig>;
 constexpr float kFarRange = 30.0f;  // cast as soon as the hero is on the path
 constexpr float kOnce = 999.0f;     // a process that runs for the enemy's whole life
 
-ShapeRenderer& Shape(Engine::SceneObject& object, ShapeRenderer::Shape shape, const glm::vec3& size,
-                     Color color, const glm::vec3& offset = glm::vec3(0)) {
-    auto& renderer = object.AddComponent<ShapeRenderer>();
-    renderer.shape = shape;
-    renderer.size = size;
-    renderer.color = color;
-    renderer.offset = offset;
-    return renderer;
-}
-
-Engine::SceneObject& Child(Engine::SceneObject& root, const char* name, const glm::vec3& offset) {
-    Engine::SceneObject& child = root.GetScene().CreateObject(name, &root);
-    child.GetTransform().SetLocalPosition(offset);
-    return child;
-}
-
 // Something shown for a while that then goes (effects, telegraphs).
 Engine::ObjectTemplate Passing(const std::string& key, ShapeRenderer::Shape shape,
                                const glm::vec3& size, Color color, float seconds,
@@ -115,14 +99,6 @@ SkillPtr ProcessSkill(const std::string& name, float coolDown, float range,
     return skill;
 }
 
-std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, std::int32_t attack,
-                                   std::int32_t exp, Engine::ObjectTemplate body,
-                                   std::vector<SkillPtr> skills) {
-    auto config = AuthoredEnemy(id, health, attack, std::move(body), std::move(skills));
-    config->Exp = exp;
-    return config;
-}
-
 // The sleeping dragon's animator: it lies low while "Sleep" holds and rises when it clears.
 std::shared_ptr<const Engine::AnimatorControllerAsset> SleepController() {
     static const auto asset = [] {
@@ -167,44 +143,43 @@ MoveEnemyConfigs MakeAll() {
     auto drift = std::make_shared<Game::KeepRandomMoveSkillProcess>();
     drift->mapWidth = 1.6f;
     drift->speedRange = {0.5f, 1.2f};
-    made.drifter = Enemy(
-        "Drifter", 60, 5, 8, Body("Enemy_Drifter", {0.5f, 0.9f, 0.5f}, {0.55f, 0.8f, 0.9f, 1.0f}),
+    made.drifter = AuthoredEnemy(
+        "Drifter", Body("Enemy_Drifter", {0.5f, 0.9f, 0.5f}, {0.55f, 0.8f, 0.9f, 1.0f}),
         {ProcessSkill("Drifter_Drift", kOnce, kFarRange, drift), shot("Drifter_Shot")});
 
     auto walk = std::make_shared<Game::WalkToHeroSkillProcess>();
     walk->walkSpeed = 0.6f;
     walk->maxRotateAngleEachTime = 3.0f;
-    made.stalker = Enemy("Stalker", 70, 6, 8,
-                         Body("Enemy_Stalker", {0.5f, 1.0f, 0.5f}, {0.35f, 0.35f, 0.45f, 1.0f}),
-                         {ProcessSkill("Stalker_Walk", kOnce, 12.0f, walk)});
+    made.stalker = AuthoredEnemy(
+        "Stalker", Body("Enemy_Stalker", {0.5f, 1.0f, 0.5f}, {0.35f, 0.35f, 0.45f, 1.0f}),
+        {ProcessSkill("Stalker_Walk", kOnce, 12.0f, walk)});
 
-    made.watcher = Enemy(
-        "Watcher", 55, 5, 8, Body("Enemy_Watcher", {0.5f, 1.1f, 0.5f}, {0.9f, 0.9f, 0.5f, 1.0f}),
+    made.watcher = AuthoredEnemy(
+        "Watcher", Body("Enemy_Watcher", {0.5f, 1.1f, 0.5f}, {0.9f, 0.9f, 0.5f, 1.0f}),
         {ProcessSkill("Watcher_Face", 2.0f, 12.0f, std::make_shared<Game::RotateToPlayerProcess>()),
          shot("Watcher_Shot")});
 
     auto lunge = std::make_shared<Game::WalkForwardSkillProcess>();
     lunge->dist = 0.8f;
     lunge->walkTime = 0.6f;
-    made.lunger = Enemy("Lunger", 80, 7, 9,
-                        Body("Enemy_Lunger", {0.6f, 0.9f, 0.6f}, {0.8f, 0.45f, 0.2f, 1.0f}),
-                        {ProcessSkill("Lunger_Lunge", 4.0f, 3.0f, lunge)});
+    made.lunger =
+        AuthoredEnemy("Lunger", Body("Enemy_Lunger", {0.6f, 0.9f, 0.6f}, {0.8f, 0.45f, 0.2f, 1.0f}),
+                      {ProcessSkill("Lunger_Lunge", 4.0f, 3.0f, lunge)});
 
     auto charge = Sounding(std::make_shared<Game::EnemyGoStraightSkillProcess>());
     charge->animWaitTime = 1.0f;
     charge->speed = 2.5f;
-    made.charger =
-        Enemy("Charger", 70, 7, 9,
-              Body("Enemy_Charger", {0.6f, 0.8f, 0.7f}, {0.7f, 0.2f, 0.2f, 1.0f}, {true, {}}),
-              {ProcessSkill("Charger_Charge", kOnce, 9.0f, charge)});
+    made.charger = AuthoredEnemy(
+        "Charger", Body("Enemy_Charger", {0.6f, 0.8f, 0.7f}, {0.7f, 0.2f, 0.2f, 1.0f}, {true, {}}),
+        {ProcessSkill("Charger_Charge", kOnce, 9.0f, charge)});
 
     auto pull = Sounding(std::make_shared<Game::AttrackSkillProcess>());
     pull->castFX = Passing("Fx_Pull", ShapeRenderer::Shape::Disc, glm::vec3(0.9f),
                            {0.6f, 0.3f, 1.0f, 0.5f}, 0.5f);
     pull->attrackDist = 0.3f;
-    made.puller = Enemy("Puller", 60, 5, 8,
-                        Body("Enemy_Puller", {0.5f, 1.0f, 0.5f}, {0.55f, 0.3f, 0.85f, 1.0f}),
-                        {ProcessSkill("Puller_Pull", 5.0f, 7.0f, pull), shot("Puller_Shot")});
+    made.puller = AuthoredEnemy(
+        "Puller", Body("Enemy_Puller", {0.5f, 1.0f, 0.5f}, {0.55f, 0.3f, 0.85f, 1.0f}),
+        {ProcessSkill("Puller_Pull", 5.0f, 7.0f, pull), shot("Puller_Shot")});
 
     auto flee = std::make_shared<Game::RunSkillProcess>();
     flee->relativeSpeed = 1.5f;
@@ -212,23 +187,22 @@ MoveEnemyConfigs MakeAll() {
     flee->rotateTime = 1.0f;
     flee->rotateAngle = 60.0f;
     flee->destroyTime = 2.0f;
-    made.thief =
-        Enemy("Thief", 40, 0, 20,
-              Body("Enemy_Thief", {0.4f, 0.7f, 0.4f}, {0.95f, 0.8f, 0.2f, 1.0f}, {true, {}}),
-              {ProcessSkill("Thief_Flee", kOnce, 9.0f, flee)});
+    made.thief = AuthoredEnemy(
+        "Thief", Body("Enemy_Thief", {0.4f, 0.7f, 0.4f}, {0.95f, 0.8f, 0.2f, 1.0f}, {true, {}}),
+        {ProcessSkill("Thief_Flee", kOnce, 9.0f, flee)});
 
     auto heal = Sounding(std::make_shared<Game::HealSkillProcess>());
     heal->castObj = Passing("Fx_Heal", ShapeRenderer::Shape::Disc, glm::vec3(1.0f),
                             {0.3f, 1.0f, 0.4f, 0.5f}, 2.0f);
     heal->healPerc = 0.08f;
-    made.healer = Enemy("Healer", 70, 5, 9,
-                        Body("Enemy_Healer", {0.5f, 1.1f, 0.5f}, {0.4f, 0.9f, 0.5f, 1.0f}),
-                        {ProcessSkill("Healer_Heal", 6.0f, 12.0f, heal), shot("Healer_Shot")});
+    made.healer =
+        AuthoredEnemy("Healer", Body("Enemy_Healer", {0.5f, 1.1f, 0.5f}, {0.4f, 0.9f, 0.5f, 1.0f}),
+                      {ProcessSkill("Healer_Heal", 6.0f, 12.0f, heal), shot("Healer_Shot")});
 
     auto shield = Sounding(std::make_shared<Game::ShieldSkillProcess>());
     shield->defenseValue = 4.0f;
-    made.shielder = Enemy(
-        "Shielder", 80, 5, 9, Body("Enemy_Shielder", {0.6f, 1.0f, 0.6f}, {0.5f, 0.6f, 0.7f, 1.0f}),
+    made.shielder = AuthoredEnemy(
+        "Shielder", Body("Enemy_Shielder", {0.6f, 1.0f, 0.6f}, {0.5f, 0.6f, 0.7f, 1.0f}),
         {ProcessSkill("Shielder_Shield", kOnce, 12.0f, shield,
                       Engine::ObjectTemplate("Shield_Dome",
                                              [](Engine::SceneObject& root) {
@@ -244,15 +218,15 @@ MoveEnemyConfigs MakeAll() {
     roar->duration = 8.0f;
     roar->addMultiplier = 0.5f;
     roar->sizeMultiplier = 1.3f;
-    made.roarer = Enemy("Roarer", 90, 5, 10,
-                        Body("Enemy_Roarer", {0.6f, 1.0f, 0.6f}, {0.75f, 0.3f, 0.1f, 1.0f}),
-                        {ProcessSkill("Roarer_Roar", 12.0f, 12.0f, roar), shot("Roarer_Shot")});
+    made.roarer =
+        AuthoredEnemy("Roarer", Body("Enemy_Roarer", {0.6f, 1.0f, 0.6f}, {0.75f, 0.3f, 0.1f, 1.0f}),
+                      {ProcessSkill("Roarer_Roar", 12.0f, 12.0f, roar), shot("Roarer_Shot")});
 
     auto jump = Sounding(std::make_shared<Skill::JumpSkillProcess>());
     jump->animDelay = 1.0f;
-    made.hopper = Enemy("Hopper", 12, 3, 6,
-                        Body("Enemy_Hopper", {0.4f, 0.5f, 0.4f}, {0.3f, 0.75f, 0.3f, 1.0f}),
-                        {ProcessSkill("Hopper_Jump", 8.0f, 2.0f, jump)});
+    made.hopper =
+        AuthoredEnemy("Hopper", Body("Enemy_Hopper", {0.4f, 0.5f, 0.4f}, {0.3f, 0.75f, 0.3f, 1.0f}),
+                      {ProcessSkill("Hopper_Jump", 8.0f, 2.0f, jump)});
 
     auto wake = std::make_shared<Game::DragonWakeProcess>();
     wake->boolName = "Sleep";
@@ -263,17 +237,17 @@ MoveEnemyConfigs MakeAll() {
                                      {1.0f, 0.3f, 0.05f, 0.6f}, 1.04f, {0.0f, 0.0f, -1.5f});
     breath->firewall = Passing("Fx_FireWall", ShapeRenderer::Shape::Box, {2.4f, 0.6f, 0.2f},
                                {1.0f, 0.35f, 0.05f, 0.5f}, 3.9f);
-    made.wyrm =
-        Enemy("Wyrm", 260, 4, 30,
-              Body("Enemy_Wyrm", {1.0f, 0.9f, 1.2f}, {0.6f, 0.15f, 0.1f, 1.0f},
-                   {false,
-                    [](Engine::SceneObject& root, SimpleMonsterController& wyrm) {
-                        Engine::SceneObject& model = Child(root, "Model", glm::vec3(0.0f));
-                        model.AddComponent<Engine::Animator>().SetController(SleepController());
-                        wyrm.m_projectileShootOrigin = &Child(root, "Mouth", {0.0f, 0.6f, -0.6f});
-                    }}),
-              {ProcessSkill("Wyrm_Wake", kOnce, kFarRange, wake),
-               ProcessSkill("Wyrm_Breath", 14.0f, 3.0f, breath, {}, true)});
+    made.wyrm = AuthoredEnemy(
+        "Wyrm",
+        Body("Enemy_Wyrm", {1.0f, 0.9f, 1.2f}, {0.6f, 0.15f, 0.1f, 1.0f},
+             {false,
+              [](Engine::SceneObject& root, SimpleMonsterController& wyrm) {
+                  Engine::SceneObject& model = Child(root, "Model", glm::vec3(0.0f));
+                  model.AddComponent<Engine::Animator>().SetController(SleepController());
+                  wyrm.m_projectileShootOrigin = &Child(root, "Mouth", {0.0f, 0.6f, -0.6f});
+              }}),
+        {ProcessSkill("Wyrm_Wake", kOnce, kFarRange, wake),
+         ProcessSkill("Wyrm_Breath", 14.0f, 3.0f, breath, {}, true)});
 
     const ControllerEnemyConfigs& c = ControllerEnemyAssets();
     auto attackers = Sounding(std::make_shared<Skill::SummonAttackEnemySkillProcess>());
@@ -285,41 +259,32 @@ MoveEnemyConfigs MakeAll() {
         wave->summonFX = Passing("Fx_Summon", ShapeRenderer::Shape::Disc, glm::vec3(0.8f),
                                  {0.7f, 0.3f, 0.9f, 0.5f}, 0.6f);
     }
-    made.conjurer =
-        Enemy("Conjurer", 220, 6, 30,
-              Body<SummonerMonsterController>(
-                  "Enemy_Conjurer", {0.8f, 1.4f, 0.8f}, {0.35f, 0.2f, 0.55f, 1.0f},
-                  {false,
-                   [imp = c.imp, shaman = c.shaman](Engine::SceneObject& root,
-                                                    SimpleMonsterController& controller) {
-                       auto& boss = static_cast<SummonerMonsterController&>(controller);
-                       const auto slot = [&root](const char* name, const glm::vec3& at) {
-                           return std::vector<Engine::Ref<Engine::SceneObject>>{
-                               Engine::Ref<Engine::SceneObject>(&Child(root, name, at))};
-                       };
-                       boss.shieldEnemyPos = slot("ShieldSlot", {0.0f, 0.0f, -1.2f});
-                       boss.meleeEnemyPos = slot("MeleeSlot", {0.6f, 0.0f, -2.0f});
-                       boss.midRangeEnemyPos = slot("MidSlot", {-0.9f, 0.0f, -0.6f});
-                       boss.shieldEnemyConfig = imp;
-                       boss.meleeEnemyConfig = imp;
-                       boss.midRangeEnemyConfig = shaman;
-                   }}),
-              {ProcessSkill("Conjure_Attack", 16.0f, 12.0f, attackers),
-               ProcessSkill("Conjure_Defense", 20.0f, 12.0f, guards),
-               ProcessSkill("Conjure_Line", 24.0f, 9.0f, line),
-               ProcessSkill("Conjure_Crazy", 30.0f, 9.0f,
-                            Sounding(std::make_shared<Skill::SummonedEnemyCrazySkillProcess>()), {},
-                            true)});
+    made.conjurer = AuthoredEnemy(
+        "Conjurer",
+        Body<SummonerMonsterController>(
+            "Enemy_Conjurer", {0.8f, 1.4f, 0.8f}, {0.35f, 0.2f, 0.55f, 1.0f},
+            {false,
+             [imp = c.imp, shaman = c.shaman](Engine::SceneObject& root,
+                                              SimpleMonsterController& controller) {
+                 auto& boss = static_cast<SummonerMonsterController&>(controller);
+                 const auto slot = [&root](const char* name, const glm::vec3& at) {
+                     return std::vector<Engine::Ref<Engine::SceneObject>>{
+                         Engine::Ref<Engine::SceneObject>(&Child(root, name, at))};
+                 };
+                 boss.shieldEnemyPos = slot("ShieldSlot", {0.0f, 0.0f, -1.2f});
+                 boss.meleeEnemyPos = slot("MeleeSlot", {0.6f, 0.0f, -2.0f});
+                 boss.midRangeEnemyPos = slot("MidSlot", {-0.9f, 0.0f, -0.6f});
+                 boss.shieldEnemyConfig = imp;
+                 boss.meleeEnemyConfig = imp;
+                 boss.midRangeEnemyConfig = shaman;
+             }}),
+        {ProcessSkill("Conjure_Attack", 16.0f, 12.0f, attackers),
+         ProcessSkill("Conjure_Defense", 20.0f, 12.0f, guards),
+         ProcessSkill("Conjure_Line", 24.0f, 9.0f, line),
+         ProcessSkill("Conjure_Crazy", 30.0f, 9.0f,
+                      Sounding(std::make_shared<Skill::SummonedEnemyCrazySkillProcess>()), {},
+                      true)});
     return made;
-}
-
-Game::EnemySettingData At(float z, float x, std::shared_ptr<EnemyConfig> config) {
-    Game::EnemySettingData setting;
-    setting.PosZ = z;
-    setting.Config = std::move(config);
-    setting.isAssignPosX = true;
-    setting.PosX = x;
-    return setting;
 }
 
 Engine::ObjectTemplate RockTemplate() {

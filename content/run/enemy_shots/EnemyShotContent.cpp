@@ -37,16 +37,6 @@ using Creature::Enemy::EnemyConfig;
 using Engine::Color;
 using Engine::ShapeRenderer;
 
-ShapeRenderer& Shape(Engine::SceneObject& object, ShapeRenderer::Shape shape, const glm::vec3& size,
-                     Color color, const glm::vec3& offset = glm::vec3(0)) {
-    auto& renderer = object.AddComponent<ShapeRenderer>();
-    renderer.shape = shape;
-    renderer.size = size;
-    renderer.color = color;
-    renderer.offset = offset;
-    return renderer;
-}
-
 // A flat disc on the ground that goes after `seconds` of game time.
 Engine::ObjectTemplate GroundMark(const std::string& key, float diameter, Color color,
                                   float seconds) {
@@ -138,16 +128,9 @@ Engine::ObjectTemplate Body(const std::string& key, const glm::vec3& size, Color
     });
 }
 
-std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, std::int32_t attack,
-                                   Engine::ObjectTemplate body,
+std::shared_ptr<EnemyConfig> Enemy(const std::string& id, Engine::ObjectTemplate body,
                                    std::shared_ptr<const Skill::SkillConfig> skill) {
-    auto config = std::make_shared<EnemyConfig>();
-    config->ID = id;
-    config->MaxHealth = health;
-    config->Attack = attack;
-    config->AssetRefPrefab3D = std::move(body);
-    config->Skills = {std::move(skill)};
-    return config;
+    return AuthoredEnemy(id, std::move(body), {std::move(skill)});
 }
 
 EnemyShotConfigs Make() {
@@ -156,11 +139,11 @@ EnemyShotConfigs Make() {
 
     auto straight = Sounding(std::make_shared<Game::StraightProjectileSkillProcess>());
     straight->animDelay = 0.3f;
-    made.bolter = Enemy("Bolter", 50, 10,
-                        Body("Enemy_Bolter", glm::vec3(0.5f, 1.1f, 0.5f), {0.2f, 0.7f, 0.8f, 1}),
-                        TimedSkill("Enemy_Bolt", straight, BoltTemplate(), 2.5f, 8.0f, 6.0f, 1.0f));
+    made.bolter =
+        Enemy("Bolter", Body("Enemy_Bolter", glm::vec3(0.5f, 1.1f, 0.5f), {0.2f, 0.7f, 0.8f, 1}),
+              TimedSkill("Enemy_Bolt", straight, BoltTemplate(), 2.5f, 8.0f, 6.0f, 1.0f));
 
-    made.imp = Enemy("FireImp", 40, 8,
+    made.imp = Enemy("FireImp",
                      Body("Enemy_FireImp", glm::vec3(0.45f, 0.8f, 0.45f), {0.9f, 0.3f, 0.15f, 1},
                           ShapeRenderer::Shape::Sphere),
                      TimedSkill("Enemy_AimedFire", AimedFireProcess(), {}, 3.0f, 9.0f, 6.0f, 1.0f));
@@ -168,25 +151,24 @@ EnemyShotConfigs Make() {
     auto ball = Sounding(std::make_shared<Game::WaterBallSkillProcess>());
     ball->hintObj = GroundMark("Mark_WaterBall", 0.5f, {0.3f, 0.6f, 1.0f, 0.5f}, 1.5f);
     made.tidecaller =
-        Enemy("Tidecaller", 55, 10, Body("Enemy_Tidecaller", glm::vec3(0.55f, 1.0f, 0.55f), water),
+        Enemy("Tidecaller", Body("Enemy_Tidecaller", glm::vec3(0.55f, 1.0f, 0.55f), water),
               TimedSkill("Enemy_WaterBall", ball,
                          Ball<Game::EnemyThrowProjectile>("Shot_WaterBall", 0.18f, water), 3.0f,
                          9.0f, 1.0f, 1.0f));
 
     auto rain = Sounding(std::make_shared<Game::WaterFallSkillProcess>());
     rain->hintObj = GroundMark("Mark_WaterFall", 0.35f, {0.3f, 0.6f, 1.0f, 0.45f}, 1.5f);
-    made.rainmaker =
-        Enemy("Rainmaker", 120, 6,
-              Body("Enemy_Rainmaker", glm::vec3(0.8f, 1.3f, 0.8f), {0.1f, 0.3f, 0.8f, 1}),
-              TimedSkill("Enemy_WaterFall", rain,
-                         Ball<Game::EnemyThrowProjectile>("Shot_WaterDrop", 0.12f, water), 12.0f,
-                         9.0f, 1.0f, 0.5f));
+    made.rainmaker = Enemy(
+        "Rainmaker", Body("Enemy_Rainmaker", glm::vec3(0.8f, 1.3f, 0.8f), {0.1f, 0.3f, 0.8f, 1}),
+        TimedSkill("Enemy_WaterFall", rain,
+                   Ball<Game::EnemyThrowProjectile>("Shot_WaterDrop", 0.12f, water), 12.0f, 9.0f,
+                   1.0f, 0.5f));
 
     auto blast = Sounding(std::make_shared<Game::CastOnHeroSkillProcess>());
     blast->explosionDelay = 1.0f;
-    made.sapper = Enemy("Sapper", 60, 12,
-                        Body("Enemy_Sapper", glm::vec3(0.6f, 0.7f, 0.6f), {0.45f, 0.35f, 0.2f, 1}),
-                        TimedSkill("Enemy_Blast", blast, BlastTemplate(), 3.5f, 8.0f, 1.0f, 1.5f));
+    made.sapper =
+        Enemy("Sapper", Body("Enemy_Sapper", glm::vec3(0.6f, 0.7f, 0.6f), {0.45f, 0.35f, 0.2f, 1}),
+              TimedSkill("Enemy_Blast", blast, BlastTemplate(), 3.5f, 8.0f, 1.0f, 1.5f));
 
     auto lanes = std::make_shared<Game::DelayAccelerationSkillProcess>();
     lanes->castType = Game::MapPos::Whole;
@@ -196,20 +178,9 @@ EnemyShotConfigs Make() {
     lanes->flyTime = 0.6f;
     lanes->hintTemplate = LaneStripTemplate();
     made.lancer =
-        Enemy("Lancer", 70, 10,
-              Body("Enemy_Lancer", glm::vec3(0.5f, 1.4f, 0.5f), {0.55f, 0.25f, 0.8f, 1}),
+        Enemy("Lancer", Body("Enemy_Lancer", glm::vec3(0.5f, 1.4f, 0.5f), {0.55f, 0.25f, 0.8f, 1}),
               TimedSkill("Enemy_LaneLances", lanes, LanceTemplate(), 5.0f, 9.0f, 1.0f, 1.0f));
     return made;
-}
-
-// A shooter of the path at z, at a fixed x.
-Game::EnemySettingData At(float z, float x, std::shared_ptr<EnemyConfig> config) {
-    Game::EnemySettingData setting;
-    setting.PosZ = z;
-    setting.Config = std::move(config);
-    setting.isAssignPosX = true;
-    setting.PosX = x;
-    return setting;
 }
 
 }  // namespace

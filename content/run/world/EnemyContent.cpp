@@ -1,13 +1,15 @@
 #include "content/run/world/EnemyContent.h"
 
-#include "content/run/items/ItemContent.h"
+#include "content/run/world/EnemyConfigTable.h"
 #include "content/run/world/StatusBadgeContent.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyProjectile.h"
 #include "creatures/enemy/EnemyShotProcess.h"
 #include "creatures/skills/SkillConfig.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ShapeRenderer.h"
@@ -31,6 +33,31 @@ void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy)
     AddStatusBadges(statuses, (body != nullptr ? body->Size().y : 1.0f) + 0.75f);
     enemy.castedStatusManager = &statuses;
     AddEnemyNumbers(root, enemy);
+}
+
+Engine::ShapeRenderer& Shape(Engine::SceneObject& object, Engine::ShapeRenderer::Shape shape,
+                             const glm::vec3& size, Engine::Color color, const glm::vec3& offset) {
+    auto& renderer = object.AddComponent<Engine::ShapeRenderer>();
+    renderer.shape = shape;
+    renderer.size = size;
+    renderer.color = color;
+    renderer.offset = offset;
+    return renderer;
+}
+
+Engine::SceneObject& Child(Engine::SceneObject& root, const char* name, const glm::vec3& offset) {
+    Engine::SceneObject& child = root.GetScene().CreateObject(name, &root);
+    child.GetTransform().SetLocalPosition(offset);
+    return child;
+}
+
+Game::EnemySettingData At(float z, float x, std::shared_ptr<Creature::Enemy::EnemyConfig> config) {
+    Game::EnemySettingData setting;
+    setting.PosZ = z;
+    setting.Config = std::move(config);
+    setting.isAssignPosX = true;
+    setting.PosX = x;
+    return setting;
 }
 
 namespace {
@@ -77,21 +104,13 @@ std::shared_ptr<const Skill::SkillConfig> ShotSkill(const std::string& name, int
     return skill;
 }
 
-std::shared_ptr<EnemyConfig> Enemy(const std::string& id, std::int32_t health, std::int32_t attack,
-                                   Engine::ObjectTemplate body,
-                                   std::vector<std::shared_ptr<const Skill::SkillConfig>> skills) {
-    return AuthoredEnemy(id, health, attack, std::move(body), std::move(skills));
-}
-
 }  // namespace
 
 std::shared_ptr<EnemyConfig> AuthoredEnemy(
-    const std::string& id, std::int32_t health, std::int32_t attack, Engine::ObjectTemplate body,
+    const std::string& id, Engine::ObjectTemplate body,
     std::vector<std::shared_ptr<const Skill::SkillConfig>> skills) {
     auto config = std::make_shared<EnemyConfig>();
-    config->ID = id;
-    config->MaxHealth = health;
-    config->Attack = attack;
+    ShippedEnemyConfigTable().Apply(id, *config);
     config->AssetRefPrefab3D = std::move(body);
     config->Skills = std::move(skills);
     return config;
@@ -124,38 +143,27 @@ const EnemyConfigs& EnemyConfigAssets() {
         const auto heavy = ShotSkill("Enemy_HeavyShot", 1, 4.0f, 6.0f, 2.0f, 4.0f);
         const auto fan = ShotSkill("Enemy_FanShot", 3, 3.0f, 9.0f, 0.8f, 5.0f);
         EnemyConfigs made;
-        made.slime = Enemy("Slime", 60, 7,
-                           BodyTemplate("Enemy_Slime", glm::vec3(0.7f, 0.6f, 0.7f),
-                                        Engine::Color{0.4f, 0.85f, 0.3f, 1.0f}),
-                           {});
-        made.archer = Enemy("Archer", 45, 8,
-                            BodyTemplate("Enemy_Archer", glm::vec3(0.5f, 1.2f, 0.5f),
-                                         Engine::Color{0.85f, 0.75f, 0.3f, 1.0f}),
-                            {straight});
-        made.brute = Enemy("Brute", 150, 12,
-                           BodyTemplate("Enemy_Brute", glm::vec3(0.9f, 1.4f, 0.9f),
-                                        Engine::Color{0.6f, 0.3f, 0.2f, 1.0f}),
-                           {heavy});
-        made.chest = Enemy("Chest", 80, 0,
-                           BodyTemplate("Enemy_Chest", glm::vec3(0.6f, 0.5f, 0.5f),
-                                        Engine::Color{0.9f, 0.7f, 0.1f, 1.0f}),
-                           {});
-        // The first path's kills bring the first level-up before its boss.
-        made.slime->Exp = 10;
-        made.archer->Exp = 10;
-        made.chest->Exp = 12;
-        made.chest->DropItem = kScrollDrop;
-        // The armoured ones carry their defence as a status badge, and a buff chest.
-        made.brute->Defense = 4.0f;
-        made.brute->DropItem = kBuffChestDrop;
-        made.brute->Exp = 15;
-        made.warlord = Enemy("Warlord", 550, 15,
-                             BodyTemplate("Enemy_Warlord", glm::vec3(1.2f, 2.0f, 1.2f),
-                                          Engine::Color{0.7f, 0.1f, 0.5f, 1.0f}),
-                             {fan, heavy});
-        made.warlord->Exp = 60;
+        made.slime = AuthoredEnemy("Slime",
+                                   BodyTemplate("Enemy_Slime", glm::vec3(0.7f, 0.6f, 0.7f),
+                                                Engine::Color{0.4f, 0.85f, 0.3f, 1.0f}),
+                                   {});
+        made.archer = AuthoredEnemy("Archer",
+                                    BodyTemplate("Enemy_Archer", glm::vec3(0.5f, 1.2f, 0.5f),
+                                                 Engine::Color{0.85f, 0.75f, 0.3f, 1.0f}),
+                                    {straight});
+        made.brute = AuthoredEnemy("Brute",
+                                   BodyTemplate("Enemy_Brute", glm::vec3(0.9f, 1.4f, 0.9f),
+                                                Engine::Color{0.6f, 0.3f, 0.2f, 1.0f}),
+                                   {heavy});
+        made.chest = AuthoredEnemy("Chest",
+                                   BodyTemplate("Enemy_Chest", glm::vec3(0.6f, 0.5f, 0.5f),
+                                                Engine::Color{0.9f, 0.7f, 0.1f, 1.0f}),
+                                   {});
+        made.warlord = AuthoredEnemy("Warlord",
+                                     BodyTemplate("Enemy_Warlord", glm::vec3(1.2f, 2.0f, 1.2f),
+                                                  Engine::Color{0.7f, 0.1f, 0.5f, 1.0f}),
+                                     {fan, heavy});
         made.warlord->UltimateSkill = fan;
-        made.warlord->Defense = 10.0f;
         return made;
     }();
     return configs;

@@ -8,6 +8,8 @@
 
 #include "creatures/enemy/EnemyConfig.h"
 #include "engine/render/Color.h"
+#include "engine/render/ShapeRenderer.h"
+#include "run/world/StageEnemyData.h"
 
 namespace Engine {
 class SceneObject;
@@ -48,9 +50,21 @@ void AddSolidBody(Engine::SceneObject& root, const glm::vec3& size, Engine::Colo
 /// its statuses over the body, and its floating numbers, bound to the enemy.
 void AddEnemyParts(Engine::SceneObject& root, Creature::Enemy::BaseEnemy& enemy);
 
-/// An authored enemy: its numbers, body template and skills.
+/// A shape drawn on object (bodies, effects, telegraphs), offset from its origin.
+Engine::ShapeRenderer& Shape(Engine::SceneObject& object, Engine::ShapeRenderer::Shape shape,
+                             const glm::vec3& size, Engine::Color color,
+                             const glm::vec3& offset = glm::vec3(0));
+
+/// A marker child of an enemy body at that offset (slots, origins, effects).
+Engine::SceneObject& Child(Engine::SceneObject& root, const char* name, const glm::vec3& offset);
+
+/// A path's enemy placed at z, at a fixed x.
+Game::EnemySettingData At(float z, float x, std::shared_ptr<Creature::Enemy::EnemyConfig> config);
+
+/// An authored enemy: its numbers from the row of id in the enemy table
+/// (data/config/enemy_config.json), its body template and skills.
 std::shared_ptr<Creature::Enemy::EnemyConfig> AuthoredEnemy(
-    const std::string& id, std::int32_t health, std::int32_t attack, Engine::ObjectTemplate body,
+    const std::string& id, Engine::ObjectTemplate body,
     std::vector<std::shared_ptr<const Skill::SkillConfig>> skills);
 
 /// A ranged skill of the authored enemies: shots fired at once at the hero.

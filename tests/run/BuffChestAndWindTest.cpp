@@ -1,10 +1,12 @@
-// The shipped world's buff chests and wind zones in the run scene: a brute killed by the hero's
-// weapons leaves a buff chest of the enemy-buff table, doubled
-// by the drop-chest chance that "Treasure Hunter" raises; a chest lies at the plain path's end, a
+// The shipped world's buff chests and wind zones in the run scene: a brute of a crowd met in the
+// chapter, killed by the hero's weapons, leaves a buff chest of the enemy-buff table, doubled by
+// the drop-chest chance that "Treasure Hunter" raises; a chest lies at the plain path's end, a
 // wind zone bends the arrows on the wide path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyConfig.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
+#include "creatures/hero/BaseHero.h"
+#include "engine/async/AwaitedWork.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "run/ItemManager.h"
@@ -21,9 +25,11 @@
 #include "run/weapons/DragonProjectile.h"
 #include "run/world/AreaInteractItem.h"
 #include "run/world/AreaNode.h"
+#include "run/world/AreaPortal.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/BaseGameScroll.h"
 #include "scrolls/ScrollData.h"
+#include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 #include "tests/run/RunWiringFixture.h"
 
@@ -32,21 +38,47 @@ namespace {
 
 struct Kill {
     glm::vec3 position{0.0f};
-    std::size_t chestsBefore = 0;
+    Engine::Ref<Engine::SceneObject> enemy;
+    Game::EventType eventType = Game::EventType::Undefined;
+    int level = 0;
 };
+
+// A seed of "Normal" whose chapter offers a crowd with brutes early, one of which, with
+// "Treasure Hunter" owned, leaves two chests.
+constexpr std::uint32_t kCrowdSeed = 11;
+
+/// The x of the portal to a crowd in the nearest group ahead, else of its first portal.
+float SteerForCrowds(const Game::WorldGenerator& world, float heroZ) {
+    for (const auto& entry : world.areaZoneObjStack) {
+        Engine::SceneObject* object = entry.Get();
+        auto* group =
+            object != nullptr ? object->GetComponent<Game::AreaTriggerGroupManager>() : nullptr;
+        const float z = object != nullptr ? object->GetTransform().Position().z : 0.0f;
+        if (group == nullptr || z < heroZ - 1.0f || z > heroZ + 3.0f) {
+            continue;
+        }
+        for (const auto& portal : group->createdAreaTriggerObjs) {
+            const auto* door = portal ? portal->GetComponent<Game::NextAreaTrigger>() : nullptr;
+            if (door != nullptr && portal->ActiveSelf() && door->m_areaNode != nullptr &&
+                door->m_areaNode->EventType == Game::EventType::MassiveEnemy) {
+                return portal->GetTransform().Position().x;
+            }
+        }
+    }
+    return SteerFor(world, heroZ, 3.0f);
+}
 
 class BuffChestAndWindTest : public RunWiringFixture {
 protected:
-    /// A shipped brute, spawned by the run's spawn manager a few steps ahead of the hero.
-    void SpawnBruteAhead() {
-        const glm::vec3 hero = Run().GetHeros()->GetTransform().Position();
-        Run()
-            .m_MonsterSpawnManager
-            ->CreateMonster(Content::EnemyConfigAssets().brute, Run().GetEnemyRoot(),
-                            glm::vec3(0.0f, 0.0f, hero.z + 7.0f),
-                            Run().GetWorldGenerator()->curAreaNode->ID,
-                            Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f)
-            .Detach();
+    // As the headless game does, each frame waits for the loads under way, so that a seed plays
+    // the same frames (and the same draws) on any machine.
+    void SetUp() override {
+        Engine::AwaitedWork::SetHeadlessPatience(Engine::AwaitedWork::kGamePatience);
+        RunWiringFixture::SetUp();
+    }
+    void TearDown() override {
+        RunWiringFixture::TearDown();
+        Engine::AwaitedWork::SetHeadlessPatience(std::nullopt);
     }
     Game::ItemManager& Items() { return *Run().m_ItemManager.Get(); }
     /// The buff chests lying in the run now.
@@ -61,16 +93,38 @@ protected:
         }
         return chests;
     }
-    /// Notes each brute's death with the chests that lay before its drops.
+    /// Notes each brute's death: where, in which node, and the enemies the hero's weapons
+    /// reported killed.
     void WatchBrutes(std::vector<Kill>& kills) {
+        // Every weapon of the hero reports its kills; the brute must be among them.
+        Game::BaseHero& hero = *Run().GameData().Hero();
+        const auto note = [this](Game::BaseEnemy* enemy) { weaponKills_.push_back(enemy); };
+        const auto noteSword = [this](Game::BaseEnemy* enemy, Game::FlySword*) {
+            weaponKills_.push_back(enemy);
+        };
+        for (auto* event : {&hero.OnArrowKillEnemy, &hero.OnDragonKillEnemy, &hero.OnDogKillEnemy,
+                            &hero.OnSwordThunderKillEnemy, &hero.OnArrowThunderKillEnemy}) {
+            event->Add(note);
+        }
+        hero.OnSwordKillEnemy.Add(noteSword);
+        hero.OnBigSwordKillEnemy.Add(noteSword);
         Run().OnEnemyDeath.Add([this, &kills](Game::BaseEnemy* enemy) {
             const auto* config = enemy->GetEnemyConfig();
             if (config != nullptr && config->ID == "Brute") {
+                const Game::AreaNode* node = Run().GetWorldGenerator()->curAreaNode;
                 kills.push_back({enemy->GetSceneObject().GetTransform().Position(),
-                                 Items().CreatedItems().size()});
+                                 Engine::Ref<Engine::SceneObject>(&enemy->GetSceneObject()),
+                                 node != nullptr ? node->EventType : Game::EventType::Undefined,
+                                 node != nullptr ? node->Level : 0});
             }
         });
     }
+    bool KilledByTheHerosWeapons(const Kill& kill) const {
+        return std::any_of(weaponKills_.begin(), weaponKills_.end(), [&](Game::BaseEnemy* enemy) {
+            return kill.enemy && &enemy->GetSceneObject() == kill.enemy.Get();
+        });
+    }
+    std::vector<Game::BaseEnemy*> weaponKills_;
     /// The chests within reach of where the kill happened, made by that kill's drops.
     std::vector<Game::BuffItem*> ChestsOf(const Kill& kill) {
         std::vector<Game::BuffItem*> near;
@@ -84,16 +138,21 @@ protected:
     }
 };
 
-TEST_F(BuffChestAndWindTest, ABruteKilledInTheRunLeavesABuffChestThatTreasureHunterDoubles) {
-    StartRun(7);
+TEST_F(BuffChestAndWindTest, ACrowdsBruteKilledInTheChapterLeavesABuffChestOfTheEnemyTable) {
+    StartRun(kCrowdSeed);
     MakeHeroStrong();
     std::vector<Kill> kills;
     WatchBrutes(kills);
     // Checked in the frame after the kill, while the hero is still behind the chest.
-    // The brutes stand on paths the chapter's length does not reach yet: one is called in.
-    SpawnBruteAhead();
-    ASSERT_TRUE(Walk([&] { return !kills.empty(); }, 3000)) << "the brute did not fall";
-    const std::vector<Game::BuffItem*> single = ChestsOf(kills.front());
+    ASSERT_TRUE(Walk([&] { return !kills.empty(); }, 20000, SteerForCrowds))
+        << "no brute of a crowd fell on the seed's chapter";
+    const Kill& kill = kills.front();
+    EXPECT_EQ(kill.eventType, Game::EventType::MassiveEnemy) << "the brute stood in a crowd";
+    EXPECT_GT(kill.level, 1) << "met through a portal of the chapter";
+    ASSERT_TRUE(kill.enemy) << "the fallen brute's object outlives its death in the pool";
+    EXPECT_TRUE(KilledByTheHerosWeapons(kill)) << "a weapon of the hero felled it";
+    EXPECT_FALSE(kill.enemy->ActiveSelf()) << "the fallen brute went back to the pool";
+    const std::vector<Game::BuffItem*> single = ChestsOf(kill);
     ASSERT_EQ(single.size(), 1u) << "a brute drops one buff chest";
     const Game::BuffItem& chest = *single.front();
     EXPECT_FALSE(chest.buffKey.empty()) << "the chest carries a buff of the enemy-buff table";
@@ -119,26 +178,45 @@ TEST_F(BuffChestAndWindTest, ABruteKilledInTheRunLeavesABuffChestThatTreasureHun
     EXPECT_EQ(pickups, std::vector<std::string>{"BuffItem " + key});
     EXPECT_NE(Run().m_PlayerData().GetAttribute<float>(key).Value(), before)
         << key << " by " << value;
+}
 
-    // "Treasure Hunter", as an offer grants it, raises the chance of a second chest.
+TEST_F(BuffChestAndWindTest, TreasureHunterTakenFromAnOfferDoublesACrowdsBruteChest) {
+    StartRun(kCrowdSeed);
+    MakeHeroStrong();
+    // "Treasure Hunter" granted as a picked card grants it, with its shipped raise.
     Game::ScrollManager& scrolls = *Game::ScrollManager::Instance();
     const Game::ScrollData* hunter = scrolls.GetScroll("TreasureExtraDrop");
     ASSERT_NE(hunter, nullptr);
     Game::PlayerData& sheet = Run().m_PlayerData();
     const float chance = sheet.ExtraDropChestChance;
-    scrolls.TriggerScroll(hunter->Config.get());
+    Bus::Send<Bus::GetScroll>(Bus::ScrollList{hunter});
+    EXPECT_TRUE(scrolls.ContainScroll(hunter->Config.get()));
     EXPECT_NEAR(sheet.ExtraDropChestChance - chance, hunter->Config->CurrentLevelValue(), 1e-6f);
-    EXPECT_GT(sheet.ExtraDropChestChance.Value(), 0.0f);
-    // Past a sure chance every brute's chest comes twice.
-    sheet.ExtraDropChestChance.SetValue(1.0f);
-    const std::size_t seen = kills.size();
-    SpawnBruteAhead();
-    ASSERT_TRUE(Walk([&] { return kills.size() > seen; }, 3000)) << "the second brute did not fall";
-    const std::vector<Game::BuffItem*> doubled = ChestsOf(kills.back());
-    ASSERT_EQ(doubled.size(), 2u) << "the drop comes twice";
+    EXPECT_NEAR(sheet.ExtraDropChestChance.Value(), 0.1f, 1e-6f) << "the shipped raise";
+
+    std::vector<Kill> kills;
+    WatchBrutes(kills);
+    std::size_t checked = 0;
+    std::vector<Game::BuffItem*> doubled;
+    ASSERT_TRUE(Walk(
+        [&] {
+            for (; checked < kills.size(); ++checked) {
+                std::vector<Game::BuffItem*> chests = ChestsOf(kills[checked]);
+                if (chests.size() == 2u) {
+                    doubled = chests;
+                    return true;
+                }
+            }
+            return false;
+        },
+        40000, SteerForCrowds))
+        << kills.size() << " brutes fell, none left two chests";
+    const Kill& kill = kills[checked];
+    EXPECT_EQ(kill.eventType, Game::EventType::MassiveEnemy);
     std::vector<glm::vec3> offsets;
     for (const Game::BuffItem* one : doubled) {
-        offsets.push_back(one->GetSceneObject().GetTransform().Position() - kills.back().position);
+        offsets.push_back(one->GetSceneObject().GetTransform().Position() - kill.position);
+        EXPECT_FALSE(one->buffKey.empty()) << "each chest carries its own buff";
     }
     std::sort(offsets.begin(), offsets.end(),
               [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x; });

@@ -107,6 +107,13 @@ protected:
     /// offer and walking past the characters, until done() holds; false when frames ran out.
     template <class Done>
     bool Walk(Done done, int frameLimit) {
+        return Walk(done, frameLimit, [](const Game::WorldGenerator& world, float heroZ) {
+            return SteerFor(world, heroZ, 3.0f);
+        });
+    }
+    /// The same, steering for the x that steer gives (world, hero z).
+    template <class Done, class Steer>
+    bool Walk(Done done, int frameLimit, Steer steer) {
         Game::WorldGenerator* world = Run().GetWorldGenerator();
         Engine::SceneObject* heroNode = Run().GetHeros();
         for (int frame = 0; frame < frameLimit; ++frame) {
@@ -115,7 +122,7 @@ protected:
             }
             if (world != nullptr && heroNode != nullptr) {
                 glm::vec3 position = heroNode->GetTransform().Position();
-                position.x = SteerFor(*world, position.z, 3.0f);
+                position.x = steer(*world, position.z);
                 heroNode->GetTransform().SetPosition(position);
             }
             AnswerOpenChoices();

@@ -183,7 +183,8 @@ void AuthorCharacter(EventInteractItem& area) {
     }
 }
 
-// Buff chests (brutes drop them too) lie at the end of the plain path and of the elite path.
+// Buff chests (the brutes of the paths and of the crowd events drop them too) lie at the end of
+// the plain path and of the elite path.
 // Wind zones bend the arrows between the wide path's first enemies and across the mixed path.
 void AuthorDropsAndWind(AreaInteractItem& area) {
     if (area.name == "Area_Forest_Wide") {
@@ -251,8 +252,10 @@ void AuthorEvent(EventInteractItem& area) {
     } else if (area.name == "Event_TowerBoss") {
         boss(EnemyType::Challenge);
     } else if (area.name == "Event_MassiveEnemy") {
+        // A crowd to fight through: its brutes drop buff chests, the chapters' only ones from
+        // enemies while the mixed and elite paths lie beyond the shipped chapters' layers.
         auto creator = std::make_shared<Game::MassiveEnemyDataCreator>();
-        creator->enemyConfigs = {e.slime, e.archer};
+        creator->enemyConfigs = {e.slime, e.archer, e.brute};
         area.eventDataCreator = creator;
     } else if (area.name == "Event_ChestEnemy") {
         auto creator = std::make_shared<Game::ChestEnemyDataCreator>();

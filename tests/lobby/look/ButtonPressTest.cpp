@@ -3,8 +3,12 @@
 // the press still reaches the button.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "economy/questpanel/QuestPanel.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/input/Input.h"
@@ -16,7 +20,18 @@
 namespace Quarn::Testing {
 namespace {
 
-class ButtonPressTest : public LookFixture {};
+// The silent back end counts the voices it starts: a device, even the dummy one, plays them in
+// real time, so whether a click is still sounding a few frames later depends on the machine.
+class ButtonPressTest : public LookFixture {
+protected:
+    void SetUp() override {
+        LookFixture::SetUp();
+        auto owned = std::make_unique<Engine::NullAudioBackend>();
+        backend = owned.get();
+        Engine::AudioSystem::Install(World(), std::move(owned));
+    }
+    Engine::NullAudioBackend* backend = nullptr;
+};
 
 TEST_F(ButtonPressTest, ATappedButtonShrinksWhileHeldAndClicksWhenLetGo) {
     Enter();
@@ -40,14 +55,14 @@ TEST_F(ButtonPressTest, ATappedButtonShrinksWhileHeldAndClicksWhenLetGo) {
         auto& rect = *button.GetComponent<Engine::RectTransform>();
         const glm::vec2 middle = *ui.LocalToScreen(rect, rect.GetRect().center());
         const float scale = button.GetTransform().LocalScale().x;
-        const std::size_t sounds = interfaceSounds.OneShotCount();
+        const int sounds = backend->VoicesStarted();
         ui.GetInput().Queue(Engine::InputEvent::Down(middle));
         driver->RunFrames(12);
         EXPECT_NEAR(button.GetTransform().LocalScale().x, scale * 0.9f, 1e-3f) << "held down";
         ui.GetInput().Queue(Engine::InputEvent::Up(middle));
         driver->RunFrames(12);
         EXPECT_NEAR(button.GetTransform().LocalScale().x, scale, 1e-3f) << "let go";
-        EXPECT_EQ(interfaceSounds.OneShotCount(), sounds + 1) << "its click is heard";
+        EXPECT_EQ(backend->VoicesStarted(), sounds + 1) << "its click is heard";
         auto* effect = button.GetComponent<Main::ButtonScaleSoundEffect>();
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->soundType, c.sound);

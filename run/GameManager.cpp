@@ -219,7 +219,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
         pets->Init(*this, m_gameData->Hero());
     }
     if (RunPanels* ui = m_UIManager.Get()) {
-        ui->Init();
+        ui->Init(*this);
     }
     // 13. and 14.
     if (generator == nullptr) {
@@ -399,7 +399,7 @@ void GameManager::GameRestart() {
     OnReset();
     RunPanels* ui = m_UIManager.Get();
     if (ui != nullptr) {
-        ui->Init();
+        ui->Init(*this);
     }
     WorldGenerator* generator = m_WorldGenerator.Get();
     if (generator != nullptr) {
@@ -439,7 +439,7 @@ void GameManager::OnReset() {
         generator->OnInit();
     }
     if (RunPanels* ui = m_UIManager.Get()) {
-        ui->OnReset();
+        ui->OnReset(*this);
     }
 }
 

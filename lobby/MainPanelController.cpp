@@ -86,44 +86,10 @@ void MainPanelController::OnDestroy() {
 }
 
 void MainPanelController::Hear() {
-    using Self = MainPanelController;
-    auto hear = [this]<class E>(E*, void (Self::*handler)(Event::EventArgs&)) {
-        subscriptions_.Add(Bus::Subscribe<E>(this, handler));
-    };
-    hear(static_cast<Bus::NoStamina*>(nullptr), &Self::OpenStaminaPanel);
-    hear(static_cast<Bus::OnClickAddStamina*>(nullptr), &Self::OpenStaminaPanel);
-    hear(static_cast<Bus::IdleIncome*>(nullptr), &Self::OpenIdleIncomePanel);
-    hear(static_cast<Bus::FastPlay*>(nullptr), &Self::OpenFastPlayPanel);
-    hear(static_cast<Bus::OpenChoosePanel*>(nullptr), &Self::OpenChooseModePanel);
-    hear(static_cast<Bus::OnClickChallenge*>(nullptr), &Self::OpenChallengePanel);
-    hear(static_cast<Bus::OpenTalentPanel*>(nullptr), &Self::OpenUIEnhanceTalent);
-    hear(static_cast<Bus::OpenFlagPanel*>(nullptr), &Self::OpenUIEnhanceFlag);
-    hear(static_cast<Bus::OpenBlackMarket*>(nullptr), &Self::OpenBlackMarket);
-    hear(static_cast<Bus::OpenScrollStore*>(nullptr), &Self::OpenScrollStore);
-    hear(static_cast<Bus::OpenTutorialPanel*>(nullptr), &Self::OpenTutorial);
-    hear(static_cast<Bus::OpenStoryRank*>(nullptr), &Self::OpenStoryRank);
-    hear(static_cast<Bus::OpenTowerRank*>(nullptr), &Self::OpenTowerRank);
-    hear(static_cast<Bus::OpenRenamePanel*>(nullptr), &Self::OpenRenamePanel);
-    hear(static_cast<Bus::OpenReportPanel*>(nullptr), &Self::OpenReportPanel);
-    hear(static_cast<Bus::DrawCard*>(nullptr), &Self::OnDrawCard);
-    hear(static_cast<Bus::DrawPet*>(nullptr), &Self::OnDrawPet);
-    hear(static_cast<Bus::OpenQuest*>(nullptr), &Self::OnOpenQuestPanel);
-    hear(static_cast<Bus::OpenSetting*>(nullptr), &Self::OnOpenSettingPanel);
-    hear(static_cast<Bus::OpenLang*>(nullptr), &Self::OnOpenLangPanel);
-    hear(static_cast<Bus::OpenVipCard*>(nullptr), &Self::OnOpenVIPCardPanel);
-    hear(static_cast<Bus::UnlockSys*>(nullptr), &Self::OnOpenUnlockPanel);
-    hear(static_cast<Bus::OpenSalePack*>(nullptr), &Self::OnOpenSalePackPanel);
-    hear(static_cast<Bus::OpenChapterQuest*>(nullptr), &Self::OnOpenChapterQuestPanel);
-    hear(static_cast<Bus::OpenTransferData*>(nullptr), &Self::OnOpenTransferPanel);
-    hear(static_cast<Bus::OnLeaveLobby*>(nullptr), &Self::ReleaseAllPanels);
-    hear(static_cast<Bus::OpenPetPanel*>(nullptr), &Self::OpenPetPanel);
-    hear(static_cast<Bus::GoPet*>(nullptr), &Self::OpenPetPanel);
-    hear(static_cast<Bus::OpenPetDetailPanel*>(nullptr), &Self::OpenPetDetailPanel);
-    hear(static_cast<Bus::OpenPetDeployPanel*>(nullptr), &Self::OpenPetDeployPanel);
-    hear(static_cast<Bus::OpenPetSelectDeployPanel*>(nullptr), &Self::OpenPetSelectDeployPanel);
-    hear(static_cast<Bus::OpenGachaInfo*>(nullptr), &Self::OpenGachaInfo);
-    hear(static_cast<Bus::OpenMasteryPanel*>(nullptr), &Self::OpenMasteryPanel);
-    hear(static_cast<Bus::OpenDiscord*>(nullptr), &Self::OpenDiscord);
+#define QUARN_LOBBY_HEAR(event, handler) \
+    subscriptions_.Add(Bus::Subscribe<Bus::event>(this, &MainPanelController::handler));
+    QUARN_LOBBY_PANEL_EVENTS(QUARN_LOBBY_HEAR)
+#undef QUARN_LOBBY_HEAR
 }
 
 void MainPanelController::ReportNotThereYet(const char* panel) {
@@ -163,20 +129,12 @@ std::optional<DrawResult> ReadDrawResult(const Event::EventArgs& args, bool agai
 
 }  // namespace
 
-void MainPanelController::OpenStaminaPanel(Event::EventArgs&) {
-    Open<Lobby::StaminaPanel>(this, &MainPanelController::m_StaminaPanel, m_AssetRefStaminaPanel,
-                              {});
-}
-
-void MainPanelController::OpenIdleIncomePanel(Event::EventArgs&) {
-    Open<Lobby::IdleIncomePanel>(this, &MainPanelController::m_IdleIncomePanel,
-                                 m_AssetRefIdleIncomePanel, {});
-}
-
-void MainPanelController::OpenFastPlayPanel(Event::EventArgs&) {
-    Open<Lobby::FastPlayPanel>(this, &MainPanelController::m_FastPlayPanel, m_AssetRefFastPlayPanel,
-                               {});
-}
+#define QUARN_LOBBY_PLAIN_OPENER(handler, ns, type, field, assetRef)     \
+    void MainPanelController::handler(Event::EventArgs&) {               \
+        Open<ns::type>(this, &MainPanelController::field, assetRef, {}); \
+    }
+QUARN_LOBBY_PLAIN_OPENERS(QUARN_LOBBY_PLAIN_OPENER)
+#undef QUARN_LOBBY_PLAIN_OPENER
 
 void MainPanelController::OpenChallengePanel(Event::EventArgs& args) {
     const std::string* id = FirstText(args);
@@ -186,15 +144,6 @@ void MainPanelController::OpenChallengePanel(Event::EventArgs& args) {
     }
     Open<UI::ChallengePanel>(this, &MainPanelController::m_ChallengePanel, m_AssetRefChallengePanel,
                              [id = *id](UI::ChallengePanel& panel) { panel.SetChallenge(id); });
-}
-
-void MainPanelController::OpenUIEnhanceTalent(Event::EventArgs&) {
-    Open<Lobby::UIEnhanceTalent>(this, &MainPanelController::m_TalentPanel, m_AssetRefTalentPanel,
-                                 {});
-}
-
-void MainPanelController::OpenUIEnhanceFlag(Event::EventArgs&) {
-    Open<Lobby::UIEnhanceFlag>(this, &MainPanelController::m_FlagPanel, m_AssetRefFlagPanel, {});
 }
 
 void MainPanelController::OpenBlackMarket(Event::EventArgs&) {
@@ -281,18 +230,6 @@ void MainPanelController::OnDrawPet(Event::EventArgs& args) {
     ShowDrawResult(result->again, result->more, *result->items, false);
 }
 
-void MainPanelController::OnOpenQuestPanel(Event::EventArgs&) {
-    Open<UI::QuestPanel>(this, &MainPanelController::m_QuestPanel, m_AssetRefQuestPanel, {});
-}
-
-void MainPanelController::OnOpenSettingPanel(Event::EventArgs&) {
-    Open<UI::SettingPanel>(this, &MainPanelController::m_SettingPanel, m_AssetRefSettingPanel, {});
-}
-
-void MainPanelController::OnOpenVIPCardPanel(Event::EventArgs&) {
-    Open<Lobby::UIVipCard>(this, &MainPanelController::m_VipCardPanel, m_AssetRefVipCardPanel, {});
-}
-
 void MainPanelController::OnOpenSalePackPanel(Event::EventArgs& args) {
     const auto* product =
         args.empty() ? nullptr : std::any_cast<const Store::IAPProductConfig*>(&args[0]);
@@ -303,11 +240,6 @@ void MainPanelController::OnOpenSalePackPanel(Event::EventArgs& args) {
     const Store::IAPProductConfig* config = *product;
     Open<Lobby::SalePackPanel>(this, &MainPanelController::m_SalePackPanel, m_AssetRefSalePackPanel,
                                [config](Lobby::SalePackPanel& panel) { panel.Setup(config); });
-}
-
-void MainPanelController::OnOpenChapterQuestPanel(Event::EventArgs&) {
-    Open<UI::ChapterQuestPanel>(this, &MainPanelController::m_ChapterQuestPanel,
-                                m_AssetRefChapterQuestPanel, {});
 }
 
 void MainPanelController::ShowDrawResult(const BuyButton::BuyButtonSetting* again,
@@ -347,10 +279,6 @@ Engine::Task<void> MainPanelController::ShowDrawResultAsync(
     panel->GetSceneObject().SetAsLastSibling();
 }
 
-void MainPanelController::OpenPetPanel(Event::EventArgs&) {
-    Open<Lobby::UIEnhancePet>(this, &MainPanelController::m_PetPanel, m_AssetRefPetPanel, {});
-}
-
 void MainPanelController::OpenPetDetailPanel(Event::EventArgs& args) {
     if (FirstText(args) == nullptr) {
         Engine::Log::Error("Invalid arguments for OpenPetDetailPanel");
@@ -387,11 +315,6 @@ void MainPanelController::OpenPetSelectDeployPanel(Event::EventArgs& args) {
                                       });
 }
 
-void MainPanelController::OpenGachaInfo(Event::EventArgs&) {
-    Open<Lobby::GachaInfoPanel>(this, &MainPanelController::m_GachaInfoPanel,
-                                m_AssetRefGachaInfoPanel, {});
-}
-
 void MainPanelController::OpenMasteryPanel(Event::EventArgs& args) {
     if (FirstText(args) == nullptr) {
         Engine::Log::Error("Invalid arguments for OpenMasteryPanel");
@@ -404,33 +327,9 @@ void MainPanelController::OpenMasteryPanel(Event::EventArgs& args) {
 
 void MainPanelController::ReleaseAllPanels(Event::EventArgs& args) {
     Framework::PanelControllerBase::ReleaseAllPanels(args);
-    m_ChooseModePanel = nullptr;
-    m_ChallengePanel = nullptr;
-    m_QuestPanel = nullptr;
-    m_UnlockPanel = nullptr;
-    m_LangPanel = nullptr;
-    m_ReportPanel = nullptr;
-    m_TransferPanel = nullptr;
-    m_DrawCardPanel = nullptr;
-    m_PetPanel = nullptr;
-    m_PetDetailPanel = nullptr;
-    m_PetDeployPanel = nullptr;
-    m_PetSelectDeployPanel = nullptr;
-    m_GachaInfoPanel = nullptr;
-    m_FlagPanel = nullptr;
-    m_TalentPanel = nullptr;
-    m_IdleIncomePanel = nullptr;
-    m_FastPlayPanel = nullptr;
-    m_ChapterQuestPanel = nullptr;
-    m_RankPanel = nullptr;
-    m_RenamePanel = nullptr;
-    m_SettingPanel = nullptr;
-    m_MasteryPanel = nullptr;
-    m_TutorialPanel = nullptr;
-    m_BlackMarketPanel = nullptr;
-    m_StaminaPanel = nullptr;
-    m_VipCardPanel = nullptr;
-    m_SalePackPanel = nullptr;
+#define QUARN_LOBBY_FORGET(ns, type, field, assetRef, key) field = nullptr;
+    QUARN_LOBBY_PANELS(QUARN_LOBBY_FORGET)
+#undef QUARN_LOBBY_FORGET
 }
 
 void MainPanelController::OpenChooseModePanel(Event::EventArgs& args) {
@@ -475,15 +374,6 @@ void MainPanelController::OpenReportPanel(Event::EventArgs& args) {
     };
     Open<Lobby::ReportPanel>(this, &MainPanelController::m_ReportPanel, m_AssetRefReportPanel,
                              setup);
-}
-
-void MainPanelController::OnOpenLangPanel(Event::EventArgs&) {
-    Open<Lobby::LangPanel>(this, &MainPanelController::m_LangPanel, m_AssetRefLangPanel, {});
-}
-
-void MainPanelController::OnOpenTransferPanel(Event::EventArgs&) {
-    Open<Lobby::TransferPanel>(this, &MainPanelController::m_TransferPanel, m_AssetRefTransferPanel,
-                               {});
 }
 
 void MainPanelController::OpenDiscord(Event::EventArgs&) {

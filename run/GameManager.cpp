@@ -39,14 +39,6 @@
 
 namespace Quarn::Game {
 
-const std::vector<std::shared_ptr<const TalentConfig>>& GameManager::TalentConfigs() {
-    static const std::vector<std::shared_ptr<const TalentConfig>> kNone;
-    if (!Main::PlayState::IsExist() || !Res::ResourcesManager::IsExist()) {
-        return kNone;
-    }
-    return Res::ResourcesManager::Instance()->TalentConfigs();
-}
-
 namespace {
 constexpr int kSceneLoadPriority = 100;
 constexpr int kDefaultFrameRate = 60;
@@ -227,7 +219,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
         pets->Init(*this, m_gameData->Hero());
     }
     if (RunPanels* ui = m_UIManager.Get()) {
-        ui->Init();
+        ui->Init(*this);
     }
     // 13. and 14.
     if (generator == nullptr) {
@@ -323,11 +315,6 @@ void GameManager::Talent_OnGameStart() {
     }
 }
 
-void GameManager::RaisePlayerGetBuff(const std::string& source, const std::string& key,
-                                     float value) {
-    OnPlayerGetBuff.Invoke(source, key, value);
-}
-
 // --- end of a run --------------------------------------------------------------------------
 
 void GameManager::CheckGameEnd(BaseEnemy* /*boss*/) {
@@ -382,66 +369,6 @@ void GameManager::OnGameFinish(Event::EventArgs& args) {
     OnGameFinishEvent.Invoke(Main::ToString(_curMode), level);
 }
 
-GameManager::RewardList GameManager::GetGameOverRewards(bool isVictory) {
-    if (m_paidRewards) {
-        Engine::Log::Warning("GameManager: the run's rewards were paid already");
-        return *m_paidRewards;
-    }
-    const std::string reason = "GameOver_" + Main::ToString(_curMode);
-    const int mode = static_cast<int>(_curMode);
-    RewardList rewards;
-    if (mode >= static_cast<int>(Main::GameMode::Sub1) &&
-        mode <= static_cast<int>(Main::GameMode::Sub4)) {
-        rewards = GetSubChallengeReward(isVictory, reason);
-    } else if (_curMode == Main::GameMode::Main) {
-        rewards = GetMainChellengeReward(isVictory, reason);
-    } else if (Main::PlayState::IsExist()) {
-        rewards = Main::PlayState::Instance()->GetGameOverRewards(_curMode, GetCurrentLevel(),
-                                                                  Framework::Decimal(1));
-        if (m_saveData != nullptr) {
-            m_saveData->GetItems(rewards, reason);
-        }
-    }
-    m_paidRewards = rewards;
-    return rewards;
-}
-
-GameManager::RewardList GameManager::GetSubChallengeReward(bool isVictory,
-                                                           const std::string& reason) {
-    if (!isVictory || !Main::PlayState::IsExist() || m_saveData == nullptr) {
-        return {};
-    }
-    RewardList rewards =
-        Main::PlayState::Instance()->GetDailyChallengeReward(_curMode, GetCurrentLevel());
-    m_saveData->GetItems(rewards, reason);
-    if (auto* ticket = m_saveData->Challenge_Ticket(Main::ToString(_curMode))) {
-        ticket->Add(-1, reason);
-    }
-    return rewards;
-}
-
-GameManager::RewardList GameManager::GetMainChellengeReward(bool isVictory,
-                                                            const std::string& reason) {
-    const int last = isVictory ? GetCurrentLevel() : GetCurrentLevel() - 1;
-    RewardList merged;
-    for (int level = GetStartLevel(); level <= last; ++level) {
-        for (const auto& item : Main::PlayState::GetMainChallengeReward(level)) {
-            auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& kept) {
-                return kept->ItemName() == item->ItemName();
-            });
-            if (same == merged.end()) {
-                merged.push_back(item);
-            } else {
-                (*same)->SetItemAmount((*same)->ItemAmount() + item->ItemAmount());
-            }
-        }
-    }
-    if (m_saveData != nullptr) {
-        m_saveData->GetItems(merged, reason);
-    }
-    return merged;
-}
-
 // --- pause, restart, lobby -----------------------------------------------------------------
 
 void GameManager::PauseGame() {
@@ -472,7 +399,7 @@ void GameManager::GameRestart() {
     OnReset();
     RunPanels* ui = m_UIManager.Get();
     if (ui != nullptr) {
-        ui->Init();
+        ui->Init(*this);
     }
     WorldGenerator* generator = m_WorldGenerator.Get();
     if (generator != nullptr) {
@@ -512,7 +439,7 @@ void GameManager::OnReset() {
         generator->OnInit();
     }
     if (RunPanels* ui = m_UIManager.Get()) {
-        ui->OnReset();
+        ui->OnReset(*this);
     }
 }
 

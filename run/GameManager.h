@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "creatures/DamageOrigin.h"
 #include "creatures/enemy/EnemyType.h"
 #include "engine/async/Task.h"
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "framework/events/EventArgs.h"
 #include "framework/events/SubscriptionList.h"
@@ -18,6 +16,7 @@
 #include "framework/vocab/GameMode.h"
 #include "run/PlayData.h"
 #include "run/PlayerData.h"
+#include "run/RunEvents.h"
 #include "run/RunForward.h"
 #include "run/buffs/BuffCategoryConfig.h"
 
@@ -61,9 +60,9 @@ class WorldGenerator;
 /// The run scene's root manager. It holds the run's managers, makes the run's record and the
 /// hero's sheet at each start-up, runs the start-up in its fixed order, ends the run once on
 /// "Victory" or "GameOver", pays the rewards once, restarts in place, pauses and resumes, goes
-/// back to the lobby, and exposes the run events that creatures, scrolls and the run interface
-/// subscribe to. A per-scene singleton: it exists only while "PrototypeScene" is loaded. The
-/// run's own parts (its managers, creatures, skills, weapons, scrolls, items) are handed the
+/// back to the lobby, and is the run's events (RunEvents) that creatures, scrolls and the run
+/// interface subscribe to. A per-scene singleton: it exists only while "PrototypeScene" is loaded.
+/// The run's own parts (its managers, creatures, skills, weapons, scrolls, items) are handed the
 /// run manager that owns them when they are made (a `gameManager` reference, or an Init
 /// parameter) and never look it up; only the app and the screens, which follow whatever run is
 /// being played, ask Instance() (or IsExist()). Each run owns its number formulas and their
@@ -74,51 +73,9 @@ class WorldGenerator;
 /// a new run: besides what it resets, it redeploys the pets and equips the challenge's start
 /// scrolls again after the restart event (in which the scroll manager grants the book's preset
 /// once), and it undoes the timed buffs before the sheet is reset. Main thread only.
-class GameManager : public Framework::InSceneSingleton<GameManager> {
+class GameManager : public Framework::InSceneSingleton<GameManager>, public RunEvents {
 public:
     using RewardList = std::vector<std::shared_ptr<Common::QuarnItem>>;
-
-    // The run's events: creatures, weapons, pets, scrolls and the run interface subscribe to
-    // them. A raise with no subscriber does nothing.
-
-    /// A rock-trap zone was entered by the hero at (x, z).
-    Engine::Event<float, float> OnEnterRockTrap;
-    /// An enemy was left too far behind the hero.
-    Engine::Event<BaseEnemy*> OnEnemyTooFar;
-    /// The hero entered a boss area's stopping zone (null when that boss is dead).
-    Engine::Event<BaseEnemy*> OnBigBossMeet;
-    /// A big boss (an ancient or level boss) died.
-    Engine::Event<BaseEnemy*> OnBigBossDeath;
-    /// A small boss (a normal or elite boss) died.
-    Engine::Event<BaseEnemy*> OnSmallBossDeath;
-    /// Every enemy death, right after the enemy's own death event.
-    Engine::Event<BaseEnemy*> OnEnemyDeath;
-    /// Every enemy the spawn manager creates, once it is initialised.
-    Engine::Event<BaseEnemy*> OnGenerateEnemy;
-    /// The id of the area node the hero has just left for the next one.
-    Engine::Event<const std::string&> OnLeaveCurrentArea;
-    /// A picked-up buff (source, ability key, value); relayed to the buff listeners.
-    Engine::Event<const std::string&, const std::string&, float> OnPlayerGetBuffItem;
-    /// A timed buff (source, key, value); relayed to the buff listeners.
-    Engine::Event<const std::string&, const std::string&, float> OnPlayerGetTempBuff;
-    /// A tower boss was created.
-    Engine::Event<BaseEnemy*> OnMeetChallengeTowerBoss;
-    /// The tower has no next level.
-    Engine::Event<> OnChallengeTowerFullyPass;
-    /// Raised by PauseGame before the time scale drops to 0.
-    Engine::Event<> OnPauseGame;
-    /// The run managers are set up; the hero does not exist yet.
-    Engine::Event<> OnGameInit;
-    /// Raised by GameRestart before OnGameStart.
-    Engine::Event<> OnGameRestart;
-    /// The end of the start-up, and every restart.
-    Engine::Event<> OnGameStart;
-    /// The hero's health dropped (origin, negative change, critical, hyper-critical).
-    Engine::Event<DamageOrigin, float, bool, bool> OnPlayerGetHurt;
-    /// Raised by GoLobby before the lobby is loaded.
-    Engine::Event<> OnBackToLobby;
-    /// A run ended (mode name, level reached).
-    Engine::Event<const std::string&, int> OnGameFinishEvent;
 
     // --- authored by the run scene --------------------------------------------------------
     /// The hero's configuration; its body template is instantiated under the hero node.
@@ -164,7 +121,6 @@ public:
         GameManager* run = Instance();
         return run != nullptr ? &run->m_PlayerData() : nullptr;
     }
-    PlayerData& GetPlayerData() { return *playerData_; }
     /// The run's world record (hero, live enemies, passed areas, beaten bosses).
     PlayData& GameData() { return *m_gameData; }
     /// This run's number formulas and their hook lists (no other run shares them).
@@ -189,24 +145,7 @@ public:
     /// Whether "Victory" or "GameOver" has ended the run being played (until a restart).
     bool IsGameFinished() const { return m_gameFinished; }
 
-    /// Adds a handler of the run's buff pickups (source, ability key, value).
-    template <class T>
-    void AddPlayerGetBuffListener(T* target, void (T::*handler)(const std::string&,
-                                                                const std::string&, float)) {
-        OnPlayerGetBuff.Add(target, handler);
-    }
-    /// Removes such a handler; one that was never added changes nothing.
-    template <class T>
-    void RemovePlayerGetBuffListener(T* target, void (T::*handler)(const std::string&,
-                                                                   const std::string&, float)) {
-        OnPlayerGetBuff.Remove(target, handler);
-    }
-    /// Raises the buff-pickup event: source is the buff origin ("SelectPanel", "BuffItem",
-    /// "FlagBuffItem", "LoadFile", "BuffTrigger"), key the ability key. It relays every
-    /// picked-up and timed buff to the buff display and the sounds.
-    void RaisePlayerGetBuff(const std::string& source, const std::string& key, float value);
-
-    // --- queries ----------------------------------------------------------------------------
+    // --- queries (GameManagerQueries.cpp) -----------------------------------------------------
     int GetCurrentLevel() const;
     int GetStartLevel() const;
     /// The difficulty factor of the level being played.
@@ -223,16 +162,18 @@ public:
     /// True for every mode but the challenges (Sub1 to Sub4, Main).
     static bool IsMainChapter(Main::GameMode mode);
 
-    // --- commands ---------------------------------------------------------------------------
-    /// Raises OnPauseGame, then stops game time.
-    void PauseGame();
-    /// Puts game time back to the speed the player chose (not necessarily 1).
-    void ResumeGame();
+    // --- rewards (GameManagerRewards.cpp) -----------------------------------------------------
     /// The end-of-run rewards, granted into the save with the reason "GameOver_<mode>". Paid
     /// once per run: a second call in the same run gives the same list and grants nothing.
     RewardList GetGameOverRewards(bool isVictory);
     RewardList GetSubChallengeReward(bool isVictory, const std::string& reason);
     RewardList GetMainChellengeReward(bool isVictory, const std::string& reason);
+
+    // --- life cycle -------------------------------------------------------------------------
+    /// Raises OnPauseGame, then stops game time.
+    void PauseGame();
+    /// Puts game time back to the speed the player chose (not necessarily 1).
+    void ResumeGame();
     /// Rebuilds the run in place: pets, scrolls, enemies, flag groups, areas, the sheet, the
     /// world and the hero start over; the mode stays.
     void GameRestart();
@@ -241,16 +182,18 @@ public:
     /// and sends "EnterLobby" at once, before the lobby has loaded.
     void GoLobby();
 
-    // --- handlers ---------------------------------------------------------------------------
+    // --- what the spawners make (GameManagerEnemies.cpp) ------------------------------------
+    void OnGenerateNewEnemy(BaseEnemy* enemy);
+    void OnGenerateFlag(FlagGroupManager* flag);
+    /// Each enemy's own death: the kill drops (first version: the first-boss marker only).
+    void Enemy_OnEnemyDeath(BaseEnemy* enemy);
+
+    // --- handlers of the run's life cycle ---------------------------------------------------
     void SavePassRecord(Event::EventArgs& args);
     void OnGameFinish(Event::EventArgs& args);
     void CheckGameEnd(BaseEnemy* boss);
     void Talent_OnGameStart();
     void CloseLoadingIcon();
-    void OnGenerateNewEnemy(BaseEnemy* enemy);
-    void OnGenerateFlag(FlagGroupManager* flag);
-    /// Each enemy's own death: the kill drops (first version: the first-boss marker only).
-    void Enemy_OnEnemyDeath(BaseEnemy* enemy);
 
     /// The weapon families of a sheet: General, Arrow, then Sword, Dog and Dragon when the
     /// sheet has any of them.
@@ -277,7 +220,6 @@ private:
     void UnwireSpawners();
     void FinishStartUp(bool failed);
 
-    Engine::Event<const std::string&, const std::string&, float> OnPlayerGetBuff;
     Main::GameMode _curMode = Main::GameMode::Normal;
     std::unique_ptr<PlayerData> playerData_ = std::make_unique<PlayerData>();
     std::unique_ptr<PlayData> m_gameData = std::make_unique<PlayData>(*this);

@@ -1,5 +1,5 @@
-// GameManager: the run's numbers (level, difficulty, enemy gold, flag values), sight queries
-// and the handling of new and killed enemies.
+// GameManager: the run's numbers (level, difficulty, enemy gold, flag values, talents) and its
+// sight queries.
 #include <array>
 #include <cmath>
 
@@ -8,14 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "framework/analytics/LogManager.h"
 #include "framework/config/ResourcesManager.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"
-#include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
-#include "run/ItemManager.h"
 #include "run/RunRandom.h"
 #include "run/world/WorldGenerator.h"
 
@@ -41,6 +38,14 @@ float ByFlagLevel(int level, const std::array<float, 6>& steps) {
 }
 
 }  // namespace
+
+const std::vector<std::shared_ptr<const TalentConfig>>& GameManager::TalentConfigs() {
+    static const std::vector<std::shared_ptr<const TalentConfig>> kNone;
+    if (!Main::PlayState::IsExist() || !Res::ResourcesManager::IsExist()) {
+        return kNone;
+    }
+    return Res::ResourcesManager::Instance()->TalentConfigs();
+}
 
 int GameManager::GetCurrentLevel() const {
     const WorldGenerator* generator = m_WorldGenerator.Get();
@@ -191,38 +196,6 @@ BaseEnemy* GameManager::GetClosestEnemy() const {
         }
     }
     return closest;
-}
-
-void GameManager::OnGenerateNewEnemy(BaseEnemy* enemy) {
-    OnGenerateEnemy.Invoke(enemy);
-    if (enemy != nullptr) {
-        enemy->OnEnemyDeath.Add(this, &GameManager::Enemy_OnEnemyDeath);
-    }
-}
-
-void GameManager::OnGenerateFlag(FlagGroupManager* flag) {
-    m_gameData->AddFlag(flag);
-}
-
-void GameManager::Enemy_OnEnemyDeath(BaseEnemy* enemy) {
-    if (enemy == nullptr) {
-        return;
-    }
-    const WorldGenerator* generator = m_WorldGenerator.Get();
-    if (enemy->EnemyType() == Quarn::Enemy::EnemyType::LevelBoss && generator != nullptr &&
-        generator->IsFinalNode()) {
-        return;  // the chapter's last boss drops nothing
-    }
-    if (enemy->IsBoss() && m_saveData != nullptr) {
-        auto& log = m_saveData->LifetimeLog;
-        if (std::find(log.begin(), log.end(), "FirstBoss") == log.end()) {
-            Log::LogManager::Instance()->LogCustomEvent(Log::CustomEventID::FirstBoss);
-            log.emplace_back("FirstBoss");
-        }
-    }
-    if (ItemManager* items = m_ItemManager.Get()) {
-        items->DropKillItems(*enemy);
-    }
 }
 
 }  // namespace Quarn::Game

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/panels/PanelControllerBase.h"
+#include "run/RunForward.h"
 
 namespace Quarn::Game {
 
@@ -10,10 +11,10 @@ namespace Quarn::Game {
 /// needs the run interface's headers.
 class RunPanels : public Framework::PanelControllerBase {
 public:
-    /// Starts the heads-up display controllers for a new run.
-    virtual void Init() = 0;
+    /// Starts the heads-up display controllers for a new run of this run manager.
+    virtual void Init(GameManager& run) = 0;
     /// Resets them with the run.
-    virtual void OnReset() = 0;
+    virtual void OnReset(GameManager& run) = 0;
 };
 
 }  // namespace Quarn::Game

@@ -12,7 +12,7 @@
 
 namespace Quarn::UI {
 
-void LifeChangeUIController::Init() {
+void LifeChangeUIController::Init(Game::GameManager& /*run*/) {
     dmgCollapseDict.clear();
     isChecking = false;
 }

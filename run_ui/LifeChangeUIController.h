@@ -47,7 +47,7 @@ public:
     float checkDmgInterval = 0.15f;
 
     /// Forgets pending sums.
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     /// Shows (or starts summing) one change: negative for damage, positive for healing.
     void ShowLifeChange(Game::DamageOrigin origin, float buffValue, bool isCrit,
                         bool isHyperCrit) override;

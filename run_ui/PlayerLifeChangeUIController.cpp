@@ -21,11 +21,11 @@ bool IsChallengeMode(Main::GameMode mode) {
 
 }  // namespace
 
-void PlayerLifeChangeUIController::Init() {
-    LifeChangeUIController::Init();
+void PlayerLifeChangeUIController::Init(Game::GameManager& run) {
+    LifeChangeUIController::Init(run);
     OnReset();
-    Game::GameManager* run = Game::GameManager::Instance();
-    Creature::Hero::BaseHero* hero = run != nullptr ? run->GameData().Hero() : nullptr;
+    run_ = &run;
+    Creature::Hero::BaseHero* hero = run.GameData().Hero();
     if (hero == nullptr) {
         return;
     }
@@ -74,7 +74,7 @@ void PlayerLifeChangeUIController::OnDestroy() {
 }
 
 void PlayerLifeChangeUIController::HeroShow(std::int64_t value) {
-    Game::GameManager* run = Game::GameManager::Instance();
+    Game::GameManager* run = run_.Get();
     if (run != nullptr && IsChallengeMode(run->CurMode())) {
         return;
     }

@@ -20,8 +20,8 @@ namespace Quarn::UI {
 /// which follows the hero's place on the screen.
 class PlayerLifeChangeUIController : public LifeChangeUIController {
 public:
-    /// Subscribes to the life steal of the run's hero (when there is a run and a hero).
-    void Init() override;
+    /// Subscribes to the life steal of the run's hero (when the run has a hero).
+    void Init(Game::GameManager& run) override;
     /// Drops the subscription.
     void OnReset() override;
     /// Shows one life-steal heal.
@@ -42,6 +42,8 @@ protected:
 
 private:
     Engine::Ref<Creature::Hero::BaseHero> subscribed_;
+    // The run it was started with, whose mode decides whether heals show.
+    Engine::Ref<Game::GameManager> run_;
     // Where textRoot was built: the numbers' place while the hero is off the screen.
     std::optional<glm::vec2> home_;
 };

@@ -131,16 +131,13 @@ Engine::Task<void> UIManager::ShowPack() {
 }
 
 template <class Call>
-void UIManager::ForEachController(Call call) {
+void UIManager::ForEachController(Game::GameManager& run, Call call) {
     for (const Engine::Ref<BaseUIController>& controller : controllers) {
         if (controller) {
             call(*controller);
         }
     }
-    if (!Game::GameManager::IsExist()) {
-        return;
-    }
-    Engine::SceneObject* heroNode = Game::GameManager::Instance()->m_HeroNode.Get();
+    Engine::SceneObject* heroNode = run.m_HeroNode.Get();
     if (heroNode == nullptr) {
         return;
     }
@@ -149,12 +146,12 @@ void UIManager::ForEachController(Call call) {
     }
 }
 
-void UIManager::Init() {
-    ForEachController([](BaseUIController& controller) { controller.Init(); });
+void UIManager::Init(Game::GameManager& run) {
+    ForEachController(run, [&run](BaseUIController& controller) { controller.Init(run); });
 }
 
-void UIManager::OnReset() {
-    ForEachController([](BaseUIController& controller) { controller.OnReset(); });
+void UIManager::OnReset(Game::GameManager& run) {
+    ForEachController(run, [](BaseUIController& controller) { controller.OnReset(); });
 }
 
 void UIManager::ReleaseAllPanels(Event::EventArgs& args) {

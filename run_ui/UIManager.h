@@ -91,9 +91,9 @@ public:
 
     /// Init on every listed controller, then on every controller under the run's hero node
     /// (inactive ones included), in hierarchy order.
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     /// The same walk calling OnReset.
-    void OnReset() override;
+    void OnReset(Game::GameManager& run) override;
 
     /// Releases every panel and forgets all of them.
     void ReleaseAllPanels(Event::EventArgs& args) override;
@@ -157,7 +157,7 @@ private:
     Engine::Task<void> ShowPanel(Engine::Ref<T>* field, std::string assetRef);
 
     template <class Call>
-    void ForEachController(Call call);
+    void ForEachController(Game::GameManager& run, Call call);
 
     // Asset references whose first load is still running.
     std::set<std::string, std::less<>> pendingLoads_;

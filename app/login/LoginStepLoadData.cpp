@@ -18,6 +18,8 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/online/NetworkManager.h"
 #include "framework/online/S3ConfigManager.h"
+#include "framework/playstate/PlayState.h"
+#include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/TextFormat.h"
 #include "lobby/DailyChallengeManager.h"
@@ -59,6 +61,12 @@ Engine::Task<bool> LoginStepLoadData::Execute(Engine::CancellationToken token) {
         co_return false;
     }
     keeper->InitSave();
+    // The lobby opens on the story mode the player chose last; the keeper only reads the save.
+    if (const Common::GameSave* loaded = keeper->SaveData();
+        loaded != nullptr && Main::PlayState::IsExist()) {
+        Main::PlayState::Instance()->CurMode =
+            static_cast<Main::GameMode>(loaded->LastChooseDifficulty.Value());
+    }
     keeper->SetUserID(Network::NetworkManager::Instance()->UserID());
     // Read the record only now: SetUserID drops a record of another account.
     Common::GameSave* save = keeper->SaveData();

@@ -9,6 +9,7 @@
 
 #include "creatures/Creature.h"
 #include "creatures/hero/HeroConfig.h"
+#include "creatures/hero/HeroEvents.h"
 #include "engine/core/Event.h"
 #include "framework/events/EventArgs.h"
 #include "framework/events/SubscriptionList.h"
@@ -39,9 +40,10 @@ using Game::BaseEnemy;
 
 /// The hero of a run. It targets the nearest enemy ahead, shoots its normal attack as a
 /// volley of pooled arrows, casts its unlocked upgrade skills, takes body contact from enemies
-/// and runs the run's death path once per death. Its events are what the weapons raise and
-/// the scrolls, the run interface and the sounds hear.
-class BaseHero : public Creature {
+/// and runs the run's death path once per death. Its events (HeroEvents) are what the weapons
+/// raise and the scrolls, the run interface and the sounds hear. Its life and movement are in
+/// BaseHero.cpp; its skills, summons and targeting each in a file of their own.
+class BaseHero : public Creature, public HeroEvents {
 public:
     static constexpr float kArrowSpread = 0.015f;
     static constexpr float projectileOffsetY = 0.26f;
@@ -60,6 +62,7 @@ public:
     void OnDestroy() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
+    // Casting, volleys and the upgrade skills (BaseHeroSkills.cpp).
     Engine::Task<void> CastSkill(Skill::BaseSkill* skill) override;
     void SetCastSkillCD(Skill::BaseSkill* skill) override;
     void CheckActiveSkillCast();
@@ -75,10 +78,12 @@ public:
     /// Appends an upgrade skill built from its configuration for this hero.
     Skill::BaseSkill* AddActiveSkill(const std::shared_ptr<const Skill::SkillConfig>& config);
 
+    // Targeting (BaseHeroTargeting.cpp).
     void UpdateAttackTarget() override;
     void OnTargetDead(BaseEnemy* enemy);
     /// Hears the death of the target, whichever way it was found.
     void WatchTarget(BaseEnemy& target);
+    // Life.
     void HealthValueChange(IWeapon* weapon, DamageOrigin origin, std::int64_t change, bool isCrit,
                            bool isHyperCrit) override;
     void HealthPercentageChange(IWeapon* weapon, DamageOrigin origin, float percent) override;
@@ -100,7 +105,8 @@ public:
         return activeSkills;
     }
 
-    // Summoned weapons: one per unit of each summon skill, as the sheet counts them.
+    // Summoned weapons (BaseHeroSummons.cpp): one per unit of each summon skill, as the sheet
+    // counts them.
     /// Brings the summons of the skill to the sheet's count of its summonCountName.
     virtual void CastSummon(Skill::BaseSkill* skill);
     /// CastSummon for every summon skill, or for those counted by summonKey.
@@ -117,7 +123,8 @@ public:
     /// The live summons (released or destroyed ones read as null until the next change).
     const std::vector<Engine::Ref<Game::Summons>>& SummonsList() const { return summonsList; }
 
-    // Upgrade skills, unlocked from the container when their sheet attribute rises above 0.
+    // Upgrade skills (BaseHeroSkills.cpp), unlocked from the container when their sheet
+    // attribute rises above 0.
     void AddSkillMultiArrow(std::int32_t value);
     void AddSkillBigArrow(std::int32_t value);
     void AddSkillThunderArrow(std::int32_t value);
@@ -135,35 +142,6 @@ public:
     bool isMoving = true;
     /// The animator trigger of the last cast that named one (fired on the hero's animator).
     std::string lastAnimatorTrigger;
-
-    Engine::Event<std::int64_t> OnLifeSteal;
-    Engine::Event<Skill::BaseSkill*> OnUseActiveSkill;
-    Engine::Event<Skill::BaseSkill*, float> OnSetSkillCDTime;
-    Engine::Event<Skill::BaseSkill*, float> OnUpdateSkillCDTime;
-    Engine::Event<Skill::BaseSkill*> OnSkillCDTimeReady;
-    Engine::Event<Skill::BaseSkill*, float> OnSetSkillEnemyCount;
-    Engine::Event<Skill::BaseSkill*, int> OnUpdateSkillEnemyCount;
-    Engine::Event<Skill::BaseSkill*> OnSkillEnemyCountReady;
-    Engine::Event<BaseEnemy*, std::int64_t, bool, bool> OnArrowHitEnemy;
-    Engine::Event<BaseEnemy*, std::int64_t> OnDragonHitEnemy;
-    Engine::Event<BaseEnemy*, Game::FlySword*, std::int64_t, bool, bool> OnSwordHitEnemy;
-    Engine::Event<BaseEnemy*, std::int64_t> OnDogHitEnemy;
-    Engine::Event<BaseEnemy*> OnArrowKillEnemy;
-    Engine::Event<BaseEnemy*> OnDragonKillEnemy;
-    Engine::Event<BaseEnemy*, Game::FlySword*> OnSwordKillEnemy;
-    Engine::Event<BaseEnemy*> OnDogKillEnemy;
-    Engine::Event<Skill::BaseSkillProcess*> OnStartActiveSkill;
-    Engine::Event<Skill::BaseSkillProcess*> OnEndActiveSkill;
-    Engine::Event<BaseEnemy*, float> OnArrowCrit;
-    Engine::Event<BaseEnemy*, float> OnSwordCrit;
-    Engine::Event<BaseEnemy*, float> OnBigArrowCrit;
-    Engine::Event<BaseEnemy*, float> OnBigSwordCrit;
-    Engine::Event<BaseEnemy*, Game::FlySword*> OnBigSwordKillEnemy;
-    Engine::Event<BaseEnemy*, float, bool> OnSwordThunderHitEnemy;
-    Engine::Event<BaseEnemy*> OnSwordThunderKillEnemy;
-    Engine::Event<BaseEnemy*, float> OnArrowThunderHitEnemy;
-    Engine::Event<BaseEnemy*> OnArrowThunderKillEnemy;
-    Engine::Event<> OnArrowShoot;
 
 private:
     Engine::Animator* HeroAnimator();

@@ -22,7 +22,6 @@
 #include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
 #include "framework/events/Dispatcher.h"
-#include "framework/playstate/PlayState.h"
 #include "framework/save/SaveValueCheck.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/JsonRawMembers.h"
@@ -255,10 +254,6 @@ void GameSaveManager::InitSave() {
         SendOperatorError(fmt::format("SavedData Error, {}. UserID: {}, Name: {}", repair,
                                       savedData->UserID.Value().value_or(""),
                                       savedData->PlayerName.Value().value_or("")));
-    }
-    if (Main::PlayState::IsExist()) {
-        Main::PlayState::Instance()->CurMode =
-            static_cast<Main::GameMode>(savedData->LastChooseDifficulty.Value());
     }
     BindTicketHandlers(*savedData);
 }

@@ -43,11 +43,11 @@ void BossHpUIController::Subscribe(bool add) {
     }
 }
 
-void BossHpUIController::Init() {
+void BossHpUIController::Init(Game::GameManager& run) {
     if (root) {
         root->SetActive(false);
     }
-    run_ = Game::GameManager::Instance();
+    run_ = &run;
     Subscribe(true);
 }
 

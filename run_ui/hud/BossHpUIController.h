@@ -30,7 +30,7 @@ public:
     Engine::Ref<Engine::Slider> ultimateSkillSlider;
     float ultimateSkillMaxCD = 0.0f;
 
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     void OnReset() override;
     void ShowBossUI(Game::BaseEnemy* enemy);
     void InitBossData(Game::BaseEnemy* enemy);

@@ -58,9 +58,9 @@ void BuffUIController::Subscribe(bool add) {
     }
 }
 
-void BuffUIController::Init() {
+void BuffUIController::Init(Game::GameManager& run) {
     PreCreate();
-    run_ = Game::GameManager::Instance();
+    run_ = &run;
     Subscribe(true);
 }
 

@@ -36,7 +36,7 @@ public:
     float extraYOffset = 0.6f;
     int cycle = 5;
 
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     void OnReset() override;
     void ShowBuff(const std::string& source, const std::string& buffKey, float buffValue);
     void ChangeToBossOffset(Game::BaseEnemy* enemy);

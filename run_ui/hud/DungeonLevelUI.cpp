@@ -24,10 +24,10 @@ void DungeonLevelUI::Subscribe(bool add) {
     }
 }
 
-void DungeonLevelUI::Init() {
+void DungeonLevelUI::Init(Game::GameManager& run) {
     // A restart runs Init again: the handlers of the first one go first.
     Subscribe(false);
-    run_ = Game::GameManager::Instance();
+    run_ = &run;
     world_ = run_ ? run_->GetWorldGenerator() : nullptr;
     Subscribe(true);
     needRefresh = true;

@@ -31,7 +31,7 @@ public:
     Engine::Color hardModeColor = Engine::Color::FromBytes(200, 110, 40);
     Engine::Color hellModeColor = Engine::Color::FromBytes(180, 40, 60);
 
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     void OnReset() override;
     void UpdateLabelText(Game::AreaNode* node, bool isFirstCreate);
     void SetLabelText();

@@ -21,7 +21,7 @@ void ExpUIController::OnCreate() {
     }
 }
 
-void ExpUIController::Init() {
+void ExpUIController::Init(Game::GameManager& /*run*/) {
     OnReset();
     experience_ = Game::ExpManager::Instance();
     if (Game::ExpManager* experience = experience_.Get()) {

@@ -26,7 +26,7 @@ public:
     Engine::Ref<Engine::Slider> slider;
     Engine::Ref<Engine::Text> curLevelLabel;
 
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     void OnReset() override;
     void UpdateExpUI(std::int32_t level, float levelExp, std::int32_t levelExpLimit);
 

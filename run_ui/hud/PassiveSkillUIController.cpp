@@ -55,12 +55,10 @@ void PassiveSkillUIController::Subscribe(bool add) {
     }
 }
 
-void PassiveSkillUIController::Init() {
-    if (Game::GameManager* run = Game::GameManager::Instance()) {
-        hero_ = run->GameData().Hero();
-        sheet_ = &run->m_PlayerData();
-        Subscribe(true);
-    }
+void PassiveSkillUIController::Init(Game::GameManager& run) {
+    hero_ = run.GameData().Hero();
+    sheet_ = &run.m_PlayerData();
+    Subscribe(true);
     InitButtons();
 }
 

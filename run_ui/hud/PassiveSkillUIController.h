@@ -38,7 +38,7 @@ public:
     Engine::Ref<Engine::SceneObject> btnRoot;
     Engine::ObjectTemplate skillBtnTemplate;
 
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     void OnReset() override;
     void InitButtons();
     void AddSkillBtn(const std::shared_ptr<const Skill::SkillConfig>& config);

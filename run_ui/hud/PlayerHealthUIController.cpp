@@ -31,17 +31,15 @@ void PlayerHealthUIController::Subscribe(bool add) {
     }
 }
 
-void PlayerHealthUIController::Init() {
+void PlayerHealthUIController::Init(Game::GameManager& run) {
     ChangeToNormalView();
-    run_ = Game::GameManager::Instance();
-    if (Game::GameManager* run = run_.Get()) {
-        Subscribe(true);
-        currentHP = run->m_PlayerData().Health.Value();
-        if (healthLabel) {
-            healthLabel->SetText(Utility::UnitTool::ToQty(currentHP));
-        }
-        ChangeToNormalView();
+    run_ = &run;
+    Subscribe(true);
+    currentHP = run.m_PlayerData().Health.Value();
+    if (healthLabel) {
+        healthLabel->SetText(Utility::UnitTool::ToQty(currentHP));
     }
+    ChangeToNormalView();
 }
 
 void PlayerHealthUIController::OnReset() {

@@ -25,7 +25,7 @@ public:
     float bossViewYPos = 550.0f;
     float changeTime = 1.0f;
 
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     void OnReset() override;
     void UpdateText(std::int64_t value);
     void OnBossMeet(Game::BaseEnemy* enemy);

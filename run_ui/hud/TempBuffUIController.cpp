@@ -43,7 +43,7 @@ void TempBuffUIController::Subscribe(bool add) {
     }
 }
 
-void TempBuffUIController::Init() {
+void TempBuffUIController::Init(Game::GameManager& /*run*/) {
     if (bus_.Empty()) {
         Event::Dispatcher& bus = *Event::Dispatcher::Instance();
         bus_.Add(Bus::Subscribe<Bus::OnOpenInGameMenu>(bus, this,

@@ -45,7 +45,7 @@ public:
     /// The pets, whose rarity frames their buffs' icons and whose battle effect their tips tell.
     const Game::PetConfig* petConfig = nullptr;
 
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     void OnReset() override;
     void ShowBuffUI(const Game::TempBuffManager::TempBuffPtr& buff);
     void ClearBuffUI(const std::string& sourceName, const std::string& buffKey);

@@ -77,14 +77,12 @@ void DamageStatisticItem::SetUp(Game::DamageOrigin origin, const std::string& va
     }
 }
 
-void DamageStatisticUIController::Init() {
+void DamageStatisticUIController::Init(Game::GameManager& run) {
     if (Game::GameManager* old = run_.Get()) {
         old->OnGameRestart.Remove(this, &DamageStatisticUIController::ResetStatic);
     }
-    run_ = Game::GameManager::Instance();
-    if (Game::GameManager* run = run_.Get()) {
-        run->OnGameRestart.Add(this, &DamageStatisticUIController::ResetStatic);
-    }
+    run_ = &run;
+    run.OnGameRestart.Add(this, &DamageStatisticUIController::ResetStatic);
 }
 
 void DamageStatisticUIController::OnReset() {

@@ -56,7 +56,7 @@ public:
     Engine::ObjectTemplate itemTemplate;
     const DamageColorManager* colorManager = nullptr;
 
-    void Init() override;
+    void Init(Game::GameManager& run) override;
     void OnReset() override;
     void ResetStatic();
     void UpdateDiagram();

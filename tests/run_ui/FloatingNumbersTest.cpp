@@ -190,7 +190,7 @@ class NotingController : public UI::BaseUIController {
 public:
     std::vector<std::string>* journal = nullptr;
     std::string name;
-    void Init() override { journal->push_back(name + ".Init"); }
+    void Init(Game::GameManager&) override { journal->push_back(name + ".Init"); }
     void OnReset() override { journal->push_back(name + ".OnReset"); }
 };
 
@@ -208,8 +208,8 @@ TEST_F(FloatingNumbersTest, TheDisplayIsStartedAndResetListFirstThenUnderTheHero
     add(hidden, "hero");
     hidden.SetActive(false);
     run_->m_HeroNode = &hero;
-    manager_->Init();
-    manager_->OnReset();
+    manager_->Init(*run_);
+    manager_->OnReset(*run_);
     EXPECT_EQ(journal,
               (std::vector<std::string>{"hud.Init", "hero.Init", "hud.OnReset", "hero.OnReset"}))
         << "inactive controllers under the hero are included";

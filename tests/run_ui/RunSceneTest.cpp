@@ -307,7 +307,7 @@ TEST_F(RunSceneTest, TheHerosLifeStealFloatsAsAHealAndStopsAtTheReset) {
     }
     EXPECT_EQ(shown, std::vector<std::string>{"+40"}) << "summed like other heals";
 
-    Panels().OnReset();
+    Panels().OnReset(Run());
     hero.OnLifeSteal.Invoke(30);
     Settle();
     EXPECT_EQ(numbers->ChildCount(), 1u) << "no number after the reset";

@@ -1,5 +1,5 @@
-// The data step: the ban dialog and its retry, the switch that skips the ban check, and a
-// stored save of another account.
+// The data step: the ban dialog and its retry, the switch that skips the ban check, a stored
+// save of another account, and the mode the lobby opens on.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/services/Preferences.h"
+#include "framework/playstate/PlayState.h"
+#include "framework/save/GameSave.h"
+#include "framework/vocab/GameMode.h"
 #include "tests/app/login/LoginFixture.h"
 #include "tools/server/BanList.h"
 
@@ -92,6 +95,21 @@ TEST_F(LoginStepLoadDataTest, ASaveOfAnotherAccountIsNeitherUsedNorOverwritten) 
     EXPECT_EQ(keeper_->SaveData(), nullptr);
     EXPECT_EQ(preferences_->GetString("SaveData"), stored);
     EXPECT_THAT(bus_.Names(), ::testing::Not(::testing::Contains("EnterLobby")));
+}
+
+// The mode is the app's: the data step sets it from the record it loaded, each time it runs.
+TEST_F(LoginStepLoadDataTest, TheLobbyOpensOnTheModeTheStoredSaveChoseLast) {
+    StartLogin();
+    ASSERT_TRUE(ReachedLobby());
+    ASSERT_TRUE(Main::PlayState::IsExist());
+    EXPECT_EQ(Main::PlayState::Instance()->CurMode, Main::GameMode::Normal);
+    keeper_->SaveData()->LastChooseDifficulty.SetValue(static_cast<int>(Main::GameMode::Hard));
+    ASSERT_EQ(keeper_->SaveGame(), Common::SaveResult::Saved);
+    Main::PlayState::Instance()->CurMode = Main::GameMode::Normal;
+
+    ReloadLogin();
+    ASSERT_TRUE(ReachedLobby());
+    EXPECT_EQ(Main::PlayState::Instance()->CurMode, Main::GameMode::Hard);
 }
 
 }  // namespace

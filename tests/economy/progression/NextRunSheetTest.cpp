@@ -45,7 +45,7 @@ TEST_F(NextRunSheetTest, FlagAndTalentLevelsBoughtInTheLobbyActInTheNextRun) {
     ASSERT_TRUE(RunUntilScene("PrototypeScene"));
     ASSERT_TRUE(driver->RunUntil([this] { return runStarted; }, 200));
     Game::GameManager& run = *Game::GameManager::Instance();
-    EXPECT_FLOAT_EQ(run.GetPlayerData().NormalAtk_ExtraDmg.Value(), 20.0f + 3 * 2.0f)
+    EXPECT_FLOAT_EQ(run.m_PlayerData().NormalAtk_ExtraDmg.Value(), 20.0f + 3 * 2.0f)
         << "the sheet's default and three levels of the arrow talent";
     // A health gate's value: three flag levels on the row's base, times the level factor.
     EXPECT_FLOAT_EQ(run.GetFlagMulti("Health", 10.0f), (1.0f + 3 * 0.02f) * 10.0f * 1.2f);

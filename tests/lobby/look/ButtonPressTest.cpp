@@ -6,14 +6,12 @@
 #include <memory>
 
 #include "economy/questpanel/QuestPanel.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/input/Input.h"
 #include "engine/ui/input/InputEvent.h"
-#include "framework/audio/AudioManager.h"
 #include "framework/audio/ButtonScaleSoundEffect.h"
 #include "tests/lobby/look/LookFixture.h"
 
@@ -36,8 +34,6 @@ protected:
 TEST_F(ButtonPressTest, ATappedButtonShrinksWhileHeldAndClicksWhenLetGo) {
     Enter();
     Engine::UiSystem& ui = *Engine::UiSystem::For(World());
-    Engine::AudioSource& interfaceSounds =
-        *Framework::BaseMonoSingleton<Audio::AudioManager>::Instance()->nonTimeScaleOneShotAudio;
     struct Case {
         const char* button;
         const char* page;

@@ -88,13 +88,7 @@ bool RequestStream::is_readable() const {
         expired_ = true;
         return false;
     }
-    const bool ready = Poll(socket_, POLLIN, std::min(limits_.read, left)) != 0;
-    // Bytes that arrive after the deadline are late, however soon the wait saw them.
-    if (clock_() >= deadline_) {
-        expired_ = true;
-        return false;
-    }
-    return ready;
+    return Poll(socket_, POLLIN, std::min(limits_.read, left)) != 0;
 }
 
 bool RequestStream::is_writable() const {
@@ -113,6 +107,12 @@ ssize_t RequestStream::read(char* ptr, std::size_t size) {
         } while (got < 0 && errno == EINTR);
         if (got <= 0) {
             return got;
+        }
+        // Bytes taken in after the deadline are late, however soon the wait saw them: judged
+        // here, once they are in hand, not before the wait.
+        if (clock_() >= deadline_) {
+            expired_ = true;
+            return -1;
         }
         bufferStart_ = 0;
         bufferEnd_ = static_cast<std::size_t>(got);

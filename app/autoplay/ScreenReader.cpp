@@ -43,10 +43,10 @@ void ScreenLook::EnsureWalked() {
             Walk(canvas->GetSceneObject(), unlabelled);
         }
     }
+    static const std::string kNoLabel;
     for (Candidate& candidate : candidates_) {
-        if (candidate.labelText != nullptr) {
-            candidate.label = candidate.labelText->VisibleText();
-        }
+        candidate.label =
+            candidate.labelText != nullptr ? &candidate.labelText->VisibleText() : &kNoLabel;
     }
 }
 
@@ -103,7 +103,7 @@ bool ScreenLook::Reaches(Candidate& candidate) {
 }
 
 SeenButton ScreenLook::Seen(const Candidate& candidate) const {
-    return {candidate.button, candidate.label, candidate.centre};
+    return {candidate.button, *candidate.label, candidate.centre};
 }
 
 const std::vector<SeenButton>& ScreenLook::Buttons() {
@@ -122,7 +122,7 @@ const std::vector<SeenButton>& ScreenLook::Buttons() {
 std::optional<SeenButton> ScreenLook::FindByLabel(std::string_view label) {
     EnsureWalked();
     for (Candidate& candidate : candidates_) {
-        if (candidate.label == label && Reaches(candidate)) {
+        if (*candidate.label == label && Reaches(candidate)) {
             return Seen(candidate);
         }
     }
@@ -132,8 +132,7 @@ std::optional<SeenButton> ScreenLook::FindByLabel(std::string_view label) {
 bool ScreenLook::ShowsAnyText(const std::vector<std::string>& texts) {
     EnsureWalked();
     for (const Engine::Text* shown : texts_) {
-        const std::string visible = shown->VisibleText();
-        if (std::find(texts.begin(), texts.end(), visible) != texts.end()) {
+        if (std::find(texts.begin(), texts.end(), shown->VisibleText()) != texts.end()) {
             return true;
         }
     }

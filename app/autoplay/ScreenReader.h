@@ -69,7 +69,8 @@ private:
         Engine::Button* button = nullptr;
         const Engine::RectTransform* rect = nullptr;
         const Engine::Text* labelText = nullptr;
-        std::string label;
+        // The label's text as it shows (the text's own, not a copy), read after the walk.
+        const std::string* label = nullptr;
         glm::vec2 centre{0.0f};
         Reach reach = Reach::Untested;
     };

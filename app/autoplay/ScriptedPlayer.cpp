@@ -83,12 +83,6 @@ constexpr std::int64_t kPlayRetryFrames = 600;
 constexpr int kPlayPresses = 3;
 // The lobby gives up waiting for the login after this many frames of its own.
 constexpr std::int64_t kLoginFrames = 20000;
-// Only enemies this far ahead of the hero matter for steering.
-constexpr float kLookAhead = 12.0f;
-// How far ahead a flag gate is steered for.
-constexpr float kFlagLookAhead = 8.0f;
-// How soon an enemy shot must cross the hero's line to be dodged or met.
-constexpr float kShotSeconds = 1.5f;
 // How close ahead a boss stands when its milestone is taken.
 constexpr float kBossInView = 6.0f;
 // The titles that mark an offer of scrolls or weapons, and how far below the highest card a
@@ -104,133 +98,6 @@ constexpr int kMostPressesOfAStep = 30;
 // The label of the panels' and dialogs' close buttons.
 constexpr const char* kCloseLabel = "X";
 
-// Where and when an enemy shot in flight will cross the hero's line, for the shots that will
-// within kShotSeconds.
-struct ShotCrossing {
-    float x;
-    float seconds;
-};
-
-// The run's enemy shots in flight: each enemy keeps what it cast until it dies or is recycled,
-// which takes its shots with it, so the run's enemy list reaches them all without a scene walk.
-std::vector<const Creature::Enemy::EnemyProjectile*> ShotsInFlight(const Game::PlayData& run) {
-    std::vector<const Creature::Enemy::EnemyProjectile*> shots;
-    for (const auto& enemy : run.Enemy()) {
-        for (const auto& cast : enemy->castObjList()) {
-            const Engine::SceneObject* object = cast.Get();
-            if (object == nullptr || !object->ActiveInHierarchy()) {
-                continue;
-            }
-            if (const auto* shot = object->GetComponent<Creature::Enemy::EnemyProjectile>()) {
-                shots.push_back(shot);
-            }
-        }
-    }
-    return shots;
-}
-
-std::vector<ShotCrossing> IncomingShots(const Game::PlayData& run, const glm::vec3& hero) {
-    std::vector<ShotCrossing> crossings;
-    // The player reads the screen of the run being played, which the app looks up.
-    Game::GameManager* manager = Game::GameManager::Instance();
-    const float heroSpeed = manager != nullptr ? manager->Formula().GetPlayerSpeedForward() : 0.0f;
-    for (const Creature::Enemy::EnemyProjectile* shot : ShotsInFlight(run)) {
-        const glm::vec3 position = shot->GetTransform().Position();
-        const float closing = heroSpeed - shot->velocity.z;
-        if (closing <= 0.0f) {
-            continue;
-        }
-        const float seconds = (position.z - hero.z) / closing;
-        if (seconds >= -0.05f && seconds < kShotSeconds) {
-            crossings.push_back({position.x + shot->velocity.x * seconds, seconds});
-        }
-    }
-    return crossings;
-}
-
-// Out to die: the x where the first shot will cross, else the nearest enemy's (the hero's
-// arrows fell most enemies before the hero reaches them), else where the hero is.
-float IntoHarm(float heroX, const std::vector<float>& enemies,
-               const std::vector<ShotCrossing>& shots) {
-    if (!shots.empty()) {
-        return std::min_element(shots.begin(), shots.end(),
-                                [](const ShotCrossing& a, const ShotCrossing& b) {
-                                    return a.seconds < b.seconds;
-                                })
-            ->x;
-    }
-    float target = heroX;
-    float best = std::numeric_limits<float>::max();
-    for (float x : enemies) {
-        if (std::abs(x - heroX) < best) {
-            best = std::abs(x - heroX);
-            target = x;
-        }
-    }
-    return target;
-}
-
-// Out to win: the x furthest from the enemies and, twice as keenly, from where the shots will
-// cross; where the hero is when nothing threatens.
-float ClearOfHarm(float heroX, const std::vector<float>& enemies,
-                  const std::vector<ShotCrossing>& shots) {
-    if (enemies.empty() && shots.empty()) {
-        return heroX;
-    }
-    float target = heroX;
-    float best = -1.0f;
-    for (float x = -2.0f; x <= 2.0f; x += 0.25f) {
-        float nearest = std::numeric_limits<float>::max();
-        for (float enemyX : enemies) {
-            nearest = std::min(nearest, std::abs(enemyX - x));
-        }
-        for (const ShotCrossing& shot : shots) {
-            nearest = std::min(nearest, 0.5f * std::abs(shot.x - x));
-        }
-        if (nearest > best) {
-            best = nearest;
-            target = x;
-        }
-    }
-    return target;
-}
-
-// How much a flag's bonus keeps the hero alive: health and defence most, healing next.
-int FlagWorth(const std::string& buffKey) {
-    if (buffKey == "Health" || buffKey == "Def") {
-        return 2;
-    }
-    return buffKey == "HealRate" ? 1 : 0;
-}
-
-// The flag of the gate ahead to go through: out to win, the one of the most lasting help; out
-// to die, the one of the least. None when no gate is near.
-const Flag::FlagBuffItem* FlagToTake(const Game::PlayData& run, const glm::vec3& hero, bool toDie) {
-    const Flag::FlagBuffItem* chosen = nullptr;
-    // The run's live gates hold their flags: no scene walk.
-    std::vector<const Flag::FlagBuffItem*> shown;
-    for (const auto& group : run.Flag()) {
-        for (const auto& entry : group->flags) {
-            const Flag::FlagBuffItem* flag = entry.Get();
-            if (flag != nullptr && flag->GetSceneObject().ActiveInHierarchy()) {
-                shown.push_back(flag);
-            }
-        }
-    }
-    for (const Flag::FlagBuffItem* flag : shown) {
-        const float until = flag->GetTransform().Position().z - hero.z;
-        if (until <= 0.0f || until > kFlagLookAhead) {
-            continue;
-        }
-        const int worth = FlagWorth(flag->BuffEntry().buffKey);
-        if (chosen == nullptr || (toDie ? worth < FlagWorth(chosen->BuffEntry().buffKey)
-                                        : worth > FlagWorth(chosen->BuffEntry().buffKey))) {
-            chosen = flag;
-        }
-    }
-    return chosen;
-}
-
 std::string Text(const char* key) {
     return QuarnLocalization::Get(key);
 }
@@ -241,7 +108,7 @@ int ShownScore(Engine::World& world) {
         if (text->GetSceneObject().Name() != "Score") {
             continue;
         }
-        const std::string shown = text->VisibleText();
+        const std::string& shown = text->VisibleText();
         if (!shown.empty() &&
             std::all_of(shown.begin(), shown.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return std::stoi(shown);
@@ -760,41 +627,60 @@ void ScriptedPlayer::Steer() {
     if (hero == nullptr || ui == nullptr) {
         return;
     }
-    const glm::vec3 at = hero->GetTransform().Position();
-    std::vector<float> ahead;
-    for (const auto& enemy : run->GameData().Enemy()) {
-        const glm::vec3 position = enemy->GetTransform().Position();
-        if (!enemy->IsDead() && position.z > at.z - 0.5f && position.z < at.z + kLookAhead) {
-            ahead.push_back(position.x);
+    const Steering::View view = SeeRun(*run, hero->GetTransform().Position());
+    const float target = Steering::Target(view, aimingToDie_, steeringScratch_);
+    const Steering::PointerStep step = Steering::NextPointerStep(
+        target, view.hero.x, glm::vec2(ui->ScreenSize()), pointer_->Held(), pointer_->Position());
+    switch (step.kind) {
+        case Steering::PointerStep::Kind::PressAt:
+            if (!ui->IsPointerOverUi(step.at)) {
+                pointer_->Press(step.at);
+            }
+            return;
+        case Steering::PointerStep::Kind::MoveTo:
+            pointer_->MoveTo(step.at);
+            return;
+        case Steering::PointerStep::Kind::Release:
+            pointer_->Release();
+            return;
+        case Steering::PointerStep::Kind::Stay:
+            return;
+    }
+}
+
+Steering::View ScriptedPlayer::SeeRun(Game::GameManager& run, const glm::vec3& hero) {
+    const Game::PlayData& data = run.GameData();
+    seenEnemies_.clear();
+    seenShots_.clear();
+    seenFlags_.clear();
+    for (const auto& enemy : data.Enemy()) {
+        if (!enemy->IsDead()) {
+            seenEnemies_.push_back(enemy->GetTransform().Position());
         }
     }
-    const std::vector<ShotCrossing> shots = IncomingShots(run->GameData(), at);
-    float target = aimingToDie_ ? IntoHarm(at.x, ahead, shots) : ClearOfHarm(at.x, ahead, shots);
-    // A flag gate ahead outweighs the rest.
-    if (const Flag::FlagBuffItem* flag = FlagToTake(run->GameData(), at, aimingToDie_)) {
-        target = flag->GetTransform().Position().x;
-    }
-    const glm::vec2 screen(ui->ScreenSize());
-    const glm::vec2 rest(screen.x * 0.5f, screen.y * 0.3f);
-    if (!pointer_->Held()) {
-        if (!ui->IsPointerOverUi(rest)) {
-            pointer_->Press(rest);
+    // Each enemy keeps what it cast until it dies or is recycled, which takes its shots with
+    // it, so the run's enemy list reaches every shot in flight without a scene walk.
+    for (const auto& enemy : data.Enemy()) {
+        for (const auto& cast : enemy->castObjList()) {
+            const Engine::SceneObject* object = cast.Get();
+            if (object == nullptr || !object->ActiveInHierarchy()) {
+                continue;
+            }
+            if (const auto* shot = object->GetComponent<Creature::Enemy::EnemyProjectile>()) {
+                seenShots_.push_back({shot->GetTransform().Position(), shot->velocity});
+            }
         }
-        return;
     }
-    // A drag across the whole screen width moves the hero two lane widths (of about one and a
-    // half units): a third of a screen per unit closes most of the gap in a frame.
-    const float step =
-        std::clamp((target - at.x) * screen.x * 0.3f, -screen.x / 8.0f, screen.x / 8.0f);
-    if (std::abs(step) < 1.0f) {
-        return;
+    // The run's live gates hold their flags: no scene walk.
+    for (const auto& group : data.Flag()) {
+        for (const auto& entry : group->flags) {
+            const Flag::FlagBuffItem* flag = entry.Get();
+            if (flag != nullptr && flag->GetSceneObject().ActiveInHierarchy()) {
+                seenFlags_.push_back({flag->GetTransform().Position(), flag->BuffEntry().buffKey});
+            }
+        }
     }
-    const glm::vec2 next(pointer_->Position().x + step, pointer_->Position().y);
-    if (next.x < screen.x * 0.1f || next.x > screen.x * 0.9f) {
-        pointer_->Release();  // out of room: lift the finger and put it down again mid-screen
-        return;
-    }
-    pointer_->MoveTo(next);
+    return {hero, run.Formula().GetPlayerSpeedForward(), seenEnemies_, seenShots_, seenFlags_};
 }
 
 }  // namespace Quarn::Autoplay

@@ -11,6 +11,7 @@
 
 #include "app/autoplay/LobbyErrand.h"
 #include "app/autoplay/ScreenReader.h"
+#include "app/autoplay/Steering.h"
 #include "framework/vocab/GameMode.h"
 
 namespace Engine {
@@ -20,6 +21,10 @@ class World;
 namespace Quarn::Main {
 class DisplayStack;
 }  // namespace Quarn::Main
+
+namespace Quarn::Game {
+class GameManager;
+}  // namespace Quarn::Game
 
 namespace Quarn::Autoplay {
 
@@ -107,7 +112,11 @@ private:
     bool HandlePanels(ScreenLook& look);
     bool HandleChoice(ScreenLook& look);
     void WatchForBoss();
+    /// Steers the hero by the finger (Steering's maths over what SeeRun sees).
     void Steer();
+    /// The hero at `hero`, the live enemies, the shots in flight and the flags shown, in lists
+    /// kept for the next frame.
+    Steering::View SeeRun(Game::GameManager& run, const glm::vec3& hero);
     void EnterPhase(Phase phase);
 
     Engine::World& world_;
@@ -140,6 +149,10 @@ private:
     std::int64_t stepFrames_ = 0;
     int stepPresses_ = 0;
     bool resumeAnswered_ = false;
+    std::vector<glm::vec3> seenEnemies_;
+    std::vector<Steering::Shot> seenShots_;
+    std::vector<Steering::Flag> seenFlags_;
+    Steering::Scratch steeringScratch_;
 };
 
 }  // namespace Quarn::Autoplay

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <span>
 
 #include "engine/core/HookList.h"
@@ -41,6 +42,50 @@ void RayRangeZ(const Ray& ray, float maxDistance, float& zMin, float& zMax) {
     zMin = std::min(z, end);
     zMax = std::max(z, end);
 }
+
+// A ray's slab test against many boxes, its reciprocals taken once: the same arithmetic as
+// Bounds::IntersectRay, so a box is entered at the very same distance.
+class RaySlabs {
+public:
+    explicit RaySlabs(const Ray& ray) : origin_(ray.origin) {
+        for (int i = 0; i < 3; ++i) {
+            parallel_[i] = std::fabs(ray.direction[i]) < kParallel;
+            inverse_[i] = parallel_[i] ? 0.0f : 1.0f / ray.direction[i];
+        }
+    }
+
+    bool Enters(const Bounds& box, float& distance) const {
+        const glm::vec3 lo = box.Min(), hi = box.Max();
+        float tMin = 0.0f;
+        float tMax = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < 3; ++i) {
+            if (parallel_[i]) {
+                if (origin_[i] < lo[i] || origin_[i] > hi[i]) {
+                    return false;
+                }
+                continue;
+            }
+            float t0 = (lo[i] - origin_[i]) * inverse_[i];
+            float t1 = (hi[i] - origin_[i]) * inverse_[i];
+            if (t0 > t1) {
+                std::swap(t0, t1);
+            }
+            tMin = std::max(tMin, t0);
+            tMax = std::min(tMax, t1);
+            if (tMin > tMax) {
+                return false;
+            }
+        }
+        distance = tMin;
+        return true;
+    }
+
+private:
+    static constexpr float kParallel = 1e-12f;  // as Bounds::IntersectRay
+    glm::vec3 origin_;
+    glm::vec3 inverse_{0.0f};
+    bool parallel_[3] = {false, false, false};
+};
 
 // A sphere when both ends coincide, so that a sphere cast takes the sphere's own tests.
 CollisionShape CastProbe(const glm::vec3& point1, const glm::vec3& point2, float radius) {
@@ -709,9 +754,11 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
     float best = maxDistance;
     bool found = false;
     const bool forwardZ = ray.direction.z > 1e-9f;
-    for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesInZ(zMin, zMax)) {
-        // Sorted by start along z: past the best hit nothing nearer can follow.
-        if (forwardZ && e.minZ > ray.origin.z + ray.direction.z * best) {
+    const RaySlabs slabs(ray);
+    for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesFrom(zMin)) {
+        // Sorted by start along z: past the range, or for a ray along +z past the best hit,
+        // nothing nearer can follow.
+        if (e.minZ > zMax || (forwardZ && e.minZ > ray.origin.z + ray.direction.z * best)) {
             break;
         }
         const Slot* candidate = QueryCandidate(e, zMin, mask, triggers);
@@ -720,7 +767,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
         }
         const Slot& slot = *candidate;
         float entry = 0.0f;
-        if (!bounds_[e.slot].IntersectRay(ray.origin, ray.direction, entry) || entry > best) {
+        if (!slabs.Enters(bounds_[e.slot], entry) || entry > best) {
             continue;
         }
         float distance = 0.0f;
@@ -782,8 +829,10 @@ void PhysicsWorld::Cast(const CollisionShape& probe, const glm::vec3& direction,
     zMax += reach.extents.z;
     float best = maxDistance;
     const bool forwardZ = u.z > 1e-9f;
-    for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesInZ(zMin, zMax)) {
-        if (nearestOnly && forwardZ && e.minZ > ray.origin.z + u.z * best + reach.extents.z) {
+    const RaySlabs slabs(ray);
+    for (const SweepAndPrune::Entry& e : broadPhase_.CandidatesFrom(zMin)) {
+        if (e.minZ > zMax ||
+            (nearestOnly && forwardZ && e.minZ > ray.origin.z + u.z * best + reach.extents.z)) {
             break;
         }
         const Slot* candidate = QueryCandidate(e, zMin, mask, triggers);
@@ -794,7 +843,7 @@ void PhysicsWorld::Cast(const CollisionShape& probe, const glm::vec3& direction,
         Bounds grown = bounds_[e.slot];
         grown.extents += reach.extents;
         float entry = 0.0f;
-        if (!grown.IntersectRay(ray.origin, u, entry) || entry > best) {
+        if (!slabs.Enters(grown, entry) || entry > best) {
             continue;
         }
         float distance = 0.0f;

@@ -104,14 +104,19 @@ void SweepAndPrune::SortAndMeasure(bool placesKept) {
     }
 }
 
-std::span<const SweepAndPrune::Entry> SweepAndPrune::CandidatesInZ(float zMin, float zMax) const {
+std::span<const SweepAndPrune::Entry> SweepAndPrune::CandidatesFrom(float zMin) const {
     // An entry that starts before zMin - (longest entry) cannot reach zMin.
     const float from = zMin - maxLengthZ_;
     auto lo = std::lower_bound(entries_.begin(), entries_.end(), from,
                                [](const Entry& e, float z) { return e.minZ < z; });
-    auto hi = std::upper_bound(lo, entries_.end(), zMax,
+    return {lo, entries_.end()};
+}
+
+std::span<const SweepAndPrune::Entry> SweepAndPrune::CandidatesInZ(float zMin, float zMax) const {
+    const std::span<const Entry> from = CandidatesFrom(zMin);
+    auto hi = std::upper_bound(from.begin(), from.end(), zMax,
                                [](float z, const Entry& e) { return z < e.minZ; });
-    return {lo, hi};
+    return {from.begin(), hi};
 }
 
 }  // namespace Engine

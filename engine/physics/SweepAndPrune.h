@@ -60,6 +60,10 @@ public:
     /// The sorted entries whose z range may meet [zMin, zMax]: every entry in the returned
     /// span starts at or before zMax; callers still check maxZ >= zMin.
     std::span<const Entry> CandidatesInZ(float zMin, float zMax) const;
+    /// The sorted entries from the first whose z range may reach zMin to the last: a query
+    /// that walks them stops at the first entry starting past its own end (one search, not
+    /// the two CandidatesInZ makes); callers still check maxZ >= zMin.
+    std::span<const Entry> CandidatesFrom(float zMin) const;
 
     /// Every entry, sorted by the start along z.
     std::span<const Entry> Entries() const { return entries_; }

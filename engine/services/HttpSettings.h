@@ -17,9 +17,9 @@ struct HttpSettings {
     /// off.
     long maxRedirects = 5;
     /// Whether file:// URLs are read: for a client of local folders only (a configuration host
-    /// on disk). A client of servers keeps it off, so that no answer or setting from outside
-    /// makes it read the device's files.
-    bool allowFileUrls = true;
+    /// on disk) that asks for it. Off by default, and so in the game's own client: no address
+    /// from a setting, a server's answer or a redirect makes it read the device's files.
+    bool allowFileUrls = false;
     /// Largest body accepted; a larger answer fails with TooLarge instead of filling memory.
     std::size_t maxBodyBytes = 64u * 1024u * 1024u;
     /// A PEM file of extra trusted certificate authorities; empty: the system's store.

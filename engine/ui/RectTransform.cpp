@@ -321,6 +321,7 @@ void RectTransform::MarkLayoutDirty() {
     if (Engine::LayoutParts::Rebuilding()) {
         return;  // a group placing its children; the rebuild already covers them
     }
+    layoutMarks_.fetch_add(1, std::memory_order_relaxed);
     RectTransform* layoutRoot = this;
     RectTransform* top = this;
     for (RectTransform* p = ParentRect(); p != nullptr; p = p->ParentRect()) {

@@ -1,6 +1,7 @@
 // Engine::RectTransform: the placement of a UI element inside its parent's rectangle.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
@@ -118,6 +119,9 @@ public:
     /// Marks this element's layout dirty: the subtree from its layout root (the outermost
     /// ancestor reached through parents that are layout groups) is rebuilt before the next use.
     void MarkLayoutDirty();
+    /// A count of the marks outside a rebuild, of every rect anywhere: unchanged since a
+    /// layout, no rect has asked for one since.
+    static uint64_t LayoutMarks() { return layoutMarks_.load(std::memory_order_relaxed); }
     /// Whether the hierarchy rooted here has layouts to rebuild (meaningful on roots).
     bool LayoutDirty() const { return layoutDirty_; }
     /// Rebuilds the dirty layouts of the hierarchy rooted here and clears the flag.
@@ -161,6 +165,8 @@ private:
     // a long list each time, a rect remembers which list it joined. A list's generation is
     // unique across all rects and changes whenever the list is emptied.
     static uint64_t NextDirtyListGeneration();
+    // Worlds on other threads (tests) mark rects too; each thread compares its own reads.
+    static inline std::atomic<uint64_t> layoutMarks_{0};
     uint64_t dirtyListGeneration_ = NextDirtyListGeneration();  // on hierarchy roots only
     const RectTransform* listedUnder_ = nullptr;
     uint64_t listedGeneration_ = 0;

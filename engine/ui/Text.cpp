@@ -46,6 +46,7 @@ VerticalAlign VerticalOf(TextAnchor a) {
 
 void Text::Changed() {
     runsValid_ = false;
+    visibleValid_ = false;
     preferredValid_ = false;
     heightForWidth_ = -1.0f;
     layoutValid_ = false;
@@ -111,12 +112,17 @@ const std::vector<RichTextRun>& Text::Runs() const {
     return runs_;
 }
 
-std::string Text::VisibleText() const {
-    std::u32string out;
-    for (const RichTextRun& run : Runs()) {
-        out += run.text;
+const std::string& Text::VisibleText() const {
+    // Read by whoever looks at the screen, often every few frames: decoded once per change.
+    if (!visibleValid_) {
+        std::u32string out;
+        for (const RichTextRun& run : Runs()) {
+            out += run.text;
+        }
+        visible_ = RichTextParser::EncodeUtf8(out);
+        visibleValid_ = true;
     }
-    return RichTextParser::EncodeUtf8(out);
+    return visible_;
 }
 
 TextLayoutResult Text::LayoutFor(float width, float height, bool wrap) const {

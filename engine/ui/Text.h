@@ -52,8 +52,9 @@ public:
 
     /// The layout at the current rect size.
     const TextLayoutResult& CurrentLayout();
-    /// The text with tags removed.
-    std::string VisibleText() const;
+    /// The text with tags removed, kept until the text or its settings change (the reference
+    /// lasts until then).
+    const std::string& VisibleText() const;
 
     float PreferredWidth() const override;
     float PreferredHeight() const override;
@@ -75,6 +76,8 @@ private:
 
     mutable bool runsValid_ = false;
     mutable std::vector<RichTextRun> runs_;
+    mutable bool visibleValid_ = false;
+    mutable std::string visible_;
     mutable bool preferredValid_ = false;
     mutable float preferredWidth_ = 0.0f;
     mutable float heightForWidth_ = -1.0f;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParentingRevision.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -148,10 +149,12 @@ void UiSystem::Register(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
     }
+    layoutAsked_ = true;
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
     std::erase(canvases_, &canvas);
+    layoutAsked_ = true;
 }
 
 size_t UiSystem::EntryCount() {
@@ -182,6 +185,12 @@ void UiSystem::Focus(InputField* field) {
 }
 
 void UiSystem::UpdateLayout() {
+    // Taken before the layout: a mark it leaves behind (a fit that resized a root) asks for
+    // the next one, as the marks its rebuilds make do not (they are not counted).
+    layoutAsked_ = false;
+    laidOutMarks_ = RectTransform::LayoutMarks();
+    laidOutGeneration_ = UiGeneration::Current();
+    laidOutParenting_ = ParentingRevision::Current();
     for (Canvas* canvas : canvases_) {
         if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) {
             continue;
@@ -206,6 +215,23 @@ void UiSystem::UpdateLayout() {
     // The draw list is rebuilt when a draw or a hit test next needs it: an undrawn frame with
     // no pointer event needs none, and nothing can move between the layout and that read
     // that the read would not see anyway.
+    gatherStale_ = true;
+    walkedSinceStale_ = false;
+}
+
+void UiSystem::UpdateLayoutIfAsked() {
+    // The render step lays out every frame, drawn or not: what happens between it and the
+    // next input step (the end of the frame, a scripted player's look) seldom touches the
+    // layout, and when it does it marks a rect, makes or destroys a UI component, moves an
+    // object to another parent or enables a canvas.
+    if (layoutAsked_ || laidOutMarks_ != RectTransform::LayoutMarks() ||
+        laidOutGeneration_ != UiGeneration::Current() ||
+        laidOutParenting_ != ParentingRevision::Current()) {
+        UpdateLayout();
+        return;
+    }
+    // Whatever moved without a layout (a group's alpha, a world canvas before the camera) is
+    // read again by the next hit test, as after a layout.
     gatherStale_ = true;
     walkedSinceStale_ = false;
 }
@@ -597,7 +623,7 @@ std::optional<glm::vec2> UiSystem::LocalToScreen(const RectTransform& rect, glm:
 }
 
 void UiSystem::ProcessInput() {
-    UpdateLayout();
+    UpdateLayoutIfAsked();
     for (const InputEvent& e : input_.FrameEvents()) {
         switch (e.type) {
             case InputEvent::Type::PointerDown:

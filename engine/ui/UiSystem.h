@@ -28,7 +28,10 @@ struct InputEvent;
 
 /// The UI's frame work for one world. Canvases register themselves here when enabled (found
 /// through For(world), so components need no global). Each frame it:
-/// 1. fits root overlay canvases to the screen and rebuilds dirty layouts (UpdateLayout),
+/// 1. fits root overlay canvases to the screen and rebuilds dirty layouts (UpdateLayout): once
+///    a frame, at the render step (drawn or not); the input step lays out again only when
+///    something may have changed the layout since (a rect marked, a UI component made or
+///    destroyed, a parent changed, a canvas enabled or disabled, the screen resized),
 /// 2. routes the frame's pointer events to the topmost raycast target under each pointer,
 ///    honouring canvas groups (blocksRaycasts), rect masks and raycast filters; down, up,
 ///    click (release over the pressed target without a drag), begin-drag/drag/end-drag go to
@@ -61,12 +64,19 @@ public:
     void SetCamera(const PerspectiveCamera* camera) { camera_ = camera; }
     const PerspectiveCamera* Camera() const { return camera_; }
     /// The screen size in pixels that overlay canvases fit.
-    void SetScreenSize(glm::ivec2 size) { screen_ = size; }
+    void SetScreenSize(glm::ivec2 size) {
+        layoutAsked_ = layoutAsked_ || size != screen_;
+        screen_ = size;
+    }
     glm::ivec2 ScreenSize() const { return screen_; }
 
-    /// Fits canvases and rebuilds dirty layouts (also done by ProcessInput and Draw).
+    /// Fits canvases and rebuilds dirty layouts (also done by Draw).
     void UpdateLayout();
-    /// Routes the events of the input's current frame (call after Input::BeginFrame).
+    /// UpdateLayout when something may have changed the layout since the last one; either
+    /// way the next hit test or draw reads the UI afresh.
+    void UpdateLayoutIfAsked();
+    /// Routes the events of the input's current frame (call after Input::BeginFrame), laid
+    /// out first when asked (UpdateLayoutIfAsked).
     void ProcessInput();
     /// Draws every canvas.
     void Draw(RenderBackend& backend);
@@ -141,6 +151,11 @@ private:
     uint64_t gatheredGeneration_ = 0;
     bool gatherStale_ = true;        // a layout ran since the draw list was gathered
     bool walkedSinceStale_ = false;  // a hit test since then walked the canvases instead
+    // What the last layout saw of the changes that ask for another (see UpdateLayoutIfAsked).
+    bool layoutAsked_ = true;
+    uint64_t laidOutMarks_ = 0;
+    uint64_t laidOutGeneration_ = 0;
+    uint64_t laidOutParenting_ = 0;
 };
 
 }  // namespace Engine

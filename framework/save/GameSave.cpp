@@ -163,8 +163,9 @@ void GameSave::GetItems(const std::vector<std::shared_ptr<QuarnItem>>& items,
         if (grant.scroll) {
             // One copy of the scroll, whatever the amount.
             if (ScrollBook_ScrollLevel.GetValueOrDefault(grant.name) != 0) {
-                ScrollBook_ScrollExp.Set(grant.name,
-                                         ScrollBook_ScrollExp.GetValueOrDefault(grant.name) + 1);
+                ScrollBook_ScrollExp.Set(
+                    grant.name, Framework::AttributeValueTraits<std::int32_t>::SaturatingSum(
+                                    ScrollBook_ScrollExp.GetValueOrDefault(grant.name), 1));
             } else {
                 ScrollBook_ScrollLevel.Set(grant.name, 1);
             }

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/services/HttpClient.h"
 #include "engine/ui/Text.h"
 #include "framework/buybuttons/IAPProductConfig.h"
 #include "framework/buybuttons/UIBuyButton.h"
@@ -48,6 +50,7 @@ protected:
                                          "ScrollBook_RefreshList", "NewDay", "NewWeek"});
     }
     void TearDown() override {
+        fileClient_.reset();
         Lobby::UIMainControl::ResetCurrentIdx();
         BuyButton::UIBuyButton::ResetNoMoreDoubleCheck();
         LobbySceneFixture::TearDown();
@@ -87,16 +90,25 @@ protected:
         driver->RunFrames(3);
     }
 
-    /// Reads the remote configuration from text, as the login's first step does.
+    /// Reads the remote configuration from text, as the login's first step does (through a
+    /// client of its own: the game's reads no file:// address).
     void LoadConfig(const std::string& text) {
         WriteFile("server.config", text);
-        Engine::Task<bool> download =
-            Network::S3ConfigManager::Instance()->DownloadMainConfigAsync();
+        if (!fileClient_) {
+            Engine::HttpSettings readsFiles;
+            readsFiles.allowFileUrls = true;
+            fileClient_ =
+                std::make_unique<Engine::HttpClient>(World().GetMainThreadQueue(), readsFiles);
+        }
+        Network::S3ConfigManager* manager = Network::S3ConfigManager::Instance();
+        manager->SetHttpClient(fileClient_.get());
+        Engine::Task<bool> download = manager->DownloadMainConfigAsync();
         // The file is read on a worker thread; bounded in real time, never sleeping.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!download.IsDone() && std::chrono::steady_clock::now() < deadline) {
             driver->RunFrames(1);
         }
+        manager->SetHttpClient(nullptr);
         ASSERT_TRUE(download.IsDone() && download.Result());
     }
 
@@ -181,6 +193,7 @@ protected:
 
     DateTime now = Utc(2026, 12, 23, 10);  // a Wednesday
     Network::OnlineSettings savedSettings_;
+    std::unique_ptr<Engine::HttpClient> fileClient_;
 };
 
 }  // namespace Quarn::Testing

@@ -16,7 +16,7 @@ void BoundedPost(httplib::Server& http, const std::string& pattern, std::size_t 
                            const httplib::ContentReader& reader) {
         std::string body;
         bool tooLarge = false;
-        reader([&](const char* data, std::size_t length) {
+        const bool whole = reader([&](const char* data, std::size_t length) {
             if (length > maxBytes - body.size()) {
                 tooLarge = true;
                 return false;
@@ -31,9 +31,16 @@ void BoundedPost(httplib::Server& http, const std::string& pattern, std::size_t 
             res.set_header("Connection", "close");
             return;
         }
-        httplib::Request whole = req;
-        whole.body = std::move(body);
-        handler(whole, res);
+        if (!whole) {
+            // A body cut short (a peer gone, a read time-out, the request deadline) is never
+            // handed on: a cut text may still parse as something the peer did not send.
+            JsonReply::Error(res, 400, "the request body did not arrive whole");
+            res.set_header("Connection", "close");
+            return;
+        }
+        httplib::Request complete = req;
+        complete.body = std::move(body);
+        handler(complete, res);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "tools/server/ConfigHost.h"
 #include "tools/server/ConnectionQueue.h"
 #include "tools/server/Database.h"
+#include "tools/server/DeadlineHttpServer.h"
 #include "tools/server/GameServerRoutes.h"
 #include "tools/server/JsonReply.h"
 #include "tools/server/Leaderboard.h"
@@ -60,14 +61,15 @@ void QuarnServer::Start() {
         ntp_->Start(settings_.host, settings_.ntpPort);
     }
 
-    http_ = std::make_unique<httplib::Server>();
+    http_ = std::make_unique<DeadlineHttpServer>(settings_.requestDeadline, settings_.requestClock);
     // A connection per thread up to the cap, so that clients that dribble their headers hold
     // only their own threads: a few hundred of them cost memory, not everyone's answers.
     constexpr int kConnectionThreads = 256;
     const auto threads =
         static_cast<std::size_t>(std::max(settings_.workerThreads, kConnectionThreads));
     http_->new_task_queue = [threads] { return new ConnectionQueue(threads); };
-    // Whole header lines within this each; a peer that sends nothing for so long is dropped.
+    // A peer that sends nothing for so long is dropped; one that dribbles is dropped at the
+    // request deadline.
     http_->set_read_timeout(std::chrono::seconds(5));
     http_->set_payload_max_length(settings_.maxBodyBytes);
     // Replies go out as headers then body; without this, Nagle's algorithm holds the body until

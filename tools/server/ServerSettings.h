@@ -1,8 +1,10 @@
 // ServerSettings: everything quarn-server can be told, with the defaults the game expects.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,14 @@ struct ServerSettings {
     int leaderboardTop = 100;                   ///< rows in a full board
     std::size_t maxBodyBytes = 8u << 20;        ///< largest request body accepted
     int workerThreads = 16;                     ///< HTTP worker threads
-    std::vector<BanEntry> bans;                 ///< bans added at start-up
-    double timeOffsetSeconds = 0;               ///< server clock minus system clock
+    /// Longest a request's line, headers and body may take to arrive, from its first byte.
+    std::chrono::milliseconds requestDeadline = std::chrono::seconds(20);
+    /// The steady clock that deadline is measured on; tests drive one of their own.
+    std::function<std::chrono::steady_clock::time_point()> requestClock = [] {
+        return std::chrono::steady_clock::now();
+    };
+    std::vector<BanEntry> bans;    ///< bans added at start-up
+    double timeOffsetSeconds = 0;  ///< server clock minus system clock
     NtpReplyMode ntpReply = NtpReplyMode::Normal;
     TimeServiceMode timeService = TimeServiceMode::Normal;
     bool quiet = false;  ///< no request or operator lines on standard error

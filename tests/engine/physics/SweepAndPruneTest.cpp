@@ -104,6 +104,18 @@ TEST(SweepAndPruneTest, CandidatesInZCoverEveryBoxReachingTheRange) {
         }
     }
     EXPECT_EQ(found, (std::set<uint32_t>{0}));  // the long box starting at -5 reaches z = 4
+
+    // From zMin on, a walk that stops past zMax meets the same entries in the same order.
+    const auto within = sap.CandidatesInZ(4.0f, 9.0f);
+    const auto from = sap.CandidatesFrom(4.0f);
+    ASSERT_EQ(within.data(), from.data());
+    size_t walked = 0;
+    while (walked < from.size() && from[walked].minZ <= 9.0f) {
+        ++walked;
+    }
+    EXPECT_EQ(walked, within.size());
+    EXPECT_EQ(walked, 2u);  // the long box and the one at 8, not the one at 20
+    EXPECT_EQ(from.size(), 3u);
 }
 
 }  // namespace

@@ -219,7 +219,10 @@ protected:
         } else {
             server_.Routes().Get(path, handler);
         }
-        HttpClient client(queue_);
+        // A client that reads files, so that a redirect to one is seen refused as a redirect.
+        HttpSettings readsFiles;
+        readsFiles.allowFileUrls = true;
+        HttpClient client(queue_, readsFiles);
         return Run(client, std::move(request));
     }
 
@@ -269,11 +272,13 @@ TEST_F(HttpClientTest, AnAnswerOverTheLimitFails) {
     EXPECT_EQ(response.errorKind, HttpResponse::ErrorKind::TooLarge);
 }
 
-TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
+TEST_F(HttpClientTest, FileUrlsReadLocalFilesOnlyForAClientThatAsks) {
     Testing::TempFolder folder;
     const auto file = folder / "server.config";
     std::ofstream(file) << "{\"ad_enable\": 1}";
-    HttpClient client(queue_);
+    HttpSettings localFolder;
+    localFolder.allowFileUrls = true;
+    HttpClient client(queue_, localFolder);
     const HttpResponse found = Run(client, HttpRequest::Get("file://" + file.string()));
     EXPECT_TRUE(found.IsSuccess()) << found.error;
     EXPECT_EQ(found.statusCode, 200);
@@ -284,10 +289,9 @@ TEST_F(HttpClientTest, FileUrlsReadLocalFiles) {
     EXPECT_FALSE(missing.completed);
     EXPECT_EQ(missing.errorKind, HttpResponse::ErrorKind::FileNotFound);
 
-    // A client of servers reads no files, whatever URL it is handed.
-    HttpSettings serversOnly;
-    serversOnly.allowFileUrls = false;
-    HttpClient servers(queue_, serversOnly);
+    // A client of servers (the default, the game's own) reads no files, whatever URL it is
+    // handed.
+    HttpClient servers(queue_);
     const HttpResponse refused = Run(servers, HttpRequest::Get("file://" + file.string()));
     EXPECT_FALSE(refused.completed);
     EXPECT_TRUE(refused.body.empty());

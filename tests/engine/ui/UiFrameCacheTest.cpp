@@ -12,6 +12,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
 
 namespace Engine {
 namespace {
@@ -38,6 +40,39 @@ protected:
         return canvas;
     }
 };
+
+// The render step lays the UI out each frame; the input step after it lays out again only when
+// something asked, yet a change made in between (as an end-of-frame waiter makes it) is laid
+// out before the click it moves lands.
+TEST_F(UiFrameCacheTest, AChangeAfterTheRenderStepsLayoutIsLaidOutBeforeTheNextClickLands) {
+    world_.AddRenderStep([this](float) { ui_.UpdateLayout(); });  // as an undrawn frame's
+    RectTransform& column = MakeRect("column", nullptr, {0, 0}, {200, 400});
+    auto& group = column.GetSceneObject().AddComponent<VerticalLayoutGroup>();
+    group.childForceExpandHeight = false;
+    group.childControlHeight = false;
+    RectTransform& header = MakeRect("header", &column, {0, 0}, {200, 100});
+    header.GetSceneObject().SetActive(false);
+    Image& face = MakeImage("button", &column, {0, 0}, {200, 100});
+    int clicks = 0;
+    face.GetSceneObject().AddComponent<Button>().onClick.Add([&clicks] { ++clicks; });
+    const glm::vec2 top{0, 150}, second{0, 50};  // the column's first and second rows
+    Frame();
+    Tap(top);
+    EXPECT_EQ(clicks, 1);
+    Frame();  // a frame with nothing to lay out again between its render and the next input
+
+    header.GetSceneObject().SetActive(true);  // between frames: the button moves a row down
+    Tap(top);
+    EXPECT_EQ(clicks, 1) << "the click landed where the button stood before the layout";
+    Tap(second);
+    EXPECT_EQ(clicks, 2);
+
+    header.SetSizeDelta({200, 150});  // a rect marked between frames moves it again
+    Tap({0, 75});
+    EXPECT_EQ(clicks, 2);
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 3);
+}
 
 TEST_F(UiFrameCacheTest, AGroupMadeMovedOrDestroyedAboveASortingCanvasChangesItsHits) {
     SceneObject& holder = world_.CreateObject("holder", canvasObject_);

@@ -26,7 +26,9 @@ protected:
         Network::OnlineSettings settings = savedSettings_;
         settings.configHost = "file://" + (folder_ / "config").string();
         Network::OnlineSettings::Install(settings);
-        http_ = std::make_unique<Engine::HttpClient>(world_.GetMainThreadQueue());
+        Engine::HttpSettings readsFiles;
+        readsFiles.allowFileUrls = true;
+        http_ = std::make_unique<Engine::HttpClient>(world_.GetMainThreadQueue(), readsFiles);
         config_ = Network::S3ConfigManager::Instance();
         config_->SetHttpClient(http_.get());
         config_->SetAppVersion("1.0.0");

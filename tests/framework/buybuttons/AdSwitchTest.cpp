@@ -21,7 +21,9 @@ protected:
         Network::OnlineSettings settings = savedSettings_;
         settings.configHost = "file://" + folder_.string();
         Network::OnlineSettings::Install(settings);
-        http_ = std::make_unique<Engine::HttpClient>(world_.GetMainThreadQueue());
+        Engine::HttpSettings readsFiles;
+        readsFiles.allowFileUrls = true;
+        http_ = std::make_unique<Engine::HttpClient>(world_.GetMainThreadQueue(), readsFiles);
     }
     ~AdSwitchTest() override {
         http_.reset();

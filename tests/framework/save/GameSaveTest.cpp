@@ -313,6 +313,11 @@ TEST_F(GameSaveTest, BalancesNeitherWrapNorGoBelowZero) {
     save.Talents.Set("Talents", std::numeric_limits<std::int32_t>::max() - 1);
     save.GetItems({Item("Talents", "5")}, "Gift");
     EXPECT_EQ(save.Talents.GetValueOrDefault("Talents"), std::numeric_limits<std::int32_t>::max());
+    // Another copy of a scroll whose count a stored save holds at the top stays there.
+    save.ScrollBook_ScrollLevel.Set("Multishot", 1);
+    save.ScrollBook_ScrollExp.Set("Multishot", std::numeric_limits<std::int32_t>::max());
+    save.GetItems({Item("Multishot", "1")}, "Gift");
+    EXPECT_EQ(save.ScrollBook_ScrollExp.Get("Multishot"), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(GameSaveTest, ByNameAccessToLoggedFields) {

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/Slider.h"
+#include "framework/attributes/AttributeValueTraits.h"
 #include "framework/buybuttons/BuyButtonEvents.h"
 #include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/buybuttons/UIBuyButton.h"
@@ -127,7 +128,8 @@ BuyButtonSetting UIEnhancePet::Offer(int count) {
                 return;
             }
             save->DailyLimitPurchaseTimes.Set(
-                AdKey, save->DailyLimitPurchaseTimes.GetValueOrDefault(AdKey) + 1);
+                AdKey, Framework::AttributeValueTraits<std::int32_t>::SaturatingSum(
+                           save->DailyLimitPurchaseTimes.GetValueOrDefault(AdKey), 1));
             live->OnPetGacha(30);
         };
         return BuyButtonSetting(true, draw, BuyButton::ButtonColor::Blue, std::string("x30"),

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "framework/attributes/AttributeValueTraits.h"
 #include "framework/config/ConfigAssetReaders.h"
 #include "framework/save/GameSave.h"
 #include "scrolls/ScrollContainer.h"
@@ -158,8 +159,9 @@ void ScrollChestDraw::Grant(DrawnItems& items, const std::string& reason, Common
         } else if (save.ScrollBook_ScrollLevel.GetValueOrDefault(name) <= 0) {
             save.ScrollBook_ScrollLevel.Set(name, 1);
         } else {
-            save.ScrollBook_ScrollExp.Set(name,
-                                          save.ScrollBook_ScrollExp.GetValueOrDefault(name) + 1);
+            save.ScrollBook_ScrollExp.Set(
+                name, Framework::AttributeValueTraits<std::int32_t>::SaturatingSum(
+                          save.ScrollBook_ScrollExp.GetValueOrDefault(name), 1));
         }
     }
 }

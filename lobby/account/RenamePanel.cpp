@@ -9,6 +9,7 @@
 #include "engine/services/Json.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/InputField.h"
+#include "framework/attributes/AttributeValueTraits.h"
 #include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/dialogs/DialogButtonSetting.h"
@@ -157,7 +158,9 @@ void RenamePanel::OnConfirmName() {
             if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
                 save->PlayerName.SetValue(name);
                 save->DailyLimitPurchaseTimes.Set(
-                    kCounterKey, save->DailyLimitPurchaseTimes.GetValueOrDefault(kCounterKey) + 1);
+                    kCounterKey,
+                    Framework::AttributeValueTraits<std::int32_t>::SaturatingSum(
+                        save->DailyLimitPurchaseTimes.GetValueOrDefault(kCounterKey), 1));
             }
         },
         [](const std::string& why) {

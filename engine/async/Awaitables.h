@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Cancellation.h"
@@ -26,12 +27,15 @@ class World;
 //     co_await WaitUntil([this] { return ready_; });              // NOT fine with gcc 12
 // Plain values, named variables and function results (Delay(1.0f, token)) are fine.
 
+class QuietWait;
+
 /// The awaiter behind Delay, NextFrame, EndOfFrame and WaitUntil. It registers with the
 /// scheduler of the world whose frame is running (World::Current()) and resumes there. A
 /// cancelled token (or a world shutting down) makes the wait throw OperationCancelled: at
 /// once when it was already cancelled, else at the next update step, or inside the
 /// end-of-frame step when the token is a destroyed object's (see World). In a task owned by a
-/// component the owner's cancellation ends the wait too.
+/// component the owner's cancellation ends the wait too. Quietly() makes the same wait tell
+/// its cancellation without an exception.
 class WaitAwaiter {
 public:
     enum class Kind { Delay, NextFrame, EndOfFrame, Condition };
@@ -42,20 +46,53 @@ public:
     /// Also ends the wait when this token is cancelled (a wait observes at most two tokens).
     WaitAwaiter& WithCancellation(CancellationToken token) &;
     WaitAwaiter&& WithCancellation(CancellationToken token) &&;
+    /// The same wait, ended by the same tokens, but `co_await` gives true when it ran its
+    /// course and false when it was cancelled, instead of throwing OperationCancelled: for a
+    /// task that simply stops on cancellation (`if (!co_await Delay(t, token).Quietly())
+    /// co_return;`), at no exception's cost. A failing condition still throws.
+    QuietWait Quietly() &&;
 
     bool await_ready();
     void await_suspend(std::coroutine_handle<> handle);
     void await_resume();
 
 private:
+    friend class QuietWait;
+    /// Ends the wait: whether it was cancelled (rethrows a condition's exception).
+    bool Cancelled();
+
     Kind kind_;
     float seconds_;
     TimeMode mode_;
     std::function<bool()> predicate_;
     CancellationToken token_;
     CancellationToken alsoToken_;
-    std::shared_ptr<detail::WaitNode> node_;
+    detail::WaitNodePtr node_;
     bool cancelledEarly_ = false;
+};
+
+/// A WaitAwaiter whose cancellation is its result (see WaitAwaiter::Quietly).
+class QuietWait {
+public:
+    explicit QuietWait(WaitAwaiter&& wait) : wait_(std::move(wait)) {}
+
+    /// Also ends the wait when this token is cancelled (the owner's, say).
+    QuietWait& WithCancellation(CancellationToken token) & {
+        wait_.WithCancellation(std::move(token));
+        return *this;
+    }
+    QuietWait&& WithCancellation(CancellationToken token) && {
+        wait_.WithCancellation(std::move(token));
+        return std::move(*this);
+    }
+
+    bool await_ready() { return wait_.await_ready(); }
+    void await_suspend(std::coroutine_handle<> handle) { wait_.await_suspend(handle); }
+    /// True when the wait ran its course, false when it was cancelled.
+    bool await_resume() { return !wait_.Cancelled(); }
+
+private:
+    WaitAwaiter wait_;
 };
 
 /// Waits `seconds` of game time (Scaled: stops while timeScale is 0) or real time (Unscaled);

@@ -54,9 +54,7 @@ Engine::Task<void> RepeatButton::PressRoutine(Engine::Ref<RepeatButton> self,
             self->nextPressTime = now + self->repeatRate;
             self->Click();
         }
-        try {
-            co_await Engine::NextFrame(token);
-        } catch (const Engine::OperationCancelled&) {
+        if (!co_await Engine::NextFrame(token).Quietly()) {
             co_return;
         }
     }

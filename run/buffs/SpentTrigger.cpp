@@ -8,9 +8,7 @@
 namespace Quarn::Game {
 
 Engine::Task<void> DestroyObjectAfter(Engine::Component* owner, float seconds) {
-    try {
-        co_await Engine::Delay(seconds, Engine::TimeMode::Scaled);
-    } catch (const Engine::OperationCancelled&) {
+    if (!co_await Engine::Delay(seconds, Engine::TimeMode::Scaled).Quietly()) {
         co_return;  // the object went first
     }
     owner->GetSceneObject().Destroy();

@@ -173,9 +173,7 @@ void TempBuffManager::OnDisable() {
 Engine::Task<void> TempBuffManager::TickLoop(Engine::CancellationToken token) {
     double last = GetWorld().GetTime().time;
     while (!token.IsCancelled()) {
-        try {
-            co_await Engine::Delay(checkInterval, Engine::TimeMode::Scaled, token);
-        } catch (const Engine::OperationCancelled&) {
+        if (!co_await Engine::Delay(checkInterval, Engine::TimeMode::Scaled, token).Quietly()) {
             co_return;
         }
         const double now = GetWorld().GetTime().time;

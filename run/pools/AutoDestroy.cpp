@@ -66,10 +66,9 @@ void AutoDestroy::OnUpdate() {
 
 Engine::Task<void> AutoDestroy::RunLifetime(AutoDestroy* self, float seconds, bool realTime,
                                             Engine::CancellationToken token) {
-    try {
-        co_await Engine::Delay(
-            seconds, realTime ? Engine::TimeMode::Unscaled : Engine::TimeMode::Scaled, token);
-    } catch (const Engine::OperationCancelled&) {
+    if (!co_await Engine::Delay(
+             seconds, realTime ? Engine::TimeMode::Unscaled : Engine::TimeMode::Scaled, token)
+             .Quietly()) {
         co_return;  // given back or destroyed before its time: nothing to end
     }
     if (token.IsCancelled()) {

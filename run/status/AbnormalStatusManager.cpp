@@ -187,9 +187,7 @@ Engine::Task<void> AbnormalStatusManager::TickLoop(Engine::CancellationToken tok
         if (run_.Get() != nullptr && !_statusMap.empty()) {
             TickStatuses();
         }
-        try {
-            co_await Engine::Delay(checkInterval, Engine::TimeMode::Scaled, token);
-        } catch (const Engine::OperationCancelled&) {
+        if (!co_await Engine::Delay(checkInterval, Engine::TimeMode::Scaled, token).Quietly()) {
             co_return;
         }
     }

@@ -68,7 +68,8 @@ Engine::Task<void> RunSkillProcess::SkillStart(Creature::Creature* creature) {
 
 Engine::Task<bool> RunSkillProcess::CheckGoStraight(float runTime,
                                                     Engine::CancellationToken token) {
-    if (!co_await Engine::Delay(runTime, token).Quietly()) {
+    auto wait = Engine::Delay(runTime, token).Quietly();
+    if (!co_await wait) {
         co_return false;
     }
     co_return !token.IsCancelled();

@@ -100,14 +100,23 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> handle) {
     scheduler.Watch(node_, alsoToken_);
 }
 
-QuietWait WaitAwaiter::Quietly() && {
-    return QuietWait(std::move(*this));
+WaitAwaiter& WaitAwaiter::Quietly() & {
+    quiet_ = true;
+    return *this;
 }
 
-void WaitAwaiter::await_resume() {
-    if (Cancelled()) {
+WaitAwaiter&& WaitAwaiter::Quietly() && {
+    return std::move(Quietly());
+}
+
+bool WaitAwaiter::await_resume() {
+    if (!Cancelled()) {
+        return true;
+    }
+    if (!quiet_) {
         throw OperationCancelled();
     }
+    return false;
 }
 
 bool WaitAwaiter::Cancelled() {

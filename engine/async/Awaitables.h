@@ -25,9 +25,9 @@ class World;
 //     auto wait = WaitUntil([this] { return ready_; }, token);   // fine
 //     co_await wait;
 //     co_await WaitUntil([this] { return ready_; });              // NOT fine with gcc 12
-// Plain values, named variables and function results (Delay(1.0f, token)) are fine.
-
-class QuietWait;
+// Plain values, named variables and function results (Delay(1.0f, token)) are fine. A member
+// call on a wait's temporary (Delay(1.0f, token).Quietly()) is not: the temporary does not
+// survive the suspension (seen as a resumption of a freed frame); name the wait first.
 
 /// The awaiter behind Delay, NextFrame, EndOfFrame and WaitUntil. It registers with the
 /// scheduler of the world whose frame is running (World::Current()) and resumes there. A
@@ -46,18 +46,22 @@ public:
     /// Also ends the wait when this token is cancelled (a wait observes at most two tokens).
     WaitAwaiter& WithCancellation(CancellationToken token) &;
     WaitAwaiter&& WithCancellation(CancellationToken token) &&;
-    /// The same wait, ended by the same tokens, but `co_await` gives true when it ran its
-    /// course and false when it was cancelled, instead of throwing OperationCancelled: for a
-    /// task that simply stops on cancellation (`if (!co_await Delay(t, token).Quietly())
-    /// co_return;`), at no exception's cost. A failing condition still throws.
-    QuietWait Quietly() &&;
+    /// The same wait, ended by the same tokens, but its cancellation is its result instead of
+    /// an OperationCancelled: `co_await` gives false when it was cancelled. For a task that
+    /// simply stops on cancellation, at no exception's cost (named first, see the HACK above):
+    ///     auto wait = Delay(t, token).Quietly();
+    ///     if (!co_await wait) co_return;
+    /// A failing condition still throws.
+    WaitAwaiter& Quietly() &;
+    WaitAwaiter&& Quietly() &&;
 
     bool await_ready();
     void await_suspend(std::coroutine_handle<> handle);
-    void await_resume();
+    /// True when the wait ran its course; a cancelled wait throws OperationCancelled, or gives
+    /// false when it was made Quietly().
+    bool await_resume();
 
 private:
-    friend class QuietWait;
     /// Ends the wait: whether it was cancelled (rethrows a condition's exception).
     bool Cancelled();
 
@@ -69,30 +73,7 @@ private:
     CancellationToken alsoToken_;
     detail::WaitNodePtr node_;
     bool cancelledEarly_ = false;
-};
-
-/// A WaitAwaiter whose cancellation is its result (see WaitAwaiter::Quietly).
-class QuietWait {
-public:
-    explicit QuietWait(WaitAwaiter&& wait) : wait_(std::move(wait)) {}
-
-    /// Also ends the wait when this token is cancelled (the owner's, say).
-    QuietWait& WithCancellation(CancellationToken token) & {
-        wait_.WithCancellation(std::move(token));
-        return *this;
-    }
-    QuietWait&& WithCancellation(CancellationToken token) && {
-        wait_.WithCancellation(std::move(token));
-        return std::move(*this);
-    }
-
-    bool await_ready() { return wait_.await_ready(); }
-    void await_suspend(std::coroutine_handle<> handle) { wait_.await_suspend(handle); }
-    /// True when the wait ran its course, false when it was cancelled.
-    bool await_resume() { return !wait_.Cancelled(); }
-
-private:
-    WaitAwaiter wait_;
+    bool quiet_ = false;
 };
 
 /// Waits `seconds` of game time (Scaled: stops while timeScale is 0) or real time (Unscaled);

@@ -54,7 +54,8 @@ Engine::Task<void> RepeatButton::PressRoutine(Engine::Ref<RepeatButton> self,
             self->nextPressTime = now + self->repeatRate;
             self->Click();
         }
-        if (!co_await Engine::NextFrame(token).Quietly()) {
+        auto wait = Engine::NextFrame(token).Quietly();
+        if (!co_await wait) {
             co_return;
         }
     }

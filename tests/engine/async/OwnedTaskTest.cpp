@@ -111,16 +111,22 @@ public:
         journal_.push_back(label_ + ":waiting");
         bool ran = false;
         switch (kind) {
-            case WaitKind::Delay:
-                ran = co_await Engine::Delay(100.0f).Quietly();
+            case WaitKind::Delay: {
+                auto wait = Engine::Delay(100.0f).Quietly();
+                ran = co_await wait;
                 break;
-            case WaitKind::NextFrame:
-                ran = co_await Engine::NextFrame().Quietly();
-                ran = ran && co_await Engine::NextFrame().Quietly();
+            }
+            case WaitKind::NextFrame: {
+                auto first = Engine::NextFrame().Quietly();
+                auto second = Engine::NextFrame().Quietly();
+                ran = co_await first && co_await second;
                 break;
-            case WaitKind::EndOfFrame:
-                ran = co_await Engine::EndOfFrame().Quietly();
+            }
+            case WaitKind::EndOfFrame: {
+                auto wait = Engine::EndOfFrame().Quietly();
+                ran = co_await wait;
                 break;
+            }
             default: {
                 auto never = Engine::WaitUntil([] { return false; }).Quietly();
                 ran = co_await never;

@@ -111,7 +111,7 @@ TEST_F(SchedulerTest, AWaitOnTwoTokensResumesOnceWhicheverFiresFirst) {
     EXPECT_TRUE(task.IsDone());
 }
 
-Task<void> AwaitQuietly(Journal& journal, Engine::QuietWait wait) {
+Task<void> AwaitQuietly(Journal& journal, Engine::WaitAwaiter wait) {
     try {
         const bool ran = co_await wait;
         journal.push_back(ran ? "ran its course" : "cancelled");

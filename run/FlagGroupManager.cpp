@@ -67,9 +67,8 @@ void FlagGroupManager::OnFlagTrigger(std::int32_t triggerFlagIdx) {
 }
 
 Engine::Task<void> FlagGroupManager::RaiseFarAwayLater(std::uint64_t life) {
-    try {
-        co_await Engine::Delay(kFarAwayDelay, Engine::TimeMode::Unscaled);
-    } catch (const Engine::OperationCancelled&) {
+    auto wait = Engine::Delay(kFarAwayDelay, Engine::TimeMode::Unscaled).Quietly();
+    if (!co_await wait) {
         co_return;  // the group went with its scene
     }
     if (life != life_) {

@@ -76,9 +76,12 @@ void LifeChangeUIController::ShowLifeChange(Game::DamageOrigin origin, float buf
 
 Engine::Task<void> LifeChangeUIController::CollapseAfterInterval() {
     isChecking = true;
-    // Game time: the sum waits while the game is paused; the object's end cancels it.
-    auto wait = Engine::Delay(checkDmgInterval);
-    co_await wait;
+    // Game time: the sum waits while the game is paused; the object's end cancels it (and
+    // OnDisable shows the sums).
+    auto wait = Engine::Delay(checkDmgInterval).Quietly();
+    if (!co_await wait) {
+        co_return;
+    }
     auto pending = std::move(dmgCollapseDict);
     dmgCollapseDict.clear();
     isChecking = false;

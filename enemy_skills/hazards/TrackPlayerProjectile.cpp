@@ -54,7 +54,10 @@ Engine::Task<void> TrackPlayerProjectile::FollowPlayer() {
         }
         const glm::vec3 dir = distance > kTooShort ? toTarget / distance : glm::vec3(0.0f);
         GetTransform().SetPosition(GetTransform().Position() + dir * speed * checkInterval);
-        co_await Engine::Delay(checkInterval, token);
+        auto wait = Engine::Delay(checkInterval, token).Quietly();
+        if (!co_await wait) {
+            co_return;
+        }
     }
 }
 

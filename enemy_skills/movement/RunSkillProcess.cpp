@@ -68,9 +68,8 @@ Engine::Task<void> RunSkillProcess::SkillStart(Creature::Creature* creature) {
 
 Engine::Task<bool> RunSkillProcess::CheckGoStraight(float runTime,
                                                     Engine::CancellationToken token) {
-    try {
-        co_await Engine::Delay(runTime, token);
-    } catch (const Engine::OperationCancelled&) {
+    auto wait = Engine::Delay(runTime, token).Quietly();
+    if (!co_await wait) {
         co_return false;
     }
     co_return !token.IsCancelled();

@@ -17,7 +17,7 @@ World& RunningWorld() {
 
 namespace detail {
 
-void WatchWait(const std::shared_ptr<WaitNode>& node, const CancellationToken& token) {
+void WatchWait(const WaitNodePtr& node, const CancellationToken& token) {
     if (!token.CanBeCancelled()) {
         return;
     }
@@ -26,10 +26,10 @@ void WatchWait(const std::shared_ptr<WaitNode>& node, const CancellationToken& t
         return;
     }
     // No frame loop to hand the resumption to: resume inside Cancel.
-    WaitNode* watched = node.get();  // its registration dies with it
+    WaitNode* watched = node.get();  // its registration goes with its last handle
     node->FreeRegistration() = token.Register([watched] {
-        std::shared_ptr<WaitNode> locked = watched->weak_from_this().lock();
-        if (locked && locked->MarkCancelled()) {
+        const WaitNodePtr locked(watched);
+        if (locked->MarkCancelled()) {
             locked->resumed = true;
             locked->handle.resume();
         }
@@ -77,7 +77,7 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> handle) {
     World& world = RunningWorld();
     Scheduler& scheduler = world.GetScheduler();
     const Time& time = world.GetTime();
-    node_ = std::make_shared<detail::WaitNode>();
+    node_ = detail::WaitNodePtr::Make();
     node_->handle = handle;
     switch (kind_) {
         case Kind::Delay: {
@@ -100,20 +100,40 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> handle) {
     scheduler.Watch(node_, alsoToken_);
 }
 
-void WaitAwaiter::await_resume() {
-    if (cancelledEarly_) {
+WaitAwaiter& WaitAwaiter::Quietly() & {
+    quiet_ = true;
+    return *this;
+}
+
+WaitAwaiter&& WaitAwaiter::Quietly() && {
+    return std::move(Quietly());
+}
+
+bool WaitAwaiter::await_resume() {
+    if (!Cancelled()) {
+        return true;
+    }
+    if (!quiet_) {
         throw OperationCancelled();
     }
+    return false;
+}
+
+bool WaitAwaiter::Cancelled() {
+    if (cancelledEarly_) {
+        return true;
+    }
     if (node_) {
-        std::shared_ptr<detail::WaitNode> node = std::move(node_);
+        detail::WaitNodePtr node = std::move(node_);
         node->UnregisterAll();
         if (node->cancelled) {
-            throw OperationCancelled();
+            return true;
         }
         if (node->error) {
             std::rethrow_exception(node->error);
         }
     }
+    return false;
 }
 
 WaitAwaiter Delay(float seconds, TimeMode mode, CancellationToken token) {

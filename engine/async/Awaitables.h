@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Cancellation.h"
@@ -24,14 +25,17 @@ class World;
 //     auto wait = WaitUntil([this] { return ready_; }, token);   // fine
 //     co_await wait;
 //     co_await WaitUntil([this] { return ready_; });              // NOT fine with gcc 12
-// Plain values, named variables and function results (Delay(1.0f, token)) are fine.
+// Plain values, named variables and function results (Delay(1.0f, token)) are fine. A member
+// call on a wait's temporary (Delay(1.0f, token).Quietly()) is not: the temporary does not
+// survive the suspension (seen as a resumption of a freed frame); name the wait first.
 
 /// The awaiter behind Delay, NextFrame, EndOfFrame and WaitUntil. It registers with the
 /// scheduler of the world whose frame is running (World::Current()) and resumes there. A
 /// cancelled token (or a world shutting down) makes the wait throw OperationCancelled: at
 /// once when it was already cancelled, else at the next update step, or inside the
 /// end-of-frame step when the token is a destroyed object's (see World). In a task owned by a
-/// component the owner's cancellation ends the wait too.
+/// component the owner's cancellation ends the wait too. Quietly() makes the same wait tell
+/// its cancellation without an exception.
 class WaitAwaiter {
 public:
     enum class Kind { Delay, NextFrame, EndOfFrame, Condition };
@@ -42,20 +46,34 @@ public:
     /// Also ends the wait when this token is cancelled (a wait observes at most two tokens).
     WaitAwaiter& WithCancellation(CancellationToken token) &;
     WaitAwaiter&& WithCancellation(CancellationToken token) &&;
+    /// The same wait, ended by the same tokens, but its cancellation is its result instead of
+    /// an OperationCancelled: `co_await` gives false when it was cancelled. For a task that
+    /// simply stops on cancellation, at no exception's cost (named first, see the HACK above):
+    ///     auto wait = Delay(t, token).Quietly();
+    ///     if (!co_await wait) co_return;
+    /// A failing condition still throws.
+    WaitAwaiter& Quietly() &;
+    WaitAwaiter&& Quietly() &&;
 
     bool await_ready();
     void await_suspend(std::coroutine_handle<> handle);
-    void await_resume();
+    /// True when the wait ran its course; a cancelled wait throws OperationCancelled, or gives
+    /// false when it was made Quietly().
+    bool await_resume();
 
 private:
+    /// Ends the wait: whether it was cancelled (rethrows a condition's exception).
+    bool Cancelled();
+
     Kind kind_;
     float seconds_;
     TimeMode mode_;
     std::function<bool()> predicate_;
     CancellationToken token_;
     CancellationToken alsoToken_;
-    std::shared_ptr<detail::WaitNode> node_;
+    detail::WaitNodePtr node_;
     bool cancelledEarly_ = false;
+    bool quiet_ = false;
 };
 
 /// Waits `seconds` of game time (Scaled: stops while timeScale is 0) or real time (Unscaled);

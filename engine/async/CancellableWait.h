@@ -3,7 +3,6 @@
 
 #include <cassert>
 #include <coroutine>
-#include <memory>
 #include <utility>
 
 #include "engine/async/Cancellation.h"
@@ -16,14 +15,14 @@ namespace detail {
 /// would resume it (node->detach) and resumes it, throwing OperationCancelled, at the next
 /// update step of the running world (at once inside an object's destruction; inline when no
 /// world runs).
-void WatchWait(const std::shared_ptr<WaitNode>& node, const CancellationToken& token);
+void WatchWait(const WaitNodePtr& node, const CancellationToken& token);
 
 /// The awaiter of an outcome that something other than the scheduler delivers (a task's
 /// completion, a completion source, a scene load), made cancellable by up to two tokens.
 /// Source says how to wait:
 ///   bool Ready();                                  // finished already: no suspension
-///   void Attach(handle, std::shared_ptr<WaitNode>); // node is null when nothing can cancel
-///   void Detach(const std::shared_ptr<WaitNode>&);  // forget the waiter (on cancellation)
+///   void Attach(handle, WaitNodePtr); // node is null when nothing can cancel
+///   void Detach(const WaitNodePtr&);  // forget the waiter (on cancellation)
 ///   decltype(auto) Result();                        // the outcome (may throw)
 /// Without a token that can be cancelled it costs nothing beyond the plain wait.
 template <class Source>
@@ -56,7 +55,7 @@ public:
             source_.Attach(handle, nullptr);
             return;
         }
-        node_ = std::make_shared<WaitNode>();
+        node_ = WaitNodePtr::Make();
         node_->handle = handle;
         // Runs only while the coroutine is suspended here, so this awaiter is alive.
         node_->detach = [this] { source_.Detach(node_); };
@@ -70,7 +69,7 @@ public:
             throw OperationCancelled();
         }
         if (node_) {
-            std::shared_ptr<WaitNode> node = std::move(node_);
+            WaitNodePtr node = std::move(node_);
             node->finished = true;
             node->UnregisterAll();
             node->detach = nullptr;
@@ -92,7 +91,7 @@ private:
 
     Source source_;
     CancellationToken tokens_[2];
-    std::shared_ptr<WaitNode> node_;
+    WaitNodePtr node_;
     bool cancelledEarly_ = false;
 };
 

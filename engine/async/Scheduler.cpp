@@ -1,6 +1,8 @@
 #include "engine/async/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -18,71 +20,81 @@ Scheduler::~Scheduler() {
     Shutdown();
 }
 
-void Scheduler::AddDelay(double due, TimeMode mode, std::shared_ptr<detail::WaitNode> node) {
+void Scheduler::AddDelay(double due, TimeMode mode, detail::WaitNodePtr node) {
     auto& heap = mode == TimeMode::Scaled ? scaled_ : unscaled_;
     heap.push_back(DelayEntry{due, sequence_++, std::move(node)});
     std::push_heap(heap.begin(), heap.end(), LaterFirst{});
 }
 
-void Scheduler::AddNextFrame(int64_t frame, std::shared_ptr<detail::WaitNode> node) {
+void Scheduler::AddNextFrame(int64_t frame, detail::WaitNodePtr node) {
     nextFrame_.push_back(FrameEntry{frame, std::move(node)});
 }
 
-void Scheduler::AddEndOfFrame(std::shared_ptr<detail::WaitNode> node) {
+void Scheduler::AddEndOfFrame(detail::WaitNodePtr node) {
     endOfFrame_.push_back(std::move(node));
 }
 
-void Scheduler::AddCondition(std::shared_ptr<detail::WaitNode> node) {
+void Scheduler::AddCondition(detail::WaitNodePtr node) {
     conditions_.push_back(std::move(node));
 }
 
-void Scheduler::Watch(const std::shared_ptr<detail::WaitNode>& node,
-                      const CancellationToken& token) {
+void Scheduler::Watch(const detail::WaitNodePtr& node, const CancellationToken& token) {
     if (!token.CanBeCancelled()) {
         return;
     }
     // Two bare pointers fit the callback's inline storage: no allocation per wait. The node
-    // outlives the callback, which its own registration holds.
+    // outlives the callback: its registration goes with the node's last handle.
     detail::WaitNode* watched = node.get();
-    node->FreeRegistration() = token.Register([this, watched] {
-        if (auto locked = watched->weak_from_this().lock()) {
-            Cancel(locked);
-        }
-    });
+    node->FreeRegistration() =
+        token.Register([this, watched] { Cancel(detail::WaitNodePtr(watched)); });
 }
 
-void Scheduler::Cancel(const std::shared_ptr<detail::WaitNode>& node) {
+void Scheduler::Cancel(const detail::WaitNodePtr& node) {
     if (node->MarkCancelled()) {
         cancelled_.push_back(node);
     }
 }
 
-void Scheduler::ResumeCancelled(std::vector<std::shared_ptr<detail::WaitNode>>& batch) {
+void Scheduler::ResumeCancelled(std::vector<detail::WaitNodePtr>& batch) {
     for (auto& node : batch) {
         if (node->resumed) {
             continue;
         }
         node->resumed = true;
         node->UnregisterAll();
-        std::shared_ptr<detail::WaitNode> keep = node;
+        detail::WaitNodePtr keep = node;
         keep->handle.resume();
     }
 }
 
 void Scheduler::ResumeCancelledFrom(size_t mark) {
     while (cancelled_.size() > mark) {
-        std::vector<std::shared_ptr<detail::WaitNode>> batch(
+        std::vector<detail::WaitNodePtr> batch = TakeBatch();
+        batch.assign(
             std::make_move_iterator(cancelled_.begin() + static_cast<std::ptrdiff_t>(mark)),
             std::make_move_iterator(cancelled_.end()));
         cancelled_.resize(mark);
         ResumeCancelled(batch);
+        GiveBack(batch);
+    }
+}
+
+std::vector<detail::WaitNodePtr> Scheduler::TakeBatch() {
+    return std::exchange(spareBatch_, {});
+}
+
+void Scheduler::GiveBack(std::vector<detail::WaitNodePtr>& batch) {
+    batch.clear();
+    // A step resumed inside another one (a frame driven from a task) lends its own list.
+    if (batch.capacity() > spareBatch_.capacity()) {
+        spareBatch_.swap(batch);
     }
 }
 
 void Scheduler::RunDue(std::vector<DelayEntry>& heap, double now, uint64_t sequenceLimit) {
     while (!heap.empty() && heap.front().due <= now && heap.front().sequence < sequenceLimit) {
         std::pop_heap(heap.begin(), heap.end(), LaterFirst{});
-        std::shared_ptr<detail::WaitNode> node = std::move(heap.back().node);
+        detail::WaitNodePtr node = std::move(heap.back().node);
         heap.pop_back();
         detail::ResumeWait(node);
     }
@@ -91,32 +103,43 @@ void Scheduler::RunDue(std::vector<DelayEntry>& heap, double now, uint64_t seque
 void Scheduler::RunUpdateStep(int64_t frame, double time, double unscaledTime) {
     const uint64_t sequenceLimit = sequence_;
 
+    // Each batch below borrows the spare list and leaves its own storage behind in its
+    // queue, so that a frame's steps allocate nothing once the queues have grown.
     if (!cancelled_.empty()) {
-        auto batch = std::move(cancelled_);
-        cancelled_.clear();
+        std::vector<detail::WaitNodePtr> batch = TakeBatch();
+        batch.swap(cancelled_);
         ResumeCancelled(batch);
+        GiveBack(batch);
     }
 
     if (!nextFrame_.empty()) {
-        std::vector<FrameEntry> batch;
-        std::vector<FrameEntry> later;
-        for (auto& entry : nextFrame_) {
-            (entry.frame < frame ? batch : later).push_back(std::move(entry));
+        std::vector<detail::WaitNodePtr> batch = TakeBatch();
+        size_t later = 0;
+        for (FrameEntry& entry : nextFrame_) {
+            if (entry.frame < frame) {
+                batch.push_back(std::move(entry.node));
+            } else {
+                nextFrame_[later++] = std::move(entry);
+            }
         }
-        nextFrame_ = std::move(later);
-        for (auto& entry : batch) {
-            detail::ResumeWait(entry.node);
+        nextFrame_.erase(nextFrame_.begin() + static_cast<std::ptrdiff_t>(later), nextFrame_.end());
+        for (const detail::WaitNodePtr& node : batch) {
+            detail::ResumeWait(node);
         }
+        GiveBack(batch);
     }
 
     RunDue(scaled_, time, sequenceLimit);
     RunDue(unscaled_, unscaledTime, sequenceLimit);
 
     if (!conditions_.empty()) {
-        auto batch = std::move(conditions_);
-        conditions_.clear();
-        std::vector<std::shared_ptr<detail::WaitNode>> keepWaiting;
-        for (auto& node : batch) {
+        std::vector<detail::WaitNodePtr> batch = TakeBatch();
+        batch.swap(conditions_);
+        // The ones that keep waiting gather at the front, in order; the finished ones are let
+        // go once the batch is done.
+        size_t waiting = 0;
+        for (size_t i = 0; i < batch.size(); ++i) {
+            detail::WaitNodePtr& node = batch[i];
             if (node->finished) {
                 continue;
             }
@@ -130,13 +153,21 @@ void Scheduler::RunUpdateStep(int64_t frame, double time, double unscaledTime) {
             if (holds) {
                 detail::ResumeWait(node);
             } else {
-                keepWaiting.push_back(std::move(node));
+                if (waiting != i) {
+                    std::swap(batch[waiting], node);
+                }
+                ++waiting;
             }
         }
         // Conditions added while the batch ran go after the ones that keep waiting.
-        keepWaiting.insert(keepWaiting.end(), std::make_move_iterator(conditions_.begin()),
-                           std::make_move_iterator(conditions_.end()));
-        conditions_ = std::move(keepWaiting);
+        batch.insert(batch.begin() + static_cast<std::ptrdiff_t>(waiting),
+                     std::make_move_iterator(conditions_.begin()),
+                     std::make_move_iterator(conditions_.end()));
+        batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(waiting + conditions_.size()),
+                    batch.end());
+        conditions_.clear();
+        conditions_.swap(batch);
+        GiveBack(batch);
     }
 }
 
@@ -144,17 +175,18 @@ void Scheduler::RunEndOfFrame() {
     if (endOfFrame_.empty()) {
         return;
     }
-    auto batch = std::move(endOfFrame_);
-    endOfFrame_.clear();
-    for (auto& node : batch) {
+    std::vector<detail::WaitNodePtr> batch = TakeBatch();
+    batch.swap(endOfFrame_);
+    for (const detail::WaitNodePtr& node : batch) {
         detail::ResumeWait(node);
     }
+    GiveBack(batch);
 }
 
 void Scheduler::Shutdown() {
     shuttingDown_ = true;
     for (;;) {
-        std::vector<std::shared_ptr<detail::WaitNode>> all = std::move(cancelled_);
+        std::vector<detail::WaitNodePtr> all = std::move(cancelled_);
         cancelled_.clear();
         for (auto& e : scaled_) {
             all.push_back(std::move(e.node));
@@ -187,7 +219,7 @@ void Scheduler::Shutdown() {
             node->finished = true;
             node->cancelled = true;
             node->UnregisterAll();
-            std::shared_ptr<detail::WaitNode> keep = node;
+            detail::WaitNodePtr keep = node;
             keep->handle.resume();
         }
     }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "engine/async/Cancellation.h"
@@ -28,18 +27,18 @@ public:
     ~Scheduler();
 
     /// Resumes the node at the first update step whose clock reaches `due`.
-    void AddDelay(double due, TimeMode mode, std::shared_ptr<detail::WaitNode> node);
+    void AddDelay(double due, TimeMode mode, detail::WaitNodePtr node);
     /// Resumes the node at the update step of a frame after `frame`.
-    void AddNextFrame(int64_t frame, std::shared_ptr<detail::WaitNode> node);
+    void AddNextFrame(int64_t frame, detail::WaitNodePtr node);
     /// Resumes the node at the next end of frame.
-    void AddEndOfFrame(std::shared_ptr<detail::WaitNode> node);
+    void AddEndOfFrame(detail::WaitNodePtr node);
     /// Checks the node's predicate at every update step; resumes it when it holds.
-    void AddCondition(std::shared_ptr<detail::WaitNode> node);
+    void AddCondition(detail::WaitNodePtr node);
     /// Ties the node to a token (at most two per node): cancelling it resumes the node
     /// (throwing OperationCancelled) at the next update step, or sooner through
     /// ResumeCancelledFrom. A node that is not in a queue (a wait on a task, say) has a detach
     /// callback that takes it back from whatever would resume it.
-    void Watch(const std::shared_ptr<detail::WaitNode>& node, const CancellationToken& token);
+    void Watch(const detail::WaitNodePtr& node, const CancellationToken& token);
 
     /// The update-step work: cancelled waits, next-frame waits, due delays, true conditions.
     void RunUpdateStep(int64_t frame, double time, double unscaledTime);
@@ -63,23 +62,27 @@ private:
     struct DelayEntry {
         double due;
         uint64_t sequence;
-        std::shared_ptr<detail::WaitNode> node;
+        detail::WaitNodePtr node;
     };
     struct FrameEntry {
         int64_t frame;
-        std::shared_ptr<detail::WaitNode> node;
+        detail::WaitNodePtr node;
     };
 
-    void Cancel(const std::shared_ptr<detail::WaitNode>& node);
-    static void ResumeCancelled(std::vector<std::shared_ptr<detail::WaitNode>>& batch);
+    void Cancel(const detail::WaitNodePtr& node);
+    static void ResumeCancelled(std::vector<detail::WaitNodePtr>& batch);
+    // The spare list a step's batch borrows, and its return.
+    std::vector<detail::WaitNodePtr> TakeBatch();
+    void GiveBack(std::vector<detail::WaitNodePtr>& batch);
     static void RunDue(std::vector<DelayEntry>& heap, double now, uint64_t sequenceLimit);
 
     std::vector<DelayEntry> scaled_;
     std::vector<DelayEntry> unscaled_;
     std::vector<FrameEntry> nextFrame_;
-    std::vector<std::shared_ptr<detail::WaitNode>> endOfFrame_;
-    std::vector<std::shared_ptr<detail::WaitNode>> conditions_;
-    std::vector<std::shared_ptr<detail::WaitNode>> cancelled_;
+    std::vector<detail::WaitNodePtr> endOfFrame_;
+    std::vector<detail::WaitNodePtr> conditions_;
+    std::vector<detail::WaitNodePtr> cancelled_;
+    std::vector<detail::WaitNodePtr> spareBatch_;
     uint64_t sequence_ = 0;
     bool shuttingDown_ = false;
 };

@@ -315,11 +315,11 @@ private:
         Handle handle;
         bool Ready() const noexcept { return !handle || handle.promise().done; }
         void Attach(std::coroutine_handle<> awaiting,
-                    const std::shared_ptr<detail::WaitNode>& /*node*/) const noexcept {
+                    const detail::WaitNodePtr& /*node*/) const noexcept {
             assert(!handle.promise().continuation && "a Task can be awaited by one waiter");
             handle.promise().continuation = awaiting;
         }
-        void Detach(const std::shared_ptr<detail::WaitNode>& /*node*/) const noexcept {
+        void Detach(const detail::WaitNodePtr& /*node*/) const noexcept {
             handle.promise().continuation = {};
         }
         decltype(auto) Result() const {

@@ -32,10 +32,10 @@ template <class T>
 struct CompletionWait {
     std::shared_ptr<CompletionState<T>> state;
     bool Ready() const noexcept { return state->set; }
-    void Attach(std::coroutine_handle<> handle, std::shared_ptr<WaitNode> node) const {
+    void Attach(std::coroutine_handle<> handle, WaitNodePtr node) const {
         state->waiters.Add(handle, std::move(node));
     }
-    void Detach(const std::shared_ptr<WaitNode>& node) const { state->waiters.Remove(node); }
+    void Detach(const WaitNodePtr& node) const { state->waiters.Remove(node); }
     T Result() const {
         if (state->exception) {
             std::rethrow_exception(state->exception);

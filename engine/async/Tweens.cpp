@@ -67,8 +67,10 @@ public:
 protected:
     void Begin() override {
         points_.clear();
+        points_.reserve(waypoints.size() + 1);
         points_.push_back(transform->Position());
         points_.insert(points_.end(), waypoints.begin(), waypoints.end());
+        lengths_.reserve(points_.size());
         lengths_.assign(1, 0.0f);
         for (size_t i = 1; i < points_.size(); ++i) {
             lengths_.push_back(lengths_.back() + glm::distance(points_[i - 1], points_[i]));

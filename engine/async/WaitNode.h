@@ -2,9 +2,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/async/Cancellation.h"
@@ -12,12 +13,17 @@
 namespace Engine {
 namespace detail {
 
+class WaitNodePtr;
+
 /// One suspended wait. Shared between the awaiter in the coroutine frame, whatever finishes
 /// the wait (the scheduler's queues, a completion source, a scene load) and the cancellation
 /// callbacks, so whichever finishes it first wins and the coroutine is resumed exactly once.
-/// Always made by std::make_shared: a cancellation callback holds the bare node (its
-/// registration dies with it, so it never outlives it) and takes a share when it fires.
-struct WaitNode : std::enable_shared_from_this<WaitNode> {
+/// Always made by WaitNodePtr::Make and held by counted WaitNodePtr handles: a cancellation
+/// callback holds the bare node (its registration is dropped with the last handle, so it
+/// never outlives it) and takes a handle when it fires. A node whose last handle goes is
+/// cleared and kept for the next wait of its thread, so waiting allocates nothing once a
+/// thread has as many nodes as it ever had waits at once.
+struct WaitNode {
     std::coroutine_handle<> handle;
     bool finished = false;
     bool cancelled = false;
@@ -53,10 +59,56 @@ struct WaitNode : std::enable_shared_from_this<WaitNode> {
             registration.Unregister();
         }
     }
+
+    // WaitNodePtr's bookkeeping: the handles on the node (at zero it goes back to its
+    // thread's spare nodes), and the next spare node while it is one.
+    std::uint32_t refs_ = 0;
+    WaitNode* nextSpare_ = nullptr;
+};
+
+/// A counted handle on a WaitNode (main thread only: the count is not atomic). Copying shares
+/// the node; the last handle to go clears it (its registrations, predicate and callbacks
+/// first) and keeps it for reuse.
+class WaitNodePtr {
+public:
+    WaitNodePtr() noexcept = default;
+    WaitNodePtr(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor): like a pointer
+    /// Another handle on a node that is still held (a firing cancellation callback's).
+    explicit WaitNodePtr(WaitNode* node) noexcept : node_(node) {
+        if (node_ != nullptr) {
+            ++node_->refs_;
+        }
+    }
+    WaitNodePtr(const WaitNodePtr& other) noexcept : WaitNodePtr(other.node_) {}
+    WaitNodePtr(WaitNodePtr&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+    WaitNodePtr& operator=(WaitNodePtr other) noexcept {
+        std::swap(node_, other.node_);
+        return *this;
+    }
+    ~WaitNodePtr() { Reset(); }
+
+    /// A fresh node: a spare one of this thread when there is one.
+    static WaitNodePtr Make();
+
+    void Reset() noexcept {
+        if (WaitNode* node = std::exchange(node_, nullptr); node != nullptr && --node->refs_ == 0) {
+            Recycle(node);
+        }
+    }
+    WaitNode* get() const noexcept { return node_; }
+    WaitNode* operator->() const noexcept { return node_; }
+    WaitNode& operator*() const noexcept { return *node_; }
+    explicit operator bool() const noexcept { return node_ != nullptr; }
+    bool operator==(const WaitNodePtr& other) const noexcept { return node_ == other.node_; }
+
+private:
+    static void Recycle(WaitNode* node) noexcept;
+
+    WaitNode* node_ = nullptr;
 };
 
 /// Resumes the node's coroutine unless the wait was already finished (cancelled, say).
-inline void ResumeWait(const std::shared_ptr<WaitNode>& node) {
+inline void ResumeWait(const WaitNodePtr& node) {
     if (node->finished) {
         return;
     }
@@ -64,7 +116,7 @@ inline void ResumeWait(const std::shared_ptr<WaitNode>& node) {
     node->resumed = true;
     node->UnregisterAll();
     // The node may be released by the coroutine as it resumes; keep it for the call.
-    std::shared_ptr<WaitNode> keep = node;
+    WaitNodePtr keep = node;
     keep->handle.resume();
 }
 
@@ -73,11 +125,11 @@ inline void ResumeWait(const std::shared_ptr<WaitNode>& node) {
 class WaiterList {
 public:
     /// Adds a waiter; node is null for a wait that cannot be cancelled.
-    void Add(std::coroutine_handle<> handle, std::shared_ptr<WaitNode> node) {
+    void Add(std::coroutine_handle<> handle, WaitNodePtr node) {
         waiters_.push_back(Waiter{handle, std::move(node)});
     }
     /// Forgets the waiter of a cancelled wait.
-    void Remove(const std::shared_ptr<WaitNode>& node) {
+    void Remove(const WaitNodePtr& node) {
         std::erase_if(waiters_, [&](const Waiter& waiter) { return waiter.node == node; });
     }
     /// Resumes every waiter added so far, in order, skipping cancelled ones.
@@ -97,7 +149,7 @@ public:
 private:
     struct Waiter {
         std::coroutine_handle<> handle;
-        std::shared_ptr<WaitNode> node;
+        WaitNodePtr node;
     };
     std::vector<Waiter> waiters_;
 };

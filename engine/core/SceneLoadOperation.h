@@ -36,10 +36,10 @@ struct SceneLoadState {
 struct SceneLoadWait {
     std::shared_ptr<SceneLoadState> state;
     bool Ready() const noexcept { return !state || state->done; }
-    void Attach(std::coroutine_handle<> handle, std::shared_ptr<WaitNode> node) const {
+    void Attach(std::coroutine_handle<> handle, WaitNodePtr node) const {
         state->waiters.Add(handle, std::move(node));
     }
-    void Detach(const std::shared_ptr<WaitNode>& node) const { state->waiters.Remove(node); }
+    void Detach(const WaitNodePtr& node) const { state->waiters.Remove(node); }
     bool Result() const noexcept { return state && state->succeeded; }
 };
 }  // namespace detail

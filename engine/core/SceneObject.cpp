@@ -370,6 +370,10 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, uint8_t 
     added.owner_ = this;
     added.hooks_ = hooks;
     componentHooks_ |= hooks;
+    if (components_.capacity() == 0) {
+        // Most objects carry a few components: one list for them, not one per doubling.
+        components_.reserve(4);
+    }
     components_.push_back(std::move(component));
     TouchSubtree();
     if (dying_) {

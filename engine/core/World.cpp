@@ -319,9 +319,14 @@ void World::DestroyNow(SceneObject& root) {
     for (SceneObject* object : order) {
         object->dying_ = true;
     }
-    // Exit hooks, children first: every component's OnDisable, then every OnDestroy.
+    // Exit hooks, children first: every component's OnDisable, then every OnDestroy (over a
+    // copy of each object's list, in one storage for the whole subtree).
+    std::vector<Component*> components;
     for (SceneObject* object : order) {
-        const std::vector<Component*> components = object->AllComponents();
+        components.clear();
+        for (const auto& component : object->components_) {
+            components.push_back(component.get());
+        }
         for (Component* component : components) {
             component->dying_ = true;
             RefreshComponent(*component);

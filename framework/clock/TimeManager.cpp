@@ -144,9 +144,8 @@ Engine::Task<void> TimeManager::RollOverLoop(TimeManager* self, Engine::Cancella
         } catch (const std::exception& error) {
             Engine::Log::Error("The auto-save tick failed: {}", error.what());
         }
-        try {
-            co_await Engine::Delay(kCheckIntervalSeconds, Engine::TimeMode::Scaled, token);
-        } catch (const Engine::OperationCancelled&) {
+        auto wait = Engine::Delay(kCheckIntervalSeconds, Engine::TimeMode::Scaled, token).Quietly();
+        if (!co_await wait) {
             co_return;
         }
     }

@@ -61,9 +61,8 @@ void LoadingManager::CancelTimeOut() {
 
 Engine::Task<void> LoadingManager::RunTimeOut(Engine::Ref<LoadingManager> self, float seconds,
                                               Engine::CancellationToken token) {
-    try {
-        co_await Engine::Delay(seconds, Engine::TimeMode::Scaled, token);
-    } catch (const Engine::OperationCancelled&) {
+    auto wait = Engine::Delay(seconds, Engine::TimeMode::Scaled, token).Quietly();
+    if (!co_await wait) {
         co_return;  // a newer show or a hide took over
     }
     if (token.IsCancelled() || !self) {

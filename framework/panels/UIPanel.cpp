@@ -84,14 +84,10 @@ Engine::Task<void> UIPanel::OpenPanel() {
 
     if (scaleOpen && !token.IsCancelled()) {
         ++pendingOpenEnds_;
-        bool cancelled = false;
-        try {
-            auto rest = Engine::Delay(std::max(0.0f, scaleTime - fadeDuration),
-                                      Engine::TimeMode::Unscaled, token);
-            co_await rest;
-        } catch (const Engine::OperationCancelled&) {
-            cancelled = true;
-        }
+        auto rest = Engine::Delay(std::max(0.0f, scaleTime - fadeDuration),
+                                  Engine::TimeMode::Unscaled, token)
+                        .Quietly();
+        const bool cancelled = !co_await rest;
         if (isDestroy) {
             co_return;  // the destruction has ended this opening
         }

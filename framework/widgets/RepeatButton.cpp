@@ -54,9 +54,8 @@ Engine::Task<void> RepeatButton::PressRoutine(Engine::Ref<RepeatButton> self,
             self->nextPressTime = now + self->repeatRate;
             self->Click();
         }
-        try {
-            co_await Engine::NextFrame(token);
-        } catch (const Engine::OperationCancelled&) {
+        auto wait = Engine::NextFrame(token).Quietly();
+        if (!co_await wait) {
             co_return;
         }
     }

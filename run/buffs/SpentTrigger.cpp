@@ -8,9 +8,8 @@
 namespace Quarn::Game {
 
 Engine::Task<void> DestroyObjectAfter(Engine::Component* owner, float seconds) {
-    try {
-        co_await Engine::Delay(seconds, Engine::TimeMode::Scaled);
-    } catch (const Engine::OperationCancelled&) {
+    auto wait = Engine::Delay(seconds, Engine::TimeMode::Scaled).Quietly();
+    if (!co_await wait) {
         co_return;  // the object went first
     }
     owner->GetSceneObject().Destroy();

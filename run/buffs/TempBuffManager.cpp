@@ -173,9 +173,8 @@ void TempBuffManager::OnDisable() {
 Engine::Task<void> TempBuffManager::TickLoop(Engine::CancellationToken token) {
     double last = GetWorld().GetTime().time;
     while (!token.IsCancelled()) {
-        try {
-            co_await Engine::Delay(checkInterval, Engine::TimeMode::Scaled, token);
-        } catch (const Engine::OperationCancelled&) {
+        auto wait = Engine::Delay(checkInterval, Engine::TimeMode::Scaled, token).Quietly();
+        if (!co_await wait) {
             co_return;
         }
         const double now = GetWorld().GetTime().time;

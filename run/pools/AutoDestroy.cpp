@@ -66,10 +66,11 @@ void AutoDestroy::OnUpdate() {
 
 Engine::Task<void> AutoDestroy::RunLifetime(AutoDestroy* self, float seconds, bool realTime,
                                             Engine::CancellationToken token) {
-    try {
-        co_await Engine::Delay(
-            seconds, realTime ? Engine::TimeMode::Unscaled : Engine::TimeMode::Scaled, token);
-    } catch (const Engine::OperationCancelled&) {
+    auto wait =
+        Engine::Delay(seconds, realTime ? Engine::TimeMode::Unscaled : Engine::TimeMode::Scaled,
+                      token)
+            .Quietly();
+    if (!co_await wait) {
         co_return;  // given back or destroyed before its time: nothing to end
     }
     if (token.IsCancelled()) {

@@ -187,9 +187,8 @@ Engine::Task<void> AbnormalStatusManager::TickLoop(Engine::CancellationToken tok
         if (run_.Get() != nullptr && !_statusMap.empty()) {
             TickStatuses();
         }
-        try {
-            co_await Engine::Delay(checkInterval, Engine::TimeMode::Scaled, token);
-        } catch (const Engine::OperationCancelled&) {
+        auto wait = Engine::Delay(checkInterval, Engine::TimeMode::Scaled, token).Quietly();
+        if (!co_await wait) {
             co_return;
         }
     }

@@ -145,9 +145,10 @@ void TerrainManager::OnUpdate() {
     }
     const float length = current->Length;
     const float behind = hero->GetTransform().Position().z - length - cameraViewOffset;
-    // A copy: starting a new chain replaces the list.
-    const std::vector<Engine::Ref<Engine::SceneObject>> chain = curActiveTerrains;
-    for (const Engine::Ref<Engine::SceneObject>& piece : chain) {
+    // A copy: starting a new chain replaces the list (into last frame's storage: no
+    // allocation a frame).
+    walkedTerrains_ = curActiveTerrains;
+    for (const Engine::Ref<Engine::SceneObject>& piece : walkedTerrains_) {
         if (!piece) {
             continue;
         }

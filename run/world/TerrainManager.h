@@ -71,6 +71,8 @@ public:
     // --- run state ------------------------------------------------------------------------
     Game::WorldGenerator* handler = nullptr;
     std::vector<Engine::Ref<Engine::SceneObject>> curActiveTerrains;
+    // OnUpdate's copy of the chain it walks, kept for its storage.
+    std::vector<Engine::Ref<Engine::SceneObject>> walkedTerrains_;
     std::vector<Engine::Ref<Engine::SceneObject>> createdTerrains;
     std::map<const Engine::SceneObject*, std::shared_ptr<const EnvironmentConfig>>
         terrainConfigDict;

@@ -61,10 +61,8 @@ Engine::Task<void> AddAbilitySkillProcess::SkillStart(Creature::Creature* creatu
     // of the caster), and the period is still announced as over.
     const Engine::CancellationToken casterGone =
         creature != nullptr ? creature->DestroyToken() : Engine::CancellationToken{};
-    try {
-        co_await Engine::Delay(duration, casterGone);
-    } catch (const Engine::OperationCancelled&) {
-    }
+    auto wait = Engine::Delay(duration, casterGone).Quietly();
+    co_await wait;
     Game::GameManager* ended = run.Get();
     if (Game::BaseHero* hero = ended != nullptr ? ended->GameData().Hero() : nullptr) {
         hero->OnEndActiveSkill.Invoke(this);

@@ -101,6 +101,45 @@ public:
         }
     }
 
+    // The same waits told their end as a result: the task stops by returning, and its locals go
+    // as it does.
+    Task<void> WaitQuietly(WaitKind kind) {
+        struct Held {
+            Journal& journal;
+            ~Held() { journal.push_back("held:released"); }
+        } held{journal_};
+        journal_.push_back(label_ + ":waiting");
+        bool ran = false;
+        switch (kind) {
+            case WaitKind::Delay: {
+                auto wait = Engine::Delay(100.0f).Quietly();
+                ran = co_await wait;
+                break;
+            }
+            case WaitKind::NextFrame: {
+                auto first = Engine::NextFrame().Quietly();
+                auto second = Engine::NextFrame().Quietly();
+                ran = co_await first && co_await second;
+                break;
+            }
+            case WaitKind::EndOfFrame: {
+                auto wait = Engine::EndOfFrame().Quietly();
+                ran = co_await wait;
+                break;
+            }
+            default: {
+                auto never = Engine::WaitUntil([] { return false; }).Quietly();
+                ran = co_await never;
+                break;
+            }
+        }
+        if (ran) {
+            journal_.push_back(label_ + ":resumed");
+            co_return;
+        }
+        Clean();
+    }
+
 private:
     void Clean() {
         const bool alive = static_cast<bool>(Engine::Ref<Waiter>(this));
@@ -200,6 +239,26 @@ TEST_F(OwnedTaskTest, EveryKindOfWaitOfAnOwnedTaskEndsWithItsObject) {
         later.SetResult(1);
         driver.RunFrames(3);
         EXPECT_EQ(journal.size(), 2u);
+    }
+}
+
+TEST_F(OwnedTaskTest, AQuietWaitOfAnOwnedTaskEndsWithItsObjectAndLetsItsLocalsGo) {
+    const WaitKind kinds[] = {WaitKind::Delay, WaitKind::NextFrame, WaitKind::EndOfFrame,
+                              WaitKind::Condition};
+    for (WaitKind kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        journal.clear();
+        Engine::SceneObject& object = world.CreateObject("object");
+        Waiter& waiter = object.AddComponent<Waiter>(journal, "waiter");
+        Task<void> task = waiter.WaitQuietly(kind);
+
+        StepWith([&] { object.Destroy(); });
+        EXPECT_EQ(journal,
+                  (Journal{"waiter:waiting", "waiter:cancelled while alive", "held:released"}));
+        EXPECT_TRUE(task.IsDone());
+        EXPECT_FALSE(task.IsFaulted()) << "the task ended by returning";
+        driver.RunFrames(3);
+        EXPECT_EQ(journal.size(), 3u);
     }
 }
 

@@ -2,6 +2,8 @@
 // ones leave the token in any order, cancelled ones resume in the order they began waiting.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,119 @@ TEST_F(SchedulerTest, AWaitOnTwoTokensResumesOnceWhicheverFiresFirst) {
     driver.RunFrames(10);
     EXPECT_EQ(journal, (Journal{"cancelled"}));
     EXPECT_TRUE(task.IsDone());
+}
+
+Task<void> AwaitQuietly(Journal& journal, Engine::WaitAwaiter wait) {
+    try {
+        const bool ran = co_await wait;
+        journal.push_back(ran ? "ran its course" : "cancelled");
+    } catch (const std::exception& error) {
+        journal.push_back(std::string("threw ") + error.what());
+    }
+}
+
+struct QuietCase {
+    const char* name;
+    std::function<Engine::WaitAwaiter(Engine::CancellationToken)> wait;
+    bool cancelBefore;
+    int cancelAfterFrames;  // -1: never
+    Journal afterOneFrame;
+    Journal atTheEnd;
+};
+
+TEST_F(SchedulerTest, AQuietWaitGivesItsCancellationAsItsResultAndThrowsOnlyAConditionsError) {
+    const QuietCase cases[] = {
+        {"a delay that runs its course",
+         [](auto token) { return Engine::Delay(0.25f, token); },
+         false,
+         -1,
+         {},
+         {"ran its course"}},
+        {"a delay cancelled while it waits",
+         [](auto token) { return Engine::Delay(5.0f, token); },
+         false,
+         1,
+         {},
+         {"cancelled"}},
+        {"a delay whose token was cancelled before",
+         [](auto token) { return Engine::Delay(5.0f, token); },
+         true,
+         -1,
+         {"cancelled"},
+         {"cancelled"}},
+        {"a next frame",
+         [](auto token) { return Engine::NextFrame(token); },
+         false,
+         -1,
+         {},
+         {"ran its course"}},
+        {"a condition cancelled while it waits",
+         [](auto token) { return Engine::WaitUntil([] { return false; }, token); },
+         false,
+         2,
+         {},
+         {"cancelled"}},
+        {"a condition that fails",
+         [](auto token) {
+             return Engine::WaitUntil([]() -> bool { throw std::runtime_error("no answer"); },
+                                      token);
+         },
+         false,
+         -1,
+         {"threw no answer"},
+         {"threw no answer"}},
+    };
+    for (const QuietCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        Engine::CancellationSource source;
+        if (c.cancelBefore) {
+            source.Cancel();
+        }
+        // The wait begins inside a frame, as a game task's would (a failing condition throws
+        // there, at its first check).
+        Task<void> task;
+        const Engine::StepHookId hook = world.AddRenderStep([&](float) {
+            if (!task.IsValid()) {
+                task = AwaitQuietly(journal, c.wait(source.Token()).Quietly());
+            }
+        });
+        if (c.cancelBefore) {
+            task = AwaitQuietly(journal, c.wait(source.Token()).Quietly());
+            EXPECT_EQ(journal, c.afterOneFrame) << "ends at once, without waiting for a frame";
+        }
+        driver.RunFrames(1);
+        world.RemoveStep(hook);
+        EXPECT_EQ(journal, c.afterOneFrame);
+        for (int frame = 1; frame < 5; ++frame) {
+            if (frame == c.cancelAfterFrames) {
+                source.Cancel();
+            }
+            driver.RunFrames(1);
+        }
+        EXPECT_EQ(journal, c.atTheEnd);
+        EXPECT_TRUE(task.IsDone());
+        EXPECT_FALSE(task.IsFaulted());
+    }
+}
+
+TEST_F(SchedulerTest, ACancelledDelayLeftInItsQueueResumesNoWaitThatBeganAfterIt) {
+    Engine::CancellationSource source;
+    Task<void> cancelled = Sleep(journal, "cancelled", 0.35f, source.Token());
+    source.Cancel();
+    driver.RunFrames(1);
+    EXPECT_EQ(journal, (Journal{"cancelled:cancelled"}));
+    // The cancelled delay is still in the queue until it falls due; the waits begun since
+    // take the nodes of waits that ended, and each resumes once, at its own time.
+    std::vector<Task<void>> later;
+    for (int i = 0; i < 6; ++i) {
+        later.push_back(
+            Sleep(journal, "later" + std::to_string(i), 0.05f + 0.1f * static_cast<float>(i), {}));
+    }
+    driver.RunFrames(8);
+    EXPECT_EQ(journal, (Journal{"cancelled:cancelled", "later0:finished", "later1:finished",
+                                "later2:finished", "later3:finished", "later4:finished",
+                                "later5:finished"}));
 }
 
 }  // namespace

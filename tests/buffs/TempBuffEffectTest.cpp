@@ -73,7 +73,7 @@ TEST_F(TempBuffEffectTest, OneEffectPerKeyShownAndHiddenWithItsBuffs) {
     EXPECT_TRUE(shield->ActiveSelf());
     EXPECT_EQ(Effect("DefMultiplier"), shield) << "made once";
 
-    run->OnGameRestart.Invoke();
+    run->GameRestart();
     EXPECT_FALSE(shield->ActiveSelf());
 
     // A template key nobody registered costs the effect only.

@@ -6,16 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "content/run/HeroContent.h"
 #include "creatures/CreatureConfig.h"
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/EnemyConfig.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/SceneObject.h"
@@ -71,6 +75,8 @@ protected:
         scrolls->SetCatalogue(&catalogue);
         scrolls->gameManager = run;
         run->m_ScrollManager = scrolls;
+        spawner = &world.CreateObject("MonsterSpawnManager").AddComponent<MonsterSpawnManager>();
+        spawner->gameManager = run;
         driver.RunFrames(1);
     }
     void TearDown() override {
@@ -121,29 +127,35 @@ protected:
         }
     }
 
-    /// A ready enemy of that health at an offset from the hero, with a body the hero's
-    /// projectiles hit; every health change it takes is recorded in hits.
+    /// A ready enemy of that health at an offset from the hero from the run's spawner (its pool,
+    /// its death routing), with a body the hero's projectiles hit and the enemy's own status
+    /// set; every health change it takes is recorded in hits. The frames the spawn takes run.
     BaseEnemy& SpawnEnemy(const glm::vec3& offset, std::int32_t health = 1000000000) {
-        auto config = std::make_shared<Creature::CreatureConfig>();
+        auto config = std::make_shared<Creature::Enemy::EnemyConfig>();
         config->ID = "dummy";
         config->MaxHealth = health;
         config->Attack = 0;
-        Engine::SceneObject& object = world.CreateObject("Enemy");
-        object.GetTransform().SetPosition(HeroAt() + offset);
-        object.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f));
-        auto& statuses = object.AddComponent<AbnormalStatusManager>();
-        statuses.Init(run);
-        auto& enemy = object.AddComponent<BaseEnemy>();
-        enemy.castedStatusManager = &statuses;
-        enemy.gameManager = run;
-        enemy.Init(config, 1.0f, 1.0f);
-        run->GameData().AddEnemy(&enemy);
-        BaseEnemy* self = &enemy;
-        enemy.OnHealthValueChange.Add(
-            [this, self](IWeapon*, DamageOrigin origin, std::int64_t change, bool crit, bool) {
-                hits.push_back({self, origin, change, crit});
+        config->AssetRefPrefab3D =
+            Engine::ObjectTemplate("Body_dummy", [](Engine::SceneObject& root) {
+                root.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f));
+                auto& statuses = root.AddComponent<AbnormalStatusManager>();
+                root.AddComponent<BaseEnemy>().castedStatusManager = &statuses;
             });
-        return enemy;
+        BaseEnemy* made = nullptr;
+        tasks.push_back(spawner->CreateMonster(config, nullptr, HeroAt() + offset, "1_0",
+                                               Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
+                                               [&made](BaseEnemy* enemy) { made = enemy; }));
+        for (int frame = 0; frame < 5 && made == nullptr; ++frame) {
+            driver.RunFrames(1);
+        }
+        if (made == nullptr) {
+            throw std::runtime_error("the enemy did not spawn");
+        }
+        made->OnHealthValueChange.Add(
+            [this, made](IWeapon*, DamageOrigin origin, std::int64_t change, bool crit, bool) {
+                hits.push_back({made, origin, change, crit});
+            });
+        return *made;
     }
     /// The recorded changes of that origin (and enemy, when given).
     std::vector<Hit> HitsOf(DamageOrigin origin, const BaseEnemy* enemy = nullptr) const {
@@ -165,6 +177,8 @@ protected:
     Engine::HeadlessDriver driver{world};
     GameManager* run = nullptr;
     ScrollManager* scrolls = nullptr;
+    MonsterSpawnManager* spawner = nullptr;
+    std::deque<Engine::Task<void>> tasks;
     std::vector<Hit> hits;
 };
 

@@ -1,21 +1,26 @@
-// A headless run for creature tests: a world with the run manager, the frame ticker and a
-// fixed 1/60 s frame step.
+// A headless run for creature tests: a world with the run manager, its enemy spawner, the frame
+// ticker and a fixed 1/60 s frame step.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "creatures/CreatureConfig.h"
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/EnemyConfig.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
 #include "creatures/skills/SkillConfig.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/feedback/FrameManager.h"
@@ -48,6 +53,29 @@ inline std::shared_ptr<Creature::CreatureConfig> MakeCreature(
     return config;
 }
 
+/// An enemy configuration of the given health and skills whose body is the enemy E, with a
+/// solid box of that size when box is above 0 (no body at all otherwise: nothing touches it).
+template <class E = Game::BaseEnemy>
+std::shared_ptr<Creature::Enemy::EnemyConfig> MakeEnemyConfig(
+    std::int32_t health, std::vector<std::shared_ptr<Skill::SkillConfig>> skills = {},
+    float box = 0.0f) {
+    auto config = std::make_shared<Creature::Enemy::EnemyConfig>();
+    config->ID = "dummy";
+    config->MaxHealth = health;
+    config->Attack = 10;
+    for (auto& skill : skills) {
+        config->Skills.push_back(skill);
+    }
+    config->AssetRefPrefab3D =
+        Engine::ObjectTemplate("Body_dummy", [box](Engine::SceneObject& root) {
+            if (box > 0.0f) {
+                root.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(box));
+            }
+            root.AddComponent<E>();
+        });
+    return config;
+}
+
 class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,20 +85,34 @@ protected:
         run->m_WorldGenerator =
             &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
         run->m_WorldGenerator->gameManager = run;
+        spawner =
+            &world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+        spawner->gameManager = run;
         // The run's start-up makes the record and the sheet the tests put their creatures in.
         driver.RunFrames(1);
     }
     void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
 
-    /// A ready enemy of that health and skills, in the run's list of live enemies.
+    /// A ready enemy of that health and skills from the run's spawner (its pool, its death
+    /// routing), in the run's list of live enemies; the frames the spawn takes are run.
     Game::BaseEnemy& SpawnEnemy(std::int32_t health, const glm::vec3& position = glm::vec3(0.0f),
                                 std::vector<std::shared_ptr<Skill::SkillConfig>> skills = {}) {
-        auto& enemy = world.CreateObject("Enemy").AddComponent<Game::BaseEnemy>();
-        enemy.GetTransform().SetPosition(position);
-        enemy.gameManager = run;
-        enemy.Init(MakeCreature(health, std::move(skills)), 1.0f, 1.0f);
-        run->GameData().AddEnemy(&enemy);
-        return enemy;
+        return SpawnFrom(MakeEnemyConfig(health, std::move(skills)), position);
+    }
+    /// The next enemy of that configuration's pool (a released one when it keeps one).
+    Game::BaseEnemy& SpawnFrom(const std::shared_ptr<Creature::Enemy::EnemyConfig>& config,
+                               const glm::vec3& position = glm::vec3(0.0f)) {
+        const std::size_t before = spawned.size();
+        tasks.push_back(spawner->CreateMonster(
+            config, nullptr, position, "1_0", Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
+            [this](Game::BaseEnemy* enemy) { spawned.push_back(enemy); }));
+        for (int frame = 0; frame < 5 && spawned.size() == before; ++frame) {
+            Frames(1);
+        }
+        if (spawned.size() == before) {
+            throw std::runtime_error(config->ID + " did not spawn");
+        }
+        return *spawned.back();
     }
 
     /// The run's hero with the given skills, recorded in the world record.
@@ -88,6 +130,9 @@ protected:
     Engine::HeadlessDriver driver{world};
     Game::GameManager* run = nullptr;
     Game::FrameManager* ticker = nullptr;
+    Game::MonsterSpawnManager* spawner = nullptr;
+    std::deque<Engine::Task<void>> tasks;
+    std::vector<Game::BaseEnemy*> spawned;
 };
 
 }  // namespace Quarn::CreatureTest

@@ -45,16 +45,14 @@ TEST_F(DamageChannelTest, AShareOfHealthRoundsHalfToEvenWithoutCrits) {
 }
 
 TEST_F(DamageChannelTest, TheKillingWeaponHearsTheHitThenTheKillAndTheDeathIsRaisedOnce) {
-    Game::BaseEnemy& enemy = SpawnEnemy(50);
+    const auto config = MakeEnemyConfig(50);
+    Game::BaseEnemy& enemy = SpawnFrom(config);
     RecordingWeapon first;
     RecordingWeapon late;
     int ownDeaths = 0;
     int runDeaths = 0;
     enemy.OnEnemyDeath.Add([&ownDeaths](Game::BaseEnemy*) { ++ownDeaths; });
     run->OnEnemyDeath.Add([&runDeaths](Game::BaseEnemy*) { ++runDeaths; });
-    // Pooled enemies: the destroy action hands it back instead of destroying it.
-    int released = 0;
-    enemy.SetDestroyAction([&released] { ++released; });
 
     enemy.OnHealthValueChange.Invoke(&first, Game::DamageOrigin::Arrow, -60, true, false);
     // A second arrow of the same frame reaches the enemy that is already dead.
@@ -65,15 +63,19 @@ TEST_F(DamageChannelTest, TheKillingWeaponHearsTheHitThenTheKillAndTheDeathIsRai
     EXPECT_EQ(enemy.CurrentHealth(), -10);
     EXPECT_EQ(ownDeaths, 1);
     EXPECT_EQ(runDeaths, 1);
-    EXPECT_EQ(released, 1);
+    EXPECT_EQ(spawner->CountKept(*config), 1u) << "handed back to its pool";
+    EXPECT_FALSE(enemy.GetSceneObject().ActiveSelf());
     EXPECT_TRUE(run->GameData().Enemy().empty());
 
-    // The next life from the pool takes damage and dies again.
-    enemy.Init(MakeCreature(5), 1.0f, 1.0f);
-    enemy.OnHealthValueChange.Invoke(&late, Game::DamageOrigin::Arrow, -5, false, false);
+    // The next life from the pool (its death listeners are the new life's) takes damage and
+    // dies again.
+    Game::BaseEnemy& next = SpawnFrom(config);
+    EXPECT_EQ(&next, &enemy) << "the pool hands the released enemy out again";
+    next.OnEnemyDeath.Add([&ownDeaths](Game::BaseEnemy*) { ++ownDeaths; });
+    next.OnHealthValueChange.Invoke(&late, Game::DamageOrigin::Arrow, -50, false, false);
     EXPECT_EQ(ownDeaths, 2);
     EXPECT_EQ(runDeaths, 2);
-    EXPECT_EQ(released, 2);
+    EXPECT_EQ(spawner->CountKept(*config), 1u);
 }
 
 TEST_F(DamageChannelTest, HealingWithoutWeaponChangesHealthOnly) {

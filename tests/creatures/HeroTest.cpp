@@ -173,11 +173,12 @@ TEST_F(HeroTest, ArrowsComeBackToThePoolAndAreReused) {
 }
 
 TEST_F(HeroTest, TheFirstTargetIsChosenOneRealSecondAfterInitEvenPaused) {
-    Game::BaseHero& hero = SpawnHero();
+    // The enemies come first: their spawns take frames, and the second counts from the hero's.
     Game::BaseEnemy& behind = BodyEnemy(10, glm::vec3(0.0f, 0.0f, -1.0f));
     Game::BaseEnemy& far = BodyEnemy(10, glm::vec3(0.0f, 0.0f, 9.0f));
     Game::BaseEnemy& near = BodyEnemy(10, glm::vec3(1.0f, 0.0f, 3.0f));
     (void)behind;
+    Game::BaseHero& hero = SpawnHero();
     std::vector<Creature::Creature*> heard;
     hero.onAttackTargetChange.Add([&heard](Creature::Creature* t) { heard.push_back(t); });
     world.GetTime().timeScale = 0.0f;

@@ -149,18 +149,21 @@ TEST_F(SkillCooldownTest, CountersOfAReleasedEnemyStopTicking) {
     auto skills = std::vector<std::shared_ptr<Skill::SkillConfig>>{
         MakeSkill("bite", {{SkillCDType::Time, 1.0f}}),
         MakeSkill("roar", {{SkillCDType::KillEnemy, 2.0f}})};
-    Game::BaseEnemy& enemy = SpawnEnemy(5, glm::vec3(0.0f), skills);
-    enemy.SetDestroyAction([] {});  // back to its pool, the object lives on
+    const auto config = MakeEnemyConfig(5, skills);
+    Game::BaseEnemy& enemy = SpawnFrom(config);
     EXPECT_EQ(ticker->CounterCount(), before + 1);
     const std::size_t deathHandlers = run->OnEnemyDeath.Count();
     enemy.OnHealthValueChange.Invoke(nullptr, {}, -5, false, false);
     EXPECT_EQ(ticker->CounterCount(), before);
     EXPECT_EQ(run->OnEnemyDeath.Count(), deathHandlers - 1);
-    // Ten spawns from the pool leave one set of counters.
+    // Ten lives from the pool leave one set of counters.
     for (int i = 0; i < 10; ++i) {
-        enemy.Init(MakeCreature(5, skills), 1.0f, 1.0f);
+        Game::BaseEnemy& again = SpawnFrom(config);
+        EXPECT_EQ(&again, &enemy);
+        EXPECT_EQ(ticker->CounterCount(), before + 1);
+        again.OnHealthValueChange.Invoke(nullptr, {}, -5, false, false);
     }
-    EXPECT_EQ(ticker->CounterCount(), before + 1);
+    EXPECT_EQ(ticker->CounterCount(), before);
 }
 
 TEST_F(SkillCooldownTest, ASkillWithoutCooldownsIsAlwaysReady) {

@@ -51,7 +51,6 @@ TEST_F(SkillProcessTest, ACastThatKillsItsOwnCasterEndsCleanlyAndStopsItsCounter
     SpawnHero();
     const std::size_t ticking = ticker->CounterCount();
     Game::BaseEnemy& enemy = SpawnEnemy(10, glm::vec3(0.0f, 0.0f, 2.0f), {blast, after});
-    enemy.SetDestroyAction([] {});
     enemy.UpdateAttackTarget();
     enemy.CheckSkillCast();
     EXPECT_TRUE(enemy.IsDead());

@@ -31,9 +31,7 @@ class WeaponFixture : public RunFixture {
 protected:
     /// A ready enemy with a solid box body at position.
     Game::BaseEnemy& BodyEnemy(std::int32_t health, const glm::vec3& position) {
-        Game::BaseEnemy& enemy = SpawnEnemy(health, position);
-        enemy.GetSceneObject().AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(1.0f));
-        return enemy;
+        return SpawnFrom(MakeEnemyConfig(health, {}, 1.0f), position);
     }
 
     /// A projectile of type P flying from `from` along +z.

@@ -145,9 +145,6 @@ class PooledHazardEnemyTest : public ShotFixture {
 protected:
     void SetUp() override {
         ShotFixture::SetUp();
-        spawner =
-            &world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
-        spawner->gameManager = run;
         Engine::SceneObject& node = world.CreateObject("HeroNode");
         node.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 1.0f));
         run->m_HeroNode = &node;
@@ -165,9 +162,6 @@ protected:
         }
         return made;
     }
-
-    Game::MonsterSpawnManager* spawner = nullptr;
-    std::vector<Engine::Task<void>> tasks;
 };
 
 TEST_F(PooledHazardEnemyTest, ADeadEnemyComesBackWithoutItsCastingPoseBeamOrRunningCast) {

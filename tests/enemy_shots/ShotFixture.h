@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "creatures/enemy/BaseEnemy.h"
@@ -63,17 +64,16 @@ protected:
         return hero;
     }
 
-    /// A caster of that type at a position with the one skill; it goes back to "its pool"
-    /// (deactivated) when it dies.
+    /// A caster of that type at a position with the one skill, from the run's spawner: it goes
+    /// back to its pool when it dies.
     template <class C = Caster>
     C& Enemy(const glm::vec3& at, std::shared_ptr<Skill::SkillConfig> skill) {
-        auto& enemy = world.CreateObject("Caster").AddComponent<C>();
-        enemy.GetTransform().SetPosition(at);
-        enemy.gameManager = run;
-        enemy.Init(CreatureTest::MakeCreature(50, {std::move(skill)}), 1.0f, 1.0f);
-        enemy.SetDestroyAction([&enemy] { enemy.GetSceneObject().SetActive(false); });
-        run->GameData().AddEnemy(&enemy);
-        return enemy;
+        auto* enemy = dynamic_cast<C*>(
+            &SpawnFrom(CreatureTest::MakeEnemyConfig<C>(50, {std::move(skill)}), at));
+        if (enemy == nullptr) {
+            throw std::runtime_error("the spawned caster is not of the asked class");
+        }
+        return *enemy;
     }
 
     /// A skill of that process with attack multiplier 2 and the projectile template.

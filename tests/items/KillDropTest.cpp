@@ -209,7 +209,7 @@ TEST(KillDropTest, RestartRemovesTheChestsButCoinsInFlightAreStillCollected) {
     DropTestScene scene;
     scene.MakeEnemy(EnemyType::NormalEnemy, {0, 0, 0}, "RandomBuffChest").OnDeath();
     const Engine::Ref<Engine::SceneObject> chest = scene.items->CreatedItems().at(0);
-    scene.run->OnGameRestart.Invoke();
+    scene.run->GameRestart();
     EXPECT_TRUE(scene.items->CreatedItems().empty());
     scene.driver.RunFrames(1);
     EXPECT_FALSE(chest);

@@ -8,6 +8,8 @@
 
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
+#include "engine/assets/NamedObjectPool.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "framework/singletons/SingletonWorld.h"
@@ -140,9 +142,15 @@ TEST_F(PlayDataTest, AnEnemyBackInItsPoolStaysListedUntilThePoolTakesItOut) {
     // Pools deactivate what they keep; only the pool knows when an enemy is reused.
     GameManager& manager = MakeManager();
     PlayData& data = manager.GameData();
-    BaseEnemy& pooled = Make<BaseEnemy>("pooled");
-    data.AddEnemy(&pooled);
-    pooled.GetSceneObject().SetActive(false);
+    Engine::NamedObjectPool pool(world, "EnemyPool_pooled");
+    const Engine::ObjectTemplate body(
+        "pooled", [](Engine::SceneObject& root) { root.AddComponent<BaseEnemy>(); });
+    Engine::SceneObject* object =
+        pool.Spawn(body, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    ASSERT_NE(object, nullptr);
+    object->SetName("pooled");
+    data.AddEnemy(object->GetComponent<BaseEnemy>());
+    ASSERT_TRUE(pool.Despawn(object));
     world.Step(kFrame);
     EXPECT_EQ(Names(data.Enemy()), (std::vector<std::string>{"pooled"}));
 }

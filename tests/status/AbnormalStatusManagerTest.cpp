@@ -152,7 +152,7 @@ TEST_F(AbnormalStatusManagerTest, ASpawnAndARestartLeaveNoStatus) {
 
     statuses->Init(run);
     statuses->AddStatus(Status(EnemyCondition::Scroll_Target, 1, 99999));
-    run->OnGameRestart.Invoke();
+    run->GameRestart();
     EXPECT_EQ(statuses->GetStatusCount(), 0);
     EXPECT_TRUE(statuses->BusyIcons().empty());
 }

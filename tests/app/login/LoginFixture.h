@@ -47,6 +47,7 @@
 #include "framework/singletons/SingletonWorld.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/values/DateTime.h"
+#include "tests/support/StepUntil.h"
 #include "tools/server/QuarnServer.h"
 
 namespace Quarn::Testing {
@@ -298,14 +299,7 @@ protected:
     /// Steps frames until the condition holds; network replies come from worker threads, so the
     /// bound is in real time (20 s), never a sleep.
     bool StepUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            driver_.RunFrames(1);
-        }
-        return true;
+        return Testing::StepUntil(driver_, condition);
     }
     void Frames(int count) { driver_.RunFrames(count); }
 

@@ -5,13 +5,13 @@
 #include <fstream>
 
 #include "AssetTestFolder.h"
-#include "FrameLoop.h"
 #include "engine/assets/ContentCatalogs.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Hex.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/services/Crypto.h"
+#include "tests/support/StepUntil.h"
 
 namespace Engine {
 namespace {
@@ -43,7 +43,7 @@ protected:
 
     template <class T>
     const T& Finish(const ContentOperation<T>& operation, AssetStatus expected) {
-        EXPECT_TRUE(Testing::StepUntil(driver_, [&] { return operation.IsDone(); }));
+        EXPECT_TRUE(Quarn::Testing::StepUntil(driver_, [&] { return operation.IsDone(); }));
         EXPECT_EQ(operation.Status(), expected) << operation.Name() << ": " << operation.Error();
         static const T empty{};
         return operation.Result() != nullptr ? *operation.Result() : empty;

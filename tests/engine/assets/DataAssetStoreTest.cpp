@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "AssetTestFolder.h"
-#include "FrameLoop.h"
 #include "engine/assets/DataAssetStore.h"
 #include "engine/async/AwaitedWork.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
+#include "tests/support/StepUntil.h"
 
 namespace Engine {
 namespace {
@@ -36,7 +36,7 @@ class DataAssetStoreTest : public ::testing::Test {
 protected:
     template <class T>
     void Finish(const DataAssetHandle<T>& handle) {
-        ASSERT_TRUE(Testing::StepUntil(driver_, [&] { return handle.IsDone(); }));
+        ASSERT_TRUE(Quarn::Testing::StepUntil(driver_, [&] { return handle.IsDone(); }));
     }
 
     Testing::AssetTestFolder folder_;
@@ -124,7 +124,8 @@ TEST_F(DataAssetStoreTest, CompletionCanBeAwaited) {
     Task<void> first = LoadAndRecord(store_, "a", &loaded);
     LogCapture log;
     Task<void> second = LoadAndRecord(store_, "nope", &missing);
-    ASSERT_TRUE(Testing::StepUntil(driver_, [&] { return first.IsDone() && second.IsDone(); }));
+    ASSERT_TRUE(
+        Quarn::Testing::StepUntil(driver_, [&] { return first.IsDone() && second.IsDone(); }));
     EXPECT_EQ(loaded, "A");
     EXPECT_EQ(missing, "failed");
 }

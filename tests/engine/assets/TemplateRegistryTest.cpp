@@ -3,11 +3,11 @@
 
 #include <stdexcept>
 
-#include "FrameLoop.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
+#include "tests/support/StepUntil.h"
 
 namespace Engine {
 namespace {
@@ -23,7 +23,7 @@ protected:
         });
     }
     void Finish(const auto& handle) {
-        ASSERT_TRUE(Testing::StepUntil(driver_, [&] { return handle.IsDone(); }));
+        ASSERT_TRUE(Quarn::Testing::StepUntil(driver_, [&] { return handle.IsDone(); }));
     }
 
     World world_;

@@ -16,6 +16,7 @@
 #include "framework/online/S3ConfigManager.h"
 #include "tests/app/AppFixture.h"
 #include "tests/framework/online/OnlineTestWorld.h"
+#include "tests/support/StepUntil.h"
 #include "tools/server/ChatRelayStore.h"
 #include "tools/server/QuarnServer.h"
 
@@ -48,14 +49,7 @@ protected:
     /// Steps frames until the condition holds; network replies arrive on worker threads, so the
     /// bound is real time (20 s), never a sleep.
     bool StepUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            driver->RunFrames(1);
-        }
-        return true;
+        return Testing::StepUntil(*driver, condition);
     }
 
     /// Starts the app and runs until "Login" has replaced "Init", with the remote configuration

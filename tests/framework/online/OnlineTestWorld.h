@@ -16,6 +16,7 @@
 #include "framework/online/OnlineSettings.h"
 #include "framework/online/S3ConfigManager.h"
 #include "framework/singletons/SingletonWorld.h"
+#include "tests/support/StepUntil.h"
 #include "tools/server/QuarnServer.h"
 
 namespace Quarn::Testing {
@@ -72,16 +73,8 @@ public:
     }
 
     /// Steps frames until the condition holds (at most 20 s of real time).
-    template <class Condition>
-    bool StepUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            driver_.RunFrames(1);
-        }
-        return true;
+    bool StepUntil(const std::function<bool()>& condition) {
+        return Testing::StepUntil(driver_, condition);
     }
 
     /// The game-server client as the login leaves it: the remote configuration downloaded from

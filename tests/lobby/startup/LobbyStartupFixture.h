@@ -30,6 +30,7 @@
 #include "tests/framework/dialogs/OpenDialogs.h"
 #include "tests/framework/online/OnlineTestWorld.h"
 #include "tests/lobby/LobbySceneFixture.h"
+#include "tests/support/StepUntil.h"
 #include "tools/server/QuarnServer.h"
 
 namespace Quarn::Testing {
@@ -82,14 +83,7 @@ protected:
 
     /// Replies arrive on worker threads: the bound is real time (20 s), never a sleep.
     bool StepUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            driver->RunFrames(1);
-        }
-        return true;
+        return Testing::StepUntil(*driver, condition);
     }
 
     /// A new app on the player folder, past what the login's first steps leave: the remote

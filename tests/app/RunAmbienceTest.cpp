@@ -15,7 +15,7 @@
 #include "run_ui/UIMerchantPanel.h"
 #include "run_ui/pause/UIPauseMenuPanel.h"
 #include "tests/app/RunSceneFixture.h"
-#include "tests/enemy/ShippedRunWorld.h"
+#include "tests/creatures/enemy/ShippedRunWorld.h"
 
 namespace Quarn::Testing {
 namespace {

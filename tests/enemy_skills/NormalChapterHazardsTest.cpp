@@ -43,9 +43,9 @@
 #include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "tests/app/AppFixture.h"
-#include "tests/enemy/OpenRunPanels.h"
-#include "tests/enemy/PortalSteering.h"
-#include "tests/enemy/ShippedRunWorld.h"
+#include "tests/creatures/enemy/OpenRunPanels.h"
+#include "tests/creatures/enemy/PortalSteering.h"
+#include "tests/creatures/enemy/ShippedRunWorld.h"
 
 namespace Quarn::EnemySkillsTest {
 namespace {

@@ -8,7 +8,7 @@
 #include "creatures/enemy/controllers/SimpleMonsterController.h"
 #include "creatures/skills/BaseSkill.h"
 #include "engine/physics/PhysicsBody.h"
-#include "tests/enemy_ai/ControllerFixture.h"
+#include "tests/creatures/enemy/controllers/ControllerFixture.h"
 
 namespace Quarn::EnemySkillsTest {
 

@@ -13,7 +13,7 @@
 #include "enemy_skills/projectiles/EnemyNormalProjectile.h"
 #include "engine/core/Transform.h"
 #include "tests/creatures/WeaponFixture.h"
-#include "tests/enemy_shots/ShotFixture.h"
+#include "tests/enemy_skills/processes/ShotFixture.h"
 
 namespace Quarn::EnemySkillsTest {
 namespace {

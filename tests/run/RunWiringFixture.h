@@ -29,8 +29,8 @@
 #include "run_ui/UINPCDevilPanel.h"
 #include "run_ui/UISelectEventPanel.h"
 #include "tests/app/RunSceneFixture.h"
-#include "tests/enemy/PortalSteering.h"
-#include "tests/enemy/ShippedRunWorld.h"
+#include "tests/creatures/enemy/PortalSteering.h"
+#include "tests/creatures/enemy/ShippedRunWorld.h"
 
 namespace Quarn::Testing {
 

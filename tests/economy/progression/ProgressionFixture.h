@@ -12,7 +12,7 @@
 #include "framework/events/BusEvents.h"
 #include "lobby/pages/UIMainControl.h"
 #include "lobby/unlock/UnlockSys.h"
-#include "tests/draws/DrawsSceneFixture.h"
+#include "tests/lobby/draw/DrawsSceneFixture.h"
 #include "tests/framework/dialogs/OpenDialogs.h"
 
 namespace Quarn::Testing {

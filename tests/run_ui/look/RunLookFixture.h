@@ -29,7 +29,7 @@
 #include "run_ui/UIManager.h"
 #include "scrolls/ScrollManager.h"
 #include "tests/app/RunSceneFixture.h"
-#include "tests/enemy/ShippedRunWorld.h"
+#include "tests/creatures/enemy/ShippedRunWorld.h"
 #include "tests/support/LayoutCheck.h"
 #include "tests/support/Shot.h"
 

@@ -1,0 +1,118 @@
+// The run's camera rig follows the hero and turns into the boss view and back.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "run/camera/FollowCamera.h"
+#include "run/camera/RotateCamera.h"
+#include "tests/content/run/stage/StageFixture.h"
+
+namespace Quarn::Testing {
+
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+/// A rig that follows the hero, with the camera under it.
+class CameraTest : public StageFixture {
+protected:
+    CameraTest() {
+        Engine::SceneObject& rig = world.CreateObject("CameraRig");
+        rig.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -1.8f));
+        Engine::SceneObject& cameraObject = world.CreateObject("Camera", &rig);
+        cameraObject.GetTransform().SetLocalPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+        cameraObject.GetTransform().SetLocalEulerAngles(glm::vec3(20.0f, 0.0f, 0.0f));
+        rotate = &cameraObject.AddComponent<Game::RotateCamera>();
+        rotate->gameManager = manager;
+        rotate->bossPosOffset = glm::vec3(0.0f, 1.0f, -1.0f);
+        rotate->bossRot = glm::vec3(40.0f, 0.0f, 0.0f);
+        follow = &rig.AddComponent<Game::FollowCamera>();
+        follow->rotateCamera = rotate;
+        follow->m_followTarget = heroObject;
+        camera = &cameraObject;
+        this->rig = &rig;
+        Frame();
+    }
+
+    glm::vec3 Local() const { return camera->GetTransform().LocalPosition(); }
+    float PitchDegrees() const { return camera->GetTransform().EulerAngles().x; }
+
+    Game::RotateCamera* rotate = nullptr;
+    Game::FollowCamera* follow = nullptr;
+    Engine::SceneObject* camera = nullptr;
+    Engine::SceneObject* rig = nullptr;
+};
+
+TEST_F(CameraTest, TheRigStaysLevelWithTheHeroAtTheFollowDistance) {
+    heroObject->GetTransform().SetPosition(glm::vec3(0.3f, 5.0f, 12.0f));
+    Frame();
+    const glm::vec3 at = rig->GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, 0.3f);
+    EXPECT_FLOAT_EQ(at.y, 0.0f) << "the rig keeps its own height";
+    EXPECT_NEAR(at.z, 12.0f - 1.8f, kEps);
+}
+
+TEST_F(CameraTest, ABossMeetingTurnsIntoTheBossViewAndItsDeathTurnsBack) {
+    Game::BaseEnemy& boss = MakeBoss("4_0");
+    manager->OnBigBossMeet.Invoke(&boss);
+    EXPECT_EQ(rotate->rotateAreaList, std::vector<std::string>{"4_0"});
+    Frames(62);
+    EXPECT_NEAR(follow->distance.z, -2.8f, kEps);
+    EXPECT_NEAR(Local().y, 3.0f, kEps);
+    EXPECT_NEAR(Local().z, -1.0f, kEps);
+    EXPECT_NEAR(PitchDegrees(), 40.0f, 0.01f);
+    EXPECT_NEAR(rig->GetTransform().Position().z, heroObject->GetTransform().Position().z - 2.8f,
+                kEps);
+
+    manager->OnBigBossDeath.Invoke(&boss);
+    Frames(62);
+    EXPECT_NEAR(follow->distance.z, -1.8f, kEps);
+    EXPECT_NEAR(Local().y, 2.0f, kEps);
+    EXPECT_NEAR(Local().z, 0.0f, kEps);
+    EXPECT_NEAR(PitchDegrees(), 20.0f, 0.01f);
+}
+
+TEST_F(CameraTest, ABossThatDiesEarlyLeavesTheCameraShortByTheUnmadePartOfTheMove) {
+    Game::BaseEnemy& boss = MakeBoss("6_0");
+    manager->OnBigBossMeet.Invoke(&boss);
+    Frames(20);
+    const glm::vec3 atDeath = Local();
+    ASSERT_GT(atDeath.y, 2.0f);
+    ASSERT_LT(atDeath.y, 3.0f);
+    manager->OnBigBossDeath.Invoke(&boss);
+    Frames(62);
+    EXPECT_NEAR(Local().y, atDeath.y - 1.0f, kEps);
+    EXPECT_NEAR(Local().z, atDeath.z + 1.0f, kEps);
+}
+
+TEST_F(CameraTest, BeatenDeadAndStrangeBossesChangeNothing) {
+    manager->GameData().SaveBeatBossIdx("2_0");
+    manager->OnBigBossMeet.Invoke(&MakeBoss("2_0"));
+    manager->OnBigBossMeet.Invoke(nullptr);
+    manager->OnBigBossDeath.Invoke(&MakeBoss("9_9"));
+    Frames(62);
+    EXPECT_TRUE(rotate->rotateAreaList.empty());
+    EXPECT_NEAR(Local().y, 2.0f, kEps);
+    EXPECT_NEAR(follow->distance.z, -1.8f, kEps);
+}
+
+TEST_F(CameraTest, ASecondMeetingOfTheSameAreaIsRecordedAgainAndARestartGoesHome) {
+    Game::BaseEnemy& boss = MakeBoss("4_0");
+    manager->OnBigBossMeet.Invoke(&boss);
+    Frames(62);
+    manager->OnBigBossMeet.Invoke(&boss);
+    EXPECT_EQ(rotate->rotateAreaList, (std::vector<std::string>{"4_0", "4_0"}));
+    Frames(62);
+    manager->OnGameRestart.Invoke();
+    Frames(62);
+    EXPECT_NEAR(Local().y, 2.0f, kEps);
+    EXPECT_NEAR(Local().z, 0.0f, kEps);
+    EXPECT_NEAR(PitchDegrees(), 20.0f, 0.01f);
+    EXPECT_NEAR(rotate->originRot.x, 20.0f, 0.01f);
+}
+
+}  // namespace
+
+}  // namespace Quarn::Testing

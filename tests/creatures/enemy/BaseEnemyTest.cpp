@@ -1,0 +1,207 @@
+// Tests of the enemy base: the big boss's readiness gate, spawn strength, the skill choice and
+// the hurt punch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "creatures/enemy/EnemyCollider.h"
+#include "creatures/skills/BaseSkill.h"
+#include "creatures/skills/SkillConfig.h"
+#include "engine/core/LogCapture.h"
+#include "run/formula/GameFormula.h"
+#include "run/world/WorldGenerator.h"
+#include "tests/creatures/enemy/EnemyFixture.h"
+
+namespace Quarn::EnemyTest {
+
+namespace {
+
+using BaseEnemyTest = EnemyFixture;
+
+std::shared_ptr<Skill::SkillConfig> Skill(const std::string& name, float range, bool disabled,
+                                          float coolDown = 4.0f) {
+    auto config = std::make_shared<Skill::SkillConfig>();
+    config->skillName = name;
+    config->atkRange = range;
+    config->InitialDisable = disabled;
+    config->CoolDownList = {{Skill::SkillCDType::Time, coolDown}};
+    return config;
+}
+
+// An enemy of the world's run (the one run manager the fixture makes), as its spawner makes it.
+Game::BaseEnemy& Enemy(Engine::World& world, const std::shared_ptr<EnemyConfig>& config,
+                       float hpCoef = 1.0f, const glm::vec3& position = glm::vec3(0.0f)) {
+    Engine::SceneObject& object = world.CreateObject("Enemy");
+    object.GetTransform().SetPosition(position);
+    auto& enemy = object.AddComponent<Game::BaseEnemy>();
+    enemy.gameManager = world.FindFirstActive<Game::GameManager>();
+    enemy.Init(config, hpCoef, 1.0f);
+    return enemy;
+}
+
+TEST_F(BaseEnemyTest, ABigBossIgnoresHitsUntilTheBossOfTheCurrentAreaIsMet) {
+    auto& worldGen = world.CreateObject("World").AddComponent<Game::WorldGenerator>();
+    worldGen.gameManager = run;
+    Game::AreaNode current(3, "3_0");
+    worldGen.curAreaNode = &current;
+    auto config = MakeEnemy("Warlord", 100);
+    config->Skills = {Skill("slam", 5.0f, true), Skill("shot", 5.0f, false)};
+    Game::BaseEnemy& boss = Enemy(world, config);
+    boss.AreaID = "3_0";
+    boss.InitType(EnemyType::LevelBoss);
+    Game::BaseEnemy& elsewhere = Enemy(world, config);
+    elsewhere.AreaID = "2_0";
+    elsewhere.InitType(EnemyType::AncientBoss);
+
+    boss.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -30, false, false);
+    EXPECT_EQ(boss.CurrentHealth(), 100);
+    EXPECT_FALSE(boss.IsDead());
+
+    // Meeting a boss of another area wakes nobody.
+    run->OnBigBossMeet.Invoke(&elsewhere);
+    EXPECT_FALSE(boss.isReady);
+    // The meeting of this area's boss wakes every big boss still waiting.
+    run->OnBigBossMeet.Invoke(&boss);
+    EXPECT_TRUE(boss.isReady);
+    EXPECT_TRUE(elsewhere.isReady) << "the check compares the met boss's area";
+    EXPECT_FLOAT_EQ(boss.Skills()[0]->GetCurCDTime(), 4.0f) << "a disabled skill waits in full";
+    EXPECT_TRUE(boss.Skills()[1]->IsAvailable());
+    run->OnBigBossMeet.Invoke(nullptr);  // a zone met after its boss died
+
+    boss.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -30, false, false);
+    EXPECT_EQ(boss.CurrentHealth(), 70);
+}
+
+struct StrengthCase {
+    std::int32_t health;
+    float hpCoef;
+    std::int64_t expected;
+};
+
+class SpawnStrengthTest : public EnemyFixture,
+                          public ::testing::WithParamInterface<StrengthCase> {};
+
+TEST_P(SpawnStrengthTest, FullHealthRoundsHalfToEven) {
+    const StrengthCase c = GetParam();
+    Game::BaseEnemy& enemy = Enemy(world, MakeEnemy("E", c.health), c.hpCoef);
+    EXPECT_EQ(enemy.MaxHealth(), c.expected);
+    EXPECT_EQ(enemy.CurrentHealth(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpawnStrengthTest,
+                         ::testing::Values(StrengthCase{5, 0.5f, 2}, StrengthCase{7, 0.5f, 4},
+                                           StrengthCase{100, 1.25f, 125}));
+
+TEST_F(BaseEnemyTest, APercentageHitAndTheConfiguredNumbersApply) {
+    auto config = MakeEnemy("E", 5, 10);
+    config->otherSkillCD = 0.75f;
+    config->DropItem = "Gem";
+    Game::BaseEnemy& enemy = Enemy(world, config);
+    enemy.OnHealthPercentageChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -0.5f);
+    EXPECT_EQ(enemy.CurrentHealth(), 3);
+    EXPECT_FLOAT_EQ(enemy.otherSkillCD, 0.75f);
+    std::string drop;
+    EXPECT_TRUE(enemy.TryGetEnemyDrop(drop));
+    EXPECT_EQ(drop, "Gem");
+}
+
+TEST_F(BaseEnemyTest, ASkillReachesOnlyBeyondItsRangeAndTwoInRangeShareTheDraws) {
+    SpawnHero(glm::vec3(0.0f, 0.0f, 2.0f));
+    auto config = MakeEnemy("E", 10);
+    config->Skills = {Skill("edge", 2.0f, false), Skill("near", 3.0f, false),
+                      Skill("far", 6.0f, false)};
+    Game::BaseEnemy& enemy = Enemy(world, config);
+    enemy.UpdateAttackTarget();
+    ASSERT_NE(enemy.attackTarget(), nullptr);
+
+    Game::BaseEnemy::SkillChoiceRandom().Seed(7);
+    int nearCount = 0;
+    int farCount = 0;
+    for (int i = 0; i < 400; ++i) {
+        Skill::BaseSkill* chosen = enemy.GetRandomAvailableSkill();
+        ASSERT_NE(chosen, nullptr);
+        ASSERT_NE(chosen->GetSkillName(), "edge") << "a range equal to the distance misses";
+        (chosen->GetSkillName() == "near" ? nearCount : farCount)++;
+    }
+    EXPECT_GT(nearCount, 160);
+    EXPECT_GT(farCount, 160);
+
+    // One cast per frame at most, and the cast holds the others back.
+    enemy.CheckSkillCast();
+    int ready = 0;
+    for (const auto& skill : enemy.Skills()) {
+        ready += skill->IsAvailable() ? 1 : 0;
+    }
+    EXPECT_EQ(ready, 0);
+}
+
+TEST_F(BaseEnemyTest, TheHurtPunchGrowsAndSettlesButNotOnABigEnemyOrOnHealing) {
+    Game::BaseEnemy& enemy = Enemy(world, MakeEnemy("E", 100));
+    enemy.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, 10, false, false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(enemy.GetTransform().LocalScale().x, 1.0f) << "healing makes no punch";
+
+    enemy.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -10, false, false);
+    Frames(2);
+    EXPECT_GT(enemy.GetTransform().LocalScale().x, 1.0f);
+    EXPECT_LE(enemy.GetTransform().LocalScale().x, 1.05f + 1e-5f);
+    Frames(10);
+    EXPECT_FLOAT_EQ(enemy.GetTransform().LocalScale().x, 1.0f);
+
+    Engine::SceneObject& big = world.CreateObject("Big");
+    big.GetTransform().SetLocalScale(glm::vec3(1.2f));
+    auto& bigEnemy = big.AddComponent<Game::BaseEnemy>();
+    bigEnemy.gameManager = run;
+    bigEnemy.Init(MakeEnemy("B", 100), 1.0f, 1.0f);
+    bigEnemy.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -10, false, false);
+    Frames(2);
+    EXPECT_FLOAT_EQ(big.GetTransform().LocalScale().x, 1.2f);
+}
+
+TEST_F(BaseEnemyTest, AnUntypedEnemyReportsItsTypeAsAnError) {
+    Engine::LogCapture log;
+    Game::BaseEnemy& enemy = Enemy(world, MakeEnemy("E", 10));
+    EXPECT_EQ(enemy.EnemyType(), EnemyType::Undefined);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "m_enemyType == EnemyType.Undefined"));
+    EXPECT_FALSE(enemy.IsBoss());
+    enemy.InitType(EnemyType::EliteBoss);
+    EXPECT_TRUE(enemy.IsBoss());
+    EXPECT_TRUE(enemy.isReady);
+}
+
+TEST_F(BaseEnemyTest, ABodyVolumeHurtsTheHeroAtEachNewTouchAndNothingElse) {
+    Game::BaseEnemy& enemy =
+        Enemy(world, MakeEnemy("Spiky", 1000, 40), 1.0f, glm::vec3(5.0f, 0.0f, 5.0f));
+    enemy.InitType(EnemyType::NormalEnemy);
+    // Apart from the body, so that only this volume's contact counts (the hero's own handling
+    // of enemy bodies is separate).
+    Engine::SceneObject& spikes = world.CreateObject("Spikes");
+    spikes.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+    auto& volume = spikes.AddComponent<Engine::BoxCollider>();
+    volume.SetSize(glm::vec3(1.0f));
+    volume.SetTrigger(true);
+    spikes.AddComponent<Game::EnemyCollider>().enemy = &enemy;
+    Engine::SceneObject& rock = world.CreateObject("Rock");
+    rock.AddComponent<Engine::SphereCollider>().SetRadius(0.5f);
+    rock.AddComponent<Engine::PhysicsBody>();
+    rock.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+    Frames(3);
+
+    Game::BaseHero& hero = SpawnHero(glm::vec3(0.0f, 0.0f, 10.0f));
+    auto& health = run->m_PlayerData().Health;
+    const std::int64_t full = health.Value();
+    const std::int64_t hit = run->Formula().GetMonsterDmgToPlayer(&enemy, enemy.Attack());
+    ASSERT_GT(hit, 0);
+    for (int touch = 1; touch <= 2; ++touch) {
+        hero.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 20.0f));
+        Frames(3);
+        EXPECT_EQ(health.Value(), full - hit * touch) << "touch " << touch;
+        hero.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+        Frames(3);
+    }
+}
+
+}  // namespace
+
+}  // namespace Quarn::EnemyTest

@@ -4,7 +4,7 @@
 # node; every milestone must be printed and photographed and the record must hold each effect.
 # Usage: run-career.sh QUARN_BINARY QUARN_SERVER_BINARY
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/../.." && pwd)
+repo=$(cd "$(dirname "$0")/../../.." && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export QUARN_HOME="$home" QUARN_GAME_BIN=$1 QUARN_SERVER_BIN=$2

@@ -4,7 +4,7 @@
 # says what the dialog shows instead of waiting until it is killed.
 # Usage: run-road-dialog.sh QUARN_BINARY QUARN_SERVER_BINARY
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/../.." && pwd)
+repo=$(cd "$(dirname "$0")/../../.." && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export QUARN_HOME="$home" QUARN_GAME_BIN=$1 QUARN_SERVER_BIN=$2

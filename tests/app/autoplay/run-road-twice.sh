@@ -6,7 +6,7 @@
 # two careers may fall either side of midnight).
 # Usage: run-road-twice.sh QUARN_BINARY QUARN_SERVER_BINARY die|win|career
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/../.." && pwd)
+repo=$(cd "$(dirname "$0")/../../.." && pwd)
 export QUARN_GAME_BIN=$1 QUARN_SERVER_BIN=$2
 outcome=$3
 homes=()

@@ -5,7 +5,7 @@
 # on a folder where the road has first won the chapter before it ("Normal").
 # Usage: run-road.sh QUARN_BINARY QUARN_SERVER_BINARY die|win [CHAPTER]
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/../.." && pwd)
+repo=$(cd "$(dirname "$0")/../../.." && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export QUARN_HOME="$home" QUARN_GAME_BIN=$1 QUARN_SERVER_BIN=$2

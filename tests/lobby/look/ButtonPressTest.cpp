@@ -22,8 +22,8 @@ namespace {
 // real time, so whether a click is still sounding a few frames later depends on the machine.
 class ButtonPressTest : public LookFixture {
 protected:
-    void SetUp() override {
-        LookFixture::SetUp();
+    void OnBuilt() override {
+        LookFixture::OnBuilt();
         auto owned = std::make_unique<Engine::NullAudioBackend>();
         backend = owned.get();
         Engine::AudioSystem::Install(World(), std::move(owned));

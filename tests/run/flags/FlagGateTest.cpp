@@ -75,9 +75,8 @@ protected:
             }
             return dealt;
         };
-        // What the run manager does with a new group.
-        creator->OnFlagCreate.Add(
-            [this](FlagGroupManager* group) { run->GameData().AddFlag(group); });
+        // The run manager records each new group itself, as the run scene wires it.
+        run->m_FlagManager = creator;
         run->OnPlayerGetBuffItem.Add([this](const std::string& source, const std::string& key,
                                             float value) {
             pickups.push_back(source + " " + key + " " + std::to_string(static_cast<int>(value)));
@@ -190,15 +189,16 @@ TEST_F(FlagGateTest, PooledGroupComesBackWithFreshBonusesAndAllItsFlags) {
     // A restart inside the countdown returns the group; the countdown's own return that
     // follows is ignored, and it cannot send back the group once it is out again.
     Engine::LogCapture log;
-    first->OnGameRestart.Invoke();
+    run->GameRestart();
     EXPECT_EQ(creator->FlagGroupPool().CountInactive(), 1u);
+    EXPECT_EQ(Sheet().BossDmgMultiplier, 1.0f) << "a restart is a new run's sheet";
     FlagGroupManager* second = creator->CreateFlag(1, kGateZ);
     EXPECT_EQ(second, first) << "taken from the pool, not made anew";
     driver.RunSeconds(2.5);
     EXPECT_TRUE(second->GetSceneObject().ActiveSelf());
     EXPECT_EQ(run->GameData().Flag().size(), 1u);
-    second->OnGameRestart.Invoke();
-    second->OnGameRestart.Invoke();
+    run->GameRestart();
+    run->GameRestart();
     EXPECT_EQ(creator->FlagGroupPool().CountInactive(), 1u);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 
@@ -213,7 +213,7 @@ TEST_F(FlagGateTest, PooledGroupComesBackWithFreshBonusesAndAllItsFlags) {
     }
     EXPECT_EQ(deals, 3);
     Place(*hero, AtFlag(2));
-    EXPECT_EQ(Sheet().BossDmgMultiplier, 1.0f + 12.0f + 32.0f);
+    EXPECT_EQ(Sheet().BossDmgMultiplier, 1.0f + 32.0f);
 }
 
 TEST_F(FlagGateTest, AmountDecidesWhetherAGroupIsPlaced) {
@@ -234,7 +234,7 @@ TEST_F(FlagGateTest, FlagsBeyondTheDealtBonusesKeepTheirState) {
     ASSERT_NE(group, nullptr);
     Place(*hero, AtFlag(1));
     Place(*hero, kAway);
-    group->OnGameRestart.Invoke();
+    run->GameRestart();
     // The table has only one bonus left.
     group->dealFlagBuffs = [](int) { return std::vector<Game::BuffData>{{1, "Def", 5, "Blue"}}; };
     ASSERT_EQ(creator->CreateFlag(1, kGateZ), group);

@@ -157,7 +157,7 @@ TEST_F(ExpManagerTest, NoOfferWhenFewerThanThreeWeaponsCanBeDrawn) {
 TEST_F(ExpManagerTest, ResumedTotalShowsItsLevelWithoutAnOffer) {
     scene.exp->requireExpTable = {0, 100, 100, 100};
     scene.exp->ComputePrefixSumExpList(scene.exp->requireExpTable);
-    scene.run->OnGameStart.Invoke();
+    scene.run->GameRestart();  // a new run starts with the new table
     EXPECT_EQ(shown.back(), (Shown{1, 0.0f, 100}));
     scene.exp->SetupExp(150.0f);
     EXPECT_EQ(shown.back(), (Shown{2, 50.0f, 100}));

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/MainManager.h"
+#include "content/run/world/WorldContent.h"
+#include "creatures/hero/BaseHero.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +15,8 @@
 #include "run/GameManager.h"
 #include "run/speed/SpeedUpBtnController.h"
 #include "run/stats/DamageStatistic.h"
+#include "run/world/BossStageZone.h"
+#include "tests/run/npc/LaneContact.h"
 
 namespace Quarn::Game {
 namespace {
@@ -79,7 +83,7 @@ TEST_F(RunSpeedTest, PressesCycleTwoLevelsWithoutTheCardAndThreeWithIt) {
     EXPECT_EQ(TimeScale(), 1.0f) << "the start leaves the time scale alone";
     for (const Case& c : cases) {
         cardActive = c.card;
-        run->OnGameStart.Invoke();  // the level count is taken at each run start
+        run->GameRestart();  // the level count is taken at each run start
         speed->ResetSpeedMulti();
         for (std::size_t i = 0; i < c.scales.size(); ++i) {
             speed->OnClickBtn();
@@ -97,7 +101,7 @@ TEST_F(RunSpeedTest, ACardThatEndsMidRunKeepsThreeLevelsUntilTheNextStart) {
     speed->OnClickBtn();
     speed->OnClickBtn();
     EXPECT_EQ(TimeScale(), 2.0f);
-    run->OnGameStart.Invoke();
+    run->GameRestart();
     EXPECT_EQ(speed->maxSpeedLevel, 2);
 }
 
@@ -107,12 +111,24 @@ TEST_F(RunSpeedTest, ABigBossAndARestartPutTheSpeedBackTo1) {
     speed->OnClickBtn();
     speed->OnClickBtn();
     ASSERT_EQ(TimeScale(), 2.0f);
-    run->OnBigBossMeet.Invoke(nullptr);  // a story mode
+    // The hero walks into a boss zone of an area with no boss yet (a story mode).
+    Engine::SceneObject* zone = Content::BossStageZoneTemplate().Instantiate(world, nullptr);
+    ASSERT_NE(zone, nullptr);
+    zone->GetTransform().SetPosition(glm::vec3(0.0f, 0.3f, 20.0f));
+    zone->GetComponent<BossStageZone>()->areaIdx = "1_0";
+    Engine::SceneObject& body = Testing::MakeLaneBody(world, "Hero", glm::vec3(0, 0, -10));
+    body.AddComponent<BaseHero>().gameManager = run;
+    std::vector<BaseEnemy*> met;
+    run->OnBigBossMeet.Add([&met](BaseEnemy* boss) { met.push_back(boss); });
+    driver.RunFrames(3);
+    body.GetTransform().SetPosition(glm::vec3(0.0f, 0.3f, 20.0f));
+    driver.RunFrames(3);
+    ASSERT_EQ(met, std::vector<BaseEnemy*>{nullptr});
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_EQ(ShownIcon(), 0);
 
     speed->OnClickBtn();
-    run->OnGameRestart.Invoke();
+    run->GameRestart();
     EXPECT_EQ(speed->speedUpLevel, 0);
     EXPECT_EQ(TimeScale(), 1.0f);
 }
@@ -154,8 +170,7 @@ TEST_F(RunSpeedTest, DamageIsTotalledByOriginAndClearedAtEachRunStart) {
     EXPECT_EQ(totals->at(DamageOrigin::Sword), 2.5f);
     EXPECT_EQ(totals->count(DamageOrigin::Axe), 0u);
 
-    run->OnGameRestart.Invoke();
-    run->OnGameStart.Invoke();
+    run->GameRestart();
     EXPECT_TRUE(stats->DamageDict()->empty());
     EXPECT_EQ(totals->at(DamageOrigin::Arrow), 25.0f) << "a panel's old map keeps its totals";
 }

@@ -127,10 +127,11 @@ TEST_F(TerrainManagerTest, TheSkyDomeIsMadeOnceUnderTheHeroAndARestartTintsAgain
     ASSERT_EQ(tints.size(), 1u);
     EXPECT_FLOAT_EQ(tints[0].g, 0.8f);
 
+    manager->m_HeroNode = heroObject;  // the restart puts the hero back at its spawn point
     HeroAt(40.0f);
     Frames(3);
-    HeroAt(0.0f);  // the run manager puts the hero back at its spawn point
-    manager->OnGameRestart.Invoke();
+    manager->GameRestart();
+    EXPECT_EQ(heroObject->GetTransform().Position(), manager->heroSpawnPos);
     Frames(8);
     EXPECT_EQ(heroObject->ChildCount(), 1u) << "the dome stays";
     EXPECT_EQ(tints.size(), 2u);
@@ -148,7 +149,7 @@ TEST_F(TerrainManagerTest, ASceneryWithoutADomeStillTintsTheLight) {
 TEST_F(TerrainManagerTest, LeavingTheRunReleasesEverythingOnce) {
     Make(Scenery(kFour, "Dome"));
     Frames(8);
-    manager->OnGameRestart.Invoke();  // the reset's pieces stay registered until the run is left
+    manager->GameRestart();  // the reset's pieces stay registered until the run is left
     Frames(8);
     EXPECT_EQ(terrain->LoadedHandleCount(), 9u);
     Bus::Send<Bus::OnLeaveInGame>();
@@ -174,7 +175,7 @@ TEST_F(TerrainManagerTest, AMissingPieceIsLoggedAndTheChainStaysClosed) {
 TEST_F(TerrainManagerTest, ARestartWhileTheChainIsLoadingLaysOnlyTheNewChain) {
     Make(Scenery(kFour));
     Frames(2);
-    manager->OnGameRestart.Invoke();
+    manager->GameRestart();
     Frames(10);
     EXPECT_EQ(ChainZ(), (std::vector<float>{-5.0f, 15.0f, 35.0f, 55.0f}));
     EXPECT_EQ(mapRoot->ChildCount(), 4u);

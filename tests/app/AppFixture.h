@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/MainManager.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/World.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/RecordingAnalyticsSink.h"
+#include "framework/config/ResourcesManager.h"
 #include "framework/events/Dispatcher.h"
 #include "framework/events/SubscriptionList.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "tests/support/StepUntil.h"
 
 namespace Quarn::Testing {
 
@@ -102,6 +106,19 @@ protected:
         options.attributionDevKey = "0123456789abcdefABCDEF";
         app = std::make_unique<GameApp>(options);
         driver = std::make_unique<Engine::HeadlessDriver>(app->World());
+    }
+
+    /// The app on a fresh save past an empty login screen, with the login's resource step (the
+    /// modes' lengths) done, which the empty screen skips.
+    void StartPastEmptyLogin() {
+        Build();
+        app->Start();
+        World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
+        ASSERT_TRUE(RunUntilScene("Login"));
+        Main::MainManager::Instance()->GameSaveManager()->InitSave();
+        // The files are read off the main thread: frames run until they are in.
+        Engine::Task<void> resources = Res::ResourcesManager::Instance()->LoadAllAsync();
+        ASSERT_TRUE(Testing::StepUntil(*driver, [&] { return resources.IsDone(); }));
     }
 
     Engine::World& World() { return app->World(); }

@@ -68,18 +68,11 @@ protected:
         AppFixture::TearDown();
     }
     void StartNormalRun(std::uint32_t seed) {
-        Build();
-        app->Start();
-        World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
-        ASSERT_TRUE(RunUntilScene("Login"));
-        Main::MainManager& root = *Main::MainManager::Instance();
-        root.GameSaveManager()->InitSave();
-        Engine::Task<void> resources = Res::ResourcesManager::Instance()->LoadAllAsync();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!resources.IsDone() && std::chrono::steady_clock::now() < deadline) {
-            driver->RunFrames(1);
+        StartPastEmptyLogin();
+        if (HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(resources.IsDone());
+        Main::MainManager& root = *Main::MainManager::Instance();
         subscriptions_.Add(
             Event::Dispatcher::Instance()->Subscribe("GameStart", &started, &Heard::On));
         subscriptions_.Add(

@@ -61,20 +61,11 @@ protected:
     /// The app on a fresh save, past an empty login screen, in a run of "Normal" that has sent
     /// "GameStart".
     void StartNormalRun() {
-        Build();
-        app->Start();
-        World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
-        ASSERT_TRUE(RunUntilScene("Login"));
-        Main::MainManager& root = *Main::MainManager::Instance();
-        root.GameSaveManager()->InitSave();
-        // The login's resource step, which the empty login screen skips: the modes' lengths.
-        Engine::Task<void> resources = Res::ResourcesManager::Instance()->LoadAllAsync();
-        // The files are read off the main thread: frames run until they are in.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!resources.IsDone() && std::chrono::steady_clock::now() < deadline) {
-            driver->RunFrames(1);
+        StartPastEmptyLogin();
+        if (HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(resources.IsDone());
+        Main::MainManager& root = *Main::MainManager::Instance();
         subscriptions_.Add(
             Event::Dispatcher::Instance()->Subscribe("GameStart", &started, &Heard::On));
         subscriptions_.Add(

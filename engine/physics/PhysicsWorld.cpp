@@ -257,6 +257,28 @@ void PhysicsWorld::BuildContactIndex() {
     contactIndexValid_ = true;
 }
 
+bool PhysicsWorld::TakeLastOrder() {
+    // The broad phase's order barely changes from one step to the next, and most steps find
+    // the very pairs of the last one, so the order that sorted the last step's pairs mostly
+    // sorts this step's too. The keys differ, so an order under which they rise is the one
+    // sorted order; any other takes the sort.
+    const size_t n = scratch_.size();
+    if (lastOrder_.size() != n) {
+        return false;
+    }
+    for (size_t k = 1; k < n; ++k) {
+        if (!(scratch_[lastOrder_[k - 1]] < scratch_[lastOrder_[k]])) {
+            return false;
+        }
+    }
+    sorted_.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        sorted_[k] = scratch_[lastOrder_[k]];
+    }
+    scratch_.swap(sorted_);
+    return true;
+}
+
 void PhysicsWorld::SortFound() {
     // By the pair's ids, through packed keys and positions, then one move of each contact.
     // A step finds a few dozen pairs, which a comparison sort orders quicker than the byte
@@ -266,6 +288,10 @@ void PhysicsWorld::SortFound() {
     if (scratch_.size() < 2) {
         return;
     }
+    if (TakeLastOrder()) {
+        return;
+    }
+    lastOrder_.clear();
     uint64_t widest = 0;
     for (const Contact& c : scratch_) {
         widest = std::max(widest, c.b);  // a < b: a fits wherever b does
@@ -287,8 +313,10 @@ void PhysicsWorld::SortFound() {
         std::sort(packedKeys_.begin(), packedKeys_.end());
         const uint64_t position = (uint64_t{1} << positionBits) - 1;
         sorted_.resize(n);
+        lastOrder_.resize(n);
         for (size_t k = 0; k < n; ++k) {
-            sorted_[k] = scratch_[packedKeys_[k] & position];
+            lastOrder_[k] = static_cast<uint32_t>(packedKeys_[k] & position);
+            sorted_[k] = scratch_[lastOrder_[k]];
         }
         scratch_.swap(sorted_);
         return;
@@ -305,7 +333,9 @@ void PhysicsWorld::SortFound() {
         RadixSortKeys(2 * width);
     }
     sorted_.resize(scratch_.size());
+    lastOrder_.resize(scratch_.size());
     for (size_t k = 0; k < sortKeys_.size(); ++k) {
+        lastOrder_[k] = sortKeys_[k].second;
         sorted_[k] = scratch_[sortKeys_[k].second];
     }
     scratch_.swap(sorted_);
@@ -398,13 +428,13 @@ void PhysicsWorld::CaptureSweepStart(Slot& slot) {
         slot.start = c.WorldShape().Center();
     }
     slot.hasStart = true;
+    slot.sweepCleared = false;
 }
 
 inline bool PhysicsWorld::SyncSlot(size_t i, bool layersChanged, bool& reshaped) {
     Slot& slot = slots_[i];
     if (slot.collider == nullptr) {
-        live_[i] = 0;
-        return false;
+        return false;  // its live value was cleared as it left
     }
     const Collider& c = *slot.collider;
     // Most colliders of a frame stand still (walls, pick-ups, resting enemies): placing their
@@ -417,9 +447,9 @@ inline bool PhysicsWorld::SyncSlot(size_t i, bool layersChanged, bool& reshaped)
         reshaped = true;
     }
     // The layer may be set at any time; its masks are looked up again only when it or the
-    // matrix changed.
+    // matrix changed (a slot not yet read holds a layer no object has).
     const int layer = slot.object->Layer();
-    if (layer != slot.layer || !slot.layerKnown || layersChanged) {
+    if (layer != slot.layer || layersChanged) {
         ReadLayer(slot, layer);
     }
     const PhysicsBody* body = c.AttachedBody();  // kept by the collider: cheap
@@ -454,25 +484,40 @@ void PhysicsWorld::SyncSlots(bool stepping) {
     for (size_t i = 0; i < count; ++i) {
         Slot& slot = slots_[i];
         bool reshaped = false;
-        const bool takesPart = SyncSlot(i, layersChanged, reshaped);
-        if (takesPart && slot.continuous) {
-            anyContinuous = true;
-            continuousSlots_.push_back(static_cast<int>(i));
-        }
-        // The broad phase must see everything a sweep passes, not only where it ends.
-        bool sweeps = false;
-        if (takesPart && stepping) {
-            // Only a continuous collider sweeps and keeps where the step leaves it.
-            if (slot.continuous) {
-                const glm::vec3 centre = slot.shape.Center();
-                slot.sweep = slot.hasStart ? centre - slot.start : glm::vec3(0.0f);
-                slot.last = centre;
-                sweeps = slot.sweep != glm::vec3(0.0f);
-            } else {
-                slot.sweep = glm::vec3(0.0f);
+        if (!SyncSlot(i, layersChanged, reshaped)) {
+            // A slot left empty: its box goes at the first sync after it left.
+            if (placed_[i].live != 0 || placed_[i].swept) {
+                PlaceInBroadPhase(i, false, false);
             }
+            continue;
+        }
+        if (!slot.continuous) {
+            // A box that only a sweep could have moved stays where it was placed: a slot that
+            // stopped being continuous was placed again as it was read.
+            if (stepping && !slot.sweepCleared) {
+                slot.sweep = glm::vec3(0.0f);
+                slot.hasStart = false;
+                slot.hasLast = false;
+                slot.sweepCleared = true;
+            }
+            if (reshaped || placed_[i].swept) {
+                PlaceInBroadPhase(i, reshaped, false);
+            }
+            continue;
+        }
+        anyContinuous = true;
+        continuousSlots_.push_back(static_cast<int>(i));
+        // The broad phase must see everything a sweep passes, not only where it ends; only a
+        // continuous collider sweeps and keeps where the step leaves it.
+        bool sweeps = false;
+        if (stepping) {
+            const glm::vec3 centre = slot.shape.Center();
+            slot.sweep = slot.hasStart ? centre - slot.start : glm::vec3(0.0f);
+            slot.last = centre;
+            sweeps = slot.sweep != glm::vec3(0.0f);
             slot.hasStart = false;
-            slot.hasLast = slot.continuous;
+            slot.hasLast = true;
+            slot.sweepCleared = false;
         }
         PlaceInBroadPhase(i, reshaped, sweeps);
     }
@@ -505,7 +550,6 @@ void PhysicsWorld::Reshape(size_t i, uint64_t stamp) {
 
 void PhysicsWorld::ReadLayer(Slot& slot, int layer) {
     slot.layer = layer;
-    slot.layerKnown = true;
     slot.layerBit = layer >= 0 && layer < PhysicsLayers::kCount ? 1u << layer : 0u;
     slot.touchesLayers = PhysicsLayers::CollisionMaskOf(layer);
 }

@@ -142,16 +142,19 @@ private:
         const SceneObject* bodyOwner = nullptr;
         // The stamp the shape was placed at (0: not yet): an unmoved collider keeps it.
         uint64_t shapeStamp = 0;
-        int layer = 0;
+        // The layer layerBit and touchesLayers were read for (none yet: a layer no object has).
+        int layer = std::numeric_limits<int>::min();
         uint32_t layerBit = 0;
         uint32_t touchesLayers = 0;  // the layers the collision matrix lets it touch
-        bool layerKnown = false;     // layer, layerBit and touchesLayers read
         bool trigger = false;
         // Continuous colliders: where the volume's centre stood when the step began, the
         // motion of this step, and where the last step left it.
         bool continuous = false;
         bool hasStart = false;
         bool hasLast = false;
+        // sweep is zero and hasStart and hasLast false, as a step leaves a slot that does not
+        // sweep: the next step need not write them again.
+        bool sweepCleared = true;
         glm::vec3 sweep{0.0f};
         CollisionShape shape;
         glm::vec3 start{0.0f};
@@ -192,6 +195,8 @@ private:
     const Slot* QueryCandidate(const SweepAndPrune::Entry& e, float zMin, uint32_t mask,
                                TriggerQuery triggers) const;
     void SortFound();
+    // Sorts the found pairs by the last step's order when that sorts them; false otherwise.
+    bool TakeLastOrder();
     // Orders sortKeys_ by the low `bits` of their keys.
     void RadixSortKeys(int bits);
     void BuildContactIndex();
@@ -225,6 +230,9 @@ private:
     std::vector<std::pair<uint64_t, uint32_t>> sortKeys_, sortSpare_;
     std::vector<uint64_t> packedKeys_;  // pair key and position in one word, when they fit
     std::vector<Contact> sorted_;
+    // Where each contact of the last sorted list stood among the pairs as found (empty when
+    // that order is not known).
+    std::vector<uint32_t> lastOrder_;
     std::vector<Contact> scratch_;
     std::vector<uint32_t> enteredBuffer_, stayedBuffer_;
     std::vector<Contact> exitedBuffer_;

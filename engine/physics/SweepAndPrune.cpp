@@ -35,10 +35,12 @@ void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8
     where_.assign(slots, kAbsent);
     arriving_.clear();
     anyLeft_ = false;
+    placedAny_ = false;
     SortAndMeasure(false);
 }
 
 void SweepAndPrune::Place(uint32_t slot, const Bounds& box, uint8_t live) {
+    placedAny_ = true;
     if (slot >= where_.size()) {
         where_.resize(slot + 1, kAbsent);
     }
@@ -57,6 +59,11 @@ void SweepAndPrune::Place(uint32_t slot, const Bounds& box, uint8_t live) {
 }
 
 void SweepAndPrune::Refresh() {
+    // Nothing placed since the last order was made: it and the longest entry stand.
+    if (!placedAny_) {
+        return;
+    }
+    placedAny_ = false;
     const bool placesKept = !anyLeft_ && arriving_.empty();
     if (anyLeft_) {
         std::erase_if(entries_, [](const Entry& e) { return e.flags == 0; });

@@ -80,6 +80,7 @@ private:
     std::vector<uint32_t> where_;
     std::vector<Entry> arriving_;  // placed slots that had no entry
     bool anyLeft_ = false;         // a placed slot left: its entry's flags are 0
+    bool placedAny_ = false;       // a slot was placed since the last Refresh or Update
     float maxLengthZ_ = 0.0f;
 };
 

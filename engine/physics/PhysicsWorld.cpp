@@ -431,8 +431,7 @@ void PhysicsWorld::CaptureSweepStart(Slot& slot) {
     slot.sweepCleared = false;
 }
 
-inline bool PhysicsWorld::SyncSlot(size_t i, bool layersChanged, bool& reshaped) {
-    Slot& slot = slots_[i];
+inline bool PhysicsWorld::SyncSlot(Slot& slot, size_t i, bool layersChanged, bool& reshaped) {
     if (slot.collider == nullptr) {
         return false;  // its live value was cleared as it left
     }
@@ -480,13 +479,16 @@ void PhysicsWorld::SyncSlots(bool stepping) {
     const bool layersChanged = TakeLayerMatrix();
     bool anyContinuous = false;
     continuousSlots_.clear();
-    const size_t count = slots_.size();  // reading colliders adds none
+    // Reading colliders adds none and removes none, so the lists stay where they are.
+    const size_t count = slots_.size();
+    Slot* const slots = slots_.data();
+    const Placed* const placed = placed_.data();
     for (size_t i = 0; i < count; ++i) {
-        Slot& slot = slots_[i];
+        Slot& slot = slots[i];
         bool reshaped = false;
-        if (!SyncSlot(i, layersChanged, reshaped)) {
+        if (!SyncSlot(slot, i, layersChanged, reshaped)) {
             // A slot left empty: its box goes at the first sync after it left.
-            if (placed_[i].live != 0 || placed_[i].swept) {
+            if (placed[i].live != 0 || placed[i].swept) {
                 PlaceInBroadPhase(i, false, false);
             }
             continue;
@@ -494,13 +496,19 @@ void PhysicsWorld::SyncSlots(bool stepping) {
         if (!slot.continuous) {
             // A box that only a sweep could have moved stays where it was placed: a slot that
             // stopped being continuous was placed again as it was read.
-            if (stepping && !slot.sweepCleared) {
-                slot.sweep = glm::vec3(0.0f);
-                slot.hasStart = false;
-                slot.hasLast = false;
-                slot.sweepCleared = true;
+            if (stepping) {
+                // Continuous is read with the shape, so a shape kept since the last step did
+                // not sweep then either.
+                slot.heldStill = slot.shapeStamp == slot.stepStamp;
+                slot.stepStamp = slot.shapeStamp;
+                if (!slot.sweepCleared) {
+                    slot.sweep = glm::vec3(0.0f);
+                    slot.hasStart = false;
+                    slot.hasLast = false;
+                    slot.sweepCleared = true;
+                }
             }
-            if (reshaped || placed_[i].swept) {
+            if (reshaped || placed[i].swept) {
                 PlaceInBroadPhase(i, reshaped, false);
             }
             continue;
@@ -511,6 +519,8 @@ void PhysicsWorld::SyncSlots(bool stepping) {
         // continuous collider sweeps and keeps where the step leaves it.
         bool sweeps = false;
         if (stepping) {
+            slot.heldStill = false;
+            slot.stepStamp = slot.shapeStamp;
             const glm::vec3 centre = slot.shape.Center();
             slot.sweep = slot.hasStart ? centre - slot.start : glm::vec3(0.0f);
             slot.last = centre;
@@ -560,7 +570,7 @@ void PhysicsWorld::SyncStaleSlots() {
     // The layer masks matter only to a step's pairs, which read every slot first.
     for (const int i : staleSlots_) {
         bool reshaped = false;
-        if (SyncSlot(static_cast<size_t>(i), false, reshaped) && slots_[i].continuous) {
+        if (SyncSlot(slots_[i], static_cast<size_t>(i), false, reshaped) && slots_[i].continuous) {
             anyContinuous_ = true;
             continuousSlots_.push_back(i);
         }
@@ -596,6 +606,22 @@ bool PhysicsWorld::Pairs(const Slot& a, const Slot& b) const {
         return false;
     }
     return (a.touchesLayers & b.layerBit) != 0;
+}
+
+inline bool PhysicsWorld::StillTouching(const Slot& a, const Slot& b) const {
+    // Two balls cost less to test than to look up. Other shapes that both stood still since
+    // the last step touch now if they touched then: the same volumes, met without a sweep
+    // then (a contact found by a sweep needs a slot that swept) and now. The list holds the
+    // last step's contacts until this step's replace them.
+    const bool balls = a.shape.GetKind() == CollisionShape::Kind::Sphere &&
+                       b.shape.GetKind() == CollisionShape::Kind::Sphere;
+    if (!balls && a.heldStill && b.heldStill) {
+        const uint64_t ia = a.collider->id_, ib = b.collider->id_;
+        if (Holds(Contact{std::min(ia, ib), std::max(ia, ib), nullptr, nullptr})) {
+            return true;
+        }
+    }
+    return a.shape.Overlaps(b.shape);
 }
 
 void PhysicsWorld::DeliverTo(SceneObject& target, Kind kind, uint8_t hook, Collider& other) {
@@ -674,7 +700,7 @@ void PhysicsWorld::Step(float dt) {
             float toi = 1.0f;
             const glm::vec3 motion = a.sweep - b.sweep;
             if (motion == glm::vec3(0.0f)) {
-                if (!a.shape.Overlaps(b.shape)) {
+                if (!StillTouching(a, b)) {
                     return;
                 }
             } else if (SweptOverlap(a.shape, motion, b.shape, toi)) {

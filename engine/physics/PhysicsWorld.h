@@ -142,6 +142,10 @@ private:
         const SceneObject* bodyOwner = nullptr;
         // The stamp the shape was placed at (0: not yet): an unmoved collider keeps it.
         uint64_t shapeStamp = 0;
+        // The shape's stamp at the last step, and whether this step meets the very shape that
+        // step met without a sweep: a contact of two such slots still holds.
+        uint64_t stepStamp = 0;
+        bool heldStill = false;
         // The layer layerBit and touchesLayers were read for (none yet: a layer no object has).
         int layer = std::numeric_limits<int>::min();
         uint32_t layerBit = 0;
@@ -178,7 +182,7 @@ private:
     void CaptureSweepStart(Slot& slot);
     void SyncSlots(bool stepping);
     // Reads one collider's placement and settings into its slot; false for an empty slot.
-    bool SyncSlot(size_t i, bool layersChanged, bool& reshaped);
+    bool SyncSlot(Slot& slot, size_t i, bool layersChanged, bool& reshaped);
     // Places slot i's volume from its collider now and reads its settings.
     void Reshape(size_t i, uint64_t stamp);
     static void ReadLayer(Slot& slot, int layer);
@@ -191,6 +195,8 @@ private:
               uint32_t mask, TriggerQuery triggers, bool nearestOnly,
               std::vector<RaycastHit>& hits);
     bool Pairs(const Slot& a, const Slot& b) const;
+    // Whether the two volumes touch this step (a and b pair, neither sweeps).
+    bool StillTouching(const Slot& a, const Slot& b) const;
     // The entry's slot when a query on mask and triggers should test it, else nullptr.
     const Slot* QueryCandidate(const SweepAndPrune::Entry& e, float zMin, uint32_t mask,
                                TriggerQuery triggers) const;

@@ -3,14 +3,6 @@
 #include <algorithm>
 
 namespace Engine {
-namespace {
-
-SweepAndPrune::Entry MakeEntry(const Bounds& b, uint32_t slot, uint8_t flags) {
-    const glm::vec3 lo = b.Min(), hi = b.Max();
-    return {lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, flags};
-}
-
-}  // namespace
 
 void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8_t> live) {
     const size_t slots = std::min(bounds.size(), live.size());
@@ -39,8 +31,7 @@ void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8
     SortAndMeasure(false);
 }
 
-void SweepAndPrune::Place(uint32_t slot, const Bounds& box, uint8_t live) {
-    placedAny_ = true;
+void SweepAndPrune::PlaceComingOrGoing(uint32_t slot, const Bounds& box, uint8_t live) {
     if (slot >= where_.size()) {
         where_.resize(slot + 1, kAbsent);
     }
@@ -84,29 +75,32 @@ void SweepAndPrune::SortAndMeasure(bool placesKept) {
     // the entries the sort shifts need their place written again.
     float longest = 0.0f;
     const size_t n = entries_.size();
+    Entry* const entries = entries_.data();
+    uint32_t* const where = where_.data();
     for (size_t i = 0; i < n; ++i) {
-        longest = std::max(longest, entries_[i].maxZ - entries_[i].minZ);
-        if (i == 0 || !(entries_[i - 1].minZ > entries_[i].minZ)) {
+        const float minZ = entries[i].minZ;
+        longest = std::max(longest, entries[i].maxZ - minZ);
+        if (i == 0 || !(entries[i - 1].minZ > minZ)) {
             continue;  // in place already
         }
-        Entry e = entries_[i];
+        const Entry e = entries[i];
         size_t j = i;
-        while (j > 0 && entries_[j - 1].minZ > e.minZ) {
-            entries_[j] = entries_[j - 1];
+        while (j > 0 && entries[j - 1].minZ > e.minZ) {
+            entries[j] = entries[j - 1];
             if (placesKept) {
-                where_[entries_[j].slot] = static_cast<uint32_t>(j);
+                where[entries[j].slot] = static_cast<uint32_t>(j);
             }
             --j;
         }
-        entries_[j] = e;
+        entries[j] = e;
         if (placesKept) {
-            where_[e.slot] = static_cast<uint32_t>(j);
+            where[e.slot] = static_cast<uint32_t>(j);
         }
     }
     maxLengthZ_ = longest;
     if (!placesKept) {
         for (size_t i = 0; i < n; ++i) {
-            where_[entries_[i].slot] = static_cast<uint32_t>(i);
+            where[entries[i].slot] = static_cast<uint32_t>(i);
         }
     }
 }

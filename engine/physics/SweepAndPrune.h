@@ -32,7 +32,15 @@ public:
     void Update(std::span<const Bounds> bounds, std::span<const uint8_t> live);
     /// Changes one slot's box before the next Refresh; live 0 takes the slot out. Each slot
     /// at most once between two Refresh calls.
-    void Place(uint32_t slot, const Bounds& box, uint8_t live);
+    void Place(uint32_t slot, const Bounds& box, uint8_t live) {
+        placedAny_ = true;
+        // Inline for a box that moved, most of a step's places.
+        if (live != 0 && slot < where_.size() && where_[slot] != kAbsent) {
+            entries_[where_[slot]] = MakeEntry(box, slot, live);
+            return;
+        }
+        PlaceComingOrGoing(slot, box, live);
+    }
     /// Takes the placed boxes in: kept slots keep their place in the order, slots that came
     /// in follow in the order of their numbers, then the order along z is restored.
     void Refresh();
@@ -70,6 +78,13 @@ public:
 
 private:
     static constexpr uint32_t kAbsent = ~0u;
+
+    static Entry MakeEntry(const Bounds& b, uint32_t slot, uint8_t flags) {
+        const glm::vec3 lo = b.Min(), hi = b.Max();
+        return {lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, flags};
+    }
+    // Place for a slot that comes in or leaves.
+    void PlaceComingOrGoing(uint32_t slot, const Bounds& box, uint8_t live);
 
     // placesKept: no entry came or went since the places were last written.
     void SortAndMeasure(bool placesKept);

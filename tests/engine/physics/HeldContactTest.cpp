@@ -150,87 +150,87 @@ const std::vector<Case>& Cases() {
 
 const Events kHeld{"stay Neighbour", "stay Resting", "stay Crate"};
 
+// A fresh world whose yard has settled: its contacts found and their enters heard.
+struct SettledYard {
+    explicit SettledYard(const std::function<void(Yard&)>& before = {}) {
+        if (before) {
+            before(yard);
+        }
+        driver.RunFrames(3);
+        yard.log->Take();
+    }
+    ~SettledYard() { PhysicsLayers::ResetToDefaults(); }
+
+    // A query between steps, which reads the placements as they stand.
+    void Query() {
+        RaycastHit hit;
+        PhysicsWorld::Of(world).Raycast({0, 10, 5}, {0, -1, 0}, hit);
+    }
+
+    bool layersReset = (PhysicsLayers::ResetToDefaults(), true);
+    World world;
+    bool timed = (world.GetTime().fixedDeltaTime = 0.02f, true);
+    HeadlessDriver driver{world, 0.02f};
+    Yard yard{world};
+};
+
 TEST(HeldContactTest, EveryWayAStillContactEndsIsSeenByTheNextStep) {
     for (const Case& c : Cases()) {
         // A query reads the placements too, before the change or after it; the step must see
         // the change either way.
         for (const bool queryAfter : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (queryAfter ? ", queried after" : ""));
-            PhysicsLayers::ResetToDefaults();
-            World world;
-            world.GetTime().fixedDeltaTime = 0.02f;
-            HeadlessDriver driver{world, 0.02f};
-            Yard yard(world);
-            c.before(yard);
-            driver.RunFrames(3);
-            yard.log->Take();
-            driver.RunFrames(1);
-            ASSERT_EQ(yard.log->Take(), kHeld);
-            RaycastHit hit;
-            PhysicsWorld::Of(world).Raycast({0, 10, 5}, {0, -1, 0}, hit);
+            SettledYard settled(c.before);
+            settled.driver.RunFrames(1);
+            ASSERT_EQ(settled.yard.log->Take(), kHeld);
+            settled.Query();
 
-            c.change(yard);
+            c.change(settled.yard);
             if (queryAfter) {
-                PhysicsWorld::Of(world).Raycast({0, 10, 5}, {0, -1, 0}, hit);
+                settled.Query();
             }
-            driver.RunFrames(1);
+            settled.driver.RunFrames(1);
             // A step's stays come before its exits.
-            EXPECT_EQ(yard.log->Take(), (Events{"stay Neighbour", "stay Resting", "exit Crate"}));
-            driver.RunFrames(1);
-            EXPECT_EQ(yard.log->Take(), (Events{"stay Neighbour", "stay Resting"}));
+            EXPECT_EQ(settled.yard.log->Take(),
+                      (Events{"stay Neighbour", "stay Resting", "exit Crate"}));
+            settled.driver.RunFrames(1);
+            EXPECT_EQ(settled.yard.log->Take(), (Events{"stay Neighbour", "stay Resting"}));
         }
     }
-    PhysicsLayers::ResetToDefaults();
 }
 
-// A change made and undone between two steps, or read by a query and then undone, leaves the
-// contact as it was; one made and undone only after the query is seen as it stands at the step.
+// A move out and back between two steps, whether a query saw the crate out or not, leaves the
+// contact held; a step that finds it out ends it, and the next that finds it back starts anew.
 TEST(HeldContactTest, AMoveOutAndBackBetweenStepsKeepsTheContact) {
-    PhysicsLayers::ResetToDefaults();
-    World world;
-    world.GetTime().fixedDeltaTime = 0.02f;
-    HeadlessDriver driver{world, 0.02f};
-    Yard yard(world);
-    driver.RunFrames(3);
-    yard.log->Take();
-    Transform& crate = yard.crate.GetTransform();
-    RaycastHit hit;
+    SettledYard settled;
+    Transform& crate = settled.yard.crate.GetTransform();
     for (const bool queryBetween : {false, true}) {
         SCOPED_TRACE(queryBetween ? "with a query between" : "without a query");
         crate.SetLocalPosition(Yard::kPastTheEdge);
         if (queryBetween) {
-            PhysicsWorld::Of(world).Raycast({0, 10, 5}, {0, -1, 0}, hit);
+            settled.Query();
         }
         crate.SetLocalPosition({0, 0, 5});
-        driver.RunFrames(1);
-        EXPECT_EQ(yard.log->Take(), kHeld);
+        settled.driver.RunFrames(1);
+        EXPECT_EQ(settled.yard.log->Take(), kHeld);
     }
-    // Away over one step: it leaves, then comes back as a new contact.
     crate.SetLocalPosition(Yard::kPastTheEdge);
-    driver.RunFrames(1);
-    EXPECT_EQ(yard.log->Take(), (Events{"stay Neighbour", "stay Resting", "exit Crate"}));
+    settled.driver.RunFrames(1);
+    EXPECT_EQ(settled.yard.log->Take(), (Events{"stay Neighbour", "stay Resting", "exit Crate"}));
     crate.SetLocalPosition({0, 0, 5});
-    driver.RunFrames(1);
-    EXPECT_EQ(yard.log->Take(), (Events{"enter Crate", "stay Neighbour", "stay Resting"}));
-    PhysicsLayers::ResetToDefaults();
+    settled.driver.RunFrames(1);
+    EXPECT_EQ(settled.yard.log->Take(), (Events{"enter Crate", "stay Neighbour", "stay Resting"}));
 }
 
 // A collider switched off and on again between steps takes part anew: its contact ends with
 // the switch and starts again at the next step, as with shapes tested each step.
 TEST(HeldContactTest, AColliderSwitchedOffAndOnStartsItsContactAgain) {
-    PhysicsLayers::ResetToDefaults();
-    World world;
-    world.GetTime().fixedDeltaTime = 0.02f;
-    HeadlessDriver driver{world, 0.02f};
-    Yard yard(world);
-    driver.RunFrames(3);
-    yard.log->Take();
-    yard.crateCollider->SetEnabled(false);
-    yard.crateCollider->SetEnabled(true);
-    EXPECT_EQ(yard.log->Take(), (Events{"exit Crate"}));
-    driver.RunFrames(1);
-    EXPECT_EQ(yard.log->Take(), (Events{"enter Crate", "stay Neighbour", "stay Resting"}));
-    PhysicsLayers::ResetToDefaults();
+    SettledYard settled;
+    settled.yard.crateCollider->SetEnabled(false);
+    settled.yard.crateCollider->SetEnabled(true);
+    EXPECT_EQ(settled.yard.log->Take(), (Events{"exit Crate"}));
+    settled.driver.RunFrames(1);
+    EXPECT_EQ(settled.yard.log->Take(), (Events{"enter Crate", "stay Neighbour", "stay Resting"}));
 }
 
 }  // namespace

@@ -53,6 +53,24 @@ void BM_PhysicsStep300Bodies50Triggers30Continuous(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep300Bodies50Triggers30Continuous)->Unit(benchmark::kMicrosecond);
 
+// A run's usual mix: most colliders stand still (walls, pick-ups, resting enemies, zones),
+// a few move. 30 moving bodies, 50 triggers and 200 still solids of every shape: the cost of
+// reading the still ones and of the contacts they hold.
+void BM_PhysicsStep30Bodies50Triggers200Still(benchmark::State& state) {
+    Lane lane(30, 50, 200);
+    PhysicsWorld& physics = PhysicsWorld::Of(lane.world);
+    LaneBench::MeasureSteps(
+        state, [&] { physics.Step(kStep); }, [&] { return physics.ContactCount(); },
+        [&](int64_t steps) {
+            if (steps % LaneBench::kTurnEvery == 0) {
+                for (PhysicsBody* body : lane.bodies) {
+                    body->SetVelocity(-body->Velocity());
+                }
+            }
+        });
+}
+BENCHMARK(BM_PhysicsStep30Bodies50Triggers200Still)->Unit(benchmark::kMicrosecond);
+
 // 1,000 ray casts of 5 units in random directions from random points of the lane, against
 // 300 colliders (spheres, turned boxes, capsules).
 void BM_Raycast1000Against300(benchmark::State& state) {

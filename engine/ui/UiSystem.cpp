@@ -236,20 +236,29 @@ void UiSystem::UpdateLayoutIfAsked() {
     walkedSinceStale_ = false;
 }
 
-std::vector<Canvas*> UiSystem::SortedCanvases() const {
-    std::vector<Canvas*> sorting;
+void UiSystem::SortedCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
     for (Canvas* canvas : canvases_) {
         if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
-            sorting.push_back(canvas);
+            out.push_back(canvas);
         }
     }
-    std::stable_sort(sorting.begin(), sorting.end(), [](Canvas* a, Canvas* b) {
+    // A stable insertion sort: the list is short and mostly in order already (canvases register
+    // as they are enabled), and unlike std::stable_sort it needs no buffer.
+    const auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) {
             return a->sortingOrder < b->sortingOrder;
         }
         return a->EnableSerial() < b->EnableSerial();
-    });
-    return sorting;
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* canvas = out[i];
+        size_t j = i;
+        for (; j > 0 && before(canvas, out[j - 1]); --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = canvas;
+    }
 }
 
 namespace {
@@ -339,7 +348,8 @@ void UiSystem::Gather() {
     gatheredGeneration_ = UiGeneration::Current();
     gatherStale_ = false;
     walkedSinceStale_ = false;
-    const std::vector<Canvas*> sorting = SortedCanvases();
+    std::vector<Canvas*>& sorting = gatherSorting_;
+    SortedCanvases(sorting);
     draws_.resize(sorting.size());
     for (size_t i = 0; i < sorting.size(); ++i) {
         CanvasDraw& draw = draws_[i];
@@ -570,24 +580,79 @@ SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
 }
 
 SceneObject* UiSystem::RaycastByWalk(glm::vec2 screenPoint) {
-    const std::vector<Canvas*> sorting = SortedCanvases();
-    CanvasDraw candidates;
-    for (size_t c = sorting.size(); c-- > 0;) {
-        candidates.canvas = sorting[c];
+    // Lists kept between frames; a hit test asked from inside this one (a raycast filter's
+    // callback) walks with lists of its own.
+    std::vector<Canvas*> ownSorting;
+    CanvasDraw ownCandidates;
+    const bool nested = walking_;
+    if (!walkCandidates_) {
+        walkCandidates_ = std::make_unique<CanvasDraw>();
+    }
+    std::vector<Canvas*>& sorting = nested ? ownSorting : walkSorting_;
+    CanvasDraw& candidates = nested ? ownCandidates : *walkCandidates_;
+    walking_ = true;
+    SortedCanvases(sorting);
+    SceneObject* found = nullptr;
+    for (size_t c = sorting.size(); c-- > 0 && found == nullptr;) {
+        Canvas& canvas = *sorting[c];
+        if (!MayHoldTarget(canvas)) {
+            continue;
+        }
+        candidates.canvas = &canvas;
         candidates.entries.clear();
         HitSink sink{*this, candidates, screenPoint, std::nullopt};
-        WalkCanvas(*sorting[c], sink);
+        WalkCanvas(canvas, sink);
         if (candidates.entries.empty()) {
             continue;
         }
         const glm::vec2 canvasPoint = **sink.canvasPoint;
         for (size_t i = candidates.entries.size(); i-- > 0;) {
             if (HitEntry(candidates, candidates.entries[i], screenPoint, canvasPoint)) {
-                return candidates.entries[i].object;
+                found = candidates.entries[i].object;
+                break;
             }
         }
     }
-    return nullptr;
+    walking_ = nested;
+    return found;
+}
+
+bool UiSystem::MayHoldTarget(const Canvas& canvas) const {
+    // The same way down as WalkCanvas and WalkRect, without a rect or a matrix: a graphic that
+    // takes rays, active, on an active object with a rect. A group that blocks rays is left to
+    // the walk, so false means the walk would find no target either.
+    const RectTransform* rt = canvas.Rect();
+    const SceneObject& object = canvas.GetSceneObject();
+    if (rt == nullptr || !object.ActiveInHierarchy()) {
+        return false;
+    }
+    const RectTransform* start = object.GetComponent<RectTransform>();
+    return start != nullptr && MayHoldTarget(*start, true);
+}
+
+bool UiSystem::MayHoldTarget(const RectTransform& rt, bool isStart) const {
+    const RectTransform::UiParts& parts = rt.Parts();
+    if (!isStart && parts.canvas != nullptr && parts.canvas->IsActiveAndEnabled() &&
+        parts.canvas->overrideSorting) {
+        return false;  // walked as a canvas of its own
+    }
+    if (const Graphic* graphic = parts.graphic;
+        graphic != nullptr && graphic->raycastTarget && graphic->IsActiveAndEnabled()) {
+        return true;
+    }
+    const SceneObject& object = rt.GetSceneObject();
+    const size_t n = object.ChildCount();
+    for (size_t i = 0; i < n; ++i) {
+        const SceneObject* child = object.GetChild(i);
+        if (child == nullptr || !child->ActiveInHierarchy()) {
+            continue;
+        }
+        if (const RectTransform* crt = child->GetComponent<RectTransform>();
+            crt != nullptr && MayHoldTarget(*crt, false)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<glm::vec2> UiSystem::ScreenToLocal(const RectTransform& rect,

@@ -120,7 +120,8 @@ private:
     struct ListSink;
     struct HitSink;
 
-    std::vector<Canvas*> SortedCanvases() const;
+    /// The canvases that sort on their own, lower orders first, into out (its storage kept).
+    void SortedCanvases(std::vector<Canvas*>& out) const;
     void Gather();
     template <class Sink>
     void WalkCanvas(Canvas& canvas, Sink& sink);
@@ -129,6 +130,10 @@ private:
                   const glm::mat3& toCanvas, float alpha, bool blocks,
                   const std::optional<PixelRect>& clip, bool isStart);
     SceneObject* RaycastByWalk(glm::vec2 screenPoint);
+    /// Whether a walk of the canvas could meet a raycast target: false lets a hit test pass a
+    /// canvas of labels without mapping every rect.
+    bool MayHoldTarget(const Canvas& canvas) const;
+    bool MayHoldTarget(const RectTransform& rt, bool isStart) const;
     bool HitEntry(const CanvasDraw& canvas, const Entry& entry, glm::vec2 screenPoint,
                   glm::vec2 canvasPoint) const;
     void EnsureGathered();
@@ -144,6 +149,12 @@ private:
     glm::ivec2 screen_{1080, 1920};
     std::vector<Canvas*> canvases_;
     std::vector<CanvasDraw> draws_;
+    // Kept between frames so that a hit test or a gather allocates nothing once warm; a hit test
+    // run from inside another (a raycast filter asking) takes lists of its own.
+    std::vector<Canvas*> gatherSorting_;
+    std::vector<Canvas*> walkSorting_;
+    std::unique_ptr<CanvasDraw> walkCandidates_;
+    bool walking_ = false;
     std::vector<PointerTrack> pointers_;
     struct FocusState;
     std::unique_ptr<FocusState> focus_;

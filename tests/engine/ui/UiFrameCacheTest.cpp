@@ -209,6 +209,61 @@ TEST_F(UiFrameCacheTest, AHitTestRightAfterALayoutFindsWhatTheDrawListFinds) {
     }
 }
 
+// A hit test keeps its lists (the canvases in order, the candidates) from one test to the next
+// and passes over canvases with nothing to hit: each change between two tests at one point is
+// seen by both the walk (the first test after a layout) and the draw list (the next).
+TEST_F(UiFrameCacheTest, AHitTestAtOnePointFollowsEachChangeSinceTheLast) {
+    SceneObject& backdrop = MakeImage("backdrop", nullptr, {0, 0}, {400, 400}).GetSceneObject();
+    Canvas& above = MakeSortingCanvasWithImage(*canvasObject_);
+    SceneObject& aboveImage = *above.GetSceneObject().FindChild("image");
+    above.GetSceneObject().SetActive(false);
+    SceneObject& labels = world_.CreateObject("labels");
+    Canvas& labelCanvas = labels.AddComponent<Canvas>();
+    labelCanvas.sortingOrder = 10;
+    SceneObject& words = world_.CreateObject("words", &labels);
+    Image& wordsImage = words.AddComponent<Image>();
+    wordsImage.raycastTarget = false;
+    words.GetComponent<RectTransform>()->SetSizeDelta({100, 100});
+    SceneObject& nested = world_.CreateObject("nested", &labels);
+    Canvas& nestedCanvas = nested.AddComponent<Canvas>();
+    nestedCanvas.overrideSorting = true;
+    nestedCanvas.sortingOrder = 20;
+    SceneObject& finger = world_.CreateObject("finger", &nested);
+    finger.AddComponent<Image>();
+    finger.GetComponent<RectTransform>()->SetSizeDelta({100, 100});
+    finger.GetComponent<RectTransform>()->SetAnchoredPosition({400, 0});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        SceneObject* hit;
+    };
+    const Step steps[] = {
+        {"nothing above the backdrop", [] {}, &backdrop},
+        {"a canvas above is enabled", [&] { above.GetSceneObject().SetActive(true); }, &aboveImage},
+        {"its order drops below the screen's", [&] { above.sortingOrder = -1; }, &backdrop},
+        {"its order rises again", [&] { above.sortingOrder = 5; }, &aboveImage},
+        {"a canvas of labels gains a target", [&] { wordsImage.raycastTarget = true; }, &words},
+        {"a target nested in a canvas without one moves under the point",
+         [&] {
+             wordsImage.raycastTarget = false;
+             finger.GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+         },
+         &finger},
+        {"it moves away again",
+         [&] {
+             finger.GetComponent<RectTransform>()->SetAnchoredPosition({400, 0});
+         },
+         &aboveImage},
+        {"the canvas above is disabled", [&] { above.SetEnabled(false); }, &backdrop},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(HitAt({0, 0}), step.hit) << step.what << " (walked)";
+        EXPECT_EQ(ui_.Raycast(Screen({0, 0})), step.hit) << step.what << " (listed)";
+    }
+}
+
 TEST_F(UiFrameCacheTest, TheFittedScaleFollowsEachOfItsInputs) {
     struct Case {
         const char* change;

@@ -72,8 +72,9 @@ void ScreenLook::Walk(Engine::SceneObject& object, std::vector<std::size_t>& unl
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Engine::Component* component = object.ComponentAt(i);
         if (auto* button = Engine::detail::CastComponent<Engine::Button>(component)) {
-            const auto* rect = object.GetComponent<Engine::RectTransform>();
-            if (button->IsInteractable() && rect != nullptr) {
+            // Whether it is interactable is asked only of a button looked for (it climbs the
+            // groups above): a button's label does not depend on the others'.
+            if (const auto* rect = object.GetComponent<Engine::RectTransform>()) {
                 unlabelled.push_back(candidates_.size());
                 candidates_.push_back({button, rect});
             }
@@ -99,6 +100,9 @@ void ScreenLook::Walk(Engine::SceneObject& object, std::vector<std::size_t>& unl
 }
 
 bool ScreenLook::Reaches(Candidate& candidate) {
+    if (candidate.reach == Reach::Untested && !candidate.button->IsInteractable()) {
+        candidate.reach = Reach::Locked;
+    }
     if (candidate.reach == Reach::Untested) {
         const std::optional<glm::vec2> centre =
             ui_->LocalToScreen(*candidate.rect, candidate.rect->GetRect().center());

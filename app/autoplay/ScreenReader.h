@@ -42,8 +42,8 @@ struct SeenDialog {
 
 /// One look at the screen, good for the frame it was taken in (it keeps pointers). One walk of
 /// the active root canvases, on the first question that needs it, gathers the buttons that could
-/// take a press (active, interactable, with a rect) with their labels, and the texts shown. Whether
-/// a press at a button's centre reaches it (nothing covers it) is asked of the UI only when that
+/// take a press (active, with a rect) with their labels, and the texts shown. Whether a press at
+/// a button's centre reaches it (it is interactable and nothing covers it) is asked only when that
 /// button is looked for, once: the UI's hit test is what a look costs, and a screen where nothing
 /// wanted shows needs none. Read fresh each frame: the pointers live only for it (Retake starts
 /// a new look in the same lists, so a player glancing every few frames allocates nothing).
@@ -69,7 +69,7 @@ public:
     const std::vector<SeenDialog>& Dialogs();
 
 private:
-    enum class Reach { Untested, Reached, Covered };
+    enum class Reach { Untested, Reached, Covered, Locked };
     struct Candidate {
         Engine::Button* button = nullptr;
         const Engine::RectTransform* rect = nullptr;

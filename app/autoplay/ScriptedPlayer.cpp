@@ -636,7 +636,8 @@ void ScriptedPlayer::Steer() {
         target, view.hero.x, glm::vec2(ui->ScreenSize()), pointer_->Held(), pointer_->Position());
     switch (step.kind) {
         case Steering::PointerStep::Kind::PressAt:
-            if (!ui->IsPointerOverUi(step.at)) {
+            // The press comes in the next frame's input step, which takes this answer.
+            if (ui->RaycastBeforePress(step.at) == nullptr) {
                 pointer_->Press(step.at);
             }
             return;

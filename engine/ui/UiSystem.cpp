@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -99,12 +100,26 @@ struct UiSystem::FocusState {
     Ref<InputField> field;
 };
 
+struct UiSystem::KeptHit {
+    bool valid = false;
+    glm::vec2 point{0.0f};
+    Ref<SceneObject> hit;
+    bool hadHit = false;
+    int64_t frame = 0;
+    uint64_t marks = 0;
+    uint64_t generation = 0;
+    uint64_t parenting = 0;
+    glm::ivec2 screen{0};
+    const PerspectiveCamera* camera = nullptr;
+};
+
 UiSystem::UiSystem(World& world, Input& input, FontLibrary& fonts, SpriteLibrary& sprites)
     : world_(world),
       input_(input),
       fonts_(fonts),
       sprites_(sprites),
-      focus_(std::make_unique<FocusState>()) {
+      focus_(std::make_unique<FocusState>()),
+      kept_(std::make_unique<KeptHit>()) {
     world_.Systems().Install<UiSystem>(*this);
 }
 
@@ -188,6 +203,7 @@ void UiSystem::UpdateLayout() {
     // Taken before the layout: a mark it leaves behind (a fit that resized a root) asks for
     // the next one, as the marks its rebuilds make do not (they are not counted).
     layoutAsked_ = false;
+    kept_->valid = false;
     laidOutMarks_ = RectTransform::LayoutMarks();
     laidOutGeneration_ = UiGeneration::Current();
     laidOutParenting_ = ParentingRevision::Current();
@@ -445,6 +461,12 @@ void UiSystem::WalkRect(RectTransform& rt, const Rect& r, const Canvas& canvas, 
         if (crt == nullptr) {
             continue;
         }
+        // A hit test needs no rect or matrix for a branch without a raycast target.
+        if constexpr (std::is_same_v<Sink, HitSink>) {
+            if (!MayHoldTarget(*crt, false)) {
+                continue;
+            }
+        }
         // The child's parent rect is rt, whose rectangle is at hand.
         WalkRect(*crt, crt->RectWithin(&r), canvas, sink,
                  toCanvas * crt->LocalToParentMatrixWithin(&r), alpha, blocks, clip, false);
@@ -579,6 +601,33 @@ SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
     return nullptr;
 }
 
+SceneObject* UiSystem::RaycastBeforePress(glm::vec2 screenPoint) {
+    SceneObject* hit = Raycast(screenPoint);
+    KeptHit& kept = *kept_;
+    // Only between frames: inside one, whatever runs after the call may change the answer.
+    kept.valid = !world_.InFrame();
+    kept.point = screenPoint;
+    kept.hit = hit;
+    kept.hadHit = hit != nullptr;
+    kept.frame = world_.GetTime().frameCount;
+    kept.marks = RectTransform::LayoutMarks();
+    kept.generation = UiGeneration::Current();
+    kept.parenting = ParentingRevision::Current();
+    kept.screen = screen_;
+    kept.camera = camera_;
+    return hit;
+}
+
+bool UiSystem::KeptHitHolds(glm::vec2 screenPoint) const {
+    const KeptHit& kept = *kept_;
+    return kept.valid && kept.point == screenPoint &&
+           world_.GetTime().frameCount == kept.frame + 1 &&
+           kept.marks == RectTransform::LayoutMarks() &&
+           kept.generation == UiGeneration::Current() &&
+           kept.parenting == ParentingRevision::Current() && kept.screen == screen_ &&
+           kept.camera == camera_ && (!kept.hadHit || kept.hit.Get() != nullptr);
+}
+
 SceneObject* UiSystem::RaycastByWalk(glm::vec2 screenPoint) {
     // Lists kept between frames; a hit test asked from inside this one (a raycast filter's
     // callback) walks with lists of its own.
@@ -693,19 +742,33 @@ void UiSystem::ProcessInput() {
         switch (e.type) {
             case InputEvent::Type::PointerDown:
             case InputEvent::Type::PointerUp:
-            case InputEvent::Type::PointerMove:
+            case InputEvent::Type::PointerMove: {
+                // A move of a pointer not held reaches no handler; any other event may run
+                // handlers that change what a kept answer said.
+                const bool quiet =
+                    e.type == InputEvent::Type::PointerMove &&
+                    std::none_of(pointers_.begin(), pointers_.end(), [&](const PointerTrack& t) {
+                        return t.id == e.pointerId && t.held;
+                    });
                 HandlePointer(e);
+                if (!quiet) {
+                    kept_->valid = false;
+                }
                 break;
+            }
             case InputEvent::Type::ApplicationPause:
+                kept_->valid = false;
                 world_.SendApplicationPause(e.on);
                 break;
             case InputEvent::Type::ApplicationFocus:
+                kept_->valid = false;
                 world_.SendApplicationFocus(e.on);
                 break;
             default:
                 break;
         }
     }
+    kept_->valid = false;
     HandleKeys();
 }
 
@@ -728,7 +791,8 @@ void UiSystem::HandlePointer(const InputEvent& e) {
         t.held = true;
         t.pressPosition = e.position;
         t.lastPosition = e.position;
-        SceneObject* hit = Raycast(e.position);
+        SceneObject* hit = KeptHitHolds(e.position) ? kept_->hit.Get() : Raycast(e.position);
+        kept_->valid = false;
         t.pressed = hit;
         // A press anywhere but on the focused field ends its editing.
         InputField* field = nullptr;

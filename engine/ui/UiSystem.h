@@ -83,6 +83,14 @@ public:
 
     /// The object of the topmost raycast target at a screen point (y up), or nullptr.
     SceneObject* Raycast(glm::vec2 screenPoint);
+    /// Raycast for a hand about to press at a screen point between frames: the answer is kept
+    /// for a press at exactly this point in the next frame's input step, which takes it instead
+    /// of testing again while nothing that could change it has happened since (a layout, a rect
+    /// marked, a UI component made or destroyed, a parent changed, the screen or camera changed,
+    /// an earlier event of that step handled, the object gone). A change made between the call
+    /// and that frame that marks none of these (a raycast flag or a group's field set by hand)
+    /// would not be seen: call it last before the frame, as a scripted hand does.
+    SceneObject* RaycastBeforePress(glm::vec2 screenPoint);
     /// Every raycast target's object at a screen point, topmost first.
     std::vector<SceneObject*> RaycastAll(glm::vec2 screenPoint);
     /// Whether a screen point is over any raycast target.
@@ -158,6 +166,10 @@ private:
     std::vector<PointerTrack> pointers_;
     struct FocusState;
     std::unique_ptr<FocusState> focus_;
+    struct KeptHit;
+    std::unique_ptr<KeptHit> kept_;
+    /// The kept answer of RaycastBeforePress for a press at this point, if it still holds.
+    bool KeptHitHolds(glm::vec2 screenPoint) const;
     uint64_t stepId_ = 0;
     uint64_t gatheredGeneration_ = 0;
     bool gatherStale_ = true;        // a layout ran since the draw list was gathered

@@ -28,7 +28,18 @@ bool IsWithin(const Engine::SceneObject* object, const Engine::SceneObject& root
 
 }  // namespace
 
-ScreenLook::ScreenLook(Engine::World& world) : ui_(Engine::UiSystem::For(world)) {}
+ScreenLook::ScreenLook(Engine::World& world) : world_(world), ui_(Engine::UiSystem::For(world)) {}
+
+void ScreenLook::Retake() {
+    ui_ = Engine::UiSystem::For(world_);
+    walked_ = false;
+    buttonsRead_ = false;
+    dialogsRead_ = false;
+    candidates_.clear();
+    texts_.clear();
+    buttons_.clear();
+    dialogs_.clear();
+}
 
 void ScreenLook::EnsureWalked() {
     if (walked_ || ui_ == nullptr) {
@@ -37,10 +48,10 @@ void ScreenLook::EnsureWalked() {
     walked_ = true;
     // All that can show on screen or take a press lies under an active root canvas (nested
     // canvases lie under a root one): no walk of the world's other objects.
-    std::vector<std::size_t> unlabelled;
     for (const Engine::Canvas* canvas : ui_->Canvases()) {
         if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
-            Walk(canvas->GetSceneObject(), unlabelled);
+            unlabelled_.clear();
+            Walk(canvas->GetSceneObject(), unlabelled_);
         }
     }
     static const std::string kNoLabel;
@@ -61,8 +72,9 @@ void ScreenLook::Walk(Engine::SceneObject& object, std::vector<std::size_t>& unl
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Engine::Component* component = object.ComponentAt(i);
         if (auto* button = Engine::detail::CastComponent<Engine::Button>(component)) {
-            const auto* rect = object.GetComponent<Engine::RectTransform>();
-            if (button->IsInteractable() && rect != nullptr) {
+            // Whether it is interactable is asked only of a button looked for (it climbs the
+            // groups above): a button's label does not depend on the others'.
+            if (const auto* rect = object.GetComponent<Engine::RectTransform>()) {
                 unlabelled.push_back(candidates_.size());
                 candidates_.push_back({button, rect});
             }
@@ -88,6 +100,9 @@ void ScreenLook::Walk(Engine::SceneObject& object, std::vector<std::size_t>& unl
 }
 
 bool ScreenLook::Reaches(Candidate& candidate) {
+    if (candidate.reach == Reach::Untested && !candidate.button->IsInteractable()) {
+        candidate.reach = Reach::Locked;
+    }
     if (candidate.reach == Reach::Untested) {
         const std::optional<glm::vec2> centre =
             ui_->LocalToScreen(*candidate.rect, candidate.rect->GetRect().center());
@@ -107,16 +122,16 @@ SeenButton ScreenLook::Seen(const Candidate& candidate) const {
 }
 
 const std::vector<SeenButton>& ScreenLook::Buttons() {
-    if (!buttons_) {
+    if (!buttonsRead_) {
+        buttonsRead_ = true;
         EnsureWalked();
-        buttons_.emplace();
         for (Candidate& candidate : candidates_) {
             if (Reaches(candidate)) {
-                buttons_->push_back(Seen(candidate));
+                buttons_.push_back(Seen(candidate));
             }
         }
     }
-    return *buttons_;
+    return buttons_;
 }
 
 std::optional<SeenButton> ScreenLook::FindByLabel(std::string_view label) {
@@ -144,8 +159,8 @@ bool ScreenLook::ShowsText(std::string_view text) {
 }
 
 const std::vector<SeenDialog>& ScreenLook::Dialogs() {
-    if (!dialogs_) {
-        dialogs_.emplace();
+    if (!dialogsRead_) {
+        dialogsRead_ = true;
         // Every dialog is made under the manager's one canvas: a look there is enough.
         Engine::SceneObject* canvas = Dialog::DialogManager::IsExist()
                                           ? Dialog::DialogManager::Instance()->canvas.Get()
@@ -166,10 +181,10 @@ const std::vector<SeenDialog>& ScreenLook::Dialogs() {
                     seen.buttons.push_back(button.label);
                 }
             }
-            dialogs_->push_back(std::move(seen));
+            dialogs_.push_back(std::move(seen));
         }
     }
-    return *dialogs_;
+    return dialogs_;
 }
 
 std::optional<SeenButton> FindByLabel(const std::vector<SeenButton>& buttons,

@@ -42,13 +42,18 @@ struct SeenDialog {
 
 /// One look at the screen, good for the frame it was taken in (it keeps pointers). One walk of
 /// the active root canvases, on the first question that needs it, gathers the buttons that could
-/// take a press (active, interactable, with a rect) with their labels, and the texts shown. Whether
-/// a press at a button's centre reaches it (nothing covers it) is asked of the UI only when that
+/// take a press (active, with a rect) with their labels, and the texts shown. Whether a press at
+/// a button's centre reaches it (it is interactable and nothing covers it) is asked only when that
 /// button is looked for, once: the UI's hit test is what a look costs, and a screen where nothing
-/// wanted shows needs none. Read fresh each frame: the pointers live only for it.
+/// wanted shows needs none. Read fresh each frame: the pointers live only for it (Retake starts
+/// a new look in the same lists, so a player glancing every few frames allocates nothing).
 class ScreenLook {
 public:
     explicit ScreenLook(Engine::World& world);
+
+    /// Forgets the last look, keeping its lists' storage: the next question reads the screen
+    /// afresh.
+    void Retake();
 
     /// The buttons that are active, interactable and on top at their centre (nothing covers
     /// them), so a press there reaches them, in canvas order (each candidate tested once).
@@ -64,7 +69,7 @@ public:
     const std::vector<SeenDialog>& Dialogs();
 
 private:
-    enum class Reach { Untested, Reached, Covered };
+    enum class Reach { Untested, Reached, Covered, Locked };
     struct Candidate {
         Engine::Button* button = nullptr;
         const Engine::RectTransform* rect = nullptr;
@@ -80,12 +85,17 @@ private:
     bool Reaches(Candidate& candidate);
     SeenButton Seen(const Candidate& candidate) const;
 
+    Engine::World& world_;
     Engine::UiSystem* ui_ = nullptr;
     bool walked_ = false;
+    bool buttonsRead_ = false;
+    bool dialogsRead_ = false;
     std::vector<Candidate> candidates_;
     std::vector<const Engine::Text*> texts_;
-    std::optional<std::vector<SeenButton>> buttons_;
-    std::optional<std::vector<SeenDialog>> dialogs_;
+    // Buttons waiting for a label while the walk is below them.
+    std::vector<std::size_t> unlabelled_;
+    std::vector<SeenButton> buttons_;
+    std::vector<SeenDialog> dialogs_;
 };
 
 }  // namespace Quarn::Autoplay

@@ -126,6 +126,7 @@ ScriptedPlayer::ScriptedPlayer(Engine::World& world, Main::DisplayStack& display
       options_(std::move(options)),
       pointer_(
           std::make_unique<SdlPointer>(display.Backend().Window(), display.Backend().OutputSize())),
+      look_(world),
       aimingToDie_(false) {}
 
 ScriptedPlayer::~ScriptedPlayer() = default;
@@ -221,7 +222,8 @@ void ScriptedPlayer::BeforeFrame() {
         RunFrame();
         return;
     }
-    ScreenLook look(world_);
+    look_.Retake();
+    ScreenLook& look = look_;
     if (HeldByDialog(look)) {
         return;
     }
@@ -263,16 +265,17 @@ void ScriptedPlayer::RunFrame() {
         framesToLook_ = 0;
         return;
     }
-    std::optional<ScreenLook> look;
+    ScreenLook* look = nullptr;
     if (framesToLook_ == 0) {
         framesToLook_ = kRunLookFrames;
-        look.emplace(world_);
+        look_.Retake();
+        look = &look_;
         if (HeldByDialog(*look)) {
             return;
         }
     }
     --framesToLook_;
-    InRunScene(look ? &*look : nullptr);
+    InRunScene(look);
 }
 
 void ScriptedPlayer::InLobby(ScreenLook& look) {
@@ -633,7 +636,8 @@ void ScriptedPlayer::Steer() {
         target, view.hero.x, glm::vec2(ui->ScreenSize()), pointer_->Held(), pointer_->Position());
     switch (step.kind) {
         case Steering::PointerStep::Kind::PressAt:
-            if (!ui->IsPointerOverUi(step.at)) {
+            // The press comes in the next frame's input step, which takes this answer.
+            if (ui->RaycastBeforePress(step.at) == nullptr) {
                 pointer_->Press(step.at);
             }
             return;

@@ -123,6 +123,8 @@ private:
     Main::DisplayStack& display_;
     PlayerOptions options_;
     std::unique_ptr<SdlPointer> pointer_;
+    /// Retaken on each frame the screen is read.
+    ScreenLook look_;
     PlayerReport report_;
     Phase phase_ = Phase::Login;
     std::int64_t phaseFrames_ = 0;

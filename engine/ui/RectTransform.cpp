@@ -353,7 +353,9 @@ void RectTransform::RebuildDirtyLayouts() {
     if (!layoutDirty_) {
         return;
     }
-    std::vector<Ref<RectTransform>> roots;
+    // The list is taken whole (a rebuild may mark again); the one given back last time takes
+    // its place, so that marking and rebuilding every frame allocates nothing once warm.
+    std::vector<Ref<RectTransform>> roots = std::move(spareRoots_);
     roots.swap(dirtyRoots_);
     dirtyListGeneration_ = NextDirtyListGeneration();
     layoutDirty_ = false;
@@ -376,6 +378,8 @@ void RectTransform::RebuildDirtyLayouts() {
             LayoutRebuilder::ForceRebuildLayoutImmediate(*r);
         }
     }
+    roots.clear();
+    spareRoots_ = std::move(roots);
 }
 
 void RectTransform::OnEnable() {

@@ -161,6 +161,7 @@ private:
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     bool layoutDirty_ = true;
     std::vector<Ref<RectTransform>> dirtyRoots_;  // on hierarchy roots only
+    std::vector<Ref<RectTransform>> spareRoots_;  // the list before, kept for its storage
     // Whole panels enable at once, each rect marking its layout root dirty: rather than search
     // a long list each time, a rect remembers which list it joined. A list's generation is
     // unique across all rects and changes whenever the list is emptied.

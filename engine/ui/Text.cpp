@@ -115,11 +115,11 @@ const std::vector<RichTextRun>& Text::Runs() const {
 const std::string& Text::VisibleText() const {
     // Read by whoever looks at the screen, often every few frames: decoded once per change.
     if (!visibleValid_) {
-        std::u32string out;
+        // Run by run into the kept string: no decoded copy of the whole text.
+        visible_.clear();
         for (const RichTextRun& run : Runs()) {
-            out += run.text;
+            RichTextParser::AppendUtf8(run.text, visible_);
         }
-        visible_ = RichTextParser::EncodeUtf8(out);
         visibleValid_ = true;
     }
     return visible_;

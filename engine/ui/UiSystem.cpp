@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -99,12 +100,26 @@ struct UiSystem::FocusState {
     Ref<InputField> field;
 };
 
+struct UiSystem::KeptHit {
+    bool valid = false;
+    glm::vec2 point{0.0f};
+    Ref<SceneObject> hit;
+    bool hadHit = false;
+    int64_t frame = 0;
+    uint64_t marks = 0;
+    uint64_t generation = 0;
+    uint64_t parenting = 0;
+    glm::ivec2 screen{0};
+    const PerspectiveCamera* camera = nullptr;
+};
+
 UiSystem::UiSystem(World& world, Input& input, FontLibrary& fonts, SpriteLibrary& sprites)
     : world_(world),
       input_(input),
       fonts_(fonts),
       sprites_(sprites),
-      focus_(std::make_unique<FocusState>()) {
+      focus_(std::make_unique<FocusState>()),
+      kept_(std::make_unique<KeptHit>()) {
     world_.Systems().Install<UiSystem>(*this);
 }
 
@@ -188,6 +203,7 @@ void UiSystem::UpdateLayout() {
     // Taken before the layout: a mark it leaves behind (a fit that resized a root) asks for
     // the next one, as the marks its rebuilds make do not (they are not counted).
     layoutAsked_ = false;
+    kept_->valid = false;
     laidOutMarks_ = RectTransform::LayoutMarks();
     laidOutGeneration_ = UiGeneration::Current();
     laidOutParenting_ = ParentingRevision::Current();
@@ -236,20 +252,29 @@ void UiSystem::UpdateLayoutIfAsked() {
     walkedSinceStale_ = false;
 }
 
-std::vector<Canvas*> UiSystem::SortedCanvases() const {
-    std::vector<Canvas*> sorting;
+void UiSystem::SortedCanvases(std::vector<Canvas*>& out) const {
+    out.clear();
     for (Canvas* canvas : canvases_) {
         if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
-            sorting.push_back(canvas);
+            out.push_back(canvas);
         }
     }
-    std::stable_sort(sorting.begin(), sorting.end(), [](Canvas* a, Canvas* b) {
+    // A stable insertion sort: the list is short and mostly in order already (canvases register
+    // as they are enabled), and unlike std::stable_sort it needs no buffer.
+    const auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) {
             return a->sortingOrder < b->sortingOrder;
         }
         return a->EnableSerial() < b->EnableSerial();
-    });
-    return sorting;
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* canvas = out[i];
+        size_t j = i;
+        for (; j > 0 && before(canvas, out[j - 1]); --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = canvas;
+    }
 }
 
 namespace {
@@ -339,7 +364,8 @@ void UiSystem::Gather() {
     gatheredGeneration_ = UiGeneration::Current();
     gatherStale_ = false;
     walkedSinceStale_ = false;
-    const std::vector<Canvas*> sorting = SortedCanvases();
+    std::vector<Canvas*>& sorting = gatherSorting_;
+    SortedCanvases(sorting);
     draws_.resize(sorting.size());
     for (size_t i = 0; i < sorting.size(); ++i) {
         CanvasDraw& draw = draws_[i];
@@ -434,6 +460,12 @@ void UiSystem::WalkRect(RectTransform& rt, const Rect& r, const Canvas& canvas, 
         RectTransform* crt = child->GetComponent<RectTransform>();
         if (crt == nullptr) {
             continue;
+        }
+        // A hit test needs no rect or matrix for a branch without a raycast target.
+        if constexpr (std::is_same_v<Sink, HitSink>) {
+            if (!MayHoldTarget(*crt, false)) {
+                continue;
+            }
         }
         // The child's parent rect is rt, whose rectangle is at hand.
         WalkRect(*crt, crt->RectWithin(&r), canvas, sink,
@@ -569,25 +601,107 @@ SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
     return nullptr;
 }
 
+SceneObject* UiSystem::RaycastBeforePress(glm::vec2 screenPoint) {
+    SceneObject* hit = Raycast(screenPoint);
+    KeptHit& kept = *kept_;
+    // Only between frames: inside one, whatever runs after the call may change the answer.
+    kept.valid = !world_.InFrame();
+    kept.point = screenPoint;
+    kept.hit = hit;
+    kept.hadHit = hit != nullptr;
+    kept.frame = world_.GetTime().frameCount;
+    kept.marks = RectTransform::LayoutMarks();
+    kept.generation = UiGeneration::Current();
+    kept.parenting = ParentingRevision::Current();
+    kept.screen = screen_;
+    kept.camera = camera_;
+    return hit;
+}
+
+bool UiSystem::KeptHitHolds(glm::vec2 screenPoint) const {
+    const KeptHit& kept = *kept_;
+    return kept.valid && kept.point == screenPoint &&
+           world_.GetTime().frameCount == kept.frame + 1 &&
+           kept.marks == RectTransform::LayoutMarks() &&
+           kept.generation == UiGeneration::Current() &&
+           kept.parenting == ParentingRevision::Current() && kept.screen == screen_ &&
+           kept.camera == camera_ && (!kept.hadHit || kept.hit.Get() != nullptr);
+}
+
 SceneObject* UiSystem::RaycastByWalk(glm::vec2 screenPoint) {
-    const std::vector<Canvas*> sorting = SortedCanvases();
-    CanvasDraw candidates;
-    for (size_t c = sorting.size(); c-- > 0;) {
-        candidates.canvas = sorting[c];
+    // Lists kept between frames; a hit test asked from inside this one (a raycast filter's
+    // callback) walks with lists of its own.
+    std::vector<Canvas*> ownSorting;
+    CanvasDraw ownCandidates;
+    const bool nested = walking_;
+    if (!walkCandidates_) {
+        walkCandidates_ = std::make_unique<CanvasDraw>();
+    }
+    std::vector<Canvas*>& sorting = nested ? ownSorting : walkSorting_;
+    CanvasDraw& candidates = nested ? ownCandidates : *walkCandidates_;
+    walking_ = true;
+    SortedCanvases(sorting);
+    SceneObject* found = nullptr;
+    for (size_t c = sorting.size(); c-- > 0 && found == nullptr;) {
+        Canvas& canvas = *sorting[c];
+        if (!MayHoldTarget(canvas)) {
+            continue;
+        }
+        candidates.canvas = &canvas;
         candidates.entries.clear();
         HitSink sink{*this, candidates, screenPoint, std::nullopt};
-        WalkCanvas(*sorting[c], sink);
+        WalkCanvas(canvas, sink);
         if (candidates.entries.empty()) {
             continue;
         }
         const glm::vec2 canvasPoint = **sink.canvasPoint;
         for (size_t i = candidates.entries.size(); i-- > 0;) {
             if (HitEntry(candidates, candidates.entries[i], screenPoint, canvasPoint)) {
-                return candidates.entries[i].object;
+                found = candidates.entries[i].object;
+                break;
             }
         }
     }
-    return nullptr;
+    walking_ = nested;
+    return found;
+}
+
+bool UiSystem::MayHoldTarget(const Canvas& canvas) const {
+    // The same way down as WalkCanvas and WalkRect, without a rect or a matrix: a graphic that
+    // takes rays, active, on an active object with a rect. A group that blocks rays is left to
+    // the walk, so false means the walk would find no target either.
+    const RectTransform* rt = canvas.Rect();
+    const SceneObject& object = canvas.GetSceneObject();
+    if (rt == nullptr || !object.ActiveInHierarchy()) {
+        return false;
+    }
+    const RectTransform* start = object.GetComponent<RectTransform>();
+    return start != nullptr && MayHoldTarget(*start, true);
+}
+
+bool UiSystem::MayHoldTarget(const RectTransform& rt, bool isStart) const {
+    const RectTransform::UiParts& parts = rt.Parts();
+    if (!isStart && parts.canvas != nullptr && parts.canvas->IsActiveAndEnabled() &&
+        parts.canvas->overrideSorting) {
+        return false;  // walked as a canvas of its own
+    }
+    if (const Graphic* graphic = parts.graphic;
+        graphic != nullptr && graphic->raycastTarget && graphic->IsActiveAndEnabled()) {
+        return true;
+    }
+    const SceneObject& object = rt.GetSceneObject();
+    const size_t n = object.ChildCount();
+    for (size_t i = 0; i < n; ++i) {
+        const SceneObject* child = object.GetChild(i);
+        if (child == nullptr || !child->ActiveInHierarchy()) {
+            continue;
+        }
+        if (const RectTransform* crt = child->GetComponent<RectTransform>();
+            crt != nullptr && MayHoldTarget(*crt, false)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<glm::vec2> UiSystem::ScreenToLocal(const RectTransform& rect,
@@ -628,19 +742,33 @@ void UiSystem::ProcessInput() {
         switch (e.type) {
             case InputEvent::Type::PointerDown:
             case InputEvent::Type::PointerUp:
-            case InputEvent::Type::PointerMove:
+            case InputEvent::Type::PointerMove: {
+                // A move of a pointer not held reaches no handler; any other event may run
+                // handlers that change what a kept answer said.
+                const bool quiet =
+                    e.type == InputEvent::Type::PointerMove &&
+                    std::none_of(pointers_.begin(), pointers_.end(), [&](const PointerTrack& t) {
+                        return t.id == e.pointerId && t.held;
+                    });
                 HandlePointer(e);
+                if (!quiet) {
+                    kept_->valid = false;
+                }
                 break;
+            }
             case InputEvent::Type::ApplicationPause:
+                kept_->valid = false;
                 world_.SendApplicationPause(e.on);
                 break;
             case InputEvent::Type::ApplicationFocus:
+                kept_->valid = false;
                 world_.SendApplicationFocus(e.on);
                 break;
             default:
                 break;
         }
     }
+    kept_->valid = false;
     HandleKeys();
 }
 
@@ -663,7 +791,8 @@ void UiSystem::HandlePointer(const InputEvent& e) {
         t.held = true;
         t.pressPosition = e.position;
         t.lastPosition = e.position;
-        SceneObject* hit = Raycast(e.position);
+        SceneObject* hit = KeptHitHolds(e.position) ? kept_->hit.Get() : Raycast(e.position);
+        kept_->valid = false;
         t.pressed = hit;
         // A press anywhere but on the focused field ends its editing.
         InputField* field = nullptr;

@@ -83,6 +83,14 @@ public:
 
     /// The object of the topmost raycast target at a screen point (y up), or nullptr.
     SceneObject* Raycast(glm::vec2 screenPoint);
+    /// Raycast for a hand about to press at a screen point between frames: the answer is kept
+    /// for a press at exactly this point in the next frame's input step, which takes it instead
+    /// of testing again while nothing that could change it has happened since (a layout, a rect
+    /// marked, a UI component made or destroyed, a parent changed, the screen or camera changed,
+    /// an earlier event of that step handled, the object gone). A change made between the call
+    /// and that frame that marks none of these (a raycast flag or a group's field set by hand)
+    /// would not be seen: call it last before the frame, as a scripted hand does.
+    SceneObject* RaycastBeforePress(glm::vec2 screenPoint);
     /// Every raycast target's object at a screen point, topmost first.
     std::vector<SceneObject*> RaycastAll(glm::vec2 screenPoint);
     /// Whether a screen point is over any raycast target.
@@ -120,7 +128,8 @@ private:
     struct ListSink;
     struct HitSink;
 
-    std::vector<Canvas*> SortedCanvases() const;
+    /// The canvases that sort on their own, lower orders first, into out (its storage kept).
+    void SortedCanvases(std::vector<Canvas*>& out) const;
     void Gather();
     template <class Sink>
     void WalkCanvas(Canvas& canvas, Sink& sink);
@@ -129,6 +138,10 @@ private:
                   const glm::mat3& toCanvas, float alpha, bool blocks,
                   const std::optional<PixelRect>& clip, bool isStart);
     SceneObject* RaycastByWalk(glm::vec2 screenPoint);
+    /// Whether a walk of the canvas could meet a raycast target: false lets a hit test pass a
+    /// canvas of labels without mapping every rect.
+    bool MayHoldTarget(const Canvas& canvas) const;
+    bool MayHoldTarget(const RectTransform& rt, bool isStart) const;
     bool HitEntry(const CanvasDraw& canvas, const Entry& entry, glm::vec2 screenPoint,
                   glm::vec2 canvasPoint) const;
     void EnsureGathered();
@@ -144,9 +157,19 @@ private:
     glm::ivec2 screen_{1080, 1920};
     std::vector<Canvas*> canvases_;
     std::vector<CanvasDraw> draws_;
+    // Kept between frames so that a hit test or a gather allocates nothing once warm; a hit test
+    // run from inside another (a raycast filter asking) takes lists of its own.
+    std::vector<Canvas*> gatherSorting_;
+    std::vector<Canvas*> walkSorting_;
+    std::unique_ptr<CanvasDraw> walkCandidates_;
+    bool walking_ = false;
     std::vector<PointerTrack> pointers_;
     struct FocusState;
     std::unique_ptr<FocusState> focus_;
+    struct KeptHit;
+    std::unique_ptr<KeptHit> kept_;
+    /// The kept answer of RaycastBeforePress for a press at this point, if it still holds.
+    bool KeptHitHolds(glm::vec2 screenPoint) const;
     uint64_t stepId_ = 0;
     uint64_t gatheredGeneration_ = 0;
     bool gatherStale_ = true;        // a layout ran since the draw list was gathered

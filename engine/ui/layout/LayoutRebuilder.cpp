@@ -27,6 +27,33 @@ void Collect(RectTransform& rect, std::vector<RectTransform*>& preorder) {
     }
 }
 
+// A rebuild's list of rects, from a per-thread free list: rebuilds nest (a controller's hook
+// may force another), so each takes a list of its own, and once warm none allocates.
+class NodeList {
+public:
+    NodeList() {
+        auto& spare = Spare();
+        if (!spare.empty()) {
+            nodes_ = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    NodeList(const NodeList&) = delete;
+    NodeList& operator=(const NodeList&) = delete;
+    ~NodeList() {
+        nodes_.clear();
+        Spare().push_back(std::move(nodes_));
+    }
+    std::vector<RectTransform*>& Get() { return nodes_; }
+
+private:
+    static std::vector<std::vector<RectTransform*>>& Spare() {
+        thread_local std::vector<std::vector<RectTransform*>> spare;
+        return spare;
+    }
+    std::vector<RectTransform*> nodes_;
+};
+
 void Control(const std::vector<RectTransform*>& preorder, bool horizontal) {
     for (RectTransform* rect : preorder) {
         const auto& parts = LayoutParts::Of(*rect);
@@ -65,7 +92,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
     thread_local std::vector<std::pair<ContentSizeFitter*, glm::vec2>> fitters;
     const size_t fitterBase = fitters.size();
     LayoutParts::BeginRebuild();
-    std::vector<RectTransform*> nodes;
+    NodeList list;
+    std::vector<RectTransform*>& nodes = list.Get();
     Collect(rect, nodes);
     for (RectTransform* r : nodes) {
         for (LayoutController* c : LayoutParts::Of(*r).controllers) {

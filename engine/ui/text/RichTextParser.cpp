@@ -380,6 +380,11 @@ std::u32string RichTextParser::DecodeUtf8(std::string_view text) {
 std::string RichTextParser::EncodeUtf8(std::u32string_view text) {
     std::string out;
     out.reserve(text.size());
+    AppendUtf8(text, out);
+    return out;
+}
+
+void RichTextParser::AppendUtf8(std::u32string_view text, std::string& out) {
     for (char32_t cp : text) {
         if (cp < 0x80) {
             out += static_cast<char>(cp);
@@ -397,7 +402,6 @@ std::string RichTextParser::EncodeUtf8(std::u32string_view text) {
             out += static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
-    return out;
 }
 
 std::vector<RichTextRun> RichTextParser::Parse(std::string_view text, float baseSize,

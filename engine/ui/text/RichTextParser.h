@@ -48,6 +48,8 @@ public:
     static std::u32string DecodeUtf8(std::string_view text);
     /// Encodes code points as UTF-8.
     static std::string EncodeUtf8(std::u32string_view text);
+    /// Appends the UTF-8 of text to out (whose storage a caller keeps between texts).
+    static void AppendUtf8(std::u32string_view text, std::string& out);
     /// Text with every recognised tag removed (what the player reads).
     static std::string StripTags(std::string_view text);
 };

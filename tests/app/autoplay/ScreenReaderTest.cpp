@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/input/Input.h"
 #include "engine/ui/widgets/Button.h"
 
@@ -129,6 +131,76 @@ TEST_F(ScreenReaderTest, ALookHoldsItsFrameAndTheNextLookSeesTheScreenAsItIsThen
     EXPECT_FALSE(after.FindByLabel("PLAY").has_value());
     ASSERT_EQ(after.Buttons().size(), 1u);
     EXPECT_EQ(after.Buttons()[0].button, covered);
+}
+
+// The player keeps one look and retakes it on each glance: what changed in between (a label's
+// text, a button made, moved or destroyed, a cover shown) is what the retaken look sees, and
+// nothing of the last look (a destroyed button, a text it read) is read again.
+TEST_F(ScreenReaderTest, ARetakenLookSeesWhatChangedSinceItsLastLook) {
+    Engine::SceneObject& canvasObject = *play->GetSceneObject().Parent();
+    Engine::SceneObject& cover = *canvasObject.FindChild("Cover");
+    Engine::Button* extra = nullptr;
+    ScreenLook look(*world);
+    ASSERT_TRUE(look.FindByLabel("PLAY").has_value());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> labels;  // of the buttons a press reaches, in canvas order
+        std::vector<std::string> shown;   // texts the look must see
+        std::vector<std::string> gone;    // texts it must no longer see
+    };
+    const Step steps[] = {
+        {"the first label changes its text",
+         [&] {
+             play->GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>()->SetText(
+                 "START");
+         },
+         {"START"},
+         {"START"},
+         {"PLAY"}},
+        {"a button is made",
+         [&] {
+             extra = &AddButton(canvasObject, "Extra", {0.0f, 500.0f});
+         },
+         {"START", "Extra"},
+         {"Extra"},
+         {}},
+        {"the cover moves over the first button and off the second",
+         [&] {
+             Ui::Rect(cover).SetAnchoredPosition({-250.0f, 0.0f});
+         },
+         {"Covered", "Extra"},
+         {"START"},
+         {}},
+        {"the made button is destroyed",
+         [&] { extra->GetSceneObject().Destroy(); },
+         {"Covered"},
+         {},
+         {"Extra"}},
+        {"the cover goes", [&] { cover.SetActive(false); }, {"START", "Covered"}, {}, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        driver->RunFrames(1);
+        look.Retake();
+        std::vector<std::string> labels;
+        for (const SeenButton& seen : look.Buttons()) {
+            labels.push_back(seen.label);
+        }
+        EXPECT_EQ(labels, step.labels);
+        for (const std::string& text : step.shown) {
+            EXPECT_TRUE(look.ShowsText(text)) << text;
+        }
+        for (const std::string& text : step.gone) {
+            EXPECT_FALSE(look.ShowsText(text)) << text;
+        }
+        for (const std::string& label : step.labels) {
+            const std::optional<SeenButton> found = look.FindByLabel(label);
+            ASSERT_TRUE(found.has_value()) << label;
+            EXPECT_EQ(found->label, label);
+        }
+    }
 }
 
 // A button's label is the first active text on it or below it, depth first; a button with

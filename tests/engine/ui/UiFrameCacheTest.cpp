@@ -209,6 +209,134 @@ TEST_F(UiFrameCacheTest, AHitTestRightAfterALayoutFindsWhatTheDrawListFinds) {
     }
 }
 
+// A hit test keeps its lists (the canvases in order, the candidates) from one test to the next
+// and passes over canvases with nothing to hit: each change between two tests at one point is
+// seen by both the walk (the first test after a layout) and the draw list (the next).
+TEST_F(UiFrameCacheTest, AHitTestAtOnePointFollowsEachChangeSinceTheLast) {
+    SceneObject& backdrop = MakeImage("backdrop", nullptr, {0, 0}, {400, 400}).GetSceneObject();
+    Canvas& above = MakeSortingCanvasWithImage(*canvasObject_);
+    SceneObject& aboveImage = *above.GetSceneObject().FindChild("image");
+    above.GetSceneObject().SetActive(false);
+    SceneObject& labels = world_.CreateObject("labels");
+    Canvas& labelCanvas = labels.AddComponent<Canvas>();
+    labelCanvas.sortingOrder = 10;
+    SceneObject& words = world_.CreateObject("words", &labels);
+    Image& wordsImage = words.AddComponent<Image>();
+    wordsImage.raycastTarget = false;
+    words.GetComponent<RectTransform>()->SetSizeDelta({100, 100});
+    SceneObject& nested = world_.CreateObject("nested", &labels);
+    Canvas& nestedCanvas = nested.AddComponent<Canvas>();
+    nestedCanvas.overrideSorting = true;
+    nestedCanvas.sortingOrder = 20;
+    SceneObject& finger = world_.CreateObject("finger", &nested);
+    finger.AddComponent<Image>();
+    finger.GetComponent<RectTransform>()->SetSizeDelta({100, 100});
+    finger.GetComponent<RectTransform>()->SetAnchoredPosition({400, 0});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        SceneObject* hit;
+    };
+    const Step steps[] = {
+        {"nothing above the backdrop", [] {}, &backdrop},
+        {"a canvas above is enabled", [&] { above.GetSceneObject().SetActive(true); }, &aboveImage},
+        {"its order drops below the screen's", [&] { above.sortingOrder = -1; }, &backdrop},
+        {"its order rises again", [&] { above.sortingOrder = 5; }, &aboveImage},
+        {"a canvas of labels gains a target", [&] { wordsImage.raycastTarget = true; }, &words},
+        {"a target nested in a canvas without one moves under the point",
+         [&] {
+             wordsImage.raycastTarget = false;
+             finger.GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+         },
+         &finger},
+        {"it moves away again",
+         [&] {
+             finger.GetComponent<RectTransform>()->SetAnchoredPosition({400, 0});
+         },
+         &aboveImage},
+        // Its image then belongs to the screen's canvas, drawn after the backdrop.
+        {"the canvas above is disabled", [&] { above.SetEnabled(false); }, &aboveImage},
+        {"its object is hidden", [&] { above.GetSceneObject().SetActive(false); }, &backdrop},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(HitAt({0, 0}), step.hit) << step.what << " (walked)";
+        EXPECT_EQ(ui_.Raycast(Screen({0, 0})), step.hit) << step.what << " (listed)";
+    }
+}
+
+// Turns an image into a raycast target when the application pauses, as a handler run by an
+// earlier event of the same input step might.
+class TargetOnPause : public Component {
+public:
+    Image* image = nullptr;
+    void OnApplicationPause(bool) override { image->raycastTarget = true; }
+};
+
+// A hand asks what a press will reach between frames and presses in the next frame; that
+// press takes the answer only while nothing could have changed it: each change below puts a
+// button under the finger after the answer said nothing was there, and the tap clicks it.
+TEST_F(UiFrameCacheTest, APressTakesTheAnswerAskedBeforeItOnlyWhileNothingCouldHaveChangedIt) {
+    const glm::vec2 finger{0, 0};
+    struct Case {
+        const char* what;
+        // Sets the button up away from the finger or not taking pointers, then (after the answer)
+        // puts it under the finger.
+        std::function<void(Image&)> before;
+        std::function<void(Image&)> after;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"it moves under the finger",
+         [](Image& i) {
+             i.Rect().SetAnchoredPosition({400, 0});
+         },
+         [](Image& i) {
+             i.Rect().SetAnchoredPosition({0, 0});
+         },
+         true},
+        {"it is shown", [](Image& i) { i.GetSceneObject().SetActive(false); },
+         [](Image& i) { i.GetSceneObject().SetActive(true); }, true},
+        {"it moves under a parent over the finger",
+         [this](Image& i) {
+             i.GetSceneObject().SetParent(&world_.CreateObject("elsewhere"), false);
+         },
+         [this](Image& i) { i.GetSceneObject().SetParent(canvasObject_, false); }, true},
+        {"a frame passes before the press", [](Image& i) { i.raycastTarget = false; },
+         [this](Image& i) {
+             i.raycastTarget = true;
+             Frame();
+         },
+         true},
+        {"an earlier event of the step turns it on", [](Image& i) { i.raycastTarget = false; },
+         [this](Image& i) {
+             i.GetSceneObject().AddComponent<TargetOnPause>().image = &i;
+             Frame();  // the component starts; the answer is asked again after it
+             ASSERT_EQ(ui_.RaycastBeforePress(Screen({0, 0})), nullptr);
+             input_.Queue(InputEvent::Pause(true));
+         },
+         true},
+        // Nothing that marks: the press takes the answer, as documented.
+        {"its raycast flag is set by hand", [](Image& i) { i.raycastTarget = false; },
+         [](Image& i) { i.raycastTarget = true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image& image = MakeImage(c.what, nullptr, {0, 0}, {200, 200});
+        int clicks = 0;
+        image.GetSceneObject().AddComponent<Button>().onClick.Add([&clicks] { ++clicks; });
+        c.before(image);
+        Frame();
+        ASSERT_EQ(ui_.RaycastBeforePress(Screen(finger)), nullptr);
+        c.after(image);
+        Tap(finger);
+        EXPECT_EQ(clicks, c.clicked ? 1 : 0);
+        image.GetSceneObject().Destroy();
+        Frame();
+    }
+}
+
 TEST_F(UiFrameCacheTest, TheFittedScaleFollowsEachOfItsInputs) {
     struct Case {
         const char* change;

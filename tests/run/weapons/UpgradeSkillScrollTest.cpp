@@ -199,17 +199,19 @@ TEST_F(UpgradeSkillScrollTest, TheThunderSwordBonusHoldsOnceDuringItsSkillsBuffs
     auto booster = Booster("ThunderSwordLv7");
     booster->Trigger();
     auto& coef = run->m_PlayerData().Skill_ThunderSwordThunderAtkCoef;
-    Skill::BaseSkillProcess* own = processes.at("ThunderSword").get();
-    Skill::BaseSkillProcess* other = processes.at("MultiSword").get();
+    // Its buffs outlast its cooldown, so that a second cast starts while the first holds.
+    processes.at("ThunderSword")->buffExistTime = kSkillCoolDown + 10.0f;
 
-    hero->OnStartActiveSkill.Invoke(other);
+    GainAndCast("MultiSword");
     EXPECT_FLOAT_EQ(coef.Value(), 1.0f) << "another skill's buffs";
-    hero->OnStartActiveSkill.Invoke(own);
-    hero->OnStartActiveSkill.Invoke(own);
-    EXPECT_FLOAT_EQ(coef.Value(), 1.5f) << "a second start takes the open bonus back first";
-    hero->OnEndActiveSkill.Invoke(other);
+    GainAndCast("ThunderSword");
     EXPECT_FLOAT_EQ(coef.Value(), 1.5f);
-    hero->OnEndActiveSkill.Invoke(own);
+    driver.RunSeconds(5.0);  // the other skill's 4 s are over
+    EXPECT_FLOAT_EQ(coef.Value(), 1.5f);
+    driver.RunSeconds(kSkillCoolDown - 4.0);  // ready again, its first buffs still on
+    Bus::Send<Bus::UseActiveSkill>(std::string("ThunderSword"));
+    EXPECT_FLOAT_EQ(coef.Value(), 1.5f) << "a second start takes the open bonus back first";
+    driver.RunSeconds(10.0);  // the first cast's buffs end
     EXPECT_FLOAT_EQ(coef.Value(), 1.0f);
     EXPECT_EQ(booster->currentAddValue, 0.0f);
 }
@@ -218,10 +220,12 @@ TEST_F(UpgradeSkillScrollTest, TheThunderArrowBonusPerTargetHoldsBetweenCasts) {
     auto booster = Booster("ThunderArrowLv7");
     booster->Trigger();
     auto& bonus = run->m_PlayerData().NormalAtk_ThunderArrowMoreEnemyDmg;
-    Skill::BaseSkillProcess* own = processes.at("ThunderArrow").get();
-    hero->OnEndActiveSkill.Invoke(own);
+    GainAndCast("ThunderArrow");
+    EXPECT_FLOAT_EQ(bonus.Value(), 0.0f);
+    driver.RunSeconds(5.0);  // its 4 s of buffs are over
     EXPECT_FLOAT_EQ(bonus.Value(), 0.5f);
-    hero->OnStartActiveSkill.Invoke(own);
+    driver.RunSeconds(kSkillCoolDown - 4.0);
+    Bus::Send<Bus::UseActiveSkill>(std::string("ThunderArrow"));
     EXPECT_FLOAT_EQ(bonus.Value(), 0.0f);
     EXPECT_TRUE(processes.at("ThunderArrow")->extendData.Buffs.empty()) << "no extra buff";
 }

@@ -34,7 +34,7 @@ protected:
         Framework::SingletonWorld::Set(&world);
         managers.emplace(world);
         run = &managers->Run();
-        // A world without areas: the run's start-up goes through to the hero.
+        // A world without areas, so that the run's start-up goes through to its start.
         run->m_WorldGenerator =
             &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
         run->m_WorldGenerator->gameManager = run;

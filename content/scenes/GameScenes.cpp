@@ -6,25 +6,19 @@
 #include "content/audio/RunAmbience.h"
 #include "content/loading/LoadingObjects.h"
 #include "content/login/LoginScene.h"
-#include "content/run/HeroContent.h"
-#include "content/run/SpeedButtonContent.h"
 #include "content/run/buffs/BuffContent.h"
 #include "content/run/items/ItemContent.h"
-#include "content/run/npc/TrainingEvents.h"
-#include "content/run/pets/PetContent.h"
 #include "content/run/stage/StageContent.h"
-#include "content/run/weapons/ThunderEffectContent.h"
 #include "content/run/world/WorldContent.h"
-#include "content/run_ui/RunPanelTemplates.h"
 #include "content/run_ui/TimedBuffContent.h"
 #include "content/scenes/LobbyScene.h"
+#include "content/scenes/RunSceneManagers.h"
 #include "content/scenes/SaveKeeperWiring.h"
 #include "content/templates/DialogTemplates.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/enemy/anim/AnimStateBehaviours.h"
 #include "creatures/hero/HeroConfig.h"
 #include "economy/ChapterQuestConfigs.h"
-#include "economy/chapterquest/ChapterQuestManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "framework/analytics/AttributionManager.h"
@@ -34,34 +28,13 @@
 #include "framework/dialogs/DialogManager.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/tables/GameDataTables.h"
-#include "run/FileSaveManager.h"
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
-#include "run/buffs/BuffCategoryConfig.h"
-#include "run/buffs/TempBuffManager.h"
-#include "run/feedback/FeedbackManager.h"
-#include "run/feedback/FrameManager.h"
 #include "run/flags/FlagGroupCreator.h"
-#include "run/pets/PetManager.h"
-#include "run/speed/SpeedUpBtnController.h"
-#include "run/stats/DamageStatistic.h"
-#include "run/world/AreaPathRecorder.h"
 #include "run/world/TerrainManager.h"
 #include "run/world/WorldGenerator.h"
-#include "run_ui/UIManager.h"
-#include "scrolls/ScrollManager.h"
 
 namespace Quarn::Content {
-
-namespace {
-
-// A manager of the run on its own object under the run's managers.
-template <class T>
-T& AddManager(Engine::Scene& scene, Engine::SceneObject& parent, const char* name) {
-    return scene.CreateObject(name, &parent).AddComponent<T>();
-}
-
-}  // namespace
 
 void GameScenes::Register(Engine::SceneManager& scenes, const GameSceneSetup& setup) {
     // State machine files name the enemy behaviours; they must be known before any loads.
@@ -122,59 +95,21 @@ void GameScenes::BuildLobby(Engine::Scene& scene) {
 }
 
 void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
-    auto& run = scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
-    run.m_heroConfig = HeroConfigAsset();
-    run.m_buffCategoryConfig = LoadBuffCategoryConfig(scene.GetWorld());
-    run.templates = setup.services.templates;
-    if (setup.services.templates != nullptr) {
-        RegisterPetTemplates(*setup.services.templates);
-    }
-    run.m_HeroNode = &scene.CreateObject("HeroNode");
-    run.m_CastObjNode = &scene.CreateObject("CastObjNode");
-    run.m_EnemyRoot = &scene.CreateObject("EnemyRoot");
-    run.m_HeroNode->GetTransform().SetPosition(run.heroSpawnPos);
+    Game::GameManager& run = BuildRunManager(scene, setup);
     // Every part of the run is handed the run manager that owns it, here where it is made.
     const StageObjects stage =
         BuildStage(scene, setup.services.templates, setup.services.preferences);
     run.m_TerrainManager = stage.terrain;
     AttachHeroToStage(stage, *run.m_HeroNode, &run);
-
-    Engine::SceneObject& managers = scene.CreateObject("RunManagers");
-    auto& path = AddManager<Game::AreaPathRecorder>(scene, managers, "AreaPathRecorder");
-    path.gameManager = &run;
-    run.m_AreaPathRecorder = &path;
-    auto& spawner = AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
-    spawner.gameManager = &run;
-    run.m_MonsterSpawnManager = &spawner;
-    run.m_UIManager = setup.services.templates != nullptr
-                          ? &BuildRunPanels(scene, *setup.services.templates, run.m_HeroNode.Get())
-                          : &AddManager<UI::UIManager>(scene, managers, "UIManager");
-    run.m_FlagManager = &BuildTrainingEvents(scene, run, /*placeContent=*/false);
-    auto& feedback = AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
-    feedback.cameraRoot = stage.cameraRoot;
-    run.m_FeedBackManager = &feedback;
-    auto& scrolls = AddManager<Game::ScrollManager>(scene, managers, "ScrollManager");
-    scrolls.gameManager = &run;
-    run.m_ScrollManager = &scrolls;
-    AuthorThunderEffects(scrolls.Catalogue());
-    run.m_PetManager = &AddManager<Game::PetManager>(scene, managers, "PetManager");
-    BuildSpeedButton(scene).gameManager = &run;
-    AddManager<Game::FrameManager>(scene, managers, "FrameManager");
-    AddManager<Game::TempBuffManager>(scene, managers, "TempBuffManager").gameManager = &run;
-    AddTimedBuffEffects(*run.m_HeroNode, run, setup.services.templates);
-    AddManager<Game::FileSaveManager>(scene, managers, "FileSaveManager").gameManager = &run;
-    AddManager<Game::ChapterQuestManager>(scene, managers, "ChapterQuestManager").gameManager =
-        &run;
-    AddManager<Utility::DamageStatistic>(scene, managers, "DamageStatistic").gameManager = &run;
-    Game::ItemManager* items = BuildItemDrops(scene, &run);
+    const RunManagerObjects managers = BuildRunManagers(scene, run, setup, stage.cameraRoot);
 
     RunWorldSetup worldSetup = GameRunWorldSetup(setup.dataFolder);
     AuthorMapBuffTriggers(worldSetup.areas);
-    worldSetup.spawner = &spawner;
+    worldSetup.spawner = managers.spawner;
     worldSetup.run = &run;
     Game::WorldGenerator& world = BuildRunWorld(scene, worldSetup);
     world.templates = setup.services.templates;
-    world.itemManager = items;
+    world.itemManager = managers.items;
     world.flagGroupCreator = run.m_FlagManager;
     world.enemyRoot = run.m_EnemyRoot;
     world.heroNode = run.m_HeroNode;

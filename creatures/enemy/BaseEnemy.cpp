@@ -17,6 +17,7 @@
 #include "run/RunRandom.h"
 #include "run/stats/DamageStatistic.h"
 #include "run/status/AbnormalStatusManager.h"
+#include "run/status/ConditionIconController.h"
 #include "run/world/WorldGenerator.h"
 
 namespace Quarn::Creature::Enemy {
@@ -148,8 +149,11 @@ void BaseEnemy::DropStrayChildren() {
         return;
     }
     for (Engine::SceneObject* child : self.Children()) {
+        // The status badges are the enemy's own, made when a status first needs one and kept
+        // for reuse in every later life.
         const bool part = std::any_of(templateParts_.begin(), templateParts_.end(),
-                                      [child](const auto& own) { return own.Get() == child; });
+                                      [child](const auto& own) { return own.Get() == child; }) ||
+                          child->GetComponent<Game::ConditionIconController>() != nullptr;
         if (!part) {
             child->Destroy();
         }

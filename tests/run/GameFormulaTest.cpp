@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "run/weapons/BigFlySword.h"
 #include "scrolls/chains/ThunderArrowLv1.h"
 #include "scrolls/chains/ThunderSwordLv1.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -82,11 +84,15 @@ class GameFormulaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        managers.emplace(world);
+        run = &managers->Run();
         enemy = &world.CreateObject("enemy").AddComponent<MarkedEnemy>();
         RunRandom::Seed(7);
     }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
     PlayerData& Sheet() { return run->m_PlayerData(); }
     GameFormula& Formula() { return run->Formula(); }
     template <class T>
@@ -95,6 +101,7 @@ protected:
     }
 
     Engine::World world;
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     MarkedEnemy* enemy = nullptr;
 };
@@ -229,13 +236,14 @@ TEST_F(GameFormulaTest, TwoRunsInOneProcessNeverShareTheirHookLists) {
     // The run is left and the next one starts in the same process, as a return to the lobby and
     // a new game do: the first run's scene is gone, a new run manager takes its place.
     GameManager* first = run;
-    first->GetSceneObject().Destroy();
-    world.Step(1.0f / 60.0f);
-    run = &world.CreateObject("NextGameManager").AddComponent<GameManager>();
+    run = &managers->LoadNextRun();
     ASSERT_NE(run, first);
     ASSERT_EQ(GameManager::Instance(), run);
+    // The load ended the first run's objects with its scene: the next run meets its own.
+    enemy = &world.CreateObject("enemy").AddComponent<MarkedEnemy>();
+    Arrow& nextArrow = Make<Arrow>();
     hooks.calls = 0;
-    EXPECT_EQ(Formula().GetEnemyHurtDmg(&arrow, enemy, true, false, 1.0f), 25)
+    EXPECT_EQ(Formula().GetEnemyHurtDmg(&nextArrow, enemy, true, false, 1.0f), 25)
         << "20 x 1.25: none of the first run's terms";
     EXPECT_FALSE(Formula().GetArrowCrit(enemy)) << "nor its crit chance";
     EXPECT_EQ(hooks.calls, 0) << "the first run's handlers are never called by the second";
@@ -245,8 +253,8 @@ TEST_F(GameFormulaTest, TwoRunsInOneProcessNeverShareTheirHookLists) {
     Hooks second{0.0f, 2.0f, 0.0f};
     Formula().FinalDmgActions.Register(&second, &Hooks::Final);
     GameFormula beside(*run);
-    EXPECT_EQ(beside.GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 20);
-    EXPECT_EQ(Formula().GetEnemyHurtDmg(&arrow, enemy, false, false, 1.0f), 60);
+    EXPECT_EQ(beside.GetEnemyHurtDmg(&nextArrow, enemy, false, false, 1.0f), 20);
+    EXPECT_EQ(Formula().GetEnemyHurtDmg(&nextArrow, enemy, false, false, 1.0f), 60);
 }
 
 TEST_F(GameFormulaTest, OtherFormulasMatchHandComputedValues) {

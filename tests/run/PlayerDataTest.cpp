@@ -11,6 +11,7 @@
 #include "framework/tables/TalentConfig.h"
 #include "run/GameManager.h"
 #include "run/PlayerData.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -244,7 +245,8 @@ struct BuffJournal {
 TEST(GameManagerTest, BuffListenersComeAndGoByTargetAndMethod) {
     Engine::World world;
     Framework::SingletonWorld::Scope scope{world};
-    auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
+    Quarn::Testing::RunManagers managers{world};
+    GameManager& manager = managers.Run();
     EXPECT_EQ(GameManager::Instance(), &manager);
     BuffJournal journal, stranger;
 

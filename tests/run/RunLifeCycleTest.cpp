@@ -25,6 +25,7 @@
 #include "run/speed/SpeedUpBtnController.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -249,9 +250,8 @@ TEST_F(RunLifeCycleTest, ResumeRestoresTheChosenGameSpeedAndPauseStopsTime) {
 TEST_F(RunLifeCycleTest, AStartUpThatFailsIsLoggedAndStillStartsTheRun) {
     StartApp();
     // A run scene without its world: the start-up stops at the world's step.
-    World().GetSceneManager().RegisterScene("PrototypeScene", [](Engine::Scene& scene) {
-        scene.CreateObject("GameManager").AddComponent<GameManager>();
-    });
+    World().GetSceneManager().RegisterScene(
+        "PrototypeScene", [](Engine::Scene& scene) { Quarn::Testing::BuildRunManagers(scene); });
     Engine::LogCapture log;
     Root().PlayGame(GameMode::Normal, 1);
     ASSERT_TRUE(RunUntilScene("PrototypeScene"));

@@ -108,14 +108,21 @@ TEST_F(HazardTest, ASlowingZoneGoneWhileTheHeroStandsInItLeavesNoSlowBehind) {
     Frames(2);
     EXPECT_FLOAT_EQ(mover->speedHorizontal, 1.0f) << "the steering comes back with the zone";
 
-    // Leaving one of two slowing zones lifts the slow; the other writes it again.
+    // Leaving one of two slowing zones lifts the slow; the other writes it again. The first is
+    // its caster's cast object, as the ground processes record theirs: it goes with the
+    // caster's death, which hands the caster back to its pool.
+    const auto config = CreatureTest::MakeEnemyConfig<Caster>(50);
+    Game::BaseEnemy& caster = SpawnFrom(config, glm::vec3(2.0f, 0.0f, 1.0f));
     DOTController& a = MakeZone(glm::vec3(0.0f, 0.0f, 1.0f), 1.0f, true);
+    caster.RecordCastObj(&a.GetSceneObject());
     DOTController& b = MakeZone(glm::vec3(0.0f, 0.0f, 1.0f), 1.0f, true);
     a.Setup(0, 0.0f, -1.0f);
     b.Setup(0, 0.0f, -1.0f);
     Frames(3);
     EXPECT_FLOAT_EQ(mover->speedHorizontal, 0.5f);
-    a.GetSceneObject().SetActive(false);
+    Kill(caster);
+    ASSERT_EQ(spawner->CountKept(*config), 1u) << "the caster is back in its pool";
+    Frames(1);  // its cast objects go at the end of the frame
     EXPECT_FLOAT_EQ(mover->speedHorizontal, 1.0f);
     Frames(2);
     EXPECT_FLOAT_EQ(mover->speedHorizontal, 0.5f) << "the zone still around the hero";

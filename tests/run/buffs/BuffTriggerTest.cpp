@@ -2,6 +2,7 @@
 // buffs are given once, and the trigger goes a second of game time later.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "run/buffs/TempBuffEffectTextDisplayer.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/buffs/TempBuffTriggerDispatcher.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -34,7 +36,8 @@ protected:
         Engine::PhysicsLayers::ResetToDefaults();
         Framework::SingletonWorld::Set(&world);
         world.GetTime().fixedDeltaTime = kStep;
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        managers.emplace(world);
+        run = &managers->Run();
         hero = &MakeBody("Hero");
         hero->AddComponent<BaseHero>().gameManager = run;
         zone = &world.CreateObject("Trigger");
@@ -44,6 +47,7 @@ protected:
         box.SetTrigger(true);
     }
     void TearDown() override {
+        managers.reset();
         Framework::SingletonWorld::Set(nullptr);
         Engine::PhysicsLayers::ResetToDefaults();
     }
@@ -64,6 +68,7 @@ protected:
 
     Engine::World world;
     Engine::HeadlessDriver driver{world, kStep};
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     Engine::SceneObject* hero = nullptr;
     Engine::SceneObject* zone = nullptr;
@@ -124,8 +129,8 @@ TEST_F(BuffTriggerTest, PausedGameKeepsTheSpentTrigger) {
 }
 
 TEST_F(BuffTriggerTest, TimedTriggerGivesTimedBuffsOfItsOwnSource) {
-    auto& buffs = world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>();
-    buffs.gameManager = run;
+    ASSERT_NE(TempBuffManager::Instance(), nullptr) << "the run scene's timed buffs";
+    TempBuffManager& buffs = *TempBuffManager::Instance();
     auto& trigger = zone->AddComponent<TempBuffTriggerDispatcher>();
     trigger.buffData = {{"DefMultiplier", 0.5f, 2.0f}, {"Def", 4.0f, 30.0f}};
     const Engine::Ref<Engine::SceneObject> zoneRef = zone;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/assets/TemplateRegistry.h"
@@ -15,6 +16,7 @@
 #include "run/buffs/TempBuffManager.h"
 #include "run/buffs/TempBuffName.h"
 #include "run/buffs/TempBuffUIContainer.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -23,9 +25,10 @@ class TempBuffEffectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
-        buffs = &world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>();
-        buffs->gameManager = run;
+        managers.emplace(world);
+        run = &managers->Run();
+        buffs = TempBuffManager::Instance();
+        ASSERT_NE(buffs, nullptr) << "the run scene's timed buffs";
         templates.Register("Fx_Shield", [](Engine::SceneObject& root) { root.SetName("Shield"); });
         auto config = std::make_shared<TempBuffConfig>();
         config->buffEffectList = {{"DefMultiplier", "Fx_Shield"}, {"Def", "Fx_Missing"}};
@@ -37,7 +40,10 @@ protected:
         effects->tempBuffRoot = root;
         driver.RunFrames(1);
     }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
 
     Engine::SceneObject* Effect(const std::string& key) const {
         auto found = effects->BuffEffectDict().find(key);
@@ -47,6 +53,7 @@ protected:
     Engine::World world;
     Engine::HeadlessDriver driver{world, 1.0f / 16.0f};
     Engine::TemplateRegistry templates{world};
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     TempBuffManager* buffs = nullptr;
     Engine::SceneObject* root = nullptr;

@@ -2,6 +2,7 @@
 // in game time through the frame loop.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "run/GameManager.h"
 #include "run/PlayerData.h"
 #include "run/buffs/TempBuffManager.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -23,9 +25,10 @@ class TempBuffManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
-        buffs = &world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>();
-        buffs->gameManager = run;
+        managers.emplace(world);
+        run = &managers->Run();
+        buffs = TempBuffManager::Instance();
+        ASSERT_NE(buffs, nullptr) << "the run scene's timed buffs";
         buffs->OnAddTempBuff.Add([this](const TempBuffManager::TempBuffPtr& buff) {
             heard.push_back("add " + buff->buffSourceName + " " + buff->buffKey);
         });
@@ -36,7 +39,10 @@ protected:
             [this](const std::string& source) { heard.push_back("timeup " + source); });
         driver.RunFrames(1);
     }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
 
     PlayerData& Sheet() { return run->m_PlayerData(); }
     double Now() const { return world.GetTime().time; }
@@ -49,6 +55,7 @@ protected:
 
     Engine::World world;
     Engine::HeadlessDriver driver{world, kFrame};
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     TempBuffManager* buffs = nullptr;
     std::vector<std::string> heard;

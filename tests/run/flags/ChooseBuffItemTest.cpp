@@ -2,6 +2,7 @@
 // nothing themselves; the label is the choice text, never a buff label.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "run/buffs/BuffEvents.h"
 #include "run/items/ChooseBuffItem.h"
 #include "tests/run/npc/LaneContact.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -46,7 +48,8 @@ protected:
     void SetUp() override {
         Engine::PhysicsLayers::ResetToDefaults();
         world.GetTime().fixedDeltaTime = kStep;
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        managers.emplace(world);
+        run = &managers->Run();
         hero = &Testing::MakeLaneBody(world, "Hero", kAway);
         hero->AddComponent<BaseHero>().gameManager = run;
         Engine::SceneObject& object = world.CreateObject("Choice");
@@ -58,11 +61,15 @@ protected:
         itemRef = &object;
         driver.RunFrames(1);
     }
-    void TearDown() override { Engine::PhysicsLayers::ResetToDefaults(); }
+    void TearDown() override {
+        managers.reset();
+        Engine::PhysicsLayers::ResetToDefaults();
+    }
 
     Engine::World world;
     Framework::SingletonWorld::Scope scope{world};
     Engine::HeadlessDriver driver{world, kStep};
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     Engine::SceneObject* hero = nullptr;
     ChooseBuffItem* item = nullptr;

@@ -14,6 +14,7 @@
 #include "run/flags/FlagBuffItem.h"
 #include "run/flags/FlagGroupCreator.h"
 #include "tests/run/npc/LaneContact.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Content {
 namespace {
@@ -22,13 +23,16 @@ TEST(FlagContentTest, HeroRunningDownTheRightTakesTheRightFlagOnly) {
     Testing::LaneWorld lane;
     Engine::World& world = lane.world;
     Engine::HeadlessDriver& driver = lane.driver;
-    auto& run = world.CreateObject("GameManager").AddComponent<Game::GameManager>();
-    auto& creator = BuildFlagGroupCreator(world.GetSceneManager().ActiveScene(), [](int count) {
+    Quarn::Testing::RunManagers managers{world};
+    Game::GameManager& run = managers.Run();
+    // The run's own flag creator with the shipped group, dealing two known flags.
+    ASSERT_NE(run.m_FlagManager.Get(), nullptr);
+    Flag::FlagGroupCreator& creator = *run.m_FlagManager.Get();
+    creator.GetRandomFlagBuff = [](int count) {
         std::vector<Game::BuffData> dealt{{1, "Def", 2.0f, "Blue"}, {1, "CritRate", 0.1f, "Green"}};
         dealt.resize(static_cast<std::size_t>(count) < dealt.size() ? count : dealt.size());
         return dealt;
-    });
-    creator.gameManager = &run;
+    };
     driver.RunFrames(1);
     Flag::FlagGroupManager* group = creator.CreateFlag(1, 10.0f);
     ASSERT_NE(group, nullptr);

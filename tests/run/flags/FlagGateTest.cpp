@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "run/flags/FlagBuffItem.h"
 #include "run/flags/FlagGroupCreator.h"
 #include "tests/run/npc/LaneContact.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Flag {
 namespace {
@@ -58,12 +60,14 @@ protected:
     void SetUp() override {
         Engine::PhysicsLayers::ResetToDefaults();
         world.GetTime().fixedDeltaTime = kStep;
-        run = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
+        managers.emplace(world);
+        run = &managers->Run();
         hero = &MakeBody("Hero");
         hero->AddComponent<Game::BaseHero>().gameManager = run;
-        creator = &world.CreateObject("FlagGroupCreator").AddComponent<FlagGroupCreator>();
+        // The run's own flag creator, dealing this test's groups.
+        creator = run->m_FlagManager.Get();
+        ASSERT_NE(creator, nullptr);
         creator->flagGroupTemplate = Engine::ObjectTemplate("FlagGroup", BuildGroup);
-        creator->gameManager = run;
         // Every deal gives distinct keys with values that grow per deal, so a fresh deal is
         // told apart from the one before.
         creator->GetRandomFlagBuff = [this](int count) {
@@ -76,14 +80,16 @@ protected:
             return dealt;
         };
         // The run manager records each new group itself, as the run scene wires it.
-        run->m_FlagManager = creator;
         run->OnPlayerGetBuffItem.Add([this](const std::string& source, const std::string& key,
                                             float value) {
             pickups.push_back(source + " " + key + " " + std::to_string(static_cast<int>(value)));
         });
         driver.RunFrames(1);
     }
-    void TearDown() override { Engine::PhysicsLayers::ResetToDefaults(); }
+    void TearDown() override {
+        managers.reset();
+        Engine::PhysicsLayers::ResetToDefaults();
+    }
 
     Engine::SceneObject& MakeBody(const std::string& name) {
         return Testing::MakeLaneBody(world, name, kAway, 0.3f);
@@ -100,6 +106,7 @@ protected:
     Engine::World world;
     Framework::SingletonWorld::Scope scope{world};
     Engine::HeadlessDriver driver{world, kStep};
+    std::optional<Quarn::Testing::RunManagers> managers;
     Game::GameManager* run = nullptr;
     Engine::SceneObject* hero = nullptr;
     FlagGroupCreator* creator = nullptr;

@@ -1,8 +1,10 @@
-// A run scene for the drop tests: the run manager, a hero body, the item manager with the
-// game's pickup templates, and the experience manager, stepped at a fixed 1/50 s.
+// A run scene for the drop tests: the run manager and its managers as the run scene builds them
+// (the item manager with the game's pickup templates, the experience manager), a hero body,
+// stepped at a fixed 1/50 s.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/run/items/ItemContent.h"
@@ -21,6 +23,7 @@
 #include "run/GameManager.h"
 #include "run/ItemManager.h"
 #include "run/exp/ExpManager.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game::Testing {
 
@@ -35,27 +38,22 @@ public:
         Engine::PhysicsLayers::ResetToDefaults();
         Framework::SingletonWorld::Set(&world);
         world.GetTime().fixedDeltaTime = kStep;
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
-        registries = &world.CreateObject("Registries").AddComponent<Content::ItemRegistries>();
-        itemRoot = &world.CreateObject("Items");
-        items = &world.CreateObject("ItemManager").AddComponent<ItemManager>();
-        auto config = std::make_shared<Item::DropItemConfig>();
-        config->items = {"RandomBuffChest", "TalentScrollChest"};
-        config->gold = "Drop_Gold";
-        config->exp = "Drop_Exp";
-        items->m_itemSetting = config;
-        items->templates = &registries->Templates();
-        items->pools = &registries->Pools();
-        items->m_ItemRoot = Engine::Ref<Engine::SceneObject>(itemRoot);
+        managers.emplace(world);
+        run = &managers->Run();
+        // The tests place their own hero body (or none): the run spawns none of its own.
+        run->m_heroConfig = nullptr;
+        // The run scene's item drops on the shipped drop configuration and pickup templates.
+        items = run->GetItemManager();
+        itemRoot = items->m_ItemRoot.Get();
+        registries = items->GetSceneObject().GetComponent<Content::ItemRegistries>();
         items->random = &random;
-        items->gameManager = run;
-        run->m_ItemManager = Engine::Ref<ItemManager>(items);
-        exp = &world.CreateObject("ExpManager").AddComponent<ExpManager>();
-        exp->gameManager = run;
+        exp = ExpManager::Instance();
+        // The level table the play state would hand it: a level every 10, 20, 30 experience.
         exp->requireExpTable = {0, 10, 20, 30, 2147483647};
         driver.RunFrames(1);  // every manager starts
     }
     ~DropTestScene() {
+        managers.reset();
         Framework::SingletonWorld::Set(nullptr);
         Engine::PhysicsLayers::ResetToDefaults();
     }
@@ -96,6 +94,7 @@ public:
     Engine::World world;
     Engine::HeadlessDriver driver{world, kStep};
     Engine::Random random{42};
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     Content::ItemRegistries* registries = nullptr;
     Engine::SceneObject* itemRoot = nullptr;

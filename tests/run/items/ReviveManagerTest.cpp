@@ -34,10 +34,9 @@ TEST(ReviveManagerTest, HealthIsFiftyTimesTheDifficultyTowardZero) {
 class ReviveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        buffs = &scene.world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>();
-        buffs->gameManager = scene.run;
-        scene.world.CreateObject("ReviveManager").AddComponent<ReviveManager>().gameManager =
-            scene.run;
+        // The run scene's timed buffs and revive manager.
+        buffs = TempBuffManager::Instance();
+        ASSERT_NE(buffs, nullptr);
         scene.driver.RunFrames(1);
         scene.Sheet().Health = 0;
         scene.Sheet().ReviveTimes = 2;

@@ -20,6 +20,7 @@
 #include "run/feedback/FrameManager.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/creatures/enemy/ShippedRunWorld.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -30,19 +31,13 @@ TEST(TrainingDropsTest, KillsInTheRunSceneDropGoldAndExperienceThatReachTheHero)
     Engine::HeadlessDriver driver{world};
     Framework::SingletonWorld::Set(&world);
     Engine::Scene& scene = world.GetSceneManager().ActiveScene();
-    GameManager& run = scene.CreateObject("GameManager").AddComponent<GameManager>();
-    run.m_heroConfig = Content::HeroConfigAsset();
-    run.m_HeroNode = &scene.CreateObject("HeroNode");
-    run.m_MonsterSpawnManager =
-        &scene.CreateObject("MonsterSpawnManager").AddComponent<MonsterSpawnManager>();
-    run.m_MonsterSpawnManager->gameManager = &run;
+    Quarn::Testing::RunManagers managers{world};
+    GameManager& run = managers.Run();
     shipped.emplace(scene, 2026, run.m_MonsterSpawnManager.Get(), &run);
     run.m_WorldGenerator = &shipped->Generator();
-    scene.CreateObject("FrameManager").AddComponent<FrameManager>();
     Content::BuildTrainingArea(scene, &run);
-    ItemManager* items = Content::BuildItemDrops(scene, &run);
+    ItemManager* items = run.GetItemManager();
     ASSERT_NE(items, nullptr);
-    EXPECT_EQ(run.GetItemManager(), items);
     ASSERT_NE(items->m_itemSetting, nullptr);
     EXPECT_EQ(items->m_itemSetting->gold, "Drop_Gold");
     int kills = 0;

@@ -2,10 +2,17 @@
 // at a spawn and at a restart.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/EnemyConfig.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
+#include "engine/async/Task.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +20,7 @@
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/status/AbnormalStatusManager.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -31,7 +39,8 @@ class AbnormalStatusManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        managers.emplace(world);
+        run = &managers->Run();
         Engine::SceneObject& enemy = world.CreateObject("Enemy");
         statuses = &enemy.AddComponent<AbnormalStatusManager>();
         statuses->spriteContainer.icons.push_back(
@@ -39,7 +48,46 @@ protected:
         statuses->Init(run);
         driver.RunFrames(1);
     }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        spawns.clear();
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
+
+    // An enemy configuration whose body carries its statuses beside it, as the run's enemies
+    // are built (their badges made under the body when a status first needs one).
+    static std::shared_ptr<Creature::Enemy::EnemyConfig> StatusEnemy(float defense = 0.0f) {
+        auto config = std::make_shared<Creature::Enemy::EnemyConfig>();
+        config->ID = "status_dummy";
+        config->MaxHealth = 10;
+        config->Defense = defense;
+        config->AssetRefPrefab3D =
+            Engine::ObjectTemplate("Body_status", [](Engine::SceneObject& root) {
+                auto& enemy = root.AddComponent<BaseEnemy>();
+                enemy.castedStatusManager = &root.AddComponent<AbnormalStatusManager>();
+            });
+        return config;
+    }
+    // Killed through the damage channel: its death hands it back to its pool.
+    static void Kill(BaseEnemy& enemy) {
+        enemy.OnHealthValueChange.Invoke(nullptr, DamageOrigin::Arrow, -1000, false, false);
+    }
+
+    // An enemy of config from the run's spawner (its pool, its death routing); the frames the
+    // spawn takes are run.
+    BaseEnemy& Spawn(const std::shared_ptr<Creature::Enemy::EnemyConfig>& config) {
+        const std::size_t before = spawned.size();
+        spawns.push_back(run->m_MonsterSpawnManager->CreateMonster(
+            config, nullptr, glm::vec3(0.0f), "1_0", Quarn::Enemy::EnemyType::NormalEnemy, 1.0f,
+            1.0f, [this](BaseEnemy* enemy) { spawned.push_back(enemy); }));
+        for (int frame = 0; frame < 5 && spawned.size() == before; ++frame) {
+            driver.RunFrames(1);
+        }
+        if (spawned.size() == before) {
+            throw std::runtime_error(config->ID + " did not spawn");
+        }
+        return *spawned.back();
+    }
 
     // Runs whole 0.1 s checks (one every 0.125 s of game time).
     void RunChecks(int checks) { driver.RunFrames(2 * checks); }
@@ -53,9 +101,12 @@ protected:
 
     Engine::World world;
     Engine::HeadlessDriver driver{world, kFrame};
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     AbnormalStatusManager* statuses = nullptr;
     Engine::LogCapture log;
+    std::deque<Engine::Task<void>> spawns;
+    std::vector<BaseEnemy*> spawned;
 };
 
 struct MergeCase {
@@ -133,28 +184,55 @@ TEST_F(AbnormalStatusManagerTest, BadgesShowTheValueAndAreReused) {
     EXPECT_EQ(statuses->GetSceneObject().ChildCount(), 2u);
 }
 
-// A pooled enemy's spawn calls Init: nothing of its last life is left, and a restart of the
-// run clears every enemy's statuses, however often the enemy was spawned.
+// A pooled enemy's next life starts with nothing of its last one's statuses, and a restart of
+// the run clears every enemy's statuses, however often the enemy was spawned.
 TEST_F(AbnormalStatusManagerTest, ASpawnAndARestartLeaveNoStatus) {
-    statuses->AddStatus(Status(EnemyCondition::Scroll_Target, 3, 99999));
-    statuses->AddStatus(Status(EnemyCondition::Defense_Value, 40, 9999));
-    statuses->GetSceneObject().SetActive(false);  // back in the pool
+    const auto config = StatusEnemy();
+    BaseEnemy& enemy = Spawn(config);
+    ASSERT_NE(enemy.castedStatusManager.Get(), nullptr);
+    AbnormalStatusManager& own = *enemy.castedStatusManager.Get();
+    own.AddStatus(Status(EnemyCondition::Scroll_Target, 3, 99999));
+    own.AddStatus(Status(EnemyCondition::Defense_Value, 40, 9999));
+    ASSERT_EQ(own.GetStatusCount(), 2);
+
+    // Killed, it goes back to its pool; the next spawn of its kind is the same enemy.
+    Kill(enemy);
+    ASSERT_EQ(run->m_MonsterSpawnManager->CountKept(*config), 1u) << "back in the pool";
     driver.RunFrames(20);
-    statuses->GetSceneObject().SetActive(true);
-    statuses->Init(run);
-    EXPECT_EQ(statuses->GetStatusCount(), 0);
-    EXPECT_TRUE(statuses->BusyIcons().empty());
+    BaseEnemy& next = Spawn(config);
+    ASSERT_EQ(&next, &enemy) << "the pool hands the released enemy out again";
+    EXPECT_EQ(own.GetStatusCount(), 0);
+    EXPECT_TRUE(own.BusyIcons().empty());
 
     // The countdown runs again in the new life.
-    statuses->AddStatus(Status(EnemyCondition::Multi_Arrow, 1, 0.1f));
+    own.AddStatus(Status(EnemyCondition::Multi_Arrow, 1, 0.1f));
     RunChecks(1);
-    EXPECT_EQ(statuses->GetStatusCount(), 0);
+    EXPECT_EQ(own.GetStatusCount(), 0);
 
-    statuses->Init(run);
-    statuses->AddStatus(Status(EnemyCondition::Scroll_Target, 1, 99999));
+    own.AddStatus(Status(EnemyCondition::Scroll_Target, 1, 99999));
     run->GameRestart();
-    EXPECT_EQ(statuses->GetStatusCount(), 0);
-    EXPECT_TRUE(statuses->BusyIcons().empty());
+    EXPECT_EQ(own.GetStatusCount(), 0);
+    EXPECT_TRUE(own.BusyIcons().empty());
+}
+
+// An armoured enemy starts each life with its defence status: the badge of its next life is
+// one that lives on, not one of the last life's dropped with it.
+TEST_F(AbnormalStatusManagerTest, AnArmouredEnemysNextLifeShowsItsDefenceBadge) {
+    const auto config = StatusEnemy(5.0f);
+    BaseEnemy& enemy = Spawn(config);
+    AbnormalStatusManager& own = *enemy.castedStatusManager.Get();
+    ASSERT_EQ(own.BusyIcons().size(), 1u) << "the defence badge";
+    const std::size_t parts = enemy.GetSceneObject().ChildCount();
+
+    Kill(enemy);
+    ASSERT_EQ(run->m_MonsterSpawnManager->CountKept(*config), 1u) << "back in the pool";
+    ASSERT_EQ(&Spawn(config), &enemy);
+    driver.RunFrames(1);
+    ASSERT_EQ(own.GetStatusCount(), 1);
+    ASSERT_EQ(own.BusyIcons().size(), 1u);
+    ASSERT_TRUE(own.BusyIcons()[0]) << "shown on a badge that lives";
+    EXPECT_TRUE(own.BusyIcons()[0]->GetSceneObject().ActiveSelf());
+    EXPECT_EQ(enemy.GetSceneObject().ChildCount(), parts) << "the badge reused, none made";
 }
 
 }  // namespace

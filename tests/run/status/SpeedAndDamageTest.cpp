@@ -2,6 +2,7 @@
 // damage totals by origin.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/MainManager.h"
@@ -17,6 +18,7 @@
 #include "run/stats/DamageStatistic.h"
 #include "run/world/BossStageZone.h"
 #include "tests/run/npc/LaneContact.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -25,22 +27,24 @@ class RunSpeedTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
-        Engine::SceneObject& button = world.CreateObject("SpeedUpBtn");
-        for (int i = 0; i < 4; ++i) {
-            icons.push_back(&world.CreateObject("Icon" + std::to_string(i), &button));
+        managers.emplace(world);
+        run = &managers->Run();
+        // The run screen's speed button with its four captions, and the damage totals.
+        speed = SpeedUpBtnController::Instance();
+        ASSERT_NE(speed, nullptr);
+        icons = {speed->originIcon.Get(), speed->firstLevelIcon.Get(), speed->secondLevelIcon.Get(),
+                 speed->thirdLevelIcon.Get()};
+        for (Engine::SceneObject* icon : icons) {
+            ASSERT_NE(icon, nullptr);
         }
-        speed = &button.AddComponent<SpeedUpBtnController>();
-        speed->gameManager = run;
-        speed->originIcon = icons[0];
-        speed->firstLevelIcon = icons[1];
-        speed->secondLevelIcon = icons[2];
-        speed->thirdLevelIcon = icons[3];
         speed->SetMonthlyCardCheck([this] { return cardActive; });
-        stats = &world.CreateObject("DamageStatistic").AddComponent<Utility::DamageStatistic>();
-        stats->gameManager = run;
+        stats = Utility::DamageStatistic::Instance();
+        ASSERT_NE(stats, nullptr);
     }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
 
     void Start() { driver.RunFrames(1); }
     float TimeScale() { return world.GetTime().timeScale; }
@@ -60,6 +64,7 @@ protected:
 
     Engine::World world;
     Engine::HeadlessDriver driver{world, 1.0f / 60.0f};
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     SpeedUpBtnController* speed = nullptr;
     Utility::DamageStatistic* stats = nullptr;
@@ -189,10 +194,11 @@ TEST(RunSpeedChallengeTest, ABigBossInTheTowerKeepsTheSpeed) {
         Engine::World world;
         Framework::SingletonWorld::Scope scope(world);
         world.CreateObject("MainManager").AddComponent<Main::MainManager>().PlayGame(mode, 1);
-        auto& run = world.CreateObject("GameManager").AddComponent<GameManager>();
+        Quarn::Testing::RunManagers managers{world};
+        GameManager& run = managers.Run();
         ASSERT_EQ(run.CurMode(), mode);
-        auto& speed = world.CreateObject("SpeedUpBtn").AddComponent<SpeedUpBtnController>();
-        speed.gameManager = &run;
+        ASSERT_NE(SpeedUpBtnController::Instance(), nullptr);
+        SpeedUpBtnController& speed = *SpeedUpBtnController::Instance();
         speed.OnClickBtn();
         speed.OnClickBtn();
         ASSERT_EQ(world.GetTime().timeScale, 2.0f);

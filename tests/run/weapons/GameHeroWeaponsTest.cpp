@@ -2,6 +2,7 @@
 // sheet's counts, and a skill button's press reaches the upgrade skill a chain unlocked.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "content/run/HeroContent.h"
@@ -19,6 +20,7 @@
 #include "run/weapons/FlySword.h"
 #include "run/world/WorldGenerator.h"
 #include "run_ui/ActiveSkillBtn.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::WeaponTest {
 
@@ -30,19 +32,18 @@ protected:
 
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        run = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
-        run->m_heroConfig = Content::HeroConfigAsset();
-        run->m_HeroNode = &world.CreateObject("HeroNode");
-        run->m_CastObjNode = &world.CreateObject("CastObjNode");
+        managers.emplace(world);
+        run = &managers->Run();
+        // A world without areas, so that the run's start-up goes through to its start.
         run->m_WorldGenerator =
             &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
         run->m_WorldGenerator->gameManager = run;
-        world.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
-        world.CreateObject("TempBuffManager").AddComponent<Game::TempBuffManager>().gameManager =
-            run;
         driver.RunFrames(1);
     }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
 
     int Swords(bool big) const {
         int count = 0;
@@ -57,6 +58,7 @@ protected:
 
     Engine::World world;
     Engine::HeadlessDriver driver{world};
+    std::optional<Quarn::Testing::RunManagers> managers;
     Game::GameManager* run = nullptr;
 };
 

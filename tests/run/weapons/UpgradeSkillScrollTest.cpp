@@ -15,6 +15,7 @@
 #include "framework/tables/RowReader.h"
 #include "framework/tables/TableSource.h"
 #include "run/buffs/TempBuffManager.h"
+#include "run/weapons/BasicArrow.h"
 #include "scrolls/core/ScrollAssetReader.h"
 #include "scrolls/upgrade/ActiveSkillBonusScroll.h"
 #include "scrolls/upgrade/UpgradeSkillBooster.h"
@@ -94,6 +95,19 @@ protected:
     std::map<std::string, std::shared_ptr<AddAbilitySkillProcess>> processes;
 };
 
+// A weapon of the hero's run, as the hero's volleys hand theirs the run.
+template <class W>
+W& RunWeapon(Game::BaseHero& hero) {
+    auto& weapon = hero.GetWorld().CreateObject("Weapon").AddComponent<W>();
+    weapon.gameManager = hero.gameManager;
+    return weapon;
+}
+
+// A hit of the weapon through the enemy's damage channel, which tells the weapon of it.
+void Hit(Game::IWeapon& weapon, Game::BaseEnemy& enemy, Game::DamageOrigin origin) {
+    enemy.OnHealthValueChange.Invoke(&weapon, origin, -5, false, false);
+}
+
 struct BoosterCase {
     const char* className;
     const char* skillName;
@@ -135,33 +149,35 @@ TEST_P(BoosterCutTest, EachEventOrEachTenthHitCutsTheGainedSkillsRemainingCooldo
     EXPECT_NEAR(skill.GetCurCDTime(), kSkillCoolDown + 2.0f * c.addCD, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chains, BoosterCutTest,
-    ::testing::Values(BoosterCase{"BigArrowLv7", "BigArrow", -0.05f, 1,
-                                  [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                      h.OnBigArrowCrit.Invoke(e, 9.0f);
-                                  }},
-                      BoosterCase{"BigFlySwordLv7", "BigFlySword", -0.1f, 1,
-                                  [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                      h.OnBigSwordCrit.Invoke(e, 9.0f);
-                                  }},
-                      BoosterCase{"MultiArrowLv7", "MultiArrow", -0.1f, 10,
-                                  [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                      h.OnArrowHitEnemy.Invoke(e, 5, false, false);
-                                  }},
-                      BoosterCase{"MultiSwordLv7", "MultiSword", -0.1f, 10,
-                                  [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                      h.OnSwordHitEnemy.Invoke(e, nullptr, 5, true, false);
-                                  }},
-                      BoosterCase{"ThunderArrowLv7", "ThunderArrow", -0.1f, 1,
-                                  [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                      h.OnArrowThunderHitEnemy.Invoke(e, -3.0f);
-                                  }},
-                      BoosterCase{"ThunderSwordLv7", "ThunderSword", -1.0f, 1,
-                                  [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                      h.OnSwordThunderKillEnemy.Invoke(e);
-                                  }}),
-    [](const auto& info) { return std::string(info.param.className); });
+INSTANTIATE_TEST_SUITE_P(Chains, BoosterCutTest,
+                         ::testing::Values(BoosterCase{"BigArrowLv7", "BigArrow", -0.05f, 1,
+                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
+                                                           h.OnBigArrowCrit.Invoke(e, 9.0f);
+                                                       }},
+                                           BoosterCase{"BigFlySwordLv7", "BigFlySword", -0.1f, 1,
+                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
+                                                           h.OnBigSwordCrit.Invoke(e, 9.0f);
+                                                       }},
+                                           BoosterCase{"MultiArrowLv7", "MultiArrow", -0.1f, 10,
+                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
+                                                           Hit(RunWeapon<Game::BasicArrow>(h), *e,
+                                                               Game::DamageOrigin::Arrow);
+                                                       }},
+                                           BoosterCase{"MultiSwordLv7", "MultiSword", -0.1f, 10,
+                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
+                                                           h.OnSwordHitEnemy.Invoke(e, nullptr, 5,
+                                                                                    true, false);
+                                                       }},
+                                           BoosterCase{"ThunderArrowLv7", "ThunderArrow", -0.1f, 1,
+                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
+                                                           h.OnArrowThunderHitEnemy.Invoke(e,
+                                                                                           -3.0f);
+                                                       }},
+                                           BoosterCase{"ThunderSwordLv7", "ThunderSword", -1.0f, 1,
+                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
+                                                           h.OnSwordThunderKillEnemy.Invoke(e);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.className); });
 
 TEST_F(UpgradeSkillScrollTest, ABoosterBeforeItsSkillIsGainedCutsNothingAndOtherLevelsNeverCut) {
     Game::BaseEnemy& enemy = SpawnEnemy(1000);
@@ -199,17 +215,19 @@ TEST_F(UpgradeSkillScrollTest, TheThunderSwordBonusHoldsOnceDuringItsSkillsBuffs
     auto booster = Booster("ThunderSwordLv7");
     booster->Trigger();
     auto& coef = run->m_PlayerData().Skill_ThunderSwordThunderAtkCoef;
-    Skill::BaseSkillProcess* own = processes.at("ThunderSword").get();
-    Skill::BaseSkillProcess* other = processes.at("MultiSword").get();
+    // Its buffs outlast its cooldown, so that a second cast starts while the first holds.
+    processes.at("ThunderSword")->buffExistTime = kSkillCoolDown + 10.0f;
 
-    hero->OnStartActiveSkill.Invoke(other);
+    GainAndCast("MultiSword");
     EXPECT_FLOAT_EQ(coef.Value(), 1.0f) << "another skill's buffs";
-    hero->OnStartActiveSkill.Invoke(own);
-    hero->OnStartActiveSkill.Invoke(own);
-    EXPECT_FLOAT_EQ(coef.Value(), 1.5f) << "a second start takes the open bonus back first";
-    hero->OnEndActiveSkill.Invoke(other);
+    GainAndCast("ThunderSword");
     EXPECT_FLOAT_EQ(coef.Value(), 1.5f);
-    hero->OnEndActiveSkill.Invoke(own);
+    driver.RunSeconds(5.0);  // the other skill's 4 s are over
+    EXPECT_FLOAT_EQ(coef.Value(), 1.5f);
+    driver.RunSeconds(kSkillCoolDown - 4.0);  // ready again, its first buffs still on
+    Bus::Send<Bus::UseActiveSkill>(std::string("ThunderSword"));
+    EXPECT_FLOAT_EQ(coef.Value(), 1.5f) << "a second start takes the open bonus back first";
+    driver.RunSeconds(10.0);  // the first cast's buffs end
     EXPECT_FLOAT_EQ(coef.Value(), 1.0f);
     EXPECT_EQ(booster->currentAddValue, 0.0f);
 }
@@ -218,10 +236,12 @@ TEST_F(UpgradeSkillScrollTest, TheThunderArrowBonusPerTargetHoldsBetweenCasts) {
     auto booster = Booster("ThunderArrowLv7");
     booster->Trigger();
     auto& bonus = run->m_PlayerData().NormalAtk_ThunderArrowMoreEnemyDmg;
-    Skill::BaseSkillProcess* own = processes.at("ThunderArrow").get();
-    hero->OnEndActiveSkill.Invoke(own);
+    GainAndCast("ThunderArrow");
+    EXPECT_FLOAT_EQ(bonus.Value(), 0.0f);
+    driver.RunSeconds(5.0);  // its 4 s of buffs are over
     EXPECT_FLOAT_EQ(bonus.Value(), 0.5f);
-    hero->OnStartActiveSkill.Invoke(own);
+    driver.RunSeconds(kSkillCoolDown - 4.0);
+    Bus::Send<Bus::UseActiveSkill>(std::string("ThunderArrow"));
     EXPECT_FLOAT_EQ(bonus.Value(), 0.0f);
     EXPECT_TRUE(processes.at("ThunderArrow")->extendData.Buffs.empty()) << "no extra buff";
 }
@@ -233,8 +253,9 @@ TEST_F(UpgradeSkillScrollTest, TheHitCounterResumesFromAnyWholeNumberAndRefusesA
     EXPECT_EQ(booster->GetSaveData().size(), 1u);
     Game::BaseEnemy& enemy = SpawnEnemy(1000);
     Skill::BaseSkill& skill = GainAndCast("MultiArrow");
+    Game::BasicArrow& arrow = RunWeapon<Game::BasicArrow>(*hero);
     for (int i = 0; i < 3; ++i) {
-        hero->OnArrowHitEnemy.Invoke(&enemy, 1, false, false);
+        Hit(arrow, enemy, Game::DamageOrigin::Arrow);
     }
     EXPECT_NEAR(skill.GetCurCDTime(), kSkillCoolDown - 0.1f, 1e-4f)
         << "triggered once, whatever the count, and counting on from 7";

@@ -10,6 +10,7 @@
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/world/AreaPathRecorder.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 
@@ -46,13 +47,14 @@ TEST_F(AreaPathRecorderTest, RecordsEveryBuiltNodeInOrder) {
 }
 
 TEST_F(AreaPathRecorderTest, ARestartEmptiesTheListAndAResumeReplacesIt) {
-    auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
-    auto& recorder = world.CreateObject("Recorder").AddComponent<AreaPathRecorder>();
-    recorder.gameManager = &manager;
+    Quarn::Testing::RunManagers managers{world};
+    GameManager& manager = managers.Run();
+    ASSERT_NE(manager.GetAreaPathRecorder(), nullptr);
+    AreaPathRecorder& recorder = *manager.GetAreaPathRecorder();
     recorder.Init(source);
     world.Step(kFrame);  // starts the recorder, which then listens for restarts
     source.OnStartCreateAreaNode("1_0", 1);
-    manager.OnGameRestart();
+    manager.GameRestart();
     EXPECT_TRUE(recorder.TraveledNodeIDList().empty());
     source.OnStartCreateAreaNode("2_0", 2);
     EXPECT_EQ(recorder.TraveledNodeIDList(), (Ids{"2_0"}));
@@ -64,7 +66,7 @@ TEST_F(AreaPathRecorderTest, ARestartEmptiesTheListAndAResumeReplacesIt) {
     // Once the recorder is gone, neither event reaches it.
     recorder.GetSceneObject().Destroy();
     world.Step(kFrame);
-    manager.OnGameRestart();
+    manager.GameRestart();
     source.OnStartCreateAreaNode("4_0", 4);
     EXPECT_FALSE(AreaPathRecorder::IsExist());
 }

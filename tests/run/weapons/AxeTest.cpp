@@ -123,7 +123,8 @@ TEST_F(AxeTest, ABigBossFightStartingOrEndingTakesBackEveryAxeInFlightOnce) {
     Game::BaseEnemy& twin = SpawnBoss(Quarn::Enemy::EnemyType::LevelBoss, "3_0");
     sheet->Axe_MaxUnitCount.SetValue(3);
     sheet->Axe_CurUnitCount.SetValue(3);
-    // Held by reference: an axe taken back is gone by the end of the frame of the meeting.
+    // Held by reference: an axe taken back (and only such an axe here) is gone by the end of the
+    // frame of the meeting.
     const Engine::Ref<Game::AxeProjectile> first(&Throw(glm::vec3(0.0f, 1.0f, 0.0f)));
     const Engine::Ref<Game::AxeProjectile> second(&Throw(glm::vec3(0.2f, 1.0f, 0.0f)));
     EXPECT_EQ(InHand(), 1);
@@ -134,8 +135,8 @@ TEST_F(AxeTest, ABigBossFightStartingOrEndingTakesBackEveryAxeInFlightOnce) {
     EXPECT_FALSE(first->isRecycled);
     run->GameData().ClearPassAreaRecord();
     MeetBoss("3_0");
-    EXPECT_TRUE(first == nullptr || first->isRecycled) << "taken back";
-    EXPECT_TRUE(second == nullptr || second->isRecycled) << "taken back";
+    EXPECT_FALSE(first) << "taken back";
+    EXPECT_FALSE(second) << "taken back";
     EXPECT_EQ(InHand(), 3);
 
     Game::AxeProjectile& third = Throw(glm::vec3(0.0f, 1.0f, 0.0f));

@@ -72,7 +72,7 @@ TEST_F(BaseEnemyTest, ABigBossIgnoresHitsUntilTheBossOfTheCurrentAreaIsMet) {
     EXPECT_TRUE(elsewhere.isReady) << "the check compares the met boss's area";
     EXPECT_FLOAT_EQ(boss.Skills()[0]->GetCurCDTime(), 4.0f) << "a disabled skill waits in full";
     EXPECT_TRUE(boss.Skills()[1]->IsAvailable());
-    meet("4_0");  // a zone met after its boss died
+    meet("4_0");  // a zone whose boss is gone announces none
 
     boss.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -30, false, false);
     EXPECT_EQ(boss.CurrentHealth(), 70);

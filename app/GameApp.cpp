@@ -58,6 +58,7 @@ GameApp::GameApp(GameAppOptions options) : options_(std::move(options)) {
         Engine::Log::Error("GameApp: the player's data folder is not usable: {}", error);
     }
     preferences_ = std::make_unique<Engine::Preferences>(home.File("prefs.db"));
+    preferencesInPlace_.emplace(*preferences_);
     if (preferences_->Status().outcome == Engine::Preferences::OpenOutcome::Failed) {
         // In memory only, the game would make a new account, send its id to the server and lose
         // everything at the end: it stops instead, saying why.

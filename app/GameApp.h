@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/DataFolder.h"
+#include "framework/online/AppPreferences.h"
 #include "framework/playstate/AppServices.h"
 
 namespace Engine {
@@ -85,6 +86,9 @@ private:
     // Installed in the world, for the systems it makes on first use; outlives the world.
     Engine::DataFolder dataFolder_{options_.dataFolder};
     std::unique_ptr<Engine::Preferences> preferences_;
+    // The store in place for the game-server client, which is made on first use; gone before
+    // the store.
+    std::optional<Network::AppPreferences::Override> preferencesInPlace_;
     std::optional<std::string> storageFailure_;
     std::unique_ptr<Engine::Localization> localization_;
     std::unique_ptr<Engine::AnalyticsSink> analyticsSink_;

@@ -380,14 +380,12 @@ void MainPanelController::OpenDiscord(Event::EventArgs&) {
     std::vector<Dialog::DialogButtonSetting> buttons;
     buttons.emplace_back(
         QuarnLocalization::Get("Common_Go"),
-        [](Dialog::UIDialog* dialog) {
+        [browser = browser](Dialog::UIDialog* dialog) {
             if (dialog != nullptr) {
                 dialog->ClosePanel();
             }
             const Network::MainConfig* config =
                 Network::S3ConfigManager::Instance()->GetMainConfig();
-            Engine::Browser* browser =
-                PlayState::IsExist() ? PlayState::Instance()->services.browser : nullptr;
             if (config != nullptr && config->discord_url() && browser != nullptr) {
                 browser->OpenUrl(*config->discord_url());
             }

@@ -21,6 +21,10 @@
 QUARN_LOBBY_PANELS(QUARN_LOBBY_PANEL_FORWARD)
 #undef QUARN_LOBBY_PANEL_FORWARD
 
+namespace Engine {
+class Browser;
+}
+
 namespace Quarn::Main {
 
 /// One per lobby scene. Lobby screens ask for a panel by sending its bus event with the
@@ -41,6 +45,9 @@ public:
     QUARN_LOBBY_PANELS(QUARN_LOBBY_PANEL_ASSET)
 #undef QUARN_LOBBY_PANEL_ASSET
     // clang-format on
+
+    /// The app's browser, for the community link (set by the scene).
+    Engine::Browser* browser = nullptr;
 
     /// Where the panels are made (set by the scene).
     void SetPanelParent(Engine::SceneObject* parent) {

@@ -61,16 +61,17 @@ void RaiseRestartOnEach(std::vector<Engine::Ref<T>> members) {
 
 // --- creation and destruction --------------------------------------------------------------
 
-GameManager::GameManager() : formula_(std::make_unique<GameFormula>(*this)) {}
+GameManager::GameManager(Engine::Preferences* preferences, Engine::Localization* localization)
+    : preferences_(preferences),
+      localization_(localization),
+      formula_(std::make_unique<GameFormula>(*this)) {}
 GameManager::~GameManager() = default;
 
 void GameManager::OnCreate() {
     InSceneSingleton<GameManager>::OnCreate();
-    int frameRate = kDefaultFrameRate;
+    const int frameRate = preferences_ != nullptr ? preferences_->GetInt("FPS", kDefaultFrameRate)
+                                                  : kDefaultFrameRate;
     if (Main::PlayState::IsExist()) {
-        if (Engine::Preferences* preferences = Main::PlayState::Instance()->services.preferences) {
-            frameRate = preferences->GetInt("FPS", kDefaultFrameRate);
-        }
         // The start-up takes the mode again; reading it here lets the run's managers that are
         // made with the scene ask for it before the first frame.
         if (const auto& pack = Main::PlayState::Instance()->GameStartPack()) {
@@ -176,11 +177,8 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
                                      Common::GameSave* saveData,
                                      std::shared_ptr<Save::FileSavedData> lastRecord) {
     // 1.
-    if (Main::PlayState::IsExist()) {
-        if (Engine::Localization* localization =
-                Main::PlayState::Instance()->services.localization) {
-            co_await localization->WhenReady();
-        }
+    if (localization_ != nullptr) {
+        co_await localization_->WhenReady();
     }
     // 2. and 3.
     m_saveData = saveData;

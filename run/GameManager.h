@@ -21,6 +21,8 @@
 #include "run/buffs/BuffCategoryConfig.h"
 
 namespace Engine {
+class Localization;
+class Preferences;
 class SceneObject;
 class TemplateRegistry;
 }  // namespace Engine
@@ -199,7 +201,11 @@ public:
     /// sheet has any of them.
     static std::vector<BuffType> InitBuffType(const PlayerData& data);
 
-    GameManager();
+    /// The app's preferences store (the chosen frame rate) and localization (awaited before the
+    /// start-up) come from the run scene's builder; without them the run plays at the default
+    /// rate and waits for no texts.
+    explicit GameManager(Engine::Preferences* preferences = nullptr,
+                         Engine::Localization* localization = nullptr);
     ~GameManager() override;
 
     void OnCreate() override;
@@ -221,6 +227,8 @@ private:
     void FinishStartUp(bool failed);
 
     Main::GameMode _curMode = Main::GameMode::Normal;
+    Engine::Preferences* preferences_ = nullptr;
+    Engine::Localization* localization_ = nullptr;
     std::unique_ptr<PlayerData> playerData_ = std::make_unique<PlayerData>();
     std::unique_ptr<PlayData> m_gameData = std::make_unique<PlayData>(*this);
     std::unique_ptr<GameFormula> formula_;

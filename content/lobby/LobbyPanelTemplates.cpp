@@ -20,6 +20,7 @@
 #include "engine/ui/widgets/InputField.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/items/UIItem.h"
+#include "framework/playstate/AppServices.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/account/LangPanel.h"
 #include "lobby/account/ReportPanel.h"
@@ -110,8 +111,9 @@ void BuildUnlockPanel(SceneObject& root) {
         .onClick.Add(&panel, &Lobby::UnlockPanel::OnClickNext);
 }
 
-void BuildLangPanel(SceneObject& root) {
+void BuildLangPanel(SceneObject& root, Engine::Preferences* preferences) {
     auto& panel = root.AddComponent<Lobby::LangPanel>();
+    panel.preferences = preferences;
     const glm::vec2 size{860.0f, 900.0f};
     SceneObject& frame = PanelFrame(root, size, QuarnLocalization::Get("Setting_Language"));
     CloseButton(frame, panel, &Lobby::LangPanel::ClosePanel);
@@ -253,10 +255,13 @@ void BuildLevelUpPanel(SceneObject& root) {
                                    {0.5f, 0.0f}, {420.0f, 120.0f}, kPlayColor, {0.0f, 100.0f});
 }
 
-void RegisterLobbyPanelTemplates(Engine::TemplateRegistry& templates) {
+void RegisterLobbyPanelTemplates(Engine::TemplateRegistry& templates,
+                                 const Main::AppServices& services) {
     templates.Register("UIChooseModePanel", BuildChooseModePanel);
     templates.Register("UnlockPanel", BuildUnlockPanel);
-    templates.Register("LangPanel", BuildLangPanel);
+    templates.Register("LangPanel", [preferences = services.preferences](SceneObject& root) {
+        BuildLangPanel(root, preferences);
+    });
     templates.Register("ReportPanel", BuildReportPanel);
     templates.Register("TransferPanel", BuildTransferPanel);
     templates.Register("LevelUpPanel", BuildLevelUpPanel);

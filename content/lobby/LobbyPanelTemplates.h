@@ -4,11 +4,16 @@
 namespace Engine {
 class TemplateRegistry;
 }
+namespace Quarn::Main {
+struct AppServices;
+}
 
 namespace Quarn::Content {
 
-/// Registers "UIChooseModePanel", "UnlockPanel", "LangPanel", "ReportPanel" and
-/// "TransferPanel" (each replaced when registered again).
-void RegisterLobbyPanelTemplates(Engine::TemplateRegistry& templates);
+/// Registers "UIChooseModePanel", "UnlockPanel", "LangPanel", "ReportPanel", "TransferPanel"
+/// and "LevelUpPanel" (each replaced when registered again); the panels that keep something in
+/// the app's preferences store are given the store of services.
+void RegisterLobbyPanelTemplates(Engine::TemplateRegistry& templates,
+                                 const Main::AppServices& services);
 
 }  // namespace Quarn::Content

@@ -34,6 +34,7 @@
 #include "framework/clock/TimeManager.h"
 #include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
+#include "framework/playstate/AppServices.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/GameMode.h"
 #include "lobby/account/RenamePanel.h"
@@ -171,8 +172,11 @@ void AddTutorialDebugControls(SceneObject& frame, float y) {
         .onClick.Add([] { Tutorial::TutorialManager::Instance()->DebugUnlockGoldUpgrade(); });
 }
 
-void BuildSettingPanel(SceneObject& root, bool withDebugControls) {
+void BuildSettingPanel(SceneObject& root, const Main::AppServices& services,
+                       bool withDebugControls) {
     auto& panel = root.AddComponent<UI::SettingPanel>();
+    panel.preferences = services.preferences;
+    panel.browser = services.browser;
     static Engine::Clipboard clipboard;
     panel.clipboard = &clipboard;
     SceneObject& frame = ClosableFrame(root, {960.0f, 1700.0f},
@@ -455,20 +459,22 @@ void AddLobbyRedDot(Engine::Scene& scene) {
     };
 }
 
-void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates, bool withDebugControls) {
+void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
+                                const Main::AppServices& services, bool withDebugControls) {
     templates.Register("RankPanel", [withDebugControls](SceneObject& root) {
         BuildRankPanel(root, withDebugControls);
     });
     templates.Register("RenamePanel", BuildRenamePanel);
-    templates.Register("SettingPanel", [withDebugControls](SceneObject& root) {
-        BuildSettingPanel(root, withDebugControls);
+    templates.Register("SettingPanel", [services, withDebugControls](SceneObject& root) {
+        BuildSettingPanel(root, services, withDebugControls);
     });
     templates.Register("MasteryPanel", BuildMasteryPanel);
     templates.Register("TutorialPanel", BuildTutorialPanel);
 }
 
-void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates) {
-    RegisterPeripheryTemplates(templates, UI::SettingPanel::kDebugBuild);
+void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
+                                const Main::AppServices& services) {
+    RegisterPeripheryTemplates(templates, services, UI::SettingPanel::kDebugBuild);
 }
 
 void AddPeripheryButtons(SceneObject& battleGrid, SceneObject& playerName) {

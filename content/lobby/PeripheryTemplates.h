@@ -10,16 +10,21 @@ class Scene;
 class SceneObject;
 class TemplateRegistry;
 }  // namespace Engine
+namespace Quarn::Main {
+struct AppServices;
+}
 
 namespace Quarn::Content {
 
 /// Registers "RankPanel", "RenamePanel", "SettingPanel", "MasteryPanel" and "TutorialPanel"
-/// (each replaced when
-/// registered again). The settings panel gets the delete-everything control only when
-/// withDebugControls is set (builds with debug controls).
-void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates, bool withDebugControls);
+/// (each replaced when registered again). The settings panel is given the preferences store
+/// and the browser of services, and the delete-everything control only when withDebugControls
+/// is set (builds with debug controls).
+void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
+                                const Main::AppServices& services, bool withDebugControls);
 /// The same with the build's own choice of debug controls.
-void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates);
+void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
+                                const Main::AppServices& services);
 
 /// The battle page's buttons of the story and tower leaderboards, in the page's button grid,
 /// and the top bar's name made a rename button.

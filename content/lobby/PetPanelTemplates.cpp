@@ -20,6 +20,7 @@
 #include "engine/ui/widgets/Slider.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/events/BusEvents.h"
+#include "framework/playstate/AppServices.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/UIEnhancePet.h"
 #include "lobby/draw/DrawCardPanel.h"
@@ -224,8 +225,9 @@ void BuildSelectDeployPanel(SceneObject& root) {
     panel.m_petCardTemplate = &BuildPetCard;
 }
 
-void BuildDetailPanel(SceneObject& root) {
+void BuildDetailPanel(SceneObject& root, Engine::Input* input) {
     auto& panel = root.AddComponent<Lobby::PetDetailPanel>();
+    panel.input = input;
     SceneObject& frame =
         Frame(root, panel, {1000.0f, 1500.0f}, QuarnLocalization::Get("Pet_Detail"));
     SceneObject& cardRoot = Box(frame, "Card", {0.25f, 0.8f}, {220.0f, 280.0f});
@@ -399,9 +401,12 @@ Lobby::UIStoreChest& BuildChestCell(SceneObject& parent, int index) {
 
 }  // namespace
 
-void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates) {
+void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates,
+                               const Main::AppServices& services) {
     templates.Register("UIEnhancePet", BuildPetScreen);
-    templates.Register("PetDetailPanel", BuildDetailPanel);
+    templates.Register("PetDetailPanel", [input = services.input](SceneObject& root) {
+        BuildDetailPanel(root, input);
+    });
     templates.Register("PetDeployPanel", BuildDeployPanel);
     templates.Register("PetSelectDeployPanel", BuildSelectDeployPanel);
     templates.Register("GachaInfoPanel", BuildGachaInfoPanel);
@@ -415,11 +420,12 @@ void AddPetButton(SceneObject& battleGrid) {
     AddBadge(pets.GetSceneObject(), "Enhance.Pet");
 }
 
-void AddScrollChests(SceneObject& page) {
+void AddScrollChests(SceneObject& page, const Main::AppServices& services) {
     SceneObject& list = Box(page, "ScrollChests", {0.5f, 0.5f}, {960.0f, 760.0f});
     auto& layout = list.AddComponent<Engine::VerticalLayoutGroup>();
     layout.spacing = 30.0f;
     auto& chests = list.AddComponent<Lobby::UIStoreChestList>();
+    chests.assets = services.assets;
     for (int i = 0; i < 2; ++i) {
         chests.chests.emplace_back(&BuildChestCell(list, i));
     }

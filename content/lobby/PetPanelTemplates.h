@@ -5,16 +5,21 @@ namespace Engine {
 class SceneObject;
 class TemplateRegistry;
 }  // namespace Engine
+namespace Quarn::Main {
+struct AppServices;
+}
 
 namespace Quarn::Content {
 
 /// Registers "UIEnhancePet", "PetDetailPanel", "PetDeployPanel", "PetSelectDeployPanel",
-/// "GachaInfoPanel" and "DrawCardPanel".
-void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates);
+/// "GachaInfoPanel" and "DrawCardPanel"; the detail panel watches the pointer of services.
+void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates,
+                               const Main::AppServices& services);
 
 /// The battle page's button that opens the pet screen ("PetButton"), in the page's grid.
 void AddPetButton(Engine::SceneObject& battleGrid);
-/// The store page's scroll chests ("ScrollChests"), one cell per chest of the catalogue file.
-void AddScrollChests(Engine::SceneObject& page);
+/// The store page's scroll chests ("ScrollChests"), one cell per chest of the catalogue file,
+/// which is loaded from the data store of services.
+void AddScrollChests(Engine::SceneObject& page, const Main::AppServices& services);
 
 }  // namespace Quarn::Content

@@ -31,6 +31,7 @@
 #include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/items/UIItem.h"
+#include "framework/playstate/AppServices.h"
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/reddot/RedDotUI.h"
@@ -88,11 +89,13 @@ Common::UIItem* ItemView(SceneObject& parent) {
     return item.GetComponent<Common::UIItem>();
 }
 
-void BuildFlagRow(SceneObject& list, Lobby::UIEnhanceFlag& panel, std::size_t index) {
+void BuildFlagRow(SceneObject& list, Lobby::UIEnhanceFlag& panel, std::size_t index,
+                  Engine::Input* input) {
     SceneObject& row = Ui::Child(list, "Flag" + std::to_string(index));
     Ui::Rect(row).SetSizeDelta({900.0f, 300.0f});
     Ui::Plate(row, kRowColor, false);
     auto& item = row.AddComponent<Lobby::FlagItem>();
+    item.input = input;
     item.m_flagText = &Caption(Box(row, "Value", {0.3f, 0.72f}, {500.0f, 110.0f}), "", 36, true);
     item.m_nextLevelText = &Caption(Box(row, "Next", {0.3f, 0.3f}, {500.0f, 90.0f}), "", 28);
     TextButton(row, "Info", "?", {0.62f, 0.72f}, {70.0f, 70.0f}, kButtonColor)
@@ -116,14 +119,14 @@ void BuildFlagRow(SceneObject& list, Lobby::UIEnhanceFlag& panel, std::size_t in
     panel.m_flagItems.emplace_back(&item);
 }
 
-void BuildFlagPanel(SceneObject& root) {
+void BuildFlagPanel(SceneObject& root, Engine::Input* input) {
     auto& panel = root.AddComponent<Lobby::UIEnhanceFlag>();
     SceneObject& frame = Framed(root, panel, {960.0f, 1500.0f}, "Flag_Title");
     SceneObject& list = List(frame, "Flags", {0.5f, 0.52f}, {900.0f, 1100.0f});
     const Game::EnhanceFlagConfig* table = Lobby::UIEnhanceFlag::Config();
     const std::size_t rows = table != nullptr ? table->flagDatas.size() : 0;
     for (std::size_t i = 0; i < rows; ++i) {
-        BuildFlagRow(list, panel, i);
+        BuildFlagRow(list, panel, i, input);
     }
     Engine::Button& reset = TextButton(frame, "ResetButton", QuarnLocalization::Get("Flag_Reset"),
                                        {0.5f, 0.0f}, {360.0f, 110.0f}, kButtonColor, {0.0f, 90.0f});
@@ -291,8 +294,11 @@ void BuildChapterQuestPanel(SceneObject& root) {
 
 }  // namespace
 
-void RegisterProgressionTemplates(Engine::TemplateRegistry& templates) {
-    templates.Register("UIEnhanceFlag", BuildFlagPanel);
+void RegisterProgressionTemplates(Engine::TemplateRegistry& templates,
+                                  const Main::AppServices& services) {
+    templates.Register("UIEnhanceFlag", [input = services.input](SceneObject& root) {
+        BuildFlagPanel(root, input);
+    });
     templates.Register("UIEnhanceTalent", BuildTalentPanel);
     templates.Register("IdleIncomePanel", BuildIdleIncomePanel);
     templates.Register("FastPlayPanel", BuildFastPlayPanel);

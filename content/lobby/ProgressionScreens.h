@@ -11,13 +11,17 @@ class TemplateRegistry;
 namespace Quarn::Lobby {
 enum class UnlockSys;
 }
+namespace Quarn::Main {
+struct AppServices;
+}
 
 namespace Quarn::Content {
 
 /// Registers "UIEnhanceFlag", "UIEnhanceTalent", "IdleIncomePanel", "FastPlayPanel" and
 /// "ChapterQuestPanel", the panels the hub opens on "OpenFlagPanel", "OpenTalentPanel",
-/// "IdleIncome", "FastPlay" and "OpenChapterQuest".
-void RegisterProgressionTemplates(Engine::TemplateRegistry& templates);
+/// "IdleIncome", "FastPlay" and "OpenChapterQuest"; the flag rows watch the pointer of services.
+void RegisterProgressionTemplates(Engine::TemplateRegistry& templates,
+                                  const Main::AppServices& services);
 
 /// How the scene locks a button behind a lobby system.
 using LockButton = std::function<void(Engine::SceneObject&, Lobby::UnlockSys, Engine::Component*)>;

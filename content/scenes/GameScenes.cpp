@@ -41,7 +41,7 @@ void GameScenes::Register(Engine::SceneManager& scenes, const GameSceneSetup& se
     Creature::Enemy::RegisterAnimStateBehaviours();
     scenes.RegisterScene(Init, [setup](Engine::Scene& scene) { BuildInit(scene, setup); });
     scenes.RegisterScene(Login, [setup](Engine::Scene& scene) { BuildLogin(scene, setup); });
-    scenes.RegisterScene(Lobby, &BuildLobby);
+    scenes.RegisterScene(Lobby, [setup](Engine::Scene& scene) { BuildLobby(scene, setup); });
     scenes.RegisterScene(Run, [setup](Engine::Scene& scene) { BuildRun(scene, setup); });
 }
 
@@ -90,8 +90,8 @@ void GameScenes::BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup) {
     BuildLoginScene(scene, setup.services);
 }
 
-void GameScenes::BuildLobby(Engine::Scene& scene) {
-    BuildLobbyScene(scene);
+void GameScenes::BuildLobby(Engine::Scene& scene, const GameSceneSetup& setup) {
+    BuildLobbyScene(scene, setup.services);
 }
 
 void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {

@@ -33,7 +33,7 @@ public:
     /// The login scene: its screen and the login manager that runs the steps.
     static void BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup);
     /// The lobby scene: a placeholder screen with the player's name and currencies.
-    static void BuildLobby(Engine::Scene& scene);
+    static void BuildLobby(Engine::Scene& scene, const GameSceneSetup& setup);
     /// The run scene with its root manager.
     static void BuildRun(Engine::Scene& scene, const GameSceneSetup& setup);
 };

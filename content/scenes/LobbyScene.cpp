@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "app/MainManager.h"
 #include "content/lobby/ChallengeScreens.h"
 #include "content/lobby/LobbyPanelTemplates.h"
 #include "content/lobby/LobbyParts.h"
@@ -36,6 +35,7 @@
 #include "framework/audio/ButtonScaleSoundEffect.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/events/BusEvents.h"
+#include "framework/playstate/AppServices.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/widgets/LateRebuildLayout.h"
@@ -381,16 +381,15 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
 
 }  // namespace
 
-void BuildLobbyScene(Engine::Scene& scene) {
-    Engine::TemplateRegistry* templates =
-        Main::MainManager::IsExist() ? Main::MainManager::Instance()->services.templates : nullptr;
+void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services) {
+    Engine::TemplateRegistry* templates = services.templates;
     if (templates != nullptr) {
-        RegisterLobbyPanelTemplates(*templates);
+        RegisterLobbyPanelTemplates(*templates, services);
         RegisterChallengeTemplates(*templates);
         RegisterQuestTemplates(*templates);
-        RegisterPetPanelTemplates(*templates);
-        RegisterProgressionTemplates(*templates);
-        RegisterPeripheryTemplates(*templates);
+        RegisterPetPanelTemplates(*templates, services);
+        RegisterProgressionTemplates(*templates, services);
+        RegisterPeripheryTemplates(*templates, services);
         RegisterShopTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
@@ -407,7 +406,7 @@ void BuildLobbyScene(Engine::Scene& scene) {
     pagesRect.SetAnchoredPosition({0.0f, (kDownBarHeight - kTopBarHeight) / 2.0f});
     auto& control = canvasObject.AddComponent<Lobby::UIMainControl>();
     SceneObject& store = Page(pages, "StorePage");
-    AddScrollChests(BuildStorePage(store));
+    AddScrollChests(BuildStorePage(store), services);
     SceneObject& settings = Page(pages, "SettingsPage");
     BuildSettingsPage(settings);
     AddSettingsButton(settings);
@@ -441,10 +440,11 @@ void BuildLobbyScene(Engine::Scene& scene) {
     Ui::Rect(panels).StretchToParent();
     auto& hub = scene.CreateObject("MainPanelController").AddComponent<Main::MainPanelController>();
     hub.templates = templates;
+    hub.browser = services.browser;
     hub.SetPanelParent(&panels);
     scene.CreateObject("SystemUnlocker").AddComponent<Lobby::SystemUnlocker>();
     scene.CreateObject("LobbyRules").AddComponent<LobbyRules>();
-    scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>();
+    scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>().browser = services.browser;
     // The hero's preview shows, and plays, only with the battle page: each return to the page
     // enables it again, so it reads what the other pages changed.
     SceneObject& hero = BuildLobbyHero(scene, templates);

@@ -4,6 +4,9 @@
 namespace Engine {
 class Scene;
 }
+namespace Quarn::Main {
+struct AppServices;
+}
 
 namespace Quarn::Content {
 
@@ -11,7 +14,7 @@ namespace Quarn::Content {
 /// window with the top bar, five pages (store, settings, battle, enhancement, challenges), the
 /// page bar, the panel hub with its panel templates, the system unlocker and the lobby's
 /// rules. The battle page holds the play button and the chapter; the enhancement page the gold
-/// enhancement with its result panel.
-void BuildLobbyScene(Engine::Scene& scene);
+/// enhancement with its result panel. The templates and the panels' services are the app's.
+void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services);
 
 }  // namespace Quarn::Content

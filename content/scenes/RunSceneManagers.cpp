@@ -38,7 +38,9 @@ T& AddManager(Engine::Scene& scene, Engine::SceneObject& parent, const char* nam
 }  // namespace
 
 Game::GameManager& BuildRunManager(Engine::Scene& scene, const GameSceneSetup& setup) {
-    auto& run = scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
+    auto& run = scene.CreateObject("GameManager")
+                    .AddComponent<Game::GameManager>(setup.services.preferences,
+                                                     setup.services.localization);
     run.m_heroConfig = HeroConfigAsset();
     run.m_buffCategoryConfig = LoadBuffCategoryConfig(scene.GetWorld());
     run.templates = setup.services.templates;

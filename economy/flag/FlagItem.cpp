@@ -12,7 +12,6 @@
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
-#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/LogEnums.h"
@@ -231,8 +230,6 @@ void FlagItem::OnLateUpdate() {
         m_isLevelUpThisFrame = false;
         return;
     }
-    Engine::Input* input =
-        Main::PlayState::IsExist() ? Main::PlayState::Instance()->services.input : nullptr;
     if (m_upgradeToMaxBtn && m_upgradeToMaxBtn->ActiveSelf() && input != nullptr &&
         input->GetPointerUp()) {
         m_upgradeToMaxBtn->SetActive(false);

@@ -12,8 +12,9 @@
 #include "framework/values/Decimal.h"
 
 namespace Engine {
+class Input;
 class Text;
-}
+}  // namespace Engine
 namespace Quarn::BuyButton {
 class UIBuyButton;
 }
@@ -29,6 +30,10 @@ namespace Quarn::Lobby {
 class FlagItem : public Engine::Component {
 public:
     using FlagData = Game::EnhanceFlagConfig::FlagData;
+
+    /// The player's pointer, whose next release hides the level-up shortcut (set by the
+    /// template; none: the shortcut stays).
+    Engine::Input* input = nullptr;
 
     Engine::Ref<Engine::Text> m_flagText;
     Engine::Ref<Engine::Text> m_nextLevelText;

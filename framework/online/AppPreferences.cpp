@@ -1,28 +1,20 @@
-// AppPreferences: where the online services find the preferences store.
+// AppPreferences: the preferences store the game-server client is made with.
 #include "framework/online/AppPreferences.h"
-
-#include "framework/playstate/PlayState.h"
 
 namespace Quarn::Network {
 
-Engine::Preferences* AppPreferences::override_ = nullptr;
+Engine::Preferences* AppPreferences::current_ = nullptr;
 
 Engine::Preferences* AppPreferences::Get() {
-    if (override_ != nullptr) {
-        return override_;
-    }
-    if (Main::PlayState::IsExist()) {
-        return Main::PlayState::Instance()->services.preferences;
-    }
-    return nullptr;
+    return current_;
 }
 
-AppPreferences::Override::Override(Engine::Preferences& preferences) : previous_(override_) {
-    override_ = &preferences;
+AppPreferences::Override::Override(Engine::Preferences& preferences) : previous_(current_) {
+    current_ = &preferences;
 }
 
 AppPreferences::Override::~Override() {
-    override_ = previous_;
+    current_ = previous_;
 }
 
 }  // namespace Quarn::Network

@@ -1,4 +1,4 @@
-// AppPreferences: where the online services find the preferences store.
+// AppPreferences: the preferences store the game-server client is made with.
 #pragma once
 
 namespace Engine {
@@ -7,16 +7,17 @@ class Preferences;
 
 namespace Quarn::Network {
 
-/// The preferences store of the running app, as the app root was given it (MainManager's
-/// services), or the one a test put in its place. The game-server client reaches the store
-/// through here; the save keeper is given the same store when it is made, so that every reader
-/// and writer shares one store. Main thread only.
+/// The preferences store of the running app, put in place by the app run that owns it
+/// (GameApp, for its whole life) or by a test in its place. Only the game-server client reads
+/// it: the network manager is made on first use by whichever feature asks first, so nobody is
+/// there to hand it the store. Every other user is given the store where it is made (the save
+/// keeper by the start scene, the lobby's panels by their templates). Main thread only.
 class AppPreferences {
 public:
-    /// The store in use, or null when the app has none (no app root and no override).
+    /// The store in use, or null when none is in place.
     static Engine::Preferences* Get();
 
-    /// Puts a store in place of the app's for its lifetime (tests).
+    /// Puts a store in place for its lifetime; the one before comes back at its end.
     class Override {
     public:
         explicit Override(Engine::Preferences& preferences);
@@ -29,7 +30,7 @@ public:
     };
 
 private:
-    static Engine::Preferences* override_;
+    static Engine::Preferences* current_;
 };
 
 }  // namespace Quarn::Network

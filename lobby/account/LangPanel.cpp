@@ -5,7 +5,6 @@
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
-#include "framework/online/AppPreferences.h"
 #include "framework/text/QuarnLocalization.h"
 
 namespace Quarn::Lobby {
@@ -25,7 +24,7 @@ void LangPanel::OnSelectLang(const std::string& localeCode) {
             Engine::Log::Error("LangPanel: locale {} could not be loaded", localeCode);
             return;
         }
-        if (Engine::Preferences* preferences = Network::AppPreferences::Get()) {
+        if (preferences != nullptr) {
             preferences->SetString("selected_locale", localeCode);
             preferences->Save();
         }

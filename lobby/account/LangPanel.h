@@ -5,6 +5,10 @@
 
 #include "framework/panels/UIPanel.h"
 
+namespace Engine {
+class Preferences;
+}
+
 namespace Quarn::Lobby {
 
 /// A code that the localization has selects it, is stored as "selected_locale" (written out at
@@ -12,6 +16,10 @@ namespace Quarn::Lobby {
 /// changes nothing and leaves the panel open.
 class LangPanel : public UI::UIPanel {
 public:
+    /// The app's preferences store the choice is kept in, set by the panel's template (none: the
+    /// choice lasts for this run only).
+    Engine::Preferences* preferences = nullptr;
+
     void OnSelectLang(const std::string& localeCode);
 };
 

@@ -7,7 +7,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/services/Json.h"
-#include "engine/services/Preferences.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/widgets/InputField.h"
 #include "framework/clock/TimeManager.h"
@@ -16,7 +15,6 @@
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
-#include "framework/online/AppPreferences.h"
 #include "framework/online/NetworkManager.h"
 #include "framework/online/NetworkRecords.h"
 #include "framework/save/GameSave.h"
@@ -200,10 +198,8 @@ void TransferPanel::OnRedeemed(const std::string&, const std::string& saveText) 
         return;
     }
     const Common::GameSave* save = keeper->SaveData();
+    // The keeper has stored the new account's id beside its save; the panel writes no key.
     const std::string newID = SaveText(save->UserID.Value());
-    if (Engine::Preferences* preferences = Network::AppPreferences::Get()) {
-        preferences->SetString(Common::GameSaveManager::UID_KEY, newID);
-    }
     Network::NetworkManager::Instance()->SetNewID(newID);
     keeper->SaveGame();
     // Should the game die on the way through the login, its next start must find the new

@@ -13,7 +13,6 @@
 #include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
-#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/TableLoader.h"
 #include "framework/text/QuarnLocalization.h"
@@ -46,8 +45,7 @@ void UIStoreChestList::OnStart() {
 }
 
 Engine::Task<void> UIStoreChestList::LoadAndInit() {
-    Engine::DataAssetStore* store =
-        Main::PlayState::IsExist() ? Main::PlayState::Instance()->services.assets : nullptr;
+    Engine::DataAssetStore* store = assets;
     if (store == nullptr) {
         Engine::Log::Error("UIStoreChestList: no data store to load the chests from");
         co_return;

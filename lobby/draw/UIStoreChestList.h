@@ -7,6 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace Engine {
+class DataAssetStore;
+}
 namespace Quarn::Store {
 class DrawSaveCadence;
 class ScrollChestCatalogue;
@@ -25,6 +28,8 @@ public:
     std::vector<Engine::Ref<UIStoreChest>> chests;
     /// The catalogue's key in the data store, loaded when the list starts if none is current.
     std::string catalogueKey = "config/scroll_chests";
+    /// The app's data store the catalogue is loaded from (set by the scene).
+    Engine::DataAssetStore* assets = nullptr;
 
     void Init();
     /// Grants one purchase of chest idx, already paid.

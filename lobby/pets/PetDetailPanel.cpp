@@ -15,7 +15,6 @@
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/UIDialog.h"
 #include "framework/events/BusEvents.h"
-#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/text/UnitTool.h"
@@ -103,8 +102,6 @@ void PetDetailPanel::OnLateUpdate() {
         m_isLevelUpThisFrame = false;
         return;
     }
-    Engine::Input* input =
-        Main::PlayState::IsExist() ? Main::PlayState::Instance()->services.input : nullptr;
     if (m_upgradeToMaxBtn && m_upgradeToMaxBtn->ActiveSelf() && input != nullptr &&
         input->GetPointerUp()) {
         m_upgradeToMaxBtn->SetActive(false);

@@ -11,6 +11,7 @@
 
 namespace Engine {
 class Button;
+class Input;
 class SceneObject;
 class Text;
 }  // namespace Engine
@@ -32,6 +33,9 @@ class PetCard;
 /// returns the pet to level 1 and refunds what its levels cost.
 class PetDetailPanel : public UI::UIPanel {
 public:
+    /// The player's pointer, whose next release hides the level-up shortcut (set by the
+    /// template; none: the shortcut stays until the panel shows again).
+    Engine::Input* input = nullptr;
     Engine::Ref<PetCard> m_petCard;
     Engine::Ref<Engine::Text> m_txtName;
     Engine::Ref<Engine::Text> m_txtDesc;

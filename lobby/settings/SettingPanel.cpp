@@ -48,7 +48,7 @@ SettingPanel::SettingPanel() = default;
 SettingPanel::~SettingPanel() = default;
 
 Engine::Preferences* SettingPanel::Prefs() const {
-    return Main::PlayState::IsExist() ? Main::PlayState::Instance()->services.preferences : nullptr;
+    return preferences;
 }
 
 void SettingPanel::SetPref(const char* key, int value) {
@@ -150,8 +150,6 @@ void SettingPanel::OpenLink(const char* name, const std::string* url) {
         return;
     }
     Engine::Log::Info("Open url: {}", *url);
-    Engine::Browser* browser =
-        Main::PlayState::IsExist() ? Main::PlayState::Instance()->services.browser : nullptr;
     // The link comes from outside: the browser opens only http and https ones.
     if (browser != nullptr) {
         browser->OpenUrl(*url);
@@ -198,7 +196,7 @@ void SettingPanel::OnClickReview() {
     if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
         std::erase(save->TutorialRecord, std::string(Lobby::LobbyStepStoreReview::appReviewKey));
     }
-    review_ = std::make_unique<Lobby::LobbyStepStoreReview>();
+    review_ = std::make_unique<Lobby::LobbyStepStoreReview>(browser);
     review_->Execute(DestroyToken()).Detach();
 }
 

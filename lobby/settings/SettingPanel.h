@@ -12,6 +12,7 @@
 #include "framework/panels/UIPanel.h"
 
 namespace Engine {
+class Browser;
 class Clipboard;
 class Preferences;
 class Text;
@@ -50,6 +51,10 @@ public:
     Engine::Ref<Engine::SceneObject> m_transfer;
     /// Where the id is copied to (the panel's own when null).
     Engine::Clipboard* clipboard = nullptr;
+    /// The app's preferences store the settings are kept in, and the browser that opens the
+    /// links, set by the panel's template (none: nothing is stored, no link opens).
+    Engine::Preferences* preferences = nullptr;
+    Engine::Browser* browser = nullptr;
 
     SettingPanel();
     ~SettingPanel() override;

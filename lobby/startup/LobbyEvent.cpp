@@ -97,7 +97,7 @@ void LobbyEvent::OnStart() {
     stepLobbyStepCheckS3Gift = std::make_unique<LobbyStepCheckS3Gift>();
     stepCheckUnfinishedGame = std::make_unique<LobbyStepCheckUnfinishedGame>();
     stepUnlockSys = std::make_unique<LobbyStepUnlockSystem>();
-    stepStoreReview = std::make_unique<LobbyStepStoreReview>();
+    stepStoreReview = std::make_unique<LobbyStepStoreReview>(browser);
     StartLobbyProcess().Detach();
 }
 

@@ -22,6 +22,9 @@ namespace Quarn::Lobby {
 /// the save is still written. Leaving the lobby cancels the sequence; no step begins after that.
 class LobbyEvent : public Engine::Component {
 public:
+    /// The app's browser, for the review step's store page (set by the scene).
+    Engine::Browser* browser = nullptr;
+
     void OnStart() override;
     void OnDestroy() override;
 

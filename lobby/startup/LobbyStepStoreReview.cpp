@@ -13,7 +13,6 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/online/MainConfig.h"
 #include "framework/online/S3ConfigManager.h"
-#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/startup/ChapterDistance.h"
@@ -70,8 +69,8 @@ Engine::Task<void> LobbyStepStoreReview::Execute(Engine::CancellationToken token
             BuyButton::ButtonColor::Red);
         buttons.emplace_back(
             QuarnLocalization::Get("Review_ReviewNow"),
-            [attempt](Dialog::UIDialog* dialog) {
-                OpenStorePage();
+            [attempt, browser = browser_](Dialog::UIDialog* dialog) {
+                OpenStorePage(browser);
                 dialog->ClosePanel();
                 attempt->isOpen = false;
             },
@@ -85,7 +84,7 @@ Engine::Task<void> LobbyStepStoreReview::Execute(Engine::CancellationToken token
     co_await closed;
 }
 
-void LobbyStepStoreReview::OpenStorePage() {
+void LobbyStepStoreReview::OpenStorePage(Engine::Browser* browser) {
     const Network::MainConfig* config = Network::S3ConfigManager::Instance()->GetMainConfig();
     if (config == nullptr || !config->store_url()) {
         Engine::Log::Error("LobbyStepStoreReview: the configuration names no store page");
@@ -96,8 +95,6 @@ void LobbyStepStoreReview::OpenStorePage() {
         Engine::Log::Error("LobbyStepStoreReview: the store page is not an http or https link");
         return;
     }
-    Engine::Browser* browser =
-        Main::PlayState::IsExist() ? Main::PlayState::Instance()->services.browser : nullptr;
     if (browser != nullptr) {
         browser->OpenUrl(*config->store_url());
     }

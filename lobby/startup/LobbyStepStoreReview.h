@@ -7,6 +7,10 @@
 #include "engine/services/StoreReview.h"
 #include "lobby/startup/LobbyStepBase.h"
 
+namespace Engine {
+class Browser;
+}
+
 namespace Quarn::Lobby {
 
 /// Once the player has come 40 levels into "Normal" (and the remote switch allows it), records
@@ -23,13 +27,18 @@ public:
         return std::make_unique<Engine::StoreReview>();
     };
 
+    /// The browser opens the store page when the platform's prompt cannot be shown (none: the
+    /// page is not opened).
+    explicit LobbyStepStoreReview(Engine::Browser* browser = nullptr) : browser_(browser) {}
+
     Engine::Task<void> Execute(Engine::CancellationToken token) override;
     const char* Name() const override { return "LobbyStepStoreReview"; }
 
-    /// Opens the configuration's store page, when it is an http or https link.
-    static void OpenStorePage();
+    /// Opens the configuration's store page in browser, when it is an http or https link.
+    static void OpenStorePage(Engine::Browser* browser);
 
 private:
+    Engine::Browser* browser_ = nullptr;
     std::unique_ptr<Engine::StoreReview> _reviewManager;
     bool _playReviewInfo = false;
 };

@@ -1,9 +1,14 @@
-// The language panel: a known locale is selected and remembered across a restart.
+// The language panel, as its template makes it: a known locale is selected and remembered, in
+// the store the template hands it, across a restart.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "LobbyFixture.h"
+#include "content/lobby/LobbyPanelTemplates.h"
+#include "engine/assets/TemplateRegistry.h"
+#include "framework/online/AppPreferences.h"
+#include "framework/playstate/AppServices.h"
 #include "lobby/account/LangPanel.h"
 
 namespace Quarn::Testing {
@@ -20,15 +25,25 @@ protected:
         localization_->Initialize("en");
         Localization::QuarnLocalization::SetService(localization_.get());
         Listen("OnLangChanged");
-        Engine::SceneObject& object = World().CreateObject("LangPanel");
-        panel_ = &object.AddComponent<Lobby::LangPanel>();
+        // Another store in place for the game-server client: the panel must keep to its own.
+        decoy_ = std::make_unique<Engine::Preferences>(Folder() / "decoy.db");
+        decoyInPlace_ = std::make_unique<Network::AppPreferences::Override>(*decoy_);
+        Main::AppServices services;
+        services.preferences = &Preferences();
+        Content::RegisterLobbyPanelTemplates(templates_, services);
+        Engine::SceneObject* object = templates_.Find("LangPanel")->Instantiate(World(), nullptr);
+        panel_ = object->GetComponent<Lobby::LangPanel>();
         panel_->OpenPanel();
         World().Step(1.0f / 60.0f);
     }
     ~LangPanelTest() override { Localization::QuarnLocalization::SetService(nullptr); }
     Lobby::LangPanel& Panel() { return *panel_; }
+    Engine::Preferences& Decoy() { return *decoy_; }
 
 private:
+    Engine::TemplateRegistry templates_{World()};
+    std::unique_ptr<Engine::Preferences> decoy_;
+    std::unique_ptr<Network::AppPreferences::Override> decoyInPlace_;
     std::unique_ptr<Engine::Localization> localization_;
     Lobby::LangPanel* panel_ = nullptr;
 };
@@ -41,6 +56,7 @@ TEST_F(LangPanelTest, AKnownLocaleIsShownAndStoredForTheNextStart) {
     World().SendApplicationQuit();
     Engine::Preferences reopened(Folder() / "prefs.db");
     EXPECT_EQ(reopened.GetString("selected_locale"), "fr");
+    EXPECT_FALSE(Decoy().HasKey("selected_locale"));
 }
 
 TEST_F(LangPanelTest, AnUnknownCodeChangesNothing) {

@@ -105,6 +105,8 @@ protected:
 
     /// The test's own temp folder (holds prefs.db).
     const std::filesystem::path& Folder() const { return folder_; }
+    /// The preferences store the keeper writes, also in place for the game-server client.
+    Engine::Preferences& Preferences() { return *preferences_; }
     static Event::Dispatcher& Bus() { return *Event::Dispatcher::Instance(); }
     Common::GameSave& Save() { return *keeper_->SaveData(); }
     Common::GameSaveManager& Keeper() { return *keeper_; }

@@ -199,6 +199,8 @@ TEST_F(LobbySceneTest, SettingsButtonsOpenTheLanguageAndTransferPanelsThroughThe
     Press("Language");
     ASSERT_TRUE(
         driver->RunUntil([this] { return Hub().m_LangPanel && Hub().m_LangPanel->IsOpen(); }, 60));
+    // The lobby's builder hands the panel the app's store, where the start-up reads the choice.
+    EXPECT_EQ(Hub().m_LangPanel->preferences, app->Services().preferences);
     Hub().m_LangPanel->ClosePanel();
     Press("Transfer");
     ASSERT_TRUE(driver->RunUntil(

@@ -11,6 +11,7 @@
 #include "engine/assets/TemplateRegistry.h"
 #include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
+#include "framework/playstate/AppServices.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/StaminaManager.h"
 #include "lobby/account/AccountText.h"
@@ -32,7 +33,9 @@ protected:
         for (const char* name : {"NoStamina", "ChangeMode", "NotifyDiscord_Report"}) {
             Listen(name);
         }
-        Content::RegisterLobbyPanelTemplates(templates_);
+        Main::AppServices services;
+        services.preferences = &Preferences();
+        Content::RegisterLobbyPanelTemplates(templates_, services);
         Engine::SceneObject& panels = World().CreateObject("Panels");
         hub_ = &World().CreateObject("Hub").AddComponent<Main::MainPanelController>();
         hub_->templates = &templates_;

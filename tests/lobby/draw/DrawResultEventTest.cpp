@@ -1,12 +1,13 @@
 // The draw results the store's chest list and the pet screen send on the app's bus: the three
 // values of the declared event (buy again, buy more, the items), read by a listener during the
-// dispatch as the lobby's panel hub reads them.
+// dispatch as the lobby's panel hub reads them, and counted by the quest manager.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "economy/QuestManager.h"
 #include "framework/buybuttons/BuyButtonEvents.h"
 #include "framework/buybuttons/BuyButtonSetting.h"
 #include "framework/events/BusEvent.h"
@@ -87,6 +88,7 @@ struct DrawCase {
     int morePrice;
     int (*drawn)(const Bus::ItemList&);
     int draws;
+    const char* questGoal;  // the daily quest goal the draw advances
 };
 
 /// The case by its name in the test's output.
@@ -97,10 +99,18 @@ void PrintTo(const DrawCase& c, std::ostream* out) {
 class DrawResultEventTest : public DrawsSceneFixture,
                             public ::testing::WithParamInterface<DrawCase> {
 public:
+    /// Whether the quest counter hears the draw, started as the login's data step starts it.
+    bool countQuests = false;
+    void StartQuestCounter() {
+        if (countQuests) {
+            QuarnQuest::QuestManager::Instance()->Init();
+        }
+    }
     /// Ten scrolls from the store's chest, paid with tickets.
     void DrawTenScrolls(DrawResultListener& listener) {
         EnterLobby(
             [](Common::GameSave& save) { save.Currency_ScrollTicket_Normal.Set(10, "Test"); });
+        StartQuestCounter();
         listener.Hear<Bus::DrawCard>();
         Bus::Send<Bus::GoStore>();
         driver->RunFrames(10);
@@ -110,6 +120,7 @@ public:
     /// Thirty-five pets from the pet screen, paid with coins.
     void DrawThirtyFivePets(DrawResultListener& listener) {
         EnterLobby([](Common::GameSave& save) { save.Currency_PetGachaCoin.Set(30, "Test"); });
+        StartQuestCounter();
         listener.Hear<Bus::DrawPet>();
         PetScreen();
         Lobby::UIEnhancePet::DrawRandom().Seed(42);
@@ -127,11 +138,23 @@ TEST_P(DrawResultEventTest, TheDrawSendsBuyAgainBuyMoreAndItsItems) {
     EXPECT_EQ(c.drawn(listener.heard.items), c.draws);
 }
 
+TEST_P(DrawResultEventTest, TheQuestCounterCountsTheDeclaredResultByItsEntries) {
+    const DrawCase& c = GetParam();
+    DrawResultListener listener;
+    countQuests = true;
+    (this->*c.draw)(listener);
+    ASSERT_EQ(listener.heard.results, 1);
+    const int counted = QuarnQuest::QuestManager::Instance()->GetQuestCurrentGoal(c.questGoal);
+    EXPECT_EQ(counted, Entries(listener.heard.items)) << "one per entry of the sent list";
+    EXPECT_GT(counted, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Draws, DrawResultEventTest,
-    ::testing::Values(
-        DrawCase{"ScrollChestTen", &DrawResultEventTest::DrawTenScrolls, 10, 100, Entries, 10},
-        DrawCase{"PetsThirtyFive", &DrawResultEventTest::DrawThirtyFivePets, 30, 300, Amounts, 35}),
+    ::testing::Values(DrawCase{"ScrollChestTen", &DrawResultEventTest::DrawTenScrolls, 10, 100,
+                               Entries, 10, "Scroll_Draw"},
+                      DrawCase{"PetsThirtyFive", &DrawResultEventTest::DrawThirtyFivePets, 30, 300,
+                               Amounts, 35, "Pet_Draw"}),
     [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

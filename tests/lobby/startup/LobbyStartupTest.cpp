@@ -195,7 +195,7 @@ TEST_F(LobbyStartupTest, AStorePageThatIsNoWebLinkIsNotOpened) {
     StartServer();
     StartApp(&LobbyStartupTest::Known, false);
     Engine::LogCapture log;
-    Lobby::LobbyStepStoreReview::OpenStorePage();
+    Lobby::LobbyStepStoreReview::OpenStorePage(Main::MainManager::Instance()->services.browser);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "not an http or https link"));
     EXPECT_EQ(Main::MainManager::Instance()->services.browser->LastOpenedUrl(), "");
 }

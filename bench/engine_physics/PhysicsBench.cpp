@@ -14,10 +14,8 @@ using LaneBench::kLaneLength;
 using LaneBench::kStep;
 using LaneBench::Lane;
 
-// One fixed step of 300 moving bodies and 50 triggers (integration, broad and narrow phase,
-// contact reports). Bodies turn round every 1,000 steps so they stay on the lane.
-void BM_PhysicsStep300Bodies50Triggers(benchmark::State& state) {
-    Lane lane(300, 50, 0);
+// Steps the lane, every body turning round every kTurnEvery steps so it stays on the lane.
+void MeasureTurningSteps(benchmark::State& state, Lane& lane) {
     PhysicsWorld& physics = PhysicsWorld::Of(lane.world);
     LaneBench::MeasureSteps(
         state, [&] { physics.Step(kStep); }, [&] { return physics.ContactCount(); },
@@ -28,6 +26,13 @@ void BM_PhysicsStep300Bodies50Triggers(benchmark::State& state) {
                 }
             }
         });
+}
+
+// One fixed step of 300 moving bodies and 50 triggers (integration, broad and narrow phase,
+// contact reports). Bodies turn round every 1,000 steps so they stay on the lane.
+void BM_PhysicsStep300Bodies50Triggers(benchmark::State& state) {
+    Lane lane(300, 50, 0);
+    MeasureTurningSteps(state, lane);
 }
 BENCHMARK(BM_PhysicsStep300Bodies50Triggers)->Unit(benchmark::kMicrosecond);
 
@@ -58,16 +63,7 @@ BENCHMARK(BM_PhysicsStep300Bodies50Triggers30Continuous)->Unit(benchmark::kMicro
 // reading the still ones and of the contacts they hold.
 void BM_PhysicsStep30Bodies50Triggers200Still(benchmark::State& state) {
     Lane lane(30, 50, 200);
-    PhysicsWorld& physics = PhysicsWorld::Of(lane.world);
-    LaneBench::MeasureSteps(
-        state, [&] { physics.Step(kStep); }, [&] { return physics.ContactCount(); },
-        [&](int64_t steps) {
-            if (steps % LaneBench::kTurnEvery == 0) {
-                for (PhysicsBody* body : lane.bodies) {
-                    body->SetVelocity(-body->Velocity());
-                }
-            }
-        });
+    MeasureTurningSteps(state, lane);
 }
 BENCHMARK(BM_PhysicsStep30Bodies50Triggers200Still)->Unit(benchmark::kMicrosecond);
 

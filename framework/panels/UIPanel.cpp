@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/async/Awaitables.h"
+#include "engine/async/EndCancelled.h"
 #include "engine/async/Tweens.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -63,7 +64,8 @@ Engine::Task<void> UIPanel::OpenPanel() {
         // A freshly made panel gets one frame to lay itself out before it shows.
         auto firstFrame = Engine::NextFrame(token).Quietly();
         if (!co_await firstFrame) {
-            co_return;  // destroyed before it showed
+            co_await Engine::EndCancelled();  // destroyed before it showed
+            co_return;
         }
         isFirstOpen = false;
     }
@@ -84,7 +86,8 @@ Engine::Task<void> UIPanel::OpenPanel() {
     auto fade = FadeCanvasGroup(1.0f, token);
     auto fadeIn = fade.Quietly();
     if (!co_await fadeIn) {
-        co_return;  // destroyed while fading in: the opening never ends
+        co_await Engine::EndCancelled();  // destroyed while fading in: the opening never ends
+        co_return;
     }
 
     if (scaleOpen && !token.IsCancelled()) {

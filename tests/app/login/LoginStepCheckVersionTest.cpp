@@ -78,8 +78,9 @@ TEST_F(LoginStepCheckVersionTest, TheLoginsEndClosesTheForcedUpdatesDialog) {
     const Engine::Ref<Dialog::UIDialog> left(first);
 
     ReloadLogin();
-    Frames(60);
+    Frames(2);
     EXPECT_FALSE(left);
+    ASSERT_NE(AwaitDialog(), nullptr);
     ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_NE(Dialogs().front(), left.Get());
     EXPECT_EQ(ActiveScene(), "Login");

@@ -14,8 +14,20 @@ PACKAGES=(
   xvfb xauth
 )
 
-# One query for all of them (./play runs this before every start: it must be quick); a package
-# dpkg has never heard of is absent from its answer.
+# ./play runs this before every start, so it must be quick. Once every package was found, a
+# stamp remembers it; while neither this script nor dpkg's database (which every install and
+# removal rewrites) has changed since, nothing can be missing and dpkg is not asked.
+stamp_dir="$(cd "$(dirname "$0")/.." && pwd)/build"
+stamp="$stamp_dir/.deps-installed"
+dpkg_status=/var/lib/dpkg/status
+if [ -f "$stamp" ] && [ "$stamp" -nt "$0" ] && [ "$stamp" -nt "$dpkg_status" ]; then
+  exit 0
+fi
+remember_installed() {
+  mkdir -p "$stamp_dir" 2>/dev/null && touch "$stamp" 2>/dev/null || true
+}
+
+# One query for all of them; a package dpkg has never heard of is absent from its answer.
 declare -A installed=()
 while read -r pkg status; do
   if [ "$status" = "install ok installed" ]; then
@@ -30,6 +42,7 @@ for pkg in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  remember_installed
   exit 0
 fi
 
@@ -41,3 +54,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+remember_installed

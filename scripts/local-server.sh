@@ -17,9 +17,38 @@ local_server_running() {
   [ "$state" != Z ] && [ "$state" != X ]
 }
 
+# Waits about SECONDS without starting a process (the loops below run in the game's start and
+# stop): a read with a timeout on a pipe of this shell's that nobody writes.
+local_server_nap() {
+  if [ -z "${LOCAL_SERVER_NAP_FD:-}" ]; then
+    exec {LOCAL_SERVER_NAP_FD}<> <(:)
+  fi
+  read -r -t "$1" -u "$LOCAL_SERVER_NAP_FD" _ || true
+}
+
 # The value of KEY in a ports file (read, never sourced).
 local_server_value() {
-  sed -n "s/^$2=//p" "$1"
+  local line
+  while IFS= read -r line || [ -n "$line" ]; do
+    if [ "${line%%=*}" = "$2" ]; then
+      printf '%s\n' "${line#*=}"
+    fi
+  done <"$1"
+}
+
+# Reads a ports file once, in this shell: sets LOCAL_SERVER_PORTS_PID, LOCAL_SERVER_HTTP_PORT,
+# LOCAL_SERVER_NTP_PORT and LOCAL_SERVER_URL (empty when the file lacks them).
+local_server_read() {
+  local line
+  LOCAL_SERVER_PORTS_PID="" LOCAL_SERVER_HTTP_PORT="" LOCAL_SERVER_NTP_PORT="" LOCAL_SERVER_URL=""
+  while IFS= read -r line; do
+    case $line in
+      QUARN_SERVER_PID=*) LOCAL_SERVER_PORTS_PID=${line#*=} ;;
+      QUARN_SERVER_HTTP_PORT=*) LOCAL_SERVER_HTTP_PORT=${line#*=} ;;
+      QUARN_SERVER_NTP_PORT=*) LOCAL_SERVER_NTP_PORT=${line#*=} ;;
+      QUARN_SERVER_URL=*) LOCAL_SERVER_URL=${line#*=} ;;
+    esac
+  done <"$1"
 }
 
 # Starts BIN on free loopback ports in the background, writing PORTS_FILE (its ports as
@@ -42,8 +71,10 @@ local_server_start() {
   pid=$!
   LOCAL_SERVER_PID=$pid
 
-  # The server writes the ports file once both ports are bound and it is serving.
-  for _ in $(seq 1 1000); do
+  # The server writes the ports file once both ports are bound and it is serving; looked for
+  # every millisecond, for up to 10 s.
+  local tries
+  for ((tries = 0; tries < 10000; tries++)); do
     if [ -s "$ports_file" ]; then
       break
     fi
@@ -52,7 +83,7 @@ local_server_start() {
       cat "$log" >&2
       return 1
     fi
-    sleep 0.01
+    local_server_nap 0.001
   done
   if [ ! -s "$ports_file" ]; then
     echo "start-server: quarn-server did not start within 10 s; see $log" >&2
@@ -60,11 +91,12 @@ local_server_start() {
     return 1
   fi
 
-  http_port=$(local_server_value "$ports_file" QUARN_SERVER_HTTP_PORT)
-  ntp_port=$(local_server_value "$ports_file" QUARN_SERVER_NTP_PORT)
+  local_server_read "$ports_file"
+  http_port=$LOCAL_SERVER_HTTP_PORT
+  ntp_port=$LOCAL_SERVER_NTP_PORT
 
-  # Ask the time service once, so that "started" means "answers".
-  for _ in $(seq 1 500); do
+  # Ask the time service once, so that "started" means "answers" (up to 5 s).
+  for ((tries = 0; tries < 5000; tries++)); do
     # Braced: a redirection written on exec itself would stay on the shell (stderr lost).
     if { exec 3<>"/dev/tcp/127.0.0.1/$http_port"; } 2>/dev/null; then
       printf 'GET /api/Time/current/zone?timeZone=UTC HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' >&3
@@ -76,7 +108,7 @@ local_server_start() {
         break
       fi
     fi
-    sleep 0.01
+    local_server_nap 0.001
   done
   if [ $answered -ne 1 ]; then
     echo "start-server: quarn-server does not answer on port $http_port; see $log" >&2
@@ -91,20 +123,28 @@ local_server_start() {
 # Returns as soon as it has exited; a child of this shell is reaped too.
 # Usage: local_server_stop PORTS_FILE
 local_server_stop() {
-  local ports_file=$1 pid _
+  local ports_file=$1 pid tries
+  local -a command=()
   if [ ! -f "$ports_file" ]; then
     echo "stop-server: no $ports_file; nothing to stop"
     return 0
   fi
-  pid=$(sed -n 's/^QUARN_SERVER_PID=\([0-9][0-9]*\)$/\1/p' "$ports_file")
-  if [ -n "$pid" ] && local_server_running "$pid" &&
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q "quarn-server"; then
+  local_server_read "$ports_file"
+  pid=$LOCAL_SERVER_PORTS_PID
+  if [[ ! $pid =~ ^[0-9]+$ ]]; then
+    pid=""
+  fi
+  if [ -n "$pid" ]; then
+    { mapfile -d '' command <"/proc/$pid/cmdline"; } 2>/dev/null || true
+  fi
+  if [ -n "$pid" ] && local_server_running "$pid" && [[ "${command[*]}" == *quarn-server* ]]; then
     kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 1 500); do
+    # Looked at every millisecond, for up to 5 s.
+    for ((tries = 0; tries < 5000; tries++)); do
       if ! local_server_running "$pid"; then
         break
       fi
-      sleep 0.01
+      local_server_nap 0.001
     done
     if local_server_running "$pid"; then
       echo "stop-server: quarn-server (pid $pid) did not stop; killing it" >&2

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export QUARN_DATA_DIR="${QUARN_DATA_DIR:-$PWD/data}"
 export QUARN_HOME="${QUARN_HOME:-$HOME/.local/share/quarn}"
-mkdir -p "$QUARN_HOME"
+[ -d "$QUARN_HOME" ] || mkdir -p "$QUARN_HOME"
 
 headless=0
 career=0
@@ -43,12 +43,12 @@ trap stop_server EXIT
 local_server_start "$ports_file" "$server_bin" --db "$QUARN_HOME/server/server.db" \
   --time-offset "${QUARN_SERVER_TIME_OFFSET:-0}"
 
-# Read the chosen ports (KEY=VALUE lines; read, never sourced).
-value_of() { local_server_value "$ports_file" "$1"; }
-export QUARN_CONFIG_HOST="$(value_of QUARN_SERVER_URL)"
-export QUARN_TIME_SERVICE="$(value_of QUARN_SERVER_URL)"
+# The chosen ports (KEY=VALUE lines; read, never sourced).
+local_server_read "$ports_file"
+export QUARN_CONFIG_HOST="$LOCAL_SERVER_URL"
+export QUARN_TIME_SERVICE="$LOCAL_SERVER_URL"
 export QUARN_NTP_HOST=127.0.0.1
-export QUARN_NTP_PORT="$(value_of QUARN_SERVER_NTP_PORT)"
+export QUARN_NTP_PORT="$LOCAL_SERVER_NTP_PORT"
 # The local attribution sink accepts any key; a deployment sets its own.
 export QUARN_ATTRIBUTION_DEV_KEY="${QUARN_ATTRIBUTION_DEV_KEY:-localattributiondevkey}"
 

@@ -10,6 +10,7 @@
 
 #include "app/login/LoginContext.h"
 #include "engine/async/Awaitables.h"
+#include "engine/async/EndCancelled.h"
 #include "engine/core/Log.h"
 #include "engine/services/Browser.h"
 #include "framework/dialogs/DialogManager.h"
@@ -128,20 +129,24 @@ Engine::Task<bool> LoginStepCheckVersion::Execute(Engine::CancellationToken toke
     // The dialog holds the step until it is gone: its close button or a press on its background
     // (suggested update), or never (forced update: only the login's end stops the wait).
     std::shared_ptr<bool> ok = isOK;
-    try {
-        if (forced) {
-            auto never = Engine::WaitUntil([] { return false; }, token);
-            co_await never;
-        } else {
-            auto released = Engine::WaitUntil([ok, dialog] { return *ok || !dialog; }, token);
-            co_await released;
-        }
-    } catch (const Engine::OperationCancelled&) {
-        // Nobody waits on the dialog any more; a login started later shows its own.
+    bool held = false;
+    if (forced) {
+        auto never = Engine::WaitUntil([] { return false; }, token);
+        never.Quietly();
+        held = co_await never;
+    } else {
+        auto released = Engine::WaitUntil([ok, dialog] { return *ok || !dialog; }, token);
+        released.Quietly();
+        held = co_await released;
+    }
+    if (!held) {
+        // Nobody waits on the dialog any more; a login started later shows its own. The step
+        // still ends cancelled, as the login's end expects.
         if (Dialog::UIDialog* open = dialog.Get()) {
             open->ClosePanel();
         }
-        throw;
+        co_await Engine::EndCancelled();
+        co_return false;
     }
     co_return true;
 }

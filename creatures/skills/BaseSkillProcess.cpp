@@ -154,11 +154,12 @@ Engine::Task<void> BaseSkillProcess::RotateToPosition(Engine::Transform* rotated
     // death. Only the cast's own cancellation ends it here.
     std::function<bool()> over = [turn] { return !turn.IsActive() || turn.IsComplete(); };
     Engine::WaitAwaiter wait = Engine::WaitUntil(std::move(over));
-    try {
-        co_await wait;
-    } catch (const Engine::OperationCancelled&) {
+    wait.Quietly();
+    if (!co_await wait) {
+        // The cast's callers go on after a turn, so its cancellation still reaches them as
+        // an exception: one throw here instead of a throw and a rethrow.
         turn.Kill(false);
-        throw;
+        throw Engine::OperationCancelled();
     }
 }
 

@@ -23,17 +23,28 @@ Creature::Creature* CastLife::Get() const {
     return Holds() ? creature_.Get() : nullptr;
 }
 
-Engine::Task<bool> WaitInLife(CastLife life, float seconds) {
+Engine::Task<bool> WaitInLife(CastLife life, float seconds, bool* cancelled) {
     Creature::Creature* creature = life.Get();
     if (creature == nullptr) {
         co_return false;
     }
     Engine::World* world = &creature->GetWorld();
     const double end = world->GetTime().time + static_cast<double>(seconds);
-    co_await Engine::NextFrame();
-    auto wait = Engine::WaitUntil(
-        [life, world, end] { return !life.Holds() || world->GetTime().time >= end; });
-    co_await wait;
+    // Quiet: the pool that takes a dead enemy back cancels its casts here, every death.
+    auto frame = Engine::NextFrame().Quietly();
+    bool waited = co_await frame;
+    if (waited) {
+        auto wait = Engine::WaitUntil(
+            [life, world, end] { return !life.Holds() || world->GetTime().time >= end; });
+        wait.Quietly();
+        waited = co_await wait;
+    }
+    if (!waited) {
+        if (cancelled != nullptr) {
+            *cancelled = true;
+        }
+        co_return false;
+    }
     co_return life.Holds();
 }
 

@@ -34,7 +34,9 @@ private:
 };
 
 /// Waits seconds of scaled game time, at least until the next frame update, and ends early
-/// when the life ends. True when the time ran out with the life still going.
-Engine::Task<bool> WaitInLife(CastLife life, float seconds);
+/// when the life ends. True when the time ran out with the life still going. Cancelled (the
+/// cast's owner stopped) it gives false without an exception and sets *cancelled, for a cast
+/// that does something when the life ends but nothing when it is stopped.
+Engine::Task<bool> WaitInLife(CastLife life, float seconds, bool* cancelled = nullptr);
 
 }  // namespace Quarn::Game::EnemySteps

@@ -57,17 +57,24 @@ void DOTController::Setup(std::int64_t damage, float delayTime, float existTime)
 }
 
 Engine::Task<void> DOTController::Life(float delayTime, float existTime) {
-    co_await Engine::Delay(delayTime);
+    // Quiet waits: the area is destroyed (or taken back) while it waits, most often.
+    auto arming = Engine::Delay(delayTime).Quietly();
+    if (!co_await arming) {
+        co_return;
+    }
     SetTrigger(true);
     if (existTime <= 0.0f) {
         co_return;
     }
-    co_await Engine::Delay(existTime);
-    if (!IsActiveAndEnabled()) {
+    auto lasting = Engine::Delay(existTime).Quietly();
+    if (!co_await lasting || !IsActiveAndEnabled()) {
         co_return;
     }
     Engine::Tweens::Scale(GetTransform(), glm::vec3(0.0f), destroyTime);
-    co_await Engine::Delay(destroyTime);
+    auto shrinking = Engine::Delay(destroyTime).Quietly();
+    if (!co_await shrinking) {
+        co_return;
+    }
     GetSceneObject().Destroy();
 }
 
@@ -96,8 +103,10 @@ void DOTController::OnTriggerExit(Engine::Collider& other) {
 }
 
 Engine::Task<void> DOTController::CoolDown() {
-    co_await Engine::Delay(damageInterval);
-    isHurtBefore = false;
+    auto interval = Engine::Delay(damageInterval).Quietly();
+    if (co_await interval) {
+        isHurtBefore = false;
+    }
 }
 
 void DOTController::OnDisable() {

@@ -214,7 +214,11 @@ Engine::Task<void> DragonWakeProcess::SkillStart(Creature::Creature* creature) {
     const CastLife life(*creature);
     const Engine::Ref<Engine::Animator> sleeper(animator);
     while (true) {
-        const bool lived = co_await WaitInLife(life, kCheckInterval);
+        bool cancelled = false;
+        const bool lived = co_await WaitInLife(life, kCheckInterval, &cancelled);
+        if (cancelled) {
+            co_return;  // stopped, not ended: nothing to tell
+        }
         const BaseEnemy* boss = dynamic_cast<const BaseEnemy*>(life.Object());
         const bool hurt = boss != nullptr && boss->CurrentHealth() < boss->MaxHealth();
         Engine::Log::Info("enemy.MaxHealth > enemy.CurrentHealth? {}", hurt ? "True" : "False");

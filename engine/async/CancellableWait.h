@@ -3,6 +3,7 @@
 
 #include <cassert>
 #include <coroutine>
+#include <type_traits>
 #include <utility>
 
 #include "engine/async/Cancellation.h"
@@ -65,8 +66,16 @@ public:
         }
     }
     decltype(auto) await_resume() {
-        if (cancelledEarly_) {
+        if (EndWait()) {
             throw OperationCancelled();
+        }
+        return source_.Result();
+    }
+
+    /// Ends the wait: whether a token ended it (then there is no result to read).
+    bool EndWait() {
+        if (cancelledEarly_) {
+            return true;
         }
         if (node_) {
             WaitNodePtr node = std::move(node_);
@@ -74,11 +83,14 @@ public:
             node->UnregisterAll();
             node->detach = nullptr;
             if (node->cancelled) {
-                throw OperationCancelled();
+                return true;
             }
         }
-        return source_.Result();
+        return false;
     }
+    /// The outcome, once EndWait said the wait ran its course.
+    decltype(auto) Result() { return source_.Result(); }
+    const Source& GetSource() const noexcept { return source_; }
 
 private:
     void Add(CancellationToken token) {
@@ -93,6 +105,47 @@ private:
     CancellationToken tokens_[2];
     WaitNodePtr node_;
     bool cancelledEarly_ = false;
+};
+
+/// The same wait told quietly: `co_await` gives false when a token ended it, or when the
+/// outcome is a cancellation the source can tell without a throw (a task that ended with
+/// OperationCancelled), instead of throwing OperationCancelled; else true for an outcome
+/// without a value, or the outcome itself when it is a bool. Other exceptions are thrown.
+template <class Source>
+class QuietCancellableWait {
+public:
+    explicit QuietCancellableWait(CancellableWait<Source> wait) noexcept : wait_(std::move(wait)) {}
+
+    QuietCancellableWait& WithCancellation(CancellationToken token) & {
+        wait_.WithCancellation(std::move(token));
+        return *this;
+    }
+    QuietCancellableWait&& WithCancellation(CancellationToken token) && {
+        wait_.WithCancellation(std::move(token));
+        return std::move(*this);
+    }
+
+    bool await_ready() { return wait_.await_ready(); }
+    void await_suspend(std::coroutine_handle<> handle) { wait_.await_suspend(handle); }
+    bool await_resume() {
+        if (wait_.EndWait()) {
+            return false;
+        }
+        if constexpr (requires { wait_.GetSource().TakeCancellation(); }) {
+            if (wait_.GetSource().TakeCancellation()) {
+                return false;
+            }
+        }
+        if constexpr (std::is_void_v<decltype(wait_.Result())>) {
+            wait_.Result();
+            return true;
+        } else {
+            return static_cast<bool>(wait_.Result());
+        }
+    }
+
+private:
+    CancellableWait<Source> wait_;
 };
 
 }  // namespace detail

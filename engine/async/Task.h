@@ -307,6 +307,18 @@ public:
         return Awaiter<true>(WaitSource<true>{handle_}, std::move(token));
     }
 
+    /// Awaits the task, but a cancellation, the awaiting task's (its owner's) or the one the
+    /// task ended with, gives false instead of an exception: else true when a Task<void> has
+    /// run to its end, or a Task<bool>'s own result (a task that stops quietly gives false
+    /// itself). Another exception the task ended with is rethrown. Named first (see the note
+    /// in Awaitables.h):
+    ///     auto faded = fade.Quietly();
+    ///     if (!co_await faded) co_return;
+    auto Quietly() & requires(std::is_void_v<T> || std::is_same_v<T, bool>) {
+        return detail::QuietCancellableWait<WaitSource<false>>(
+            Awaiter<false>(WaitSource<false>{handle_}));
+    }
+
 private:
     // How a waiting task hangs on this one: as its continuation, resumed by symmetric
     // transfer when it ends. A cancelled waiter is simply unhooked; the task runs on.
@@ -321,6 +333,15 @@ private:
         }
         void Detach(const detail::WaitNodePtr& /*node*/) const noexcept {
             handle.promise().continuation = {};
+        }
+        /// Whether the task ended with OperationCancelled (then read: observed).
+        bool TakeCancellation() const noexcept {
+            if (!handle || !detail::IsCancellation(handle.promise().exception)) {
+                return false;
+            }
+            handle.promise().continuation = {};
+            handle.promise().observed = true;
+            return true;
         }
         decltype(auto) Result() const {
             if (!handle) {

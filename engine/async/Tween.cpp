@@ -6,22 +6,39 @@
 namespace Engine {
 namespace {
 
+// The wait for a tween's end, quiet: its cancellation is told, not thrown.
+WaitAwaiter TweenEnd(const std::shared_ptr<detail::TweenCore>& core, CancellationToken token) {
+    // Named, not written inside the co_await: see the note in Awaitables.h.
+    std::function<bool()> ended = [core] { return core->complete || core->killed; };
+    WaitAwaiter wait = WaitUntil(std::move(ended), std::move(token));
+    wait.Quietly();
+    return wait;
+}
+
 Task<void> AwaitTween(std::shared_ptr<detail::TweenCore> core, CancellationToken token) {
     if (!core) {
         co_return;
     }
-    try {
-        // Named, not written inside the co_await: see the note in Awaitables.h.
-        std::function<bool()> ended = [core] { return core->complete || core->killed; };
-        WaitAwaiter wait = WaitUntil(std::move(ended), token);
-        co_await wait;
-    } catch (const OperationCancelled&) {
+    WaitAwaiter wait = TweenEnd(core, std::move(token));
+    if (!co_await wait) {
         core->Kill(false);
-        throw;
+        throw OperationCancelled();
     }
     if (!core->complete) {
         throw OperationCancelled();
     }
+}
+
+Task<bool> AwaitTweenQuietly(std::shared_ptr<detail::TweenCore> core, CancellationToken token) {
+    if (!core) {
+        co_return true;
+    }
+    WaitAwaiter wait = TweenEnd(core, std::move(token));
+    if (!co_await wait) {
+        core->Kill(false);
+        co_return false;
+    }
+    co_return core->complete;
 }
 
 }  // namespace
@@ -166,6 +183,10 @@ void Tween::Goto(float seconds, bool andPlay) {
 
 Task<void> Tween::AwaitCompletion(CancellationToken token) const {
     return AwaitTween(core_, std::move(token));
+}
+
+Task<bool> Tween::AwaitCompletionQuietly(CancellationToken token) const {
+    return AwaitTweenQuietly(core_, std::move(token));
 }
 
 }  // namespace Engine

@@ -89,6 +89,13 @@ public:
     /// A task that finishes when the tween completes and throws OperationCancelled when it is
     /// killed first; cancelling the token kills the tween.
     Task<void> AwaitCompletion(CancellationToken token = {}) const;
+    /// The same without an exception: true when the tween completed (or the handle is empty),
+    /// false when it was killed first or the wait was cancelled (which kills it too). Await it
+    /// through Quietly() to be told an owner's cancellation quietly as well:
+    ///     auto turn = tween.AwaitCompletionQuietly();
+    ///     auto turned = turn.Quietly();
+    ///     if (!co_await turned) co_return;
+    Task<bool> AwaitCompletionQuietly(CancellationToken token = {}) const;
 
     /// The shared state (for Sequence and the runner).
     const std::shared_ptr<detail::TweenCore>& Core() const { return core_; }

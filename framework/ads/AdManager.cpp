@@ -121,7 +121,11 @@ void AdManager::OnDestroy() {
 
 Engine::Task<void> AdManager::InitAds() {
     const Engine::Ref<AdManager> self(this);
-    co_await Engine::Delay(kInitDelaySeconds, Engine::TimeMode::Scaled, DestroyToken());
+    auto settle =
+        Engine::Delay(kInitDelaySeconds, Engine::TimeMode::Scaled, DestroyToken()).Quietly();
+    if (!co_await settle) {
+        co_return;  // gone before the service was started
+    }
     Engine::RewardedAds* service = Service();
     if (service == nullptr) {
         Engine::Log::Warning("AdManager: no advertisement service; advertisements stay off");

@@ -164,8 +164,14 @@ Engine::Task<void> AudioManager::PlayBGM(Clip clip) {
         Engine::CancellationSource::Linked({DestroyToken()}));
     cts = own;
     try {
-        co_await Engine::Delay(fadeDuration, Engine::TimeMode::Unscaled, own->Token());
-        Engine::AudioSource* music = bgmAudioSource.Get();
+        auto fadeOut =
+            Engine::Delay(fadeDuration, Engine::TimeMode::Unscaled, own->Token()).Quietly();
+        Engine::AudioSource* music = nullptr;
+        if (!co_await fadeOut) {
+            Engine::Log::Info("🎵 PlayBGM 被取消了");
+        } else {
+            music = bgmAudioSource.Get();
+        }
         if (music != nullptr) {
             music->SetClip(clip);
             music->SetLoop(true);
@@ -177,8 +183,6 @@ Engine::Task<void> AudioManager::PlayBGM(Clip clip) {
             }
             FadeBGM(bgmMaxVolume);
         }
-    } catch (const Engine::OperationCancelled&) {
-        Engine::Log::Info("🎵 PlayBGM 被取消了");
     } catch (const std::exception& error) {
         Engine::Log::Error("🎵 PlayBGM 發生未預期錯誤：{}", error.what());
     }

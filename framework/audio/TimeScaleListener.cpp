@@ -17,10 +17,13 @@ void TimeScaleListener::OnStart() {
 }
 
 Engine::Task<void> TimeScaleListener::Monitor(Engine::CancellationToken token) {
-    // The loop runs until the object dies (the wait then throws and ends the task) or until a
+    // The loop runs until the object dies (the quiet wait then ends the task) or until a
     // listener throws, which ends it for good.
     while (true) {
-        co_await Engine::Delay(checkInterval, Engine::TimeMode::Unscaled, token);
+        auto tick = Engine::Delay(checkInterval, Engine::TimeMode::Unscaled, token).Quietly();
+        if (!co_await tick) {
+            co_return;
+        }
         const float scale = GetWorld().GetTime().timeScale;
         if (scale == lastTimeScale) {
             continue;

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/async/Awaitables.h"
+#include "engine/async/EndCancelled.h"
 #include "engine/async/Tweens.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -15,7 +16,7 @@
 namespace Quarn::UI {
 
 // The coroutines below are the panel's own: they end at their wait when it is destroyed, so
-// code after a co_await always finds it alive. After a caught cancellation it is dying, and
+// code after a co_await always finds it alive. After a cancelled (quiet) wait it is dying, and
 // isDestroy says whether OnDestroy has already wound the opening or closing up.
 
 bool UIPanel::IsOpen() const {
@@ -61,8 +62,11 @@ Engine::Task<void> UIPanel::OpenPanel() {
     }
     if (isFirstOpen) {
         // A freshly made panel gets one frame to lay itself out before it shows.
-        auto firstFrame = Engine::NextFrame(token);
-        co_await firstFrame;
+        auto firstFrame = Engine::NextFrame(token).Quietly();
+        if (!co_await firstFrame) {
+            co_await Engine::EndCancelled();  // destroyed before it showed
+            co_return;
+        }
         isFirstOpen = false;
     }
 
@@ -79,8 +83,12 @@ Engine::Task<void> UIPanel::OpenPanel() {
                       .SetUnscaled();
     }
 
-    auto fadeIn = FadeCanvasGroup(1.0f, token);
-    co_await fadeIn;
+    auto fade = FadeCanvasGroup(1.0f, token);
+    auto fadeIn = fade.Quietly();
+    if (!co_await fadeIn) {
+        co_await Engine::EndCancelled();  // destroyed while fading in: the opening never ends
+        co_return;
+    }
 
     if (scaleOpen && !token.IsCancelled()) {
         ++pendingOpenEnds_;
@@ -117,12 +125,11 @@ Engine::Task<void> UIPanel::RunClose() {
     OnClosePanel();
 
     ++pendingCloses_;
-    try {
-        auto fadeOut = FadeCanvasGroup(0.0f, token);
-        co_await fadeOut;
-    } catch (const Engine::OperationCancelled&) {
-        // Destroyed while fading out: nothing is left to hide.
-    }
+    // Destroyed while fading out, the fade gives false: nothing is left to hide, and the
+    // destruction ends the close.
+    auto fade = FadeCanvasGroup(0.0f, token);
+    auto fadeOut = fade.Quietly();
+    co_await fadeOut;
     if (isDestroy) {
         co_return;  // the destruction has run AfterClosePanel
     }
@@ -137,10 +144,10 @@ Engine::Task<void> UIPanel::RunClose() {
     AfterClosePanel();
 }
 
-Engine::Task<void> UIPanel::FadeCanvasGroup(float endAlpha, Engine::CancellationToken token) {
+Engine::Task<bool> UIPanel::FadeCanvasGroup(float endAlpha, Engine::CancellationToken token) {
     Engine::Ref<Engine::CanvasGroup> group(GetCanvasGroup());
     if (!group) {
-        co_return;
+        co_return true;
     }
     const Engine::Time& time = GetWorld().GetTime();
     const float duration = fadeDuration;
@@ -150,17 +157,20 @@ Engine::Task<void> UIPanel::FadeCanvasGroup(float endAlpha, Engine::Cancellation
 
     while (time.realtimeSinceStartup < end) {
         if (!group || token.IsCancelled() || Gone()) {
-            co_return;  // the alpha stays where it is
+            co_return true;  // the alpha stays where it is
         }
         const float progress = std::clamp(
             static_cast<float>((time.realtimeSinceStartup - start) / duration), 0.0f, 1.0f);
         group->SetAlpha(startAlpha + progress * (endAlpha - startAlpha));
-        auto nextFrame = Engine::NextFrame(token);
-        co_await nextFrame;
+        auto nextFrame = Engine::NextFrame(token).Quietly();
+        if (!co_await nextFrame) {
+            co_return false;
+        }
     }
     if (group && !token.IsCancelled() && !Gone()) {
         group->SetAlpha(endAlpha);
     }
+    co_return true;
 }
 
 void UIPanel::OnDestroy() {

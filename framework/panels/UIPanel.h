@@ -71,7 +71,8 @@ protected:
 
 private:
     Engine::Task<void> RunClose();
-    Engine::Task<void> FadeCanvasGroup(float endAlpha, Engine::CancellationToken token);
+    /// False when the panel's destruction ended the fade (without an exception).
+    Engine::Task<bool> FadeCanvasGroup(float endAlpha, Engine::CancellationToken token);
     bool Gone() const;
 
     bool isDestroy = false;

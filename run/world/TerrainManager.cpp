@@ -69,10 +69,10 @@ Engine::Task<void> TerrainManager::CreateWorldMapAsync(
     for (const std::string& key : config->pieces) {
         const float z = currentCreatedPos;
         Engine::InstanceHandle handle = templates->InstantiateAsync(key, mapRoot.Get());
-        try {
-            co_await handle.Completion();
-        } catch (const Engine::OperationCancelled&) {
-            handle.Release();
+        auto made = handle.Completion();
+        auto madeQuietly = made.Quietly();
+        if (!co_await madeQuietly) {
+            handle.Release();  // the run is being left: the piece is not kept
             co_return;
         }
         Engine::SceneObject* piece = handle.Get();
@@ -109,9 +109,9 @@ Engine::Task<void> TerrainManager::CreateSkyDomeAndLightAsync(
         hasCreateSkydome = true;
         Engine::InstanceHandle handle =
             templates->InstantiateAsync(config->skyDome, heroRoot.Get());
-        try {
-            co_await handle.Completion();
-        } catch (const Engine::OperationCancelled&) {
+        auto made = handle.Completion();
+        auto madeQuietly = made.Quietly();
+        if (!co_await madeQuietly) {
             handle.Release();
             co_return;
         }

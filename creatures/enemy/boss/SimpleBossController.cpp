@@ -67,8 +67,9 @@ Engine::Task<void> SimpleBossController::RunAttack(const char* state, float preS
     if (Engine::Animator* animator = anim.Get()) {
         animator->Play(state);
     }
-    co_await Engine::Delay(WholeMilliseconds(preSec));
-    if (life != life_) {
+    // Quiet waits: the boss's pool cancels its attacks when it takes the dead boss back.
+    auto windUp = Engine::Delay(WholeMilliseconds(preSec)).Quietly();
+    if (!co_await windUp || life != life_) {
         co_return;
     }
     if (volume->IsValid()) {
@@ -83,8 +84,8 @@ Engine::Task<void> SimpleBossController::RunAttack(const char* state, float preS
             RecordCastObj(made);
         }
     }
-    co_await Engine::Delay(duration);
-    if (life == life_) {
+    auto strike = Engine::Delay(duration).Quietly();
+    if (co_await strike && life == life_) {
         isAttacking = false;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/login/LoginStepCheckVersion.h"
+#include "engine/core/Ref.h"
 #include "tests/app/login/LoginFixture.h"
 
 namespace Quarn::Login {
@@ -39,14 +40,20 @@ TEST(LoginStepCheckVersionCompare, TextsThatAreNotDottedIntegersRaise) {
     }
 }
 
-class LoginStepCheckVersionTest : public Testing::LoginFixture {};
+class LoginStepCheckVersionTest : public Testing::LoginFixture {
+protected:
+    /// Starts a login of an app below the minimum version: its forced update's dialog.
+    Dialog::UIDialog* StartForcedUpdate() {
+        appVersion_ = "1.2";
+        WriteConfig({{"min_version", "1.2.0"}, {"suggest_version", "1.2.0"}});
+        ScriptSteps();
+        StartLogin();
+        return AwaitDialog();
+    }
+};
 
 TEST_F(LoginStepCheckVersionTest, AnAppBelowTheMinimumWaitsForEver) {
-    appVersion_ = "1.2";
-    WriteConfig({{"min_version", "1.2.0"}, {"suggest_version", "1.2.0"}});
-    ScriptSteps();
-    StartLogin();
-    Dialog::UIDialog* dialog = AwaitDialog();
+    Dialog::UIDialog* dialog = StartForcedUpdate();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(Title(dialog), "New version");
     EXPECT_EQ(Content(dialog), "Please update");
@@ -59,6 +66,23 @@ TEST_F(LoginStepCheckVersionTest, AnAppBelowTheMinimumWaitsForEver) {
     EXPECT_EQ(opened_, std::vector<std::string>{kStoreUrl});
     EXPECT_EQ(Dialogs().size(), 1u);
     EXPECT_EQ(runs_, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ActiveScene(), "Login");
+}
+
+// The login's end (here its scene loaded again) stops the forced update's wait: the dialog it
+// showed, which outlives the scene with the dialog service, is closed, and the new login shows
+// its own.
+TEST_F(LoginStepCheckVersionTest, TheLoginsEndClosesTheForcedUpdatesDialog) {
+    Dialog::UIDialog* first = StartForcedUpdate();
+    ASSERT_NE(first, nullptr);
+    const Engine::Ref<Dialog::UIDialog> left(first);
+
+    ReloadLogin();
+    Frames(2);
+    EXPECT_FALSE(left);
+    ASSERT_NE(AwaitDialog(), nullptr);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_NE(Dialogs().front(), left.Get());
     EXPECT_EQ(ActiveScene(), "Login");
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/async/Awaitables.h"
+#include "engine/async/EndCancelled.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Ref.h"
@@ -148,6 +150,55 @@ private:
 
     Journal& journal_;
     std::string label_;
+};
+
+enum class Inner { Finishes, StopsQuietly, Throws, Fails, NeverEnds };
+
+// What a component's task awaits quietly: a task that finishes, gives false when its wait is
+// cancelled, lets its wait's OperationCancelled out, fails, or waits for ever.
+Task<bool> InnerTask(Inner kind) {
+    switch (kind) {
+        case Inner::Finishes: {
+            auto wait = Engine::NextFrame().Quietly();
+            co_return co_await wait;
+        }
+        case Inner::StopsQuietly: {
+            auto wait = Engine::Delay(0.1f).Quietly();
+            co_await wait;
+            co_return false;
+        }
+        case Inner::Throws:
+            co_await Engine::NextFrame();
+            throw Engine::OperationCancelled();
+        case Inner::Fails:
+            co_await Engine::NextFrame();
+            throw std::runtime_error("the inner task failed");
+        default: {
+            auto never = Engine::WaitUntil([] { return false; }).Quietly();
+            co_return co_await never;
+        }
+    }
+}
+
+// Awaits another task quietly and ends cancelled, without a throw, when told so.
+class QuietCaller : public Engine::Component {
+public:
+    explicit QuietCaller(Journal& journal) : journal_(journal) {}
+
+    Task<void> Call(Inner kind) {
+        auto inner = InnerTask(kind);
+        auto done = inner.Quietly();
+        if (co_await done) {
+            journal_.push_back("went on");
+            co_return;
+        }
+        journal_.push_back("told quietly");
+        co_await Engine::EndCancelled();
+        co_return;
+    }
+
+private:
+    Journal& journal_;
 };
 
 class OwnedTaskTest : public ::testing::Test {
@@ -406,6 +457,50 @@ TEST_F(OwnedTaskTest, AnExplicitTokenEndsTheAwaitOfATaskOrACompletionSource) {
         result.SetResult(9);
         EXPECT_EQ(bystander.Result(), 9);
         EXPECT_EQ(cancelled, 1);
+    }
+}
+
+struct QuietCallCase {
+    const char* name;
+    Inner inner;
+    bool destroyAfterAFrame;
+    const char* told;  // what the caller wrote, or null when it did not go on
+    bool endsCancelled;
+    bool fails;
+};
+
+TEST_F(OwnedTaskTest, AwaitingATaskQuietlyTellsItsCancellationAsFalseAndEndCancelledMarksTheTask) {
+    const QuietCallCase cases[] = {
+        {"the inner task finishes", Inner::Finishes, false, "went on", false, false},
+        {"the inner task stops quietly", Inner::StopsQuietly, false, "told quietly", true, false},
+        {"the inner task ends with a cancellation", Inner::Throws, false, "told quietly", true,
+         false},
+        {"the caller's object is destroyed", Inner::NeverEnds, true, "told quietly", true, false},
+        {"the inner task fails", Inner::Fails, false, nullptr, false, true},
+    };
+    for (const QuietCallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        Engine::SceneObject& object = world.CreateObject("caller");
+        const Engine::Ref<Engine::SceneObject> kept(object);
+        QuietCaller& caller = object.AddComponent<QuietCaller>(journal);
+        Task<void> call = caller.Call(c.inner);
+        driver.RunFrames(1);
+        if (c.destroyAfterAFrame) {
+            StepWith([&] { object.Destroy(); });
+        }
+        driver.RunFrames(3);
+        ASSERT_TRUE(call.IsDone());
+        EXPECT_EQ(journal, c.told != nullptr ? Journal{c.told} : Journal{});
+        EXPECT_EQ(call.IsCancelled(), c.endsCancelled);
+        EXPECT_EQ(call.IsFaulted(), c.endsCancelled || c.fails);
+        if (c.fails) {
+            EXPECT_THROW(call.Result(), std::runtime_error);
+        }
+        if (Engine::SceneObject* left = kept.Get()) {
+            left->Destroy();
+        }
+        driver.RunFrames(1);
     }
 }
 

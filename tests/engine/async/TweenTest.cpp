@@ -199,6 +199,32 @@ TEST_F(TweenTest, AwaitingATweenReportsCompletionOrKill) {
     EXPECT_EQ(killed.Result(), "killed");
 }
 
+Engine::Task<std::string> AwaitTweenQuietly(Engine::Tween tween, Engine::CancellationToken token) {
+    auto turn = tween.AwaitCompletionQuietly(token);
+    auto ended = turn.Quietly();
+    co_return co_await ended ? "completed" : "stopped";
+}
+
+TEST_F(TweenTest, AwaitingATweenQuietlyTellsItsKillOrCancellationWithoutAThrowAndKillsItOnCancel) {
+    Engine::CancellationSource cancel;
+    auto completes = AwaitTweenQuietly(ValueTween(1.0f, 0.2f), {});
+    Engine::Tween doomed = ValueTween(1.0f, 1.0f);
+    auto killed = AwaitTweenQuietly(doomed, {});
+    Engine::Tween given = ValueTween(1.0f, 1.0f);
+    int givenKills = 0;
+    given.OnKill([&] { ++givenKills; });
+    auto givenUp = AwaitTweenQuietly(given, cancel.Token());
+    driver.RunFrames(3);
+    doomed.Kill();
+    cancel.Cancel();
+    driver.RunFrames(2);
+    EXPECT_EQ(completes.Result(), "completed");
+    EXPECT_EQ(killed.Result(), "stopped");
+    EXPECT_EQ(givenUp.Result(), "stopped");
+    EXPECT_FALSE(given.IsActive());  // the cancelled wait took its tween with it, once
+    EXPECT_EQ(givenKills, 1);
+}
+
 TEST_F(TweenTest, PathGoesThroughItsPointsAtConstantSpeed) {
     Engine::Transform& t = world.CreateObject("walker").GetTransform();
     Engine::Tweens::Path(t, {glm::vec3(1, 0, 0), glm::vec3(1, 1, 0)}, 1.0f);

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "run/GameManager.h"
 #include "run/feedback/FrameManager.h"
 #include "run/world/WorldGenerator.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::CreatureTest {
 
@@ -88,6 +90,7 @@ protected:
         spawner =
             &world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
         spawner->gameManager = run;
+        bosses.emplace(world, *run, *spawner, [this] { Frames(1); });
         // The run's start-up makes the record and the sheet the tests put their creatures in.
         driver.RunFrames(1);
     }
@@ -99,13 +102,16 @@ protected:
                                 std::vector<std::shared_ptr<Skill::SkillConfig>> skills = {}) {
         return SpawnFrom(MakeEnemyConfig(health, std::move(skills)), position);
     }
-    /// The next enemy of that configuration's pool (a released one when it keeps one).
+    /// The next enemy of that configuration's pool (a released one when it keeps one), of that
+    /// type in that area.
     Game::BaseEnemy& SpawnFrom(const std::shared_ptr<Creature::Enemy::EnemyConfig>& config,
-                               const glm::vec3& position = glm::vec3(0.0f)) {
+                               const glm::vec3& position = glm::vec3(0.0f),
+                               Quarn::Enemy::EnemyType type = Quarn::Enemy::EnemyType::NormalEnemy,
+                               const std::string& area = "1_0") {
         const std::size_t before = spawned.size();
-        tasks.push_back(spawner->CreateMonster(
-            config, nullptr, position, "1_0", Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
-            [this](Game::BaseEnemy* enemy) { spawned.push_back(enemy); }));
+        tasks.push_back(
+            spawner->CreateMonster(config, nullptr, position, area, type, 1.0f, 1.0f,
+                                   [this](Game::BaseEnemy* enemy) { spawned.push_back(enemy); }));
         for (int frame = 0; frame < 5 && spawned.size() == before; ++frame) {
             Frames(1);
         }
@@ -124,6 +130,39 @@ protected:
         return hero;
     }
 
+    /// A boss of that type and health in that area from the run's spawner, as the world places
+    /// one; a big boss waits for its meeting before it takes hits.
+    Game::BaseEnemy& SpawnBoss(Quarn::Enemy::EnemyType type, const std::string& area = "1_0",
+                               std::int32_t health = 100,
+                               const glm::vec3& position = glm::vec3(0.0f, 0.0f, 6.0f)) {
+        return SpawnFrom(MakeEnemyConfig(health), position, type, area);
+    }
+    /// The hero's touch volume, as the shipped hero has it, so that it walks into the run's
+    /// triggers.
+    static void GiveTouchVolume(Game::BaseHero& hero) {
+        Testing::GiveTouchVolume(hero.GetSceneObject());
+    }
+    /// The world stands in that area, as it does once the hero's portal led there.
+    void EnterArea(const std::string& area) { bosses->EnterArea(area); }
+    /// The run's hero (with its touch volume), in that area, walks into the area's boss zone.
+    void MeetBoss(const std::string& area = "1_0") {
+        Game::BaseHero* hero = run->GameData().Hero();
+        if (hero == nullptr) {
+            throw std::runtime_error("the run has no hero to meet the boss");
+        }
+        bosses->Meet(hero->GetSceneObject(), area);
+    }
+    /// A big boss of that area from the spawner, met by the run's hero (one with a touch volume
+    /// is made when the run has none) walking into the area's boss zone while it is in that area.
+    Game::BaseEnemy& MeetBigBoss(const std::string& area = "1_0", std::int32_t health = 100) {
+        if (run->GameData().Hero() == nullptr) {
+            GiveTouchVolume(SpawnHero());
+        }
+        Game::BaseEnemy& boss = SpawnBoss(Quarn::Enemy::EnemyType::LevelBoss, area, health);
+        MeetBoss(area);
+        return boss;
+    }
+
     void Frames(int count) { driver.RunFrames(count); }
 
     Engine::World world;
@@ -133,6 +172,7 @@ protected:
     Game::MonsterSpawnManager* spawner = nullptr;
     std::deque<Engine::Task<void>> tasks;
     std::vector<Game::BaseEnemy*> spawned;
+    std::optional<Testing::BossArena> bosses;  // the boss fights of the run
 };
 
 }  // namespace Quarn::CreatureTest

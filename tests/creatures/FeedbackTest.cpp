@@ -44,7 +44,9 @@ TEST_F(FeedbackTest, DamageAScrollMakesTheHeroDealItselfDoesNotShake) {
 
 TEST_F(FeedbackTest, SlowMotionHoldsForItsStartValueOverItsDurationThenRecovers) {
     feedback->slowMotionDuration = 2.0f;  // a hold of 0.1 s of game time: 0.5 s of real time
-    run->OnBigBossDeath.Invoke(nullptr);
+    Game::BaseEnemy& boss = MeetBigBoss();
+    Testing::KillByHit(boss);
+    ASSERT_TRUE(boss.IsDead());
     EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.2f);
     Frames(29);
     EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.2f);
@@ -53,7 +55,7 @@ TEST_F(FeedbackTest, SlowMotionHoldsForItsStartValueOverItsDurationThenRecovers)
 }
 
 TEST_F(FeedbackTest, APauseStopsTheRecoveryWhereItStands) {
-    run->OnBigBossDeath.Invoke(nullptr);
+    Testing::KillByHit(MeetBigBoss());
     Frames(62);  // the hold is over, the recovery has begun
     run->OnPauseGame.Invoke();
     const float stopped = world.GetTime().timeScale;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/run/world/WorldContent.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/assets/NamedObjectPool.h"
@@ -16,6 +17,10 @@
 #include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
 #include "run/PlayData.h"
+#include "run/world/AreaPortal.h"
+#include "run/world/AreaTreeGenerator.h"
+#include "run/world/WorldGenerator.h"
+#include "tests/run/npc/LaneContact.h"
 
 namespace Quarn::Game {
 
@@ -155,11 +160,37 @@ TEST_F(PlayDataTest, AnEnemyBackInItsPoolStaysListedUntilThePoolTakesItOut) {
     EXPECT_EQ(Names(data.Enemy()), (std::vector<std::string>{"pooled"}));
 }
 
-TEST_F(PlayDataTest, LeftAreasAreRecordedInOrderFromTheManagersEvent) {
+TEST_F(PlayDataTest, LeftAreasAreRecordedInOrderAsTheHeroTakesThePortals) {
     GameManager& manager = MakeManager();
-    manager.OnLeaveCurrentArea.Invoke("node-1");
-    manager.OnLeaveCurrentArea.Invoke("node-2");
-    EXPECT_EQ(*manager.GameData().PassAreaID(), (std::vector<std::string>{"node-1", "node-2"}));
+    auto& generator = world.CreateObject("WorldGenerator").AddComponent<WorldGenerator>();
+    generator.gameManager = &manager;
+    const AreaTree chapter = AreaTreeGenerator().BuildStoryTree(3);
+    generator.Generate(&chapter, "", Main::GameMode::Normal);
+    ASSERT_NE(generator.curAreaNode, nullptr);
+    Engine::SceneObject& hero = Testing::MakeLaneBody(world, "Hero", glm::vec3(0.0f, 0.0f, -10.0f));
+    hero.AddComponent<BaseHero>().gameManager = &manager;
+    std::vector<std::string> left;
+    // The hero walks through the portal of each next node in turn.
+    for (int step = 0; step < 2; ++step) {
+        left.push_back(generator.curAreaNode->ID);
+        ASSERT_FALSE(generator.curAreaNode->NextNodeIDList.empty());
+        const AreaNode* next = generator.GetNodeFromID(generator.curAreaNode->NextNodeIDList[0]);
+        ASSERT_NE(next, nullptr);
+        Engine::SceneObject* door = Content::PortalGroupTemplate().Instantiate(world, nullptr);
+        ASSERT_NE(door, nullptr);
+        door->GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 10.0f * static_cast<float>(step)));
+        door->GetComponent<AreaTriggerGroupManager>()->Init({next});
+        world.Step(kFrame);
+        hero.GetTransform().SetPosition(door->GetTransform().Position());
+        world.Step(kFrame);
+        ASSERT_EQ(generator.curAreaNode, next) << "the portal took the hero on";
+        hero.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
+        door->Destroy();
+        world.Step(kFrame);
+    }
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_NE(left[0], left[1]);
+    EXPECT_EQ(*manager.GameData().PassAreaID(), left);
 }
 
 TEST_F(PlayDataTest, ClearingRecordsGivesNewListsWhileHoldersKeepTheOldContents) {

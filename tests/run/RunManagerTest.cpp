@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::Game {
 namespace {
@@ -77,6 +79,7 @@ protected:
         scrolls->gameManager = run;
         buffs->gameManager = run;
         spawner->gameManager = run;
+        bosses.emplace(world, *run, *spawner, [this] { world.Step(kFrame); });
         world.Step(kFrame);  // the start-up
         ASSERT_TRUE(run->isInited);
     }
@@ -98,7 +101,34 @@ protected:
         return foe;
     }
 
+    /// The run plays the first node of a chapter of two layers (no content: no enemies); with
+    /// last, that node is the chapter's last.
+    void PlayChapter(bool last) {
+        generator->Generate(&chapter, "", Main::GameMode::Normal);
+        ASSERT_NE(generator->curAreaNode, nullptr);
+        if (last) {
+            generator->curAreaNode->NextNodeIDList.clear();
+        }
+    }
+    /// A big boss of the current area from the run's spawner, met by the hero walking into the
+    /// area's boss zone.
+    BaseEnemy& MeetBigBoss() {
+        const std::string area = generator->curAreaNode->ID;
+        auto step = [this] { world.Step(kFrame); };
+        if (heroBody == nullptr) {
+            heroBody = &world.CreateObject("Hero");
+            heroBody->AddComponent<BaseHero>().gameManager = run;
+            Testing::GiveTouchVolume(*heroBody);
+        }
+        BaseEnemy& boss = bosses->Spawn(EnemyType::AncientBoss, area, 10, {0, 0, 5});
+        Testing::WalkIntoBossZone(world, *heroBody, area, step);
+        return boss;
+    }
+
+    const AreaTree chapter = AreaTreeGenerator().BuildStoryTree(2);
     Engine::World world;
+    std::optional<Testing::BossArena> bosses;  // from the run's spawner
+    Engine::SceneObject* heroBody = nullptr;
     GameManager* run = nullptr;
     WorldGenerator* generator = nullptr;
     ScrollManager* scrolls = nullptr;
@@ -120,21 +150,21 @@ TEST_F(RunManagerTest, TheLastBigBossSchedulesVictoryInRealTimeAndOthersDoNot) {
     BusCount victory;
     Quarn::Event::SubscriptionList subscriptions;
     subscriptions.Add(Event::Dispatcher::Instance()->Subscribe("Victory", &victory, &BusCount::On));
-    // The run plays the first node of a chapter of two layers (no content: no enemies).
-    const AreaTree chapter = AreaTreeGenerator().BuildStoryTree(2);
-    generator->Generate(&chapter, "", Main::GameMode::Normal);
-    ASSERT_NE(generator->curAreaNode, nullptr);
-    Foe& boss = Spawn(EnemyType::AncientBoss, {0, 0, 5});
+    PlayChapter(false);
     generator->curAreaNode->NextNodeIDList = {"2_0"};
-    run->OnBigBossDeath.Invoke(&boss);
+    BaseEnemy& boss = MeetBigBoss();
+    Testing::KillByHit(boss);
+    ASSERT_TRUE(boss.IsDead());
     for (int i = 0; i < 120; ++i) {
         world.Step(kFrame);
     }
     EXPECT_EQ(victory.heard, 0) << "a boss with a node after it ends nothing";
 
     generator->curAreaNode->NextNodeIDList.clear();
+    BaseEnemy& last = MeetBigBoss();
     world.GetTime().timeScale = 0.0f;  // a panel is open
-    run->OnBigBossDeath.Invoke(&boss);
+    Testing::KillByHit(last);
+    ASSERT_TRUE(last.IsDead());
     for (int i = 0; i < 66; ++i) {
         world.Step(kFrame);
     }
@@ -150,8 +180,8 @@ TEST_F(RunManagerTest, TheLastBigBossOfARunThatHasEndedSchedulesNothing) {
     BusCount victory;
     Quarn::Event::SubscriptionList subscriptions;
     subscriptions.Add(Event::Dispatcher::Instance()->Subscribe("Victory", &victory, &BusCount::On));
-    Foe& boss = Spawn(EnemyType::LevelBoss, {0, 0, 5});
-    run->OnBigBossDeath.Invoke(&boss);  // the world has no node: the chapter's last boss
+    PlayChapter(true);
+    Testing::KillByHit(MeetBigBoss());  // the chapter's last boss
     Bus::Send<Bus::Victory>(true);      // the hero reached the end object first
     for (int i = 0; i < 90; ++i) {
         world.Step(kFrame);
@@ -159,8 +189,11 @@ TEST_F(RunManagerTest, TheLastBigBossOfARunThatHasEndedSchedulesNothing) {
     EXPECT_EQ(victory.heard, 1) << "one end a run";
 
     run->GameRestart();
+    PlayChapter(true);
     Bus::Send<Bus::GameOver>(false);  // a defeat while the boss falls
-    run->OnBigBossDeath.Invoke(&boss);
+    BaseEnemy& boss = MeetBigBoss();
+    Testing::KillByHit(boss);
+    ASSERT_TRUE(boss.IsDead());
     for (int i = 0; i < 90; ++i) {
         world.Step(kFrame);
     }

@@ -71,6 +71,7 @@
 #include "run_ui/pause/WeaponPower.h"
 #include "run_ui/stats/DamageStatisticUIController.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -115,8 +116,10 @@ protected:
         World().GetSceneManager().RegisterScene("Login", [](Engine::Scene&) {});
         ASSERT_TRUE(RunUntilScene("Login"));
         Main::MainManager::Instance()->GameSaveManager()->InitSave();
-        app->Services().templates->Register(
-            "Hero", [](Engine::SceneObject& root) { root.AddComponent<HudTestHero>(); });
+        app->Services().templates->Register("Hero", [](Engine::SceneObject& root) {
+            root.AddComponent<HudTestHero>();
+            GiveTouchVolume(root);
+        });
         Main::MainManager::Instance()->PlayGame(Main::GameMode::Normal, 1);
         ASSERT_TRUE(RunUntilScene("PrototypeScene"));
         ASSERT_TRUE(driver->RunUntil(
@@ -125,6 +128,7 @@ protected:
         Settle();
     }
     void TearDown() override {
+        bosses_.reset();
         display_.reset();
         AppFixture::TearDown();
     }
@@ -159,17 +163,15 @@ protected:
         return nullptr;
     }
 
-    // A boss of that area with that health, as the run meets it.
-    Game::BaseEnemy& Boss(const std::string& area, std::int32_t health) {
-        auto& enemy = World().CreateObject("Boss").AddComponent<Game::BaseEnemy>();
-        enemy.gameManager = &Run();
-        auto config = std::make_shared<Creature::CreatureConfig>();
-        config->ID = "Warlord";
-        config->MaxHealth = health;
-        enemy.Init(config, 1.0f, 1.0f);
-        enemy.AreaID = area;
-        return enemy;
+    // The run's boss fights: bosses from the run scene's spawner, met by the hero walking into
+    // their area's boss zone.
+    BossArena& Bosses() {
+        if (!bosses_) {
+            bosses_.emplace(World(), Run(), *Run().m_MonsterSpawnManager, [this] { Frame(); });
+        }
+        return *bosses_;
     }
+    Engine::SceneObject& HeroBody() { return Run().GameData().Hero()->GetSceneObject(); }
 
     void Restart() {
         Run().GameRestart();
@@ -177,6 +179,7 @@ protected:
     }
 
     std::unique_ptr<Main::DisplayStack> display_;
+    std::optional<BossArena> bosses_;
 };
 
 class HudSceneLookTest : public HudSceneTest {
@@ -218,8 +221,9 @@ TEST_F(HudSceneTest, ABossFightRaisesTheHealthAndShowsTheBossBarUntilABigBossDie
     auto& health = Hud<UI::PlayerHealthUIController>();
     auto& bar = Hud<UI::BossHpUIController>();
     ASSERT_FALSE(bar.root->ActiveSelf()) << "hidden outside boss fights";
-    Game::BaseEnemy& boss = Boss("3_0", 1000);
-    Run().OnBigBossMeet.Invoke(&boss);
+    // Another big boss, waiting when this area's boss is met, is readied with it.
+    Game::BaseEnemy& other = Bosses().Spawn(Enemy::EnemyType::LevelBoss, "4_0", 10);
+    Game::BaseEnemy& boss = Bosses().MeetBigBoss(HeroBody(), "3_0", 1000);
     EXPECT_TRUE(bar.root->ActiveSelf());
     EXPECT_EQ(bar.bossName->GetText(), "Warlord");
     EXPECT_EQ(bar.hpValue->GetText(), "1k/1k");
@@ -238,24 +242,21 @@ TEST_F(HudSceneTest, ABossFightRaisesTheHealthAndShowsTheBossBarUntilABigBossDie
     EXPECT_FLOAT_EQ(bar.hpSlider->Value(), 0.5f);
 
     // Another big boss's death hides the bar but leaves it with its boss.
-    Game::BaseEnemy& other = Boss("4_0", 10);
-    Run().OnBigBossDeath.Invoke(&other);
+    BossArena::Kill(other);
     EXPECT_FALSE(bar.root->ActiveSelf());
     EXPECT_EQ(bar.Boss(), &boss);
-    Run().OnBigBossDeath.Invoke(&boss);
+    BossArena::Kill(boss);
     EXPECT_EQ(bar.Boss(), nullptr);
     EXPECT_FLOAT_EQ(health.TargetY(), health.normalViewYPos);
 
     // A boss of an area already beaten (a resumed run) starts no boss fight.
     Run().GameData().BeatBossRecord()->push_back("5_0");
-    Game::BaseEnemy& beaten = Boss("5_0", 100);
-    Run().OnBigBossMeet.Invoke(&beaten);
+    Bosses().MeetBigBoss(HeroBody(), "5_0", 100);
     EXPECT_FALSE(bar.root->ActiveSelf());
     EXPECT_FLOAT_EQ(health.TargetY(), health.normalViewYPos);
 
     // A boss with no health at all reads as an empty bar, not a division by zero.
-    Game::BaseEnemy& empty = Boss("6_0", 0);
-    Run().OnBigBossMeet.Invoke(&empty);
+    Bosses().MeetBigBoss(HeroBody(), "6_0", 0);
     EXPECT_FLOAT_EQ(bar.hpSlider->Value(), 0.0f);
 }
 
@@ -514,7 +515,7 @@ TEST_F(HudSceneLookTest, EscapeOpensAndClosesThePauseMenuAndTheRunShowsItsReadou
     // The run screen as the player sees it in a boss fight, kept by eye when asked for.
     Sheet().PassiveSkill_MultiSword = 1;
     Sheet().PassiveSkill_BigArrow = 1;
-    Run().OnBigBossMeet.Invoke(&Boss("2_0", 4200));
+    Bosses().MeetBigBoss(HeroBody(), "2_0", 4200);
     Game::TempBuffManager::Instance()->AddBuff("TempBuffTrigger", "DefMultiplier", 0.75f, 10.0f);
     driver->RunFrames(70);
     auto shoot = [&](const std::string& name) {

@@ -12,6 +12,7 @@
 #include "run/formula/GameFormula.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/creatures/enemy/EnemyFixture.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::EnemyTest {
 
@@ -45,29 +46,33 @@ TEST_F(BaseEnemyTest, ABigBossIgnoresHitsUntilTheBossOfTheCurrentAreaIsMet) {
     worldGen.gameManager = run;
     Game::AreaNode current(3, "3_0");
     worldGen.curAreaNode = &current;
+    Game::BaseHero& hero = SpawnHero(glm::vec3(0.0f, 0.0f, -6.0f));
     auto config = MakeEnemy("Warlord", 100);
     config->Skills = {Skill("slam", 5.0f, true), Skill("shot", 5.0f, false)};
-    Game::BaseEnemy& boss = Enemy(world, config);
-    boss.AreaID = "3_0";
-    boss.InitType(EnemyType::LevelBoss);
-    Game::BaseEnemy& elsewhere = Enemy(world, config);
-    elsewhere.AreaID = "2_0";
-    elsewhere.InitType(EnemyType::AncientBoss);
+    Spawn(config, EnemyType::LevelBoss, glm::vec3(5.0f, 0.0f, 6.0f), "3_0");
+    Spawn(MakeEnemy("Ancient", 100), EnemyType::AncientBoss, glm::vec3(-5.0f, 0.0f, 6.0f), "2_0");
+    Frames(3);
+    ASSERT_EQ(spawned.size(), 2u);
+    Game::BaseEnemy& boss = *spawned[0];
+    Game::BaseEnemy& elsewhere = *spawned[1];
+    auto meet = [&](const std::string& area) {
+        Testing::WalkIntoBossZone(world, hero.GetSceneObject(), area, [this] { Frames(1); });
+    };
 
     boss.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -30, false, false);
     EXPECT_EQ(boss.CurrentHealth(), 100);
     EXPECT_FALSE(boss.IsDead());
 
     // Meeting a boss of another area wakes nobody.
-    run->OnBigBossMeet.Invoke(&elsewhere);
+    meet("2_0");
     EXPECT_FALSE(boss.isReady);
     // The meeting of this area's boss wakes every big boss still waiting.
-    run->OnBigBossMeet.Invoke(&boss);
+    meet("3_0");
     EXPECT_TRUE(boss.isReady);
     EXPECT_TRUE(elsewhere.isReady) << "the check compares the met boss's area";
     EXPECT_FLOAT_EQ(boss.Skills()[0]->GetCurCDTime(), 4.0f) << "a disabled skill waits in full";
     EXPECT_TRUE(boss.Skills()[1]->IsAvailable());
-    run->OnBigBossMeet.Invoke(nullptr);  // a zone met after its boss died
+    meet("4_0");  // a zone met after its boss died
 
     boss.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -30, false, false);
     EXPECT_EQ(boss.CurrentHealth(), 70);

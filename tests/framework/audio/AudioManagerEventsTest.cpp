@@ -8,6 +8,7 @@
 #include "engine/services/Preferences.h"
 #include "run/GameManager.h"
 #include "tests/framework/audio/AudioFixture.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -135,8 +136,15 @@ protected:
         Bus().Dispatch("GameOver", Event::EventArgs{false});
         Seconds(2.0);
     }
-    /// Steps well past every cool-down.
-    void Rest() { Frames(4); }
+    /// Steps well past every cool-down and until the one-shots played so far have ended, so that
+    /// an action that takes frames (a walk into a trigger) is told by the clock it sounds on.
+    void Rest() {
+        Frames(4);
+        for (int i = 0; i < 200 && (GameClock().OneShotCount() > 0 || NonStop().OneShotCount() > 0);
+             ++i) {
+            Frame();
+        }
+    }
     /// What played, as "<clip> on <path>", or "nothing".
     std::string Heard(const std::function<void()>& action) {
         const size_t game = GameClock().OneShotCount();
@@ -150,6 +158,15 @@ protected:
                                  : NonStop().OneShotCount() > real ? "real clock"
                                                                    : "elsewhere";
         return LastClip() + " on " + path;
+    }
+    /// A hero of the run walks into a boss zone (of an area whose boss is not there).
+    void MeetBoss() {
+        if (walker == nullptr) {
+            walker = &world.CreateObject("Walker");
+            walker->AddComponent<Game::BaseHero>().gameManager = run;
+            GiveTouchVolume(*walker);
+        }
+        WalkIntoBossZone(world, *walker, "1_0", [this] { Frame(); });
     }
     void SpawnHero() {
         auto& hero = world.CreateObject("Hero").AddComponent<Game::BaseHero>();
@@ -171,6 +188,7 @@ protected:
     }
 
     Game::GameManager* run = nullptr;
+    Engine::SceneObject* walker = nullptr;
 };
 
 TEST_F(AudioRunHookTest, TheRunManagersEventsSoundFromGameStartToTheEnd) {
@@ -183,7 +201,7 @@ TEST_F(AudioRunHookTest, TheRunManagersEventsSoundFromGameStartToTheEnd) {
     const std::vector<Case> cases = {
         {"enemy death", [this] { run->OnEnemyDeath.Invoke(nullptr); },
          "sfx/enemyDeath on game clock"},
-        {"boss met", [this] { run->OnBigBossMeet.Invoke(nullptr); }, "sfx/meetBoss on game clock"},
+        {"boss met", [this] { MeetBoss(); }, "sfx/meetBoss on game clock"},
         {"flag buff", [this] { run->RaisePlayerGetBuff("FlagBuffItem", "Health", 1.0f); },
          "sfx/getFlagBuff on game clock"},
         {"buff item", [this] { run->RaisePlayerGetBuff("BuffItem", "Health", 1.0f); },

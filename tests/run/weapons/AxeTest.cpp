@@ -116,26 +116,34 @@ TEST_F(AxeTest, ATargetChangeTakesBackAnAxeFlyingOutButNotOneOnItsWayBack) {
 }
 
 TEST_F(AxeTest, ABigBossFightStartingOrEndingTakesBackEveryAxeInFlightOnce) {
-    Game::BaseEnemy& boss = SpawnEnemy(100);
-    boss.AreaID = "3_0";
+    GiveTouchVolume(*hero);
+    EnterArea("3_0");
+    // Two big bosses of the area: each death ends the fight again.
+    Game::BaseEnemy& boss = SpawnBoss(Quarn::Enemy::EnemyType::LevelBoss, "3_0");
+    Game::BaseEnemy& twin = SpawnBoss(Quarn::Enemy::EnemyType::LevelBoss, "3_0");
     sheet->Axe_MaxUnitCount.SetValue(3);
     sheet->Axe_CurUnitCount.SetValue(3);
-    Game::AxeProjectile& first = Throw(glm::vec3(0.0f, 1.0f, 0.0f));
-    Game::AxeProjectile& second = Throw(glm::vec3(0.2f, 1.0f, 0.0f));
+    // Held by reference: an axe taken back (and only such an axe here) is gone by the end of the
+    // frame of the meeting.
+    const Engine::Ref<Game::AxeProjectile> first(&Throw(glm::vec3(0.0f, 1.0f, 0.0f)));
+    const Engine::Ref<Game::AxeProjectile> second(&Throw(glm::vec3(0.2f, 1.0f, 0.0f)));
     EXPECT_EQ(InHand(), 1);
 
     run->GameData().SavePassAreaID("3_0");
-    run->OnBigBossMeet.Invoke(&boss);  // an area already passed starts no fight
-    EXPECT_FALSE(first.isRecycled);
+    MeetBoss("3_0");  // an area already passed starts no fight
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isRecycled);
     run->GameData().ClearPassAreaRecord();
-    run->OnBigBossMeet.Invoke(&boss);
-    EXPECT_TRUE(first.isRecycled);
-    EXPECT_TRUE(second.isRecycled);
+    MeetBoss("3_0");
+    EXPECT_FALSE(first) << "taken back";
+    EXPECT_FALSE(second) << "taken back";
     EXPECT_EQ(InHand(), 3);
 
     Game::AxeProjectile& third = Throw(glm::vec3(0.0f, 1.0f, 0.0f));
-    run->OnBigBossDeath.Invoke(&boss);
-    run->OnBigBossDeath.Invoke(&boss);
+    Testing::KillByHit(boss);
+    Testing::KillByHit(twin);
+    ASSERT_TRUE(boss.IsDead());
+    ASSERT_TRUE(twin.IsDead());
     EXPECT_TRUE(third.isRecycled);
     EXPECT_EQ(InHand(), 3) << "one axe back per axe";
 }

@@ -10,6 +10,7 @@
 
 #include "creatures/CreatureConfig.h"
 #include "creatures/enemy/BaseEnemy.h"
+#include "creatures/hero/BaseHero.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -51,6 +52,7 @@
 #include "scrolls/ScrollData.h"
 #include "scrolls/ScrollEvents.h"
 #include "tests/run_ui/look/RunLookFixture.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -104,14 +106,13 @@ TEST_F(RunScreensLookTest, TheRunScreenInABossFightWithEveryButtonBuffAndTheDama
     sheet.PassiveSkill_MultiSword = 1;
     sheet.PassiveSkill_BigSword = 1;
     sheet.PassiveSkill_ThunderSword = 1;
-    auto& boss = World().CreateObject("Boss").AddComponent<Game::BaseEnemy>();
-    boss.gameManager = &Run();
-    auto config = std::make_shared<Creature::CreatureConfig>();
-    config->ID = "Warlord";
-    config->MaxHealth = 1'234'567;
-    boss.Init(config, 1.0f, 1.0f);
-    boss.AreaID = "9_0";
-    Run().OnBigBossMeet.Invoke(&boss);
+    // A big boss far ahead (out of the weapons' reach), met as the hero walks into its zone.
+    BossArena bosses(World(), Run(), *Run().m_MonsterSpawnManager,
+                     [this] { driver->RunFrames(1); });
+    Engine::SceneObject& hero = Run().GameData().Hero()->GetSceneObject();
+    bosses.Spawn(Enemy::EnemyType::LevelBoss, "9_0", 1'234'567,
+                 hero.GetTransform().Position() + glm::vec3(0.0f, 0.0f, 40.0f));
+    WalkIntoBossZone(World(), hero, "9_0", [this] { driver->RunFrames(1); });
     Game::TempBuffManager& buffs = *Game::TempBuffManager::Instance();
     buffs.AddBuff("TempBuffTrigger", "DefMultiplier", 0.75f, 20.0f);
     buffs.AddBuff(Game::TempBuffName::SuperHero, "NormalAtk_ExtraDmg", 0.5f, 20.0f);

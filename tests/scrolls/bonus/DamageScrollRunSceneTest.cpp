@@ -11,6 +11,7 @@
 #include "creatures/IWeapon.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyType.h"
+#include "creatures/hero/BaseHero.h"
 #include "framework/events/BusEvents.h"
 #include "run/FileSaveManager.h"
 #include "run/PlayData.h"
@@ -24,6 +25,7 @@
 #include "scrolls/bonus/StackingScrolls.h"
 #include "scrolls/timed/TimedBuffScrolls.h"
 #include "tests/run/RunWiringFixture.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::RunTest {
 namespace {
@@ -67,6 +69,15 @@ protected:
         auto* asset = dynamic_cast<T*>(Entry(name).Config.get());
         EXPECT_NE(asset, nullptr) << name;
         return *asset;
+    }
+    /// A small boss from the run scene's spawner, killed through its damage channel.
+    void KillASmallBoss() {
+        Testing::BossArena bosses(World(), Run(), *Run().m_MonsterSpawnManager,
+                                  [this] { driver->RunFrames(1); });
+        Game::BaseEnemy& boss = bosses.Spawn(
+            EnemyType::NormalBoss, "1_0", 100,
+            Run().GameData().Hero()->GetTransform().Position() + glm::vec3(0.0f, 0.0f, 40.0f));
+        Testing::BossArena::Kill(boss);
     }
     /// The first live enemy the run has spawned, once it has one.
     Game::BaseEnemy* SpawnedEnemy() {
@@ -180,7 +191,7 @@ TEST_F(DamageScrollRunSceneTest, AResumedRunGetsItsStacksBackOnceAndWithinTheirC
         Run().OnEnemyDeath.Invoke(enemy);
     }
     for (int i = 0; i < 5; ++i) {
-        Run().OnSmallBossDeath.Invoke(enemy);
+        KillASmallBoss();
     }
     surge.curLayer = 7;
     const float hurt = blade.getHurtMulti;
@@ -210,10 +221,7 @@ TEST_F(DamageScrollRunSceneTest, AResumedRunGetsItsStacksBackOnceAndWithinTheirC
     EXPECT_NEAR(resumed.CritDmgMulti.Value(), critDmg, 1e-5f);
     EXPECT_NEAR(resumed.DefMultiplier.Value(), def, 1e-5f);
     // Past their caps nothing grows in the resumed run.
-    Game::BaseEnemy* next = SpawnedEnemy();
-    ASSERT_NE(next, nullptr);
-    Run().OnEnemyDeath.Invoke(next);
-    Run().OnSmallBossDeath.Invoke(next);
+    KillASmallBoss();  // a kill and a small boss's death
     EXPECT_FLOAT_EQ(blade.dmgEnhance, blade.maxEnhanceRate);
     EXPECT_NEAR(blade.getHurtMulti, hurt, 1e-6f);
     EXPECT_NEAR(resumed.CritDmgMulti.Value(), critDmg, 1e-5f);

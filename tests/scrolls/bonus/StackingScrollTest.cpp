@@ -28,7 +28,7 @@ TEST_F(StackingScrollTest, BossDeathsBuildTheBountyUpToItsCap) {
     const float pet = Sheet().Pet_DmgMultiplier.Value();
     std::vector<float> reached;
     for (int i = 0; i < 4; ++i) {
-        (i % 2 == 0 ? run->OnSmallBossDeath : run->OnBigBossDeath).Invoke(&boss);
+        KillBoss(SpawnBoss(i % 2 == 0 ? EnemyType::NormalBoss : EnemyType::LevelBoss));
         reached.push_back(bounty.currentMultiplier);
     }
     EXPECT_NEAR(reached[0], 0.05f, 1e-6f);
@@ -48,7 +48,7 @@ TEST_F(StackingScrollTest, BossDeathsStackCritDamageToTheCapAndNoFurther) {
     BaseEnemy& boss = SpawnKind(EnemyType::EliteBoss);
     const std::vector<float> steps{0.03f, 0.06f, 0.09f, 0.1f, 0.1f};
     for (float expected : steps) {
-        run->OnSmallBossDeath.Invoke(&boss);
+        KillBoss(SpawnBoss(EnemyType::EliteBoss));
         EXPECT_NEAR(stack.curAddValue, expected, 1e-6f);
     }
     EXPECT_NEAR(Sheet().CritDmgMulti.Value(), 0.35f, 1e-6f);
@@ -183,7 +183,7 @@ TEST_F(StackingScrollTest, ResumedNumbersOfEveryKindRestoreTheBonusesWithinTheir
     EXPECT_NEAR(bounty.currentMultiplier, 0.1f, 1e-6f);
     EXPECT_NEAR(Sheet().Skill_DmgMultiplier.Value(), 2.1f, 1e-5f);
     BaseEnemy& boss = SpawnKind(EnemyType::NormalBoss);
-    run->OnSmallBossDeath.Invoke(&boss);
+    KillBoss(SpawnBoss(EnemyType::NormalBoss));
     EXPECT_NEAR(bounty.currentMultiplier, 0.15f, 1e-6f) << "goes on from the restore";
     EXPECT_EQ(stack.curAddValue, 0.1f) << "at its cap a boss adds nothing";
 
@@ -196,7 +196,7 @@ TEST_F(StackingScrollTest, ResumedNumbersOfEveryKindRestoreTheBonusesWithinTheir
     stack.addCritDmgStep = 0.03f;
     stack.LoadRecover(1, {std::string("nan?")});
     EXPECT_FLOAT_EQ(stack.curAddValue, 0.0f);
-    run->OnSmallBossDeath.Invoke(&boss);
+    KillBoss(SpawnBoss(EnemyType::NormalBoss));
     EXPECT_NEAR(stack.curAddValue, 0.03f, 1e-6f);
 }
 
@@ -210,9 +210,8 @@ TEST_F(StackingScrollTest, SavedStacksComeBackAsTheyWereAfterAReset) {
     Grant("BountyHunter");
     Grant("DoubleEdgeBlade");
     Grant("ArrowKillBoost");
-    BaseEnemy& boss = SpawnKind(EnemyType::NormalBoss, 1.0f, 1000000000, 60.0f);
-    run->OnSmallBossDeath.Invoke(&boss);
-    run->OnEnemyDeath.Invoke(&boss);
+    BaseEnemy& boss = SpawnBoss(EnemyType::NormalBoss);
+    KillBoss(boss);  // a death of a small boss and a kill
     run->OnEnemyDeath.Invoke(&boss);
     Hero().OnArrowKillEnemy.Invoke(&boss);
     ASSERT_GT(boost.curBoostMulti, 0.0f);
@@ -236,7 +235,7 @@ TEST_F(StackingScrollTest, SavedStacksComeBackAsTheyWereAfterAReset) {
     EXPECT_FLOAT_EQ(blade.getHurtMulti, hurt);
     EXPECT_FLOAT_EQ(blade.dmgEnhance, enhance);
     EXPECT_NEAR(Sheet().DefMultiplier.Value(), hurt, 1e-6f) << "the restore gives the effect again";
-    run->OnSmallBossDeath.Invoke(&boss);
+    KillBoss(SpawnBoss(EnemyType::NormalBoss));
     EXPECT_NEAR(bounty.currentMultiplier, 0.1f, 1e-6f) << "listening again";
 }
 
@@ -247,17 +246,15 @@ TEST_F(StackingScrollTest, AResetLeavesNoStackForTheNextRun) {
     Grant("DoubleEdgeBlade");
     Grant("BountyHunter");
     Grant("ArrowKillBoost");
-    BaseEnemy& boss = SpawnKind(EnemyType::NormalBoss, 1.0f, 1000000000, 60.0f);
-    run->OnEnemyDeath.Invoke(&boss);
-    run->OnSmallBossDeath.Invoke(&boss);
+    BaseEnemy& boss = SpawnBoss(EnemyType::NormalBoss);
+    KillBoss(boss);  // a kill and a death of a small boss
     Hero().OnArrowKillEnemy.Invoke(&boss);
     scrolls->ResetScroll();
     EXPECT_EQ(blade.dmgEnhance, 0.0f);
     EXPECT_EQ(blade.getHurtMulti, 1.0f);
     EXPECT_EQ(bounty.currentMultiplier, 0.0f);
     EXPECT_EQ(boost.curBoostMulti, 0.0f);
-    run->OnEnemyDeath.Invoke(&boss);
-    run->OnSmallBossDeath.Invoke(&boss);
+    KillBoss(SpawnBoss(EnemyType::NormalBoss));
     EXPECT_EQ(blade.dmgEnhance, 0.0f) << "no longer listening";
     EXPECT_EQ(bounty.currentMultiplier, 0.0f);
 }

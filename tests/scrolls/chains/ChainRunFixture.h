@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollManager.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::Game::ChainTest {
 
@@ -77,6 +80,7 @@ protected:
         run->m_ScrollManager = scrolls;
         spawner = &world.CreateObject("MonsterSpawnManager").AddComponent<MonsterSpawnManager>();
         spawner->gameManager = run;
+        bosses.emplace(world, *run, *spawner, [this] { driver.RunFrames(1); });
         driver.RunFrames(1);
     }
     void TearDown() override {
@@ -130,7 +134,9 @@ protected:
     /// A ready enemy of that health at an offset from the hero from the run's spawner (its pool,
     /// its death routing), with a body the hero's projectiles hit and the enemy's own status
     /// set; every health change it takes is recorded in hits. The frames the spawn takes run.
-    BaseEnemy& SpawnEnemy(const glm::vec3& offset, std::int32_t health = 1000000000) {
+    BaseEnemy& SpawnEnemy(const glm::vec3& offset, std::int32_t health = 1000000000,
+                          Quarn::Enemy::EnemyType type = Quarn::Enemy::EnemyType::NormalEnemy,
+                          const std::string& area = "1_0") {
         auto config = std::make_shared<Creature::Enemy::EnemyConfig>();
         config->ID = "dummy";
         config->MaxHealth = health;
@@ -142,9 +148,8 @@ protected:
                 root.AddComponent<BaseEnemy>().castedStatusManager = &statuses;
             });
         BaseEnemy* made = nullptr;
-        tasks.push_back(spawner->CreateMonster(config, nullptr, HeroAt() + offset, "1_0",
-                                               Quarn::Enemy::EnemyType::NormalEnemy, 1.0f, 1.0f,
-                                               [&made](BaseEnemy* enemy) { made = enemy; }));
+        tasks.push_back(spawner->CreateMonster(config, nullptr, HeroAt() + offset, area, type, 1.0f,
+                                               1.0f, [&made](BaseEnemy* enemy) { made = enemy; }));
         for (int frame = 0; frame < 5 && made == nullptr; ++frame) {
             driver.RunFrames(1);
         }
@@ -156,6 +161,23 @@ protected:
                 hits.push_back({made, origin, change, crit});
             });
         return *made;
+    }
+    /// A boss of that type from the run's spawner in that area, far ahead of the hero (out of
+    /// its weapons' reach); a big boss waits for its meeting before it takes hits.
+    BaseEnemy& SpawnBoss(Quarn::Enemy::EnemyType type, const std::string& area = "1_0",
+                         std::int32_t health = 1000) {
+        return SpawnEnemy({0.0f, 0.0f, 60.0f}, health, type, area);
+    }
+    /// The hero, in that area, walks into the area's boss zone: the run meets the area's first
+    /// live boss.
+    void MeetBoss(const std::string& area = "1_0") { bosses->Meet(Hero().GetSceneObject(), area); }
+    /// The boss killed through its damage channel, a big one met first as the run meets it; its
+    /// spawner tells the run of the death and takes it back into its pool.
+    void KillBoss(BaseEnemy& boss) {
+        if (Quarn::Enemy::IsBigBossType(boss.EnemyType()) && !boss.isReady) {
+            MeetBoss(boss.AreaID);
+        }
+        Testing::BossArena::Kill(boss);
     }
     /// The recorded changes of that origin (and enemy, when given).
     std::vector<Hit> HitsOf(DamageOrigin origin, const BaseEnemy* enemy = nullptr) const {
@@ -180,6 +202,7 @@ protected:
     MonsterSpawnManager* spawner = nullptr;
     std::deque<Engine::Task<void>> tasks;
     std::vector<Hit> hits;
+    std::optional<Testing::BossArena> bosses;  // the boss fights of the run
 };
 
 }  // namespace Quarn::Game::ChainTest

@@ -54,22 +54,19 @@ TEST_F(HurtScrollTest, ALevelBossFightHealsItsShareOfTheHealthLost) {
     Grant("BattleRecover");
     std::vector<std::int64_t> heals;
     Hero().OnLifeSteal.Add([&](std::int64_t amount) { heals.push_back(amount); });
-    BaseEnemy& ancient = SpawnEnemy({0.0f, 0.0f, 8.0f});
-    ancient.InitType(Enemy::EnemyType::AncientBoss);
-    run->OnBigBossMeet.Invoke(&ancient);
+    BaseEnemy& ancient = SpawnBoss(Enemy::EnemyType::AncientBoss, "1_0");
+    MeetBoss("1_0");
     Hurt(100);
-    run->OnBigBossDeath.Invoke(&ancient);
+    KillBoss(ancient);
     EXPECT_TRUE(heals.empty()) << "an ancient boss is no level boss";
 
-    BaseEnemy& boss = SpawnEnemy({0.0f, 0.0f, 9.0f});
-    boss.InitType(Enemy::EnemyType::LevelBoss);
-    run->OnBigBossMeet.Invoke(&boss);
+    BaseEnemy& boss = SpawnBoss(Enemy::EnemyType::LevelBoss, "2_0");
+    MeetBoss("2_0");
     Hurt(150);
     Hurt(100, DamageOrigin::Scroll_Hurt);
-    run->OnBigBossDeath.Invoke(&boss);
+    KillBoss(boss);
     ASSERT_EQ(heals, (std::vector<std::int64_t>{50}));
-    run->OnBigBossMeet.Invoke(&boss);
-    run->OnBigBossDeath.Invoke(&boss);
+    KillBoss(SpawnBoss(Enemy::EnemyType::LevelBoss, "3_0"));  // met, then killed at once
     EXPECT_EQ(heals.size(), 1u) << "a fight without loss heals nothing";
 }
 

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "run/camera/FollowCamera.h"
 #include "run/camera/RotateCamera.h"
 #include "tests/content/run/stage/StageFixture.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::Testing {
 
@@ -33,6 +36,11 @@ protected:
         follow->m_followTarget = heroObject;
         camera = &cameraObject;
         this->rig = &rig;
+        auto& spawner =
+            world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+        spawner.gameManager = manager;
+        bosses.emplace(world, *manager, spawner, [this] { Frame(); });
+        GiveTouchVolume(*heroObject);
         Frame();
     }
 
@@ -43,6 +51,7 @@ protected:
     Game::FollowCamera* follow = nullptr;
     Engine::SceneObject* camera = nullptr;
     Engine::SceneObject* rig = nullptr;
+    std::optional<BossArena> bosses;
 };
 
 TEST_F(CameraTest, TheRigStaysLevelWithTheHeroAtTheFollowDistance) {
@@ -55,8 +64,7 @@ TEST_F(CameraTest, TheRigStaysLevelWithTheHeroAtTheFollowDistance) {
 }
 
 TEST_F(CameraTest, ABossMeetingTurnsIntoTheBossViewAndItsDeathTurnsBack) {
-    Game::BaseEnemy& boss = MakeBoss("4_0");
-    manager->OnBigBossMeet.Invoke(&boss);
+    Game::BaseEnemy& boss = bosses->MeetBigBoss(*heroObject, "4_0");
     EXPECT_EQ(rotate->rotateAreaList, std::vector<std::string>{"4_0"});
     Frames(62);
     EXPECT_NEAR(follow->distance.z, -2.8f, kEps);
@@ -66,7 +74,7 @@ TEST_F(CameraTest, ABossMeetingTurnsIntoTheBossViewAndItsDeathTurnsBack) {
     EXPECT_NEAR(rig->GetTransform().Position().z, heroObject->GetTransform().Position().z - 2.8f,
                 kEps);
 
-    manager->OnBigBossDeath.Invoke(&boss);
+    BossArena::Kill(boss);
     Frames(62);
     EXPECT_NEAR(follow->distance.z, -1.8f, kEps);
     EXPECT_NEAR(Local().y, 2.0f, kEps);
@@ -75,23 +83,24 @@ TEST_F(CameraTest, ABossMeetingTurnsIntoTheBossViewAndItsDeathTurnsBack) {
 }
 
 TEST_F(CameraTest, ABossThatDiesEarlyLeavesTheCameraShortByTheUnmadePartOfTheMove) {
-    Game::BaseEnemy& boss = MakeBoss("6_0");
-    manager->OnBigBossMeet.Invoke(&boss);
+    Game::BaseEnemy& boss = bosses->MeetBigBoss(*heroObject, "6_0");
     Frames(20);
     const glm::vec3 atDeath = Local();
     ASSERT_GT(atDeath.y, 2.0f);
     ASSERT_LT(atDeath.y, 3.0f);
-    manager->OnBigBossDeath.Invoke(&boss);
+    BossArena::Kill(boss);
     Frames(62);
     EXPECT_NEAR(Local().y, atDeath.y - 1.0f, kEps);
     EXPECT_NEAR(Local().z, atDeath.z + 1.0f, kEps);
 }
 
 TEST_F(CameraTest, BeatenDeadAndStrangeBossesChangeNothing) {
+    Game::BaseEnemy& strange = bosses->Spawn(Enemy::EnemyType::LevelBoss, "9_9");
     manager->GameData().SaveBeatBossIdx("2_0");
-    manager->OnBigBossMeet.Invoke(&MakeBoss("2_0"));
-    manager->OnBigBossMeet.Invoke(nullptr);
-    manager->OnBigBossDeath.Invoke(&MakeBoss("9_9"));
+    // The beaten boss's meeting also readies every big boss waiting, the strange one too.
+    bosses->MeetBigBoss(*heroObject, "2_0");
+    bosses->Meet(*heroObject, "7_0");  // a zone whose boss is gone
+    BossArena::Kill(strange);          // a boss never met in its own area
     Frames(62);
     EXPECT_TRUE(rotate->rotateAreaList.empty());
     EXPECT_NEAR(Local().y, 2.0f, kEps);
@@ -99,13 +108,12 @@ TEST_F(CameraTest, BeatenDeadAndStrangeBossesChangeNothing) {
 }
 
 TEST_F(CameraTest, ASecondMeetingOfTheSameAreaIsRecordedAgainAndARestartGoesHome) {
-    Game::BaseEnemy& boss = MakeBoss("4_0");
-    manager->OnBigBossMeet.Invoke(&boss);
+    bosses->MeetBigBoss(*heroObject, "4_0");
     Frames(62);
-    manager->OnBigBossMeet.Invoke(&boss);
+    bosses->Meet(*heroObject, "4_0");
     EXPECT_EQ(rotate->rotateAreaList, (std::vector<std::string>{"4_0", "4_0"}));
     Frames(62);
-    manager->OnGameRestart.Invoke();
+    manager->GameRestart();
     Frames(62);
     EXPECT_NEAR(Local().y, 2.0f, kEps);
     EXPECT_NEAR(Local().z, 0.0f, kEps);

@@ -3,8 +3,10 @@
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/PlayerMoveManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/anim/Animator.h"
@@ -12,6 +14,7 @@
 #include "framework/events/BusEvents.h"
 #include "run/world/AreaEvents.h"
 #include "tests/content/run/stage/StageFixture.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::Testing {
 
@@ -36,6 +39,11 @@ protected:
                                                       error));
         EXPECT_TRUE(error.empty()) << error;
         heroObject->GetTransform().SetPosition(glm::vec3(0.0f, -0.7f, 2.0f));
+        auto& spawner =
+            world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
+        spawner.gameManager = manager;
+        bosses.emplace(world, *manager, spawner, [this] { Frame(); });
+        GiveTouchVolume(*heroObject);
         Frame();  // the mover starts
     }
 
@@ -65,6 +73,7 @@ protected:
 
     PlayerMoveManager* mover = nullptr;
     Engine::Animator* animator = nullptr;
+    std::optional<BossArena> bosses;
 };
 
 TEST_F(PlayerMoveManagerTest, ATenthOfTheScreenMovesTheNodeByAFifthOfAUnitAfterTheAnchorFrame) {
@@ -159,8 +168,7 @@ TEST_F(PlayerMoveManagerTest, RunsForwardAtTheSheetSpeedAndReportsEachFrameMove)
 }
 
 TEST_F(PlayerMoveManagerTest, ABigBossStopsTheRunUntilItDiesWhileSteeringGoesOn) {
-    Game::BaseEnemy& boss = MakeBoss("3_0");
-    manager->OnBigBossMeet.Invoke(&boss);
+    Game::BaseEnemy& boss = bosses->MeetBigBoss(*heroObject, "3_0");
     const float stoppedAt = Z();
     Press(540.0f);
     DragTo(648.0f);
@@ -168,17 +176,16 @@ TEST_F(PlayerMoveManagerTest, ABigBossStopsTheRunUntilItDiesWhileSteeringGoesOn)
     EXPECT_FLOAT_EQ(Z(), stoppedAt);
     EXPECT_NEAR(X(), 0.2f, 1e-5f);
     EXPECT_TRUE(mover->IsPlayerStop());
-    manager->OnBigBossDeath.Invoke(&boss);
+    BossArena::Kill(boss);
     Frames(6);
     EXPECT_GT(Z(), stoppedAt);
 }
 
 TEST_F(PlayerMoveManagerTest, ABeatenOrDeadBossDoesNotStopTheRun) {
-    Game::BaseEnemy& beaten = MakeBoss("2_0");
     manager->GameData().SaveBeatBossIdx("2_0");  // beaten before the run was resumed
-    manager->OnBigBossMeet.Invoke(&beaten);
+    bosses->MeetBigBoss(*heroObject, "2_0");
     EXPECT_FALSE(mover->isBoss);
-    manager->OnBigBossMeet.Invoke(nullptr);  // the zone's boss is already gone
+    bosses->Meet(*heroObject, "5_0");  // the zone's boss is already gone
     EXPECT_FALSE(mover->isBoss);
     const float before = Z();
     Frame();
@@ -190,9 +197,10 @@ TEST_F(PlayerMoveManagerTest, EachPortalAddsSpeedAndARestartPutsItBack) {
         Bus::Send<Bus::TriggerNextArea>(nullptr);
     }
     EXPECT_NEAR(manager->m_PlayerData().SpeedForward.Value(), 1.28f, 1e-5f);
-    manager->OnBigBossMeet.Invoke(&MakeBoss("5_0"));
+    bosses->MeetBigBoss(*heroObject, "5_0");
+    ASSERT_TRUE(mover->IsPlayerStop());
     mover->SetPause(true);
-    manager->OnGameRestart.Invoke();
+    manager->GameRestart();
     EXPECT_FLOAT_EQ(manager->m_PlayerData().SpeedForward.Value(), 1.25f);
     EXPECT_FALSE(mover->IsPlayerStop());
 }

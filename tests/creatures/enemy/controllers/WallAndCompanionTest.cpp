@@ -9,6 +9,7 @@
 #include "enemy_skills/spawners/BrotherSpawnManager.h"
 #include "run/buffs/BroTriggerDispatcher.h"
 #include "tests/creatures/enemy/controllers/ControllerFixture.h"
+#include "tests/support/BossFight.h"
 
 namespace Quarn::EnemyAiTest {
 
@@ -17,7 +18,19 @@ namespace {
 using Creature::Enemy::BossWallController;
 using Creature::Enemy::BrotherMonsterController;
 
-class WallTest : public ControllerFixture {
+/// The hero walks into the boss zone of an area; the first live boss of that area is met.
+class BossZoneFixture : public ControllerFixture {
+protected:
+    void MeetBoss(const std::string& area) {
+        Game::BaseHero* hero = run->GameData().Hero();
+        ASSERT_NE(hero, nullptr);
+        Testing::WalkIntoBossZone(world, hero->GetSceneObject(), area, [this] { Frames(1); });
+    }
+    /// The hero stands in that area, as the world records the node its portal led to.
+    void EnterArea(Game::AreaNode& node) { generator->curAreaNode = &node; }
+};
+
+class WallTest : public BossZoneFixture {
 protected:
     std::shared_ptr<EnemyConfig> WallConfig() {
         return Config("Wall", 500,
@@ -31,18 +44,18 @@ protected:
 };
 
 TEST_F(WallTest, TheWallBreaksOnlyWhenTheBigBossOfItsOwnAreaIsMet) {
+    SpawnHero(glm::vec3(0.0f, 0.0f, -6.0f));
     CountRunDeaths();
     auto boss = EnemyTest::MakeEnemy("Boss", 100);
     auto& wall =
         SpawnNow<BossWallController>(WallConfig(), EnemyType::Invincible, glm::vec3(0, 0, 4));
-    auto& elsewhere =
-        SpawnNow<Game::BaseEnemy>(boss, EnemyType::NormalEnemy, glm::vec3(0, 0, 6), "2_0");
-    run->OnBigBossMeet.Invoke(&elsewhere);
+    SpawnNow<Game::BaseEnemy>(boss, EnemyType::LevelBoss, glm::vec3(0, 0, 6), "2_0");
+    MeetBoss("2_0");
     EXPECT_FALSE(wall.IsDead());
     EXPECT_EQ(breakEffects, 0);
 
-    auto& here = SpawnNow<Game::BaseEnemy>(boss, EnemyType::NormalEnemy, glm::vec3(1, 0, 6), "1_0");
-    run->OnBigBossMeet.Invoke(&here);
+    SpawnNow<Game::BaseEnemy>(boss, EnemyType::LevelBoss, glm::vec3(1, 0, 6), "1_0");
+    MeetBoss("1_0");
     EXPECT_TRUE(wall.IsDead());
     EXPECT_FALSE(wall.GetSceneObject().ActiveSelf()) << "back in its pool";
     EXPECT_EQ(breakEffects, 1);
@@ -50,11 +63,12 @@ TEST_F(WallTest, TheWallBreaksOnlyWhenTheBigBossOfItsOwnAreaIsMet) {
 }
 
 TEST_F(WallTest, AWallSpawnedAgainFromItsPoolBreaksOnceWithOneEffect) {
+    SpawnHero(glm::vec3(0.0f, 0.0f, -6.0f));
     auto config = WallConfig();
     auto boss = EnemyTest::MakeEnemy("Boss", 100);
-    auto& here = SpawnNow<Game::BaseEnemy>(boss, EnemyType::NormalEnemy, glm::vec3(1, 0, 6), "1_0");
+    SpawnNow<Game::BaseEnemy>(boss, EnemyType::LevelBoss, glm::vec3(1, 0, 6), "1_0");
     auto& first = SpawnNow<BossWallController>(config, EnemyType::Invincible, glm::vec3(0, 0, 4));
-    run->OnBigBossMeet.Invoke(&here);
+    MeetBoss("1_0");
     Frames(1);
     // Also a life that left play without dying (the hero ran past it) must not listen twice.
     auto& second = SpawnNow<BossWallController>(config, EnemyType::Invincible, glm::vec3(0, 0, 4));
@@ -65,12 +79,12 @@ TEST_F(WallTest, AWallSpawnedAgainFromItsPoolBreaksOnceWithOneEffect) {
     breakEffects = 0;
     int deaths = 0;
     third.OnEnemyDeath.Add([&deaths](Game::BaseEnemy*) { ++deaths; });
-    run->OnBigBossMeet.Invoke(&here);
+    MeetBoss("1_0");
     EXPECT_EQ(breakEffects, 1);
     EXPECT_EQ(deaths, 1);
 }
 
-class CompanionTest : public ControllerFixture {
+class CompanionTest : public BossZoneFixture {
 protected:
     std::shared_ptr<EnemyConfig> BroConfig(std::int32_t health) {
         return Config("Bro", health, ControllerBody<BrotherMonsterController>("Body_Bro"));
@@ -113,23 +127,28 @@ TEST_F(CompanionTest, ItFallsSilentInAnUnbeatenBossFightUntilABigBossDies) {
                                                    glm::vec3(0, 0, 3), "Bro");
     Frames(1);
     auto boss = EnemyTest::MakeEnemy("Boss", 100);
-    auto& beaten =
-        SpawnNow<Game::BaseEnemy>(boss, EnemyType::NormalEnemy, glm::vec3(0, 0, 6), "1_0");
-    auto& fresh =
-        SpawnNow<Game::BaseEnemy>(boss, EnemyType::NormalEnemy, glm::vec3(1, 0, 6), "3_0");
+    SpawnNow<Game::BaseEnemy>(boss, EnemyType::LevelBoss, glm::vec3(0, 0, 6), "1_0");
+    auto& fresh = SpawnNow<Game::BaseEnemy>(boss, EnemyType::LevelBoss, glm::vec3(1, 0, 6), "3_0");
     run->GameData().SaveBeatBossIdx("1_0");
-    run->OnBigBossMeet.Invoke(&beaten);
+    MeetBoss("1_0");
     EXPECT_TRUE(bro.isUseSkill) << "a boss already beaten does not silence it";
-    run->OnBigBossMeet.Invoke(&fresh);
+    Game::AreaNode third{3, "3_0"};
+    EnterArea(third);
+    MeetBoss("3_0");
     EXPECT_FALSE(bro.isUseSkill);
     // Silent, it still takes health changes.
     bro.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, -1, false, false);
     EXPECT_EQ(bro.CurrentHealth(), 4);
-    run->OnBigBossDeath.Invoke(&fresh);
+    Kill(fresh);
+    ASSERT_TRUE(fresh.IsDead());
     EXPECT_TRUE(bro.isUseSkill);
 
     // A companion whose life ended during a boss fight comes back able to cast.
-    run->OnBigBossMeet.Invoke(&fresh);
+    SpawnNow<Game::BaseEnemy>(boss, EnemyType::LevelBoss, glm::vec3(1, 0, 6), "4_0");
+    Game::AreaNode fourth{4, "4_0"};
+    EnterArea(fourth);
+    MeetBoss("4_0");
+    ASSERT_FALSE(bro.isUseSkill);
     Kill(bro);
     Frames(1);
     auto& next = SpawnNow<BrotherMonsterController>(config, EnemyType::Invincible,
@@ -206,9 +225,11 @@ TEST_F(CompanionSpawnTest, TheScheduleIsSortedFiresOncePerEntryAndStartsOverAfte
     EXPECT_EQ(bros->broList.size(), 1u) << "exactly 12 is not past 12";
     MoveHero(12.5f);
     EXPECT_EQ(bros->broList.size(), 2u);
-    run->OnGameRestart.Invoke();
+    run->GameRestart();
     EXPECT_EQ(bros->curCheckIdx, 0);
     EXPECT_TRUE(bros->broList.empty());
+    // The restart put the hero back at the start; it runs past both entries at once.
+    hero->GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, 12.5f));
     Frames(1);
     EXPECT_EQ(bros->broList.size(), 1u) << "the schedule fires again from its first entry";
     Frames(1);

@@ -8,6 +8,8 @@
 #include "run/summons/Dog.h"
 #include "run/summons/Dragon.h"
 #include "run/weapons/FlySword.h"
+#include "run/world/WorldGenerator.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::CreatureTest {
 
@@ -22,14 +24,14 @@ protected:
 };
 
 TEST_F(TrainingAreaTest, TheHeroShootsDummiesThatDieAndComeBack) {
+    // The run scene's managers as the game builds them. The dummies stand on a lane of their
+    // own: a world without areas, whose enemies would join the run's list the test counts.
     Engine::Scene& scene = world.GetSceneManager().ActiveScene();
-    auto& run = scene.CreateObject("GameManager").AddComponent<Game::GameManager>();
-    run.m_heroConfig = Content::HeroConfigAsset();
-    run.m_HeroNode = &scene.CreateObject("HeroNode");
+    Testing::RunManagers managers{world};
+    Game::GameManager& run = managers.Run();
     run.m_WorldGenerator =
         &scene.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
     run.m_WorldGenerator->gameManager = &run;
-    scene.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
     Content::BuildTrainingArea(scene, &run);
     driver.RunFrames(1);  // the run's start-up spawns the hero
     Game::BaseHero* hero = run.GameData().Hero();

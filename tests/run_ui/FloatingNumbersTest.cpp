@@ -29,7 +29,7 @@ protected:
         Engine::SceneObject& pools = world_.CreateObject("Pools");
         pools.AddComponent<Game::HealthChangeManager>().Text3DRoot =
             &world_.CreateObject("Text3DRoot");
-        statistics_ = &world_.CreateObject("Statistics").AddComponent<Utility::DamageStatistic>();
+        statistics_ = Utility::DamageStatistic::Instance();  // the run scene's, built with the run
         Engine::SceneObject& enemy = world_.CreateObject("Enemy");
         controller_ = &enemy.AddComponent<UI::LifeChangeUIController>();
         controller_->playerTextTemplate = Content::FloatingNumberTemplate(false);

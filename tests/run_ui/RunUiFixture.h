@@ -1,6 +1,7 @@
-// A headless run scene: the save, the app root, the run manager, the panel controller with the
-// run panel templates, the repository's English texts and an offscreen renderer for
-// screenshots. Bus events of the run are recorded.
+// A headless run scene: the save, the app root, the run manager and its managers as the run
+// scene builds them (the panel controller with the run panel templates among them), the
+// repository's English texts and an offscreen renderer for screenshots. Bus events of the run
+// are recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@
 #include "run_ui/UIGameOverPanel.h"
 #include "run_ui/UIInGamePanel.h"
 #include "run_ui/UIManager.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Testing {
 
@@ -122,14 +125,11 @@ protected:
                                         templates_.Find("UIItem"));
         });
 
-        run_ = &world_.CreateObject("GameManager").AddComponent<Game::GameManager>();
-        Engine::SceneObject& canvas = world_.CreateObject("RunCanvas");
-        canvas.AddComponent<Engine::Canvas>();
-        Engine::SceneObject& panels = world_.CreateObject("Panels", &canvas);
-        panels.AddComponent<Engine::RectTransform>().StretchToParent();
-        manager_ = &world_.CreateObject("UIManager").AddComponent<UI::UIManager>();
-        manager_->templates = &templates_;
-        manager_->SetPanelParent(&panels);
+        // The run manager and its panel controller with the run's panel layer, as the run
+        // scene builds them from these templates.
+        managers_.emplace(world_, &templates_);
+        run_ = &managers_->Run();
+        manager_ = dynamic_cast<UI::UIManager*>(run_->m_UIManager.Get());
 
         for (const char* name : {"GetScroll", "GameOver", "ReviveByAD", "ReviveByGem",
                                  "OnLeaveInGame", "EnterLobby"}) {
@@ -200,6 +200,7 @@ protected:
     Engine::UiSystem ui_;
     Engine::Renderer renderer_;
     Engine::TemplateRegistry templates_{world_};
+    std::optional<RunManagers> managers_;
     Common::GameSaveManager* keeper_ = nullptr;
     Game::GameManager* run_ = nullptr;
     UI::UIManager* manager_ = nullptr;

@@ -5,6 +5,7 @@
 #include "framework/vocab/GameMode.h"
 #include "run/GameManager.h"
 #include "tests/framework/audio/AudioFixture.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(AudioMusicTest, TheLobbyAndTheRunStartTheirMusicAfterTheFadeWait) {
     EXPECT_FLOAT_EQ(Music().Volume(), manager->bgmMaxVolume);
 
     // The run scene's manager holds the mode; without a start pack it is Normal.
-    world.CreateObject("GameManager").AddComponent<Game::GameManager>();
+    RunManagers managers{world};
     Bus().Dispatch("GameStart");
     Seconds(0.75);
     EXPECT_EQ(MusicKey(), "music/lobbyBGM");

@@ -11,6 +11,7 @@
 #include "framework/buybuttons/UIBuyButton.h"
 #include "run/GameManager.h"
 #include "tests/framework/buybuttons/BuyButtonFixture.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::BuyButton {
 namespace {
@@ -129,7 +130,8 @@ TEST_F(UIBuyButtonTest, PriceTextShowsThePriceOrTheOwnedAmountRedWhenShort) {
 }
 
 TEST_F(UIBuyButtonTest, RunCurrencyPriceAndPaymentUseTheRunSheet) {
-    auto& game = world_.CreateObject("GameManager").AddComponent<Game::GameManager>();
+    Testing::RunManagers managers{world_};
+    Game::GameManager& game = managers.Run();
     world_.Step(1.0f / 60.0f);  // the run's start-up makes its sheet
     game.m_PlayerData().InGameGold.SetValue(300);
     UIBuyButton& button = MakeButton();

@@ -46,9 +46,9 @@ protected:
         }
         catalogue_.AllEvents = {*scrolls_[0], *scrolls_[1]};
         catalogue_.InitDict();
-        scrollManager_ = &world_.CreateObject("ScrollManager").AddComponent<Game::ScrollManager>();
+        // The run scene's scroll manager, over a catalogue of the scrolls these panels offer.
+        scrollManager_ = run_->m_ScrollManager.Get();
         scrollManager_->SetCatalogue(&catalogue_);
-        scrollManager_->gameManager = run_;
         for (const char* name : {"GetInGameItem", "GetAndShowScroll"}) {
             listeners_.push_back(std::make_unique<Listener>(Listener{name, &bus_}));
             subscriptions_.Add(Bus().Subscribe(name, listeners_.back().get(), &Listener::On));

@@ -36,15 +36,21 @@ protected:
         follow->m_followTarget = heroObject;
         camera = &cameraObject;
         this->rig = &rig;
-        auto& spawner =
-            world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
-        spawner.gameManager = manager;
+        // The run scene's spawner.
+        Game::MonsterSpawnManager& spawner = *manager->m_MonsterSpawnManager;
         bosses.emplace(world, *manager, spawner, [this] { Frame(); });
         GiveTouchVolume(*heroObject);
         Frame();
     }
 
     glm::vec3 Local() const { return camera->GetTransform().LocalPosition(); }
+    /// Steps through the slow motion a boss's death starts (the run's feedback) until the run
+    /// runs at its own speed again: the camera moves on the run's time.
+    void ThroughSlowMotion() {
+        for (int frame = 0; frame < 600 && world.GetTime().timeScale != 1.0f; ++frame) {
+            Frame();
+        }
+    }
     float PitchDegrees() const { return camera->GetTransform().EulerAngles().x; }
 
     Game::RotateCamera* rotate = nullptr;
@@ -75,6 +81,7 @@ TEST_F(CameraTest, ABossMeetingTurnsIntoTheBossViewAndItsDeathTurnsBack) {
                 kEps);
 
     BossArena::Kill(boss);
+    ThroughSlowMotion();
     Frames(62);
     EXPECT_NEAR(follow->distance.z, -1.8f, kEps);
     EXPECT_NEAR(Local().y, 2.0f, kEps);
@@ -89,6 +96,7 @@ TEST_F(CameraTest, ABossThatDiesEarlyLeavesTheCameraShortByTheUnmadePartOfTheMov
     ASSERT_GT(atDeath.y, 2.0f);
     ASSERT_LT(atDeath.y, 3.0f);
     BossArena::Kill(boss);
+    ThroughSlowMotion();
     Frames(62);
     EXPECT_NEAR(Local().y, atDeath.y - 1.0f, kEps);
     EXPECT_NEAR(Local().z, atDeath.z + 1.0f, kEps);

@@ -39,9 +39,8 @@ protected:
                                                       error));
         EXPECT_TRUE(error.empty()) << error;
         heroObject->GetTransform().SetPosition(glm::vec3(0.0f, -0.7f, 2.0f));
-        auto& spawner =
-            world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
-        spawner.gameManager = manager;
+        // The run scene's spawner.
+        Game::MonsterSpawnManager& spawner = *manager->m_MonsterSpawnManager;
         bosses.emplace(world, *manager, spawner, [this] { Frame(); });
         GiveTouchVolume(*heroObject);
         Frame();  // the mover starts

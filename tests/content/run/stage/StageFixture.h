@@ -1,9 +1,11 @@
-// StageFixture: a headless run world with input, a run manager and a hero node.
+// StageFixture: a headless run world with input, the run manager and the managers beside it as
+// the run scene builds them, and a hero node.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/MainManager.h"
@@ -19,6 +21,7 @@
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
 #include "run/world/WorldGenerator.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Testing {
 
@@ -43,7 +46,10 @@ protected:
             root = Main::MainManager::Instance();
             root->PlayGame(mode, 1);
         }
-        manager = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
+        managers_.emplace(world);
+        manager = &managers_->Run();
+        // The tests move, model and restart a bare hero of their own: the run spawns none.
+        manager->m_heroConfig = nullptr;
         manager->m_WorldGenerator =
             &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
         // The run's start-up takes the mode from the root and makes the record the hero goes in.
@@ -57,6 +63,7 @@ protected:
         manager->GameData().SetHero(hero);
     }
     ~StageFixture() override {
+        managers_.reset();
         Engine::PhysicsLayers::ResetToDefaults();
         Framework::SingletonWorld::Set(nullptr);
     }
@@ -78,6 +85,7 @@ protected:
     Engine::World world;
     Engine::Input input;
     Game::GameManager* manager = nullptr;
+    std::optional<RunManagers> managers_;
     Engine::SceneObject* heroObject = nullptr;
     Game::BaseHero* hero = nullptr;
 

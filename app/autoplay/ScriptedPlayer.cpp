@@ -19,8 +19,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/keeper/GameSaveManager.h"
+#include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/play/UIGameModeItem.h"
+#include "lobby/play/UIPlayGame.h"
 #include "lobby/tutorial/TutorialManager.h"
 #include "lobby/tutorial/TutorialPanel.h"
 #include "run/FlagGroupManager.h"
@@ -115,6 +118,18 @@ int ShownScore(Engine::World& world) {
         }
     }
     return -1;
+}
+
+// Why PLAY cannot start a run when the player's stamina is short (PLAY then opens the stamina
+// offers over the lobby), or empty. A player folder used for many roads in a row runs out.
+std::string ShortStamina() {
+    const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
+    if (save == nullptr || save->CurrentStamina.Value() >= Lobby::UIPlayGame::kStaminaCost) {
+        return {};
+    }
+    return "the player has " + std::to_string(save->CurrentStamina.Value()) +
+           " stamina and a run costs " + std::to_string(Lobby::UIPlayGame::kStaminaCost) +
+           " (it refills with time; QUARN_HOME set to a new folder plays a new player)";
 }
 
 }  // namespace
@@ -358,7 +373,8 @@ void ScriptedPlayer::InLobby(ScreenLook& look) {
         return;
     }
     if (playPresses_ >= kPlayPresses) {
-        Fail("PLAY was pressed but no run started");
+        const std::string stamina = ShortStamina();
+        Fail(stamina.empty() ? "PLAY was pressed but no run started" : stamina);
         return;
     }
     if (auto play = FindByLabel(buttons, Shown("Lobby_Play"))) {
@@ -370,7 +386,8 @@ void ScriptedPlayer::InLobby(ScreenLook& look) {
         // Another page is shown (a guided step ends on the enhancement page): back to battle.
         Tap(*battle, kAfterTapFrames);
     } else if (phaseFrames_ > kPlayRetryFrames) {
-        Fail("the lobby shows no PLAY button");
+        const std::string stamina = ShortStamina();
+        Fail(stamina.empty() ? "the lobby shows no PLAY button" : stamina);
     }
 }
 

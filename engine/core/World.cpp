@@ -4,6 +4,7 @@
 #include <exception>
 #include <iterator>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/async/AwaitedWork.h"
 #include "engine/async/TweenRunner.h"
@@ -172,16 +173,21 @@ void World::RunStarts() {
         ScratchList<Ref<Component>> taken;
         std::vector<Ref<Component>>& batch = *taken;
         batch.swap(startQueue_);
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](const Ref<Component>& a, const Ref<Component>& b) {
-                             const Component* ca = a.Get();
-                             const Component* cb = b.Get();
-                             const int da = ca != nullptr ? Depth(*ca) : 0;
-                             const int db = cb != nullptr ? Depth(*cb) : 0;
-                             return da > db;
-                         });
-        for (const Ref<Component>& ref : batch) {
-            Component* component = ref.Get();
+        // Deepest first, in queue order among equals: each entry's depth once, and a sort that
+        // needs no buffer (the place breaks ties, so the order is the stable one).
+        ScratchList<std::pair<int, uint32_t>> ranked;
+        std::vector<std::pair<int, uint32_t>>& order = *ranked;
+        for (size_t k = 0; k < batch.size(); ++k) {
+            const Component* component = batch[k].Get();
+            order.emplace_back(component != nullptr ? Depth(*component) : 0,
+                               static_cast<uint32_t>(k));
+        }
+        std::sort(order.begin(), order.end(),
+                  [](const std::pair<int, uint32_t>& a, const std::pair<int, uint32_t>& b) {
+                      return a.first != b.first ? a.first > b.first : a.second < b.second;
+                  });
+        for (const std::pair<int, uint32_t>& entry : order) {
+            Component* component = batch[entry.second].Get();
             if (component == nullptr) {
                 continue;
             }

@@ -3,6 +3,10 @@
 // start-up, and, run under callgrind (bench/autoplay/count-frame-work.sh), the instructions of
 // those frames alone: collection is switched on around each of them. Instruction counts do not
 // depend on the machine's speed or load, so a change's effect on a frame reads the same anywhere.
+// To find where the heaviest frames allocate, COUNT_FRAME_WORK_LIST=FILE writes each undrawn
+// frame's number and main-thread allocations there, and COUNT_FRAME_WORK_ONLY=FILE (numbers, one
+// a line) collects only those frames; the road is seeded, so its frames are the same each run
+// (bench/engine_core/allocation-sites.sh does both).
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
@@ -10,7 +14,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "app/autoplay/AutoplayRoad.h"
@@ -126,17 +132,33 @@ int main() {
     std::uint64_t mainBefore = 0;
     std::uint64_t allBefore = 0;
     bool collecting = false;
+    std::uint64_t frame = 0;  // the run frame's number, from 1
+    const char* onlyPath = std::getenv("COUNT_FRAME_WORK_ONLY");
+    std::unordered_set<std::uint64_t> only;
+    if (onlyPath != nullptr) {
+        std::ifstream in(onlyPath);
+        for (std::uint64_t number = 0; in >> number;) {
+            only.insert(number);
+        }
+    }
+    const char* listPath = std::getenv("COUNT_FRAME_WORK_LIST");
+    std::vector<std::uint64_t> listed;  // the undrawn frames' numbers, beside mainThread
     options.runFrameProbe.begin = [&] {
+        ++frame;
         mainBefore = threadAllocations;
         allBefore = allAllocations.load(std::memory_order_relaxed);
-        CALLGRIND_TOGGLE_COLLECT;
-        collecting = true;
+        if (onlyPath == nullptr || only.count(frame) != 0) {
+            CALLGRIND_TOGGLE_COLLECT;
+            collecting = true;
+        }
     };
     // A drawn frame's software drawing is no part of a run frame's work: the rest of it is
     // not collected (its player's step is).
     options.runFrameProbe.drawing = [&] {
-        CALLGRIND_TOGGLE_COLLECT;
-        collecting = false;
+        if (collecting) {
+            CALLGRIND_TOGGLE_COLLECT;
+            collecting = false;
+        }
     };
     options.runFrameProbe.end = [&](bool counts) {
         if (collecting) {
@@ -149,12 +171,19 @@ int main() {
         if (counts) {
             mainThread.push_back(main);
             allThreads.push_back(all);
+            listed.push_back(frame);
         }
     };
     const Quarn::Autoplay::RoadResult result = Quarn::Autoplay::PlayRoad(options);
     if (!result.failure.empty()) {
         std::fprintf(stderr, "count-frame-work: the road failed: %s\n", result.failure.c_str());
         return 1;
+    }
+    if (listPath != nullptr) {
+        std::ofstream out(listPath);
+        for (std::size_t k = 0; k < listed.size(); ++k) {
+            out << listed[k] << ' ' << mainThread[k] << '\n';
+        }
     }
     const Figures main = Summarise(mainThread);
     const Figures all = Summarise(allThreads);

@@ -142,13 +142,16 @@ void BaseEnemy::DropStrayChildren() {
     Engine::SceneObject& self = GetSceneObject();
     if (!partsTaken_) {
         // The first life starts right after the template was built: what hangs here now is it.
-        for (Engine::SceneObject* child : self.Children()) {
-            templateParts_.emplace_back(child);
+        for (size_t k = 0; k < self.ChildCount(); ++k) {
+            templateParts_.emplace_back(self.GetChild(k));
         }
         partsTaken_ = true;
         return;
     }
-    for (Engine::SceneObject* child : self.Children()) {
+    // By position, not over a copy of the list: a destruction waits for the frame's end, so
+    // the children stay as they are meanwhile.
+    for (size_t k = 0; k < self.ChildCount(); ++k) {
+        Engine::SceneObject* child = self.GetChild(k);
         // The status badges are the enemy's own, made when a status first needs one and kept
         // for reuse in every later life.
         const bool part = std::any_of(templateParts_.begin(), templateParts_.end(),

@@ -17,6 +17,18 @@ std::unordered_set<const SceneObject*>& PooledRoots() {
     return roots;
 }
 
+// What CollectPreorder will gather, so that its lists take their room at once.
+void CountPreorder(const SceneObject& object, size_t& objects, size_t& components) {
+    ++objects;
+    components += object.ComponentCount();
+    for (size_t k = 0; k < object.ChildCount(); ++k) {
+        const SceneObject* child = object.GetChild(k);
+        if (child != nullptr && PooledRoots().count(child) == 0) {
+            CountPreorder(*child, objects, components);
+        }
+    }
+}
+
 void CollectPreorder(SceneObject& object, std::vector<Ref<SceneObject>>& objects,
                      std::vector<Ref<Component>>& components) {
     objects.emplace_back(object);
@@ -29,6 +41,18 @@ void CollectPreorder(SceneObject& object, std::vector<Ref<SceneObject>>& objects
             CollectPreorder(*child, objects, components);
         }
     }
+}
+
+void CollectAfresh(SceneObject& root, std::vector<Ref<SceneObject>>& objects,
+                   std::vector<Ref<Component>>& components) {
+    size_t objectCount = 0;
+    size_t componentCount = 0;
+    CountPreorder(root, objectCount, componentCount);
+    objects.clear();
+    components.clear();
+    objects.reserve(objectCount);
+    components.reserve(componentCount);
+    CollectPreorder(root, objects, components);
 }
 
 // The engine's rule for hooks: one that throws is logged and the rest go on.
@@ -54,7 +78,7 @@ PoolMember::PoolMember(SceneObject& made)
       localRotation(made.GetTransform().LocalRotation()),
       localScale(made.GetTransform().LocalScale()) {
     PooledRoots().insert(raw);
-    CollectPreorder(made, subtree, hooked);
+    CollectAfresh(made, subtree, hooked);
     revision = made.SubtreeRevision();
 }
 
@@ -67,9 +91,7 @@ void PoolMember::Refresh() {
     if (root == nullptr || root->SubtreeRevision() == revision) {
         return;
     }
-    subtree.clear();
-    hooked.clear();
-    CollectPreorder(*root, subtree, hooked);
+    CollectAfresh(*root, subtree, hooked);
     revision = root->SubtreeRevision();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ParentingRevision.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchList.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -15,6 +16,10 @@ ChildList::~ChildList() {
 }
 
 void ChildList::Append(std::unique_ptr<SceneObject> object) {
+    if (items_.capacity() == 0) {
+        // Most parents hold a few children: one room for them, not one per doubling.
+        items_.reserve(4);
+    }
     object->siblingSlot_ = items_.size();
     items_.push_back(std::move(object));
 }
@@ -131,37 +136,6 @@ void SceneObject::SetActive(bool active) {
     UpdateActivity();
 }
 
-namespace {
-
-// Activity changes nest (a hook may switch other objects), so each takes its own buffer from
-// a small free list: once warm, switching objects on and off allocates nothing.
-class SwitchedComponents {
-public:
-    SwitchedComponents() {
-        auto& pool = Pool();
-        if (!pool.empty()) {
-            buffer_ = std::move(pool.back());
-            pool.pop_back();
-        }
-    }
-    SwitchedComponents(const SwitchedComponents&) = delete;
-    SwitchedComponents& operator=(const SwitchedComponents&) = delete;
-    ~SwitchedComponents() {
-        buffer_.clear();
-        Pool().push_back(std::move(buffer_));
-    }
-    std::vector<Ref<Component>>& Get() { return buffer_; }
-
-private:
-    static std::vector<std::vector<Ref<Component>>>& Pool() {
-        thread_local std::vector<std::vector<Ref<Component>>> pool;
-        return pool;
-    }
-    std::vector<Ref<Component>> buffer_;
-};
-
-}  // namespace
-
 void SceneObject::UpdateActivity() {
     const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
     const bool nowActive = activeSelf_ && parentActive;
@@ -173,9 +147,10 @@ void SceneObject::UpdateActivity() {
     // every hook sees the final state of the subtree; then hooks: entering runs parents first,
     // exiting runs children first.
     ApplyActivity(nowActive);
-    SwitchedComponents switched;
-    CollectSwitched(switched.Get(), nowActive);
-    for (const Ref<Component>& ref : switched.Get()) {
+    // Activity changes nest (a hook may switch other objects): each takes its own list.
+    ScratchList<Ref<Component>> switched;
+    CollectSwitched(*switched, nowActive);
+    for (const Ref<Component>& ref : *switched) {
         if (Component* component = ref.Get()) {
             world_->RefreshComponent(*component);
         }
@@ -370,10 +345,6 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component, uint8_t 
     added.owner_ = this;
     added.hooks_ = hooks;
     componentHooks_ |= hooks;
-    if (components_.capacity() == 0) {
-        // Most objects carry a few components: one list for them, not one per doubling.
-        components_.reserve(4);
-    }
     components_.push_back(std::move(component));
     TouchSubtree();
     if (dying_) {

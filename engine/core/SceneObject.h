@@ -13,6 +13,7 @@
 
 #include "engine/async/Cancellation.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/HookList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trackable.h"
@@ -298,7 +299,7 @@ private:
     bool destroyRequested_ = false;
     bool dying_ = false;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    detail::ComponentList components_;
     detail::ChildList children_;
     size_t siblingSlot_ = 0;  // where it sits in its ChildList, holes included
     uint64_t subtreeRevision_ = 0;

@@ -10,13 +10,19 @@ struct LifeFlag {
     bool alive = true;
 };
 
+namespace detail {
+/// A new live flag. Flags are made and let go with every object and component, so their blocks
+/// are recycled (see Trackable.cpp).
+std::shared_ptr<LifeFlag> NewLifeFlag();
+}  // namespace detail
+
 /// Base of objects that can die while others still hold handles to them (scene objects,
 /// components). It owns a small shared flag that turns false when the object is destroyed, so
 /// Ref<T> handles and event subscriptions can tell a dead object from a live one without ever
 /// touching freed memory. Not copyable: identity is the point.
 class Trackable {
 public:
-    Trackable() : life_(std::make_shared<LifeFlag>()) {}
+    Trackable() : life_(detail::NewLifeFlag()) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
     virtual ~Trackable() { life_->alive = false; }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iterator>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/async/AwaitedWork.h"
 #include "engine/async/TweenRunner.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchList.h"
 
 namespace Engine {
 namespace {
@@ -166,18 +168,26 @@ void World::Step(float unscaledDelta) {
 
 void World::RunStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Ref<Component>> batch = std::move(startQueue_);
-        startQueue_.clear();
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](const Ref<Component>& a, const Ref<Component>& b) {
-                             const Component* ca = a.Get();
-                             const Component* cb = b.Get();
-                             const int da = ca != nullptr ? Depth(*ca) : 0;
-                             const int db = cb != nullptr ? Depth(*cb) : 0;
-                             return da > db;
-                         });
-        for (const Ref<Component>& ref : batch) {
-            Component* component = ref.Get();
+        // The batch takes the queue's entries and the queue a spare list's storage, so
+        // neither list is made anew each frame.
+        ScratchList<Ref<Component>> taken;
+        std::vector<Ref<Component>>& batch = *taken;
+        batch.swap(startQueue_);
+        // Deepest first, in queue order among equals: each entry's depth once, and a sort that
+        // needs no buffer (the place breaks ties, so the order is the stable one).
+        ScratchList<std::pair<int, uint32_t>> ranked;
+        std::vector<std::pair<int, uint32_t>>& order = *ranked;
+        for (size_t k = 0; k < batch.size(); ++k) {
+            const Component* component = batch[k].Get();
+            order.emplace_back(component != nullptr ? Depth(*component) : 0,
+                               static_cast<uint32_t>(k));
+        }
+        std::sort(order.begin(), order.end(),
+                  [](const std::pair<int, uint32_t>& a, const std::pair<int, uint32_t>& b) {
+                      return a.first != b.first ? a.first > b.first : a.second < b.second;
+                  });
+        for (const std::pair<int, uint32_t>& entry : order) {
+            Component* component = batch[entry.second].Get();
             if (component == nullptr) {
                 continue;
             }
@@ -250,18 +260,18 @@ void World::RequestDestroy(Component& component) {
 void World::ProcessDestroys() {
     // Exit hooks may destroy more; keep going until nothing is left.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        auto components = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        for (const Ref<Component>& ref : components) {
+        ScratchList<Ref<Component>> components;
+        components->swap(componentDestroyQueue_);
+        for (const Ref<Component>& ref : *components) {
             if (Component* component = ref.Get()) {
                 if (!component->dying_) {
                     DestroyComponentNow(*component);
                 }
             }
         }
-        auto objects = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (const Ref<SceneObject>& ref : objects) {
+        ScratchList<Ref<SceneObject>> objects;
+        objects->swap(destroyQueue_);
+        for (const Ref<SceneObject>& ref : *objects) {
             if (SceneObject* object = ref.Get()) {
                 if (!object->dying_) {
                     DestroyNow(*object);
@@ -314,14 +324,16 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::DestroyNow(SceneObject& root) {
-    std::vector<SceneObject*> order;
+    ScratchList<SceneObject*> walk;
+    std::vector<SceneObject*>& order = *walk;
     root.CollectPostorder(order);
     for (SceneObject* object : order) {
         object->dying_ = true;
     }
     // Exit hooks, children first: every component's OnDisable, then every OnDestroy (over a
     // copy of each object's list, in one storage for the whole subtree).
-    std::vector<Component*> components;
+    ScratchList<Component*> ownComponents;
+    std::vector<Component*>& components = *ownComponents;
     for (SceneObject* object : order) {
         components.clear();
         for (const auto& component : object->components_) {
@@ -370,10 +382,9 @@ void World::DestroyNow(SceneObject& root) {
 
 void World::CancelOwnedTasks(SceneObject& root) {
     // Pools park objects all the time, and most never ran a task: find that out without
-    // allocating (the scratch list is the world's unless a catch block below nests a call).
-    std::vector<SceneObject*> nested;
-    std::vector<SceneObject*>& order = cancelScratchInUse_ ? nested : cancelScratch_;
-    order.clear();
+    // allocating (a catch block below may nest a call: each takes its own list).
+    ScratchList<SceneObject*> walk;
+    std::vector<SceneObject*>& order = *walk;
     root.CollectPreorder(order);
     const bool any = std::any_of(order.begin(), order.end(), [](const SceneObject* object) {
         return std::any_of(object->components_.begin(), object->components_.end(),
@@ -382,18 +393,8 @@ void World::CancelOwnedTasks(SceneObject& root) {
     if (!any) {
         return;
     }
-    const bool outermost = &order == &cancelScratch_;
-    cancelScratchInUse_ = true;
-    struct Release {
-        bool& inUse;
-        bool outermost;
-        ~Release() {
-            if (outermost) {
-                inUse = false;
-            }
-        }
-    } release{cancelScratchInUse_, outermost};
-    std::vector<Ref<Component>> components;
+    ScratchList<Ref<Component>> held;
+    std::vector<Ref<Component>>& components = *held;
     for (SceneObject* object : order) {
         for (const auto& component : object->components_) {
             components.emplace_back(component.get());

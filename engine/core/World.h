@@ -143,8 +143,6 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<SceneObject*> cancelScratch_;  // CancelOwnedTasks' walk, reused
-    bool cancelScratchInUse_ = false;
     StepHookList inputSteps_;
     StepHookList physicsSteps_;
     StepHookList renderSteps_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/LayoutInterfaces.h"
@@ -26,33 +27,6 @@ void Collect(RectTransform& rect, std::vector<RectTransform*>& preorder) {
         }
     }
 }
-
-// A rebuild's list of rects, from a per-thread free list: rebuilds nest (a controller's hook
-// may force another), so each takes a list of its own, and once warm none allocates.
-class NodeList {
-public:
-    NodeList() {
-        auto& spare = Spare();
-        if (!spare.empty()) {
-            nodes_ = std::move(spare.back());
-            spare.pop_back();
-        }
-    }
-    NodeList(const NodeList&) = delete;
-    NodeList& operator=(const NodeList&) = delete;
-    ~NodeList() {
-        nodes_.clear();
-        Spare().push_back(std::move(nodes_));
-    }
-    std::vector<RectTransform*>& Get() { return nodes_; }
-
-private:
-    static std::vector<std::vector<RectTransform*>>& Spare() {
-        thread_local std::vector<std::vector<RectTransform*>> spare;
-        return spare;
-    }
-    std::vector<RectTransform*> nodes_;
-};
 
 void Control(const std::vector<RectTransform*>& preorder, bool horizontal) {
     for (RectTransform* rect : preorder) {
@@ -92,8 +66,9 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
     thread_local std::vector<std::pair<ContentSizeFitter*, glm::vec2>> fitters;
     const size_t fitterBase = fitters.size();
     LayoutParts::BeginRebuild();
-    NodeList list;
-    std::vector<RectTransform*>& nodes = list.Get();
+    // Rebuilds nest (a controller's hook may force another), so each takes a list of its own.
+    ScratchList<RectTransform*> list;
+    std::vector<RectTransform*>& nodes = *list;
     Collect(rect, nodes);
     for (RectTransform* r : nodes) {
         for (LayoutController* c : LayoutParts::Of(*r).controllers) {

@@ -249,10 +249,12 @@ TEST_F(RivalSound, ARivalKilledMidPoseStartsItsNextLifeIdle) {
     Kill(rival);
     Frame();
     ASSERT_FALSE(rival.IsActiveAndEnabled()) << "the pool took the dead rival back";
-    // Out of its reach, the next life does not cast.
     auto& again = SpawnNow<Game::BrotherMonsterController>(config, EnemyType::Invincible,
-                                                           glm::vec3(0.6f, 0.0f, 40.0f), "Bro");
+                                                           glm::vec3(0.6f, 0.0f, 2.0f), "Bro");
     ASSERT_EQ(&again, &rival) << "the pool handed the same body out again";
+    // The rival walks ahead of the hero, always in its reach: the next life's own cast is held
+    // off, so that a fire heard could only be the last life's.
+    again.Skills().front()->SetCDTime(1000.0f, 1000.0f);
     const auto* animator = again.GetSceneObject().GetComponent<Engine::Animator>();
     ASSERT_NE(animator, nullptr);
     EXPECT_TRUE(animator->CurrentStateInfo().IsName("Idle"));

@@ -46,7 +46,13 @@ protected:
     /// The hero steps onto (x, z) and stays a few frames.
     void Walk(Game::BaseHero& hero, float x, float z) {
         hero.GetTransform().SetPosition(glm::vec3(x, 0.0f, z));
+        // Touches are found by the fixed physics steps, which the run's slow motion after a
+        // boss's death keeps out of a few frames.
+        const double before = world.GetTime().fixedTime;
         Frames(3);
+        for (int frame = 0; frame < 60 && world.GetTime().fixedTime == before; ++frame) {
+            Frames(1);
+        }
     }
 
     static AreaNode Typed(const std::string& id, EventType type) {

@@ -70,7 +70,10 @@ TEST_F(BaseEnemyTest, ABigBossIgnoresHitsUntilTheBossOfTheCurrentAreaIsMet) {
     meet("3_0");
     EXPECT_TRUE(boss.isReady);
     EXPECT_TRUE(elsewhere.isReady) << "the check compares the met boss's area";
-    EXPECT_FLOAT_EQ(boss.Skills()[0]->GetCurCDTime(), 4.0f) << "a disabled skill waits in full";
+    // Its wait starts afresh at the meeting: the run's frame ticker has counted down the
+    // meeting's own frame only.
+    EXPECT_FLOAT_EQ(boss.Skills()[0]->GetCurCDTime(), 4.0f - world.GetTime().deltaTime)
+        << "a disabled skill waits in full";
     EXPECT_TRUE(boss.Skills()[1]->IsAvailable());
     meet("4_0");  // a zone whose boss is gone announces none
 

@@ -33,8 +33,8 @@ TEST_F(ChapterWalkTest, AStrongHeroWalksNormalFromTheFirstAreaToTheLastBossAndWi
     Game::WorldGenerator& gen = shipped.Generator();
     // The run's end check asks the run's own generator whether a boss's node is the last.
     run->m_WorldGenerator = &gen;
-    auto& recorder = world.CreateObject("Path").AddComponent<Game::AreaPathRecorder>();
-    recorder.gameManager = run;
+    ASSERT_NE(run->m_AreaPathRecorder.Get(), nullptr) << "the run scene's path recorder";
+    Game::AreaPathRecorder& recorder = *run->m_AreaPathRecorder;
     recorder.Init(gen);
 
     BusRecorder victory;

@@ -1,11 +1,13 @@
-// A headless run for the enemy and world tests: a world with the run manager, the enemy spawner,
-// a hero that can be moved by hand, and a fixed 1/60 s frame step.
+// A headless run for the enemy and world tests: a world with the run manager and the managers
+// beside it (the enemy spawner among them) as the run scene builds them, a hero that can be
+// moved by hand, and a fixed 1/60 s frame step.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "framework/events/Dispatcher.h"
 #include "framework/singletons/SingletonWorld.h"
 #include "run/GameManager.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::EnemyTest {
 
@@ -63,13 +66,18 @@ class EnemyFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        run = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
-        spawner =
-            &world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
-        spawner->gameManager = run;
+        managers.emplace(world);
+        run = &managers->Run();
+        // The tests place their own hero (SpawnHero), or none: the run spawns none of its own.
+        run->m_heroConfig = nullptr;
+        spawner = run->m_MonsterSpawnManager.Get();
+        ASSERT_NE(spawner, nullptr) << "the run scene's enemy spawner";
         Frames(1);
     }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
 
     /// The run's hero at a position, with a touch volume and health enough for any test.
     Game::BaseHero& SpawnHero(const glm::vec3& position = glm::vec3(0.0f)) {
@@ -86,6 +94,9 @@ protected:
         config->ID = "Hero";
         hero.Init(config, 1.0f, 1.0f);
         run->GameData().SetHero(&hero);
+        // The tests move the hero's own object by hand: it stands for the hero node the run's
+        // enemies aim at, which in the run scene carries the hero at its origin.
+        run->m_HeroNode = &object;
         return hero;
     }
 
@@ -108,6 +119,7 @@ protected:
 
     Engine::World world;
     Engine::HeadlessDriver driver{world};
+    std::optional<Quarn::Testing::RunManagers> managers;
     Game::GameManager* run = nullptr;
     Game::MonsterSpawnManager* spawner = nullptr;
     std::deque<Engine::Task<void>> tasks;

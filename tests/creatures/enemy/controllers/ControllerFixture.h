@@ -65,9 +65,10 @@ class ControllerFixture : public EnemyTest::EnemyFixture {
 protected:
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        ticker = &world.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
         generator = &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
         EnemyTest::EnemyFixture::SetUp();
+        ticker = Game::FrameManager::Instance();
+        ASSERT_NE(ticker, nullptr) << "the run scene's frame manager";
         run->m_WorldGenerator = generator;
         generator->gameManager = run;
         generator->curAreaNode = &area;

@@ -168,9 +168,19 @@ void FatalArrowScroll::FatalArrow(BaseEnemy* enemy, std::int64_t, bool, bool) {
 
 void HolyArrowScroll::OnTrigger() {
     curCountDict.clear();
-    if (BaseHero* hero = RunHeroOrNull(gameManager.Get())) {
+    GameManager* run = gameManager.Get();
+    if (BaseHero* hero = RunHeroOrNull(run)) {
         hooks_.Hook(*hero, hero->OnArrowHitEnemy, this, &HolyArrowScroll::OnArrowHitEnemy);
     }
+    if (run != nullptr) {
+        // Enemies come from pools: a body that dies or comes back starts with no hits counted.
+        hooks_.Hook(*run, run->OnEnemyDeath, this, &HolyArrowScroll::ForgetEnemy);
+        hooks_.Hook(*run, run->OnGenerateEnemy, this, &HolyArrowScroll::ForgetEnemy);
+    }
+}
+
+void HolyArrowScroll::ForgetEnemy(BaseEnemy* enemy) {
+    curCountDict.erase(enemy);
 }
 
 void HolyArrowScroll::Remove(int /*activeTimes*/) {

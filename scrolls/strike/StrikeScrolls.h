@@ -75,7 +75,8 @@ private:
 };
 
 /// Every triggerNeedTimes-th arrow hit on one enemy strikes it for the value times the hero's
-/// health, at most ten arrow hits' worth.
+/// health, at most ten arrow hits' worth. The count is of one life: a death, or the pool's next
+/// life of the same body, starts it again.
 class HolyArrowScroll : public BaseGameScroll {
 public:
     explicit HolyArrowScroll(std::string assetName) : BaseGameScroll(std::move(assetName)) {}
@@ -91,6 +92,7 @@ public:
 
 private:
     void OnArrowHitEnemy(BaseEnemy* enemy, std::int64_t change, bool isCrit, bool isHyperCrit);
+    void ForgetEnemy(BaseEnemy* enemy);
     ScrollHooks hooks_;
 };
 

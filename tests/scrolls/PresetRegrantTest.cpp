@@ -79,13 +79,12 @@ TEST_F(PresetRegrantTest, TheSelectedPresetIsGrantedAgainAtARestart) {
 
     StartRun();
     MakeManager();
-    run->OnGameInit();
+    driver.RunFrames(1);  // the run's start-up resets every asset
     manager->GrantPresetScrolls();
     manager->TriggerScroll(picked.get());
     ASSERT_EQ(manager->ValidScrollList().size(), 3u);
 
-    manager->Init();  // the restart's own set-up, then its event
-    run->OnGameRestart();
+    run->GameRestart();
     EXPECT_EQ(picked->removes, std::vector<int>{1});
     EXPECT_FALSE(manager->ContainScroll(picked.get()));
     ASSERT_EQ(manager->ValidScrollList().size(), 2u);

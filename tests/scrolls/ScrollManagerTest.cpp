@@ -2,7 +2,10 @@
 // resets on the run's events and the two clocks.
 #include <gtest/gtest.h>
 
+#include "app/SceneNames.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "framework/events/BusEvents.h"
 #include "scrolls/ScrollEvents.h"
 #include "tests/scrolls/ScrollRunFixture.h"
@@ -116,14 +119,20 @@ TEST_F(ScrollManagerTest, RestoresResumedScrollsAndRefusesBadPayloads) {
 TEST_F(ScrollManagerTest, RunEventsResetEveryAssetAndLeavingUndoesOwned) {
     auto a = Add("A");
     auto b = Add("B");
-    run->OnGameInit();
+    // The lobby the run leaves to; its load ends the run scene's managers.
+    bool lobby = false;
+    world.GetSceneManager().RegisterScene(Main::SceneNames::Lobby,
+                                          [&lobby](Engine::Scene&) { lobby = true; });
+    driver.RunFrames(1);  // the run's start-up
     EXPECT_EQ(a->resets, 1);
     EXPECT_EQ(b->resets, 1);
     manager->TriggerScroll(a.get());
-    run->OnBackToLobby();
+    run->GoLobby();
     EXPECT_EQ(a->removes, std::vector<int>{1});
     EXPECT_EQ(a->resets, 2);
     EXPECT_TRUE(manager->ValidScrollList().empty());
+    ASSERT_TRUE(driver.RunUntil([&] { return lobby; }, 20)) << "the lobby is loaded";
+    EXPECT_EQ(a->removes, std::vector<int>{1}) << "nothing undone twice as the run's scene goes";
 }
 
 TEST_F(ScrollManagerTest, ClocksFollowThePhysicsSteps) {

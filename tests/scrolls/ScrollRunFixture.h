@@ -1,10 +1,12 @@
-// A run for scroll tests: a world with the run manager, the scroll manager over a small
-// catalogue built by the test, the bus, and a headless driver with a fixed step.
+// A run for scroll tests: a world with the run scene's managers built by the game's own builder
+// on the shipped data, its scroll manager over a small catalogue built by the test, the bus, and
+// a headless driver with a fixed step.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollManager.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game::Testing {
 
@@ -44,7 +47,10 @@ protected:
         Framework::SingletonWorld::Set(&world);
         world.GetTime().fixedDeltaTime = 0.25f;
     }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
 
     /// A scroll of class T in the catalogue under name (asset name + "Scroll").
     template <class T = CountingScroll>
@@ -62,18 +68,20 @@ protected:
     }
     const ScrollData* Entry(const std::string& name) const { return catalogue.GetByName(name); }
 
+    /// The run scene's managers; the run starts up at the next frame.
     GameManager& StartRun() {
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
-        if (manager != nullptr) {
-            manager->gameManager = run;
-        }
+        managers.emplace(world);
+        run = &managers->Run();
         return *run;
     }
+    /// The run's own scroll manager over the test's catalogue, set up with that offer seed.
     ScrollManager& MakeManager(std::uint64_t seed = 7) {
-        manager = &world.CreateObject("ScrollManager").AddComponent<ScrollManager>();
+        if (run == nullptr) {
+            StartRun();
+        }
+        manager = run->m_ScrollManager.Get();
         manager->SetCatalogue(&catalogue);
         manager->randomSeed = seed;
-        manager->gameManager = run;
         manager->Init();
         return *manager;
     }
@@ -81,6 +89,7 @@ protected:
     ScrollContainer catalogue;  // outlives the world, as the loaded catalogue outlives runs
     Engine::World world;
     Engine::HeadlessDriver driver{world, 0.25f};
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     ScrollManager* manager = nullptr;
 };

@@ -70,15 +70,17 @@ protected:
         EXPECT_NE(asset, nullptr) << name;
         return *asset;
     }
-    /// A small boss from the run scene's spawner, killed through its damage channel.
-    void KillASmallBoss() {
+    /// An enemy of that type from the run scene's spawner, killed through its damage channel
+    /// (its spawner then takes it back into its pool).
+    void KillOne(EnemyType type) {
         Testing::BossArena bosses(World(), Run(), *Run().m_MonsterSpawnManager,
                                   [this] { driver->RunFrames(1); });
-        Game::BaseEnemy& boss = bosses.Spawn(
-            EnemyType::NormalBoss, "1_0", 100,
+        Game::BaseEnemy& enemy = bosses.Spawn(
+            type, "1_0", 100,
             Run().GameData().Hero()->GetTransform().Position() + glm::vec3(0.0f, 0.0f, 40.0f));
-        Testing::BossArena::Kill(boss);
+        Testing::BossArena::Kill(enemy);
     }
+    void KillASmallBoss() { KillOne(EnemyType::NormalBoss); }
     /// The first live enemy the run has spawned, once it has one.
     Game::BaseEnemy* SpawnedEnemy() {
         Game::BaseEnemy* found = nullptr;
@@ -184,11 +186,9 @@ TEST_F(DamageScrollRunSceneTest, AResumedRunGetsItsStacksBackOnceAndWithinTheirC
     auto& blade = Asset<Game::DoubleEdgeBladeScroll>("DoubleEdgeBlade");
     auto& crit = Asset<Game::BossCritDmgStackScroll>("BossCritDmgStack");
     auto& surge = Asset<Game::ArrowSwordSurgeScroll>("ArrowSwordSurge");
-    Game::BaseEnemy* enemy = SpawnedEnemy();
-    ASSERT_NE(enemy, nullptr);
     // Up to the caps: the blade's bonus reaches exactly 1 (stored as a whole number).
     for (int i = 0; i < 80; ++i) {
-        Run().OnEnemyDeath.Invoke(enemy);
+        KillOne(EnemyType::NormalEnemy);
     }
     for (int i = 0; i < 5; ++i) {
         KillASmallBoss();

@@ -74,7 +74,7 @@ TEST_F(FormulaHookScrollTest, ArrowHitsAgainstEachKindAreWorkedOutByHand) {
         if (*c.scroll != '\0') {
             scrolls->RemoveEvent(c.scroll);
         }
-        enemy.GetSceneObject().Destroy();
+        Testing::KillByHit(enemy);  // the next case has the hero's arrows to itself
         driver.RunFrames(1);
     }
     GameFormula& formula = run->Formula();
@@ -105,7 +105,7 @@ TEST_F(FormulaHookScrollTest, TheExecuteBladeFinishesWoundedEnemiesWithSwordsOnl
         SCOPED_TRACE(static_cast<int>(c.kind));
         BaseEnemy& enemy = SpawnKind(c.kind, c.fraction, 1000000000, 3.0f);
         EXPECT_EQ(NextHit(enemy, DamageOrigin::Sword, 1800), c.expected);
-        enemy.GetSceneObject().Destroy();
+        Testing::KillByHit(enemy);  // the next case has the hero's arrows to itself
         driver.RunFrames(1);
     }
 }
@@ -134,7 +134,7 @@ TEST_F(FormulaHookScrollTest, CritChanceHooksDecideTheCritOfEachKind) {
         BaseEnemy& enemy = SpawnKind(c.kind, c.fraction);
         EXPECT_EQ(NextHit(enemy), c.crit ? 125 : 100);
         scrolls->RemoveEvent(c.scroll);
-        enemy.GetSceneObject().Destroy();
+        Testing::KillByHit(enemy);  // the next case has the hero's arrows to itself
         driver.RunFrames(1);
     }
     EXPECT_EQ(run->Formula().CritCheckActions.Count(), 0U);

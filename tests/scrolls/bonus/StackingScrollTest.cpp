@@ -17,7 +17,18 @@
 namespace Quarn::Game::DamageTest {
 namespace {
 
-using StackingScrollTest = DamageScrollFixture;
+class StackingScrollTest : public DamageScrollFixture {
+protected:
+    /// A kill by the hero's own weapon of that origin: an enemy of 1 health ahead in its reach,
+    /// stepped until that weapon's hit fells it (its spawner then takes it back into its pool).
+    void KillWith(DamageOrigin origin, float ahead = 3.0f) {
+        BaseEnemy& weak = SpawnKind(EnemyType::NormalEnemy, 1.0f, 1, ahead);
+        ASSERT_TRUE(driver.RunUntil([&] { return weak.IsDead(); }, 1800)) << "nothing felled it";
+        const std::vector<ChainTest::Hit> felled = HitsOf(origin, &weak);
+        ASSERT_FALSE(felled.empty()) << "felled by another weapon";
+    }
+    void ArrowKill(float ahead = 3.0f) { KillWith(DamageOrigin::Arrow, ahead); }
+};
 
 constexpr int kFramesPerSecond = 60;
 
@@ -79,17 +90,15 @@ TEST_F(StackingScrollTest, KillsSharpenTheDoubleEdgeAndTheHeroTakesMore) {
     // The first kill is a real one: an arrow on an enemy of 1 health.
     const Engine::Ref<BaseEnemy> weak(&SpawnKind(EnemyType::NormalEnemy, 1.0f, 1));
     ASSERT_TRUE(driver.RunUntil([&] { return blade.dmgEnhance > 0.0f; }, 600));
-    if (weak) {
-        weak->GetSceneObject().Destroy();
-    }
+    ASSERT_TRUE(weak && weak->IsDead()) << "the arrow's kill, back in its pool";
     driver.RunFrames(1);
     BaseEnemy& enemy = SpawnKind(EnemyType::NormalEnemy);
     for (int kill = 2; kill <= 8; ++kill) {
-        run->OnEnemyDeath.Invoke(&enemy);
+        KillAnEnemy();
     }
     EXPECT_FLOAT_EQ(blade.dmgEnhance, 2.0f);
     EXPECT_NEAR(blade.getHurtMulti, 1.016f, 1e-6f);
-    run->OnEnemyDeath.Invoke(&enemy);
+    KillAnEnemy();
     EXPECT_NEAR(blade.getHurtMulti, 1.016f, 1e-6f) << "the ninth kill only refreshes";
     EXPECT_NEAR(Sheet().DefMultiplier.Value(), 1.016f, 1e-6f);
     EXPECT_EQ(run->Formula().GetMonsterDmgToPlayer(nullptr, 1000.0f), 1016);
@@ -100,9 +109,10 @@ TEST_F(StackingScrollTest, KillBoostsBuildWhileKillsComeQuicklyAndStartOverAfter
     auto& boost = WithValue<KillBoostScroll>("ArrowKillBoost", 0.3f);
     Grant("ArrowKillBoost");
     Grant("SwordKillBoost");
+    Sheet().Skill_UnitCount.SetValue(0);  // the arrows' kills first: no sword takes one
     const std::vector<float> expected{0.3f, 0.6f, 0.9f, 1.0f, 1.0f};
     for (float value : expected) {
-        Hero().OnArrowKillEnemy.Invoke(nullptr);
+        ASSERT_NO_FATAL_FAILURE(ArrowKill());
         EXPECT_NEAR(boost.curBoostMulti, value, 1e-6f);
         EXPECT_NEAR(Sheet().NormalAtk_DmgMultiplier.Value(), 1.0f + value, 1e-5f);
         driver.RunFrames(kFramesPerSecond);
@@ -111,10 +121,13 @@ TEST_F(StackingScrollTest, KillBoostsBuildWhileKillsComeQuicklyAndStartOverAfter
     driver.RunFrames(3 * kFramesPerSecond);
     EXPECT_FLOAT_EQ(boost.curBoostMulti, 0.0f);
     EXPECT_NEAR(Sheet().NormalAtk_DmgMultiplier.Value(), 1.0f, 1e-5f);
-    Hero().OnArrowKillEnemy.Invoke(nullptr);
+    ASSERT_NO_FATAL_FAILURE(ArrowKill());
     EXPECT_NEAR(boost.curBoostMulti, 0.3f, 1e-6f);
     auto& sword = Scroll<KillBoostScroll>("SwordKillBoost");
-    Hero().OnSwordKillEnemy.Invoke(nullptr, nullptr);
+    // Then a sword's: the arrows held back, the swords armed again.
+    Sheet().NormalAtk_UnitCount.SetValue(0);
+    Sheet().Skill_UnitCount.SetValue(1);
+    ASSERT_NO_FATAL_FAILURE(KillWith(DamageOrigin::Sword));
     EXPECT_NEAR(Sheet().Skill_DmgMultiplier.Value(), 1.0f + sword.buffValueStep(), 1e-5f);
 }
 
@@ -132,9 +145,8 @@ TEST_F(StackingScrollTest, KillHealsFollowTheHerosHealthAndTheirCaps) {
         SCOPED_TRACE(c.health);
         Sheet().Health.SetValue(c.health);
         BaseEnemy& enemy = SpawnKind(EnemyType::NormalEnemy, 1.0f, c.enemyMax, 60.0f);
-        run->OnEnemyDeath.Invoke(&enemy);
+        Testing::KillByHit(enemy);
         EXPECT_EQ(Sheet().Health.Value(), c.after);
-        enemy.GetSceneObject().Destroy();
         driver.RunFrames(1);
     }
 }
@@ -142,7 +154,6 @@ TEST_F(StackingScrollTest, KillHealsFollowTheHerosHealthAndTheirCaps) {
 TEST_F(StackingScrollTest, ACloseArrowKillHealsAShareOfHealthUpToTheScrollsMost) {
     auto& heal = WithValue<CloseRangeHealScroll>("CloseRangeHeal", 50.0f);
     Grant("CloseRangeHeal");
-    BaseEnemy& enemy = SpawnKind(EnemyType::NormalEnemy, 1.0f, 1000000, 3.0f);
     struct Case {
         float healDist;
         std::int64_t health;
@@ -154,7 +165,7 @@ TEST_F(StackingScrollTest, ACloseArrowKillHealsAShareOfHealthUpToTheScrollsMost)
                                            {10.0f, 10000, 10050}}) {
         heal.healDist = c.healDist;
         Sheet().Health.SetValue(c.health);
-        Hero().OnArrowKillEnemy.Invoke(&enemy);
+        ASSERT_NO_FATAL_FAILURE(ArrowKill(3.0f));  // an arrow's kill 3 ahead
         EXPECT_EQ(Sheet().Health.Value(), c.after) << c.healDist << " " << c.health;
     }
 }
@@ -211,9 +222,8 @@ TEST_F(StackingScrollTest, SavedStacksComeBackAsTheyWereAfterAReset) {
     Grant("DoubleEdgeBlade");
     Grant("ArrowKillBoost");
     BaseEnemy& boss = SpawnBoss(EnemyType::NormalBoss);
-    KillBoss(boss);  // a death of a small boss and a kill
-    run->OnEnemyDeath.Invoke(&boss);
-    Hero().OnArrowKillEnemy.Invoke(&boss);
+    KillBoss(boss);  // a death of a small boss
+    ASSERT_NO_FATAL_FAILURE(ArrowKill());
     ASSERT_GT(boost.curBoostMulti, 0.0f);
     const ScrollExtraData bountySaved = bounty.GetSaveData();
     const ScrollExtraData bladeSaved = blade.GetSaveData();
@@ -248,7 +258,7 @@ TEST_F(StackingScrollTest, AResetLeavesNoStackForTheNextRun) {
     Grant("ArrowKillBoost");
     BaseEnemy& boss = SpawnBoss(EnemyType::NormalBoss);
     KillBoss(boss);  // a kill and a death of a small boss
-    Hero().OnArrowKillEnemy.Invoke(&boss);
+    ASSERT_NO_FATAL_FAILURE(ArrowKill());
     scrolls->ResetScroll();
     EXPECT_EQ(blade.dmgEnhance, 0.0f);
     EXPECT_EQ(blade.getHurtMulti, 1.0f);

@@ -4,15 +4,57 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "creatures/skills/BaseSkill.h"
+#include "run_ui/ActiveSkillBtn.h"
 #include "scrolls/strike/StrikeScrolls.h"
 #include "tests/scrolls/bonus/DamageScrollFixture.h"
 
 namespace Quarn::Game::DamageTest {
 namespace {
 
-using StrikeScrollTest = DamageScrollFixture;
+class StrikeScrollTest : public DamageScrollFixture {
+protected:
+    /// The upgrade skill of that name unlocked through its sheet attribute, as its chain's card
+    /// unlocks it, and cast from its button: the hero starts it, and its process announces the
+    /// skill's start.
+    void CastFromButton(const std::string& name, Framework::PlayerAttribute<std::int32_t>& unlock) {
+        unlock.SetValue(1);
+        Skill::BaseSkill* skill = Hero().GetActiveSkill(name);
+        ASSERT_NE(skill, nullptr) << name;
+        auto& button = world.CreateObject(name + "Button").AddComponent<UI::ActiveSkillBtn>();
+        button.skillName = name;
+        button.CastActiveSkill();
+        EXPECT_FALSE(skill->IsAvailable()) << name << " cooling after its cast";
+    }
+    /// The arrow hits recorded on the enemy from that index on.
+    std::size_t ArrowHits(const BaseEnemy& enemy, std::size_t from = 0) const {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < hits.size(); ++i) {
+            count += hits[i].enemy == &enemy && hits[i].origin == DamageOrigin::Arrow ? 1 : 0;
+        }
+        return count;
+    }
+    /// Which of the enemy's arrow hits from that index on (1 for the first) set off a holy
+    /// strike: a strike lands inside the hit that set it off, so it is recorded just before it.
+    std::vector<int> StruckAt(const BaseEnemy& enemy, std::size_t from = 0) const {
+        std::vector<int> at;
+        int arrows = 0;
+        for (std::size_t i = from; i < hits.size(); ++i) {
+            if (hits[i].enemy != &enemy) {
+                continue;
+            }
+            if (hits[i].origin == DamageOrigin::Arrow) {
+                ++arrows;
+            } else if (hits[i].origin == DamageOrigin::Scroll_HolyArrow) {
+                at.push_back(arrows + 1);
+            }
+        }
+        return at;
+    }
+};
 
 // The index of the first recorded change of that origin on the enemy (-1 for none).
 int IndexOf(const std::vector<ChainTest::Hit>& hits, DamageOrigin origin, const BaseEnemy* on) {
@@ -77,8 +119,8 @@ TEST_F(StrikeScrollTest, AFatalArrowFinishesListedEnemiesLeftBelowTheFraction) {
             EXPECT_TRUE(strikes.empty());
         }
         driver.RunFrames(1);
-        if (alive) {
-            alive->GetSceneObject().Destroy();
+        if (alive && !alive->IsDead()) {
+            Testing::KillByHit(*alive);
         }
         driver.RunFrames(1);
     }
@@ -92,43 +134,55 @@ TEST_F(StrikeScrollTest, EveryFifthArrowHitOnOneEnemyStrikesWithTheHerosHealth) 
     auto& holy = WithValue<HolyArrowScroll>("HolyArrow", 0.05f);
     Grant("HolyArrow");
     Sheet().Health.SetValue(1000);
-    BaseEnemy& first = SpawnKind(EnemyType::NormalEnemy, 1.0f, 1000000000, 60.0f);
-    BaseEnemy& second = SpawnKind(EnemyType::NormalEnemy, 1.0f, 1000000000, 60.0f);
-    std::vector<int> struckAt;
-    for (int hit = 1; hit <= 15; ++hit) {
-        Hero().OnArrowHitEnemy.Invoke(&first, -1, false, false);
-        if (hit % 2 == 0) {
-            Hero().OnArrowHitEnemy.Invoke(&second, -1, false, false);
-        }
-        if (HitsOf(DamageOrigin::Scroll_HolyArrow, &first).size() > struckAt.size()) {
-            struckAt.push_back(hit);
-        }
-    }
-    EXPECT_EQ(struckAt, (std::vector<int>{5, 10, 15}));
+    Sheet().Skill_UnitCount.SetValue(0);  // the arrows' hits only
+    // The nearer takes the hero's arrows; the other's count waits for hits of its own.
+    BaseEnemy& first = SpawnKind(EnemyType::NormalEnemy, 1.0f, 1000000000, 3.0f);
+    BaseEnemy& second = SpawnKind(EnemyType::NormalEnemy, 1.0f, 1000000000, 5.0f);
+    ASSERT_TRUE(driver.RunUntil([&] { return ArrowHits(first) >= 15; }, 3600));
+    EXPECT_EQ(StruckAt(first), (std::vector<int>{5, 10, 15}));
     EXPECT_EQ(HitsOf(DamageOrigin::Scroll_HolyArrow, &first).front().change, -50);
-    EXPECT_EQ(HitsOf(DamageOrigin::Scroll_HolyArrow, &second).size(), 1U) << "7 hits: one strike";
+    // The first falls, the arrows turn to the second.
+    Testing::KillByHit(first);
+    ASSERT_TRUE(driver.RunUntil([&] { return ArrowHits(second) >= 7; }, 3600));
+    EXPECT_EQ(StruckAt(second), std::vector<int>{5}) << "7 hits: one strike";
     // The cap is ten arrow hits: 100 x 1 x 0.2 x 10 = 200, below 0.05 x 100000.
     Sheet().Health.SetValue(100000);
     Sheet().NormalAtk_FinalAtkMultiplier.SetValue(0.2f);
-    for (int i = 0; i < 5; ++i) {
-        Hero().OnArrowHitEnemy.Invoke(&first, -1, false, false);
-    }
-    EXPECT_EQ(HitsOf(DamageOrigin::Scroll_HolyArrow, &first).back().change, -200);
-    // A fifth hit that finds its enemy dead deals nothing and starts the count over.
-    first.SetCurrentHealth(0);
-    for (int i = 0; i < 5; ++i) {
-        Hero().OnArrowHitEnemy.Invoke(&first, -1, false, false);
-    }
-    EXPECT_EQ(HitsOf(DamageOrigin::Scroll_HolyArrow, &first).size(), 4U);
-    EXPECT_EQ(holy.curCountDict[&first], 0);
+    const std::size_t struck = HitsOf(DamageOrigin::Scroll_HolyArrow, &second).size();
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return HitsOf(DamageOrigin::Scroll_HolyArrow, &second).size() > struck; }, 3600));
+    EXPECT_EQ(HitsOf(DamageOrigin::Scroll_HolyArrow, &second).back().change, -200);
+    // A fifth hit that fells its enemy (arrows of 20 on 100) deals nothing and ends the count.
+    Testing::KillByHit(second);
+    BaseEnemy& frail = SpawnKind(EnemyType::NormalEnemy, 1.0f, 100, 3.0f);
+    ASSERT_TRUE(driver.RunUntil([&] { return frail.IsDead(); }, 3600));
+    EXPECT_GE(ArrowHits(frail), 5U);
+    EXPECT_TRUE(HitsOf(DamageOrigin::Scroll_HolyArrow, &frail).empty());
+    EXPECT_EQ(holy.curCountDict[&frail], 0);
     scrolls->ResetScroll();
     EXPECT_TRUE(holy.curCountDict.empty()) << "no count reaches the next run";
+}
+
+TEST_F(StrikeScrollTest, APooledEnemysNextLifeCountsItsArrowHitsAfresh) {
+    WithValue<HolyArrowScroll>("HolyArrow", 0.05f);
+    Grant("HolyArrow");
+    Sheet().Skill_UnitCount.SetValue(0);  // the arrows' hits only
+    const auto config = EnemyOf(300);     // falls to its third arrow of 100
+    BaseEnemy& once = SpawnOf(config, {0.0f, 0.0f, 3.0f});
+    ASSERT_TRUE(driver.RunUntil([&] { return once.IsDead(); }, 3600));
+    BaseEnemy& again = SpawnOf(config, {0.0f, 0.0f, 3.0f});
+    ASSERT_EQ(&again, &once) << "the pool's next life of the same body";
+    again.SetCurrentHealth(1000000);
+    const std::size_t from = hits.size();
+    ASSERT_TRUE(driver.RunUntil([&] { return ArrowHits(again, from) >= 5; }, 3600));
+    EXPECT_EQ(StruckAt(again, from), std::vector<int>{5}) << "not at its second hit";
 }
 
 TEST_F(StrikeScrollTest, AnUpgradeSkillsStartStrikesEveryEnemyInSight) {
     WithValue("SwordStrike", 0.1f);
     Grant("SwordStrike");
-    Hero().OnStartActiveSkill.Invoke(nullptr);
+    driver.RunFrames(1);  // the hero hears its skill buttons from its start
+    ASSERT_NO_FATAL_FAILURE(CastFromButton("MultiSword", Sheet().PassiveSkill_MultiSword));
     EXPECT_TRUE(hits.empty()) << "nobody in sight";
     Sheet().Health.SetValue(1000);
     BaseEnemy& near = SpawnKind(EnemyType::NormalEnemy, 1.0f, 1000000000, 5.0f);
@@ -136,7 +190,7 @@ TEST_F(StrikeScrollTest, AnUpgradeSkillsStartStrikesEveryEnemyInSight) {
     BaseEnemy& far = SpawnKind(EnemyType::NormalEnemy, 1.0f, 1000000000, 40.0f);
     driver.RunFrames(1);
     hits.clear();
-    Hero().OnStartActiveSkill.Invoke(nullptr);
+    ASSERT_NO_FATAL_FAILURE(CastFromButton("MultiArrow", Sheet().PassiveSkill_MultiArrow));
     // min(0.1 x 1000, 100 x 1 x 1 x 10) = 100 each.
     for (BaseEnemy* enemy : {&near, &nearer}) {
         const auto struck = HitsOf(DamageOrigin::Scroll_SwordStrike, enemy);
@@ -148,7 +202,7 @@ TEST_F(StrikeScrollTest, AnUpgradeSkillsStartStrikesEveryEnemyInSight) {
     Sheet().Health.SetValue(1000000);
     Sheet().Skill_FinalAtkMultiplier.SetValue(0.5f);
     driver.RunFrames(1);
-    Hero().OnStartActiveSkill.Invoke(nullptr);
+    ASSERT_NO_FATAL_FAILURE(CastFromButton("BigFlySword", Sheet().PassiveSkill_BigSword));
     EXPECT_EQ(HitsOf(DamageOrigin::Scroll_SwordStrike, &near).back().change, -500);
 }
 

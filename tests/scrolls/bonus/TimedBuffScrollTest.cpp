@@ -31,13 +31,15 @@ TEST_F(TimedBuffScrollTest, BerserkChainLayersCritDamageWhileCritsKeepComingAndS
     EXPECT_EQ(chain.curLayer, 0);
     EXPECT_NEAR(Sheet().CritDmgMulti.Value(), 0.25f, 1e-5f);
 
-    // At the cap a success refreshes the buff and keeps ten layers.
+    // At the cap a success (the next real crit) refreshes the buff and keeps ten layers.
     chain.curLayer = 10;
-    for (int i = 0; i < 200 && TempBuffManager::Instance()->FindBuff("Scroll_BerserkChain",
-                                                                     "CritDmgMulti") == nullptr;
-         ++i) {
-        Hero().OnArrowCrit.Invoke(nullptr, 1.0f);
-    }
+    AllCrits();
+    ASSERT_TRUE(driver.RunUntil(
+        [] {
+            return TempBuffManager::Instance()->FindBuff("Scroll_BerserkChain", "CritDmgMulti") !=
+                   nullptr;
+        },
+        60 * kFramesPerSecond));
     EXPECT_EQ(chain.curLayer, 10);
     EXPECT_NEAR(Sheet().CritDmgMulti.Value(), 0.25f + 0.5f, 1e-5f);
 }

@@ -1,5 +1,6 @@
-// A run for the weapon chains: the game's own hero made by the run from its configuration, the
-// scroll manager over the shipped catalogue, enemies with bodies the hero's arrows and swords
+// A run for the weapon chains: the run scene's managers built by the game's own builder on the
+// shipped data, the game's own hero made by the run from its configuration, the scroll manager
+// over the shipped catalogue, enemies with bodies the hero's arrows and swords
 // hit, and a fixed 1/60 s frame step.
 #pragma once
 
@@ -17,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "content/run/HeroContent.h"
 #include "creatures/CreatureConfig.h"
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/EnemyConfig.h"
@@ -33,14 +33,13 @@
 #include "run/PlayData.h"
 #include "run/PlayerData.h"
 #include "run/RunRandom.h"
-#include "run/buffs/TempBuffManager.h"
-#include "run/feedback/FrameManager.h"
 #include "run/status/AbnormalStatusManager.h"
 #include "run/world/WorldGenerator.h"
 #include "scrolls/BaseLevelScroll.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollManager.h"
 #include "tests/support/BossFight.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game::ChainTest {
 
@@ -65,21 +64,18 @@ protected:
         catalogue = Game::ScrollContainer::Load(nlohmann::ordered_json::parse(in), source);
         catalogue.InitDict();
 
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
-        run->m_heroConfig = Content::HeroConfigAsset();
-        run->m_HeroNode = &world.CreateObject("HeroNode");
-        run->m_CastObjNode = &world.CreateObject("CastObjNode");
+        // The run's managers from the run scene's own builder; the world generator is a bare
+        // one (no areas are laid out), as the tests place their own enemies.
+        managers.emplace(world);
+        run = &managers->Run();
         run->m_WorldGenerator =
             &world.CreateObject("WorldGenerator").AddComponent<WorldGenerator>();
         run->m_WorldGenerator->gameManager = run;
-        world.CreateObject("FrameManager").AddComponent<FrameManager>();
-        world.CreateObject("TempBuffManager").AddComponent<TempBuffManager>().gameManager = run;
-        scrolls = &world.CreateObject("ScrollManager").AddComponent<ScrollManager>();
+        scrolls = run->m_ScrollManager.Get();
+        ASSERT_NE(scrolls, nullptr) << "the run scene's scroll manager";
         scrolls->SetCatalogue(&catalogue);
-        scrolls->gameManager = run;
-        run->m_ScrollManager = scrolls;
-        spawner = &world.CreateObject("MonsterSpawnManager").AddComponent<MonsterSpawnManager>();
-        spawner->gameManager = run;
+        spawner = run->m_MonsterSpawnManager.Get();
+        ASSERT_NE(spawner, nullptr) << "the run scene's enemy spawner";
         bosses.emplace(world, *run, *spawner, [this] { driver.RunFrames(1); });
         driver.RunFrames(1);
     }
@@ -89,6 +85,8 @@ protected:
         if (scrolls != nullptr) {
             scrolls->ResetScroll();
         }
+        bosses.reset();
+        managers.reset();
         Framework::SingletonWorld::Set(nullptr);
     }
 
@@ -137,30 +135,20 @@ protected:
     BaseEnemy& SpawnEnemy(const glm::vec3& offset, std::int32_t health = 1000000000,
                           Quarn::Enemy::EnemyType type = Quarn::Enemy::EnemyType::NormalEnemy,
                           const std::string& area = "1_0") {
-        auto config = std::make_shared<Creature::Enemy::EnemyConfig>();
-        config->ID = "dummy";
-        config->MaxHealth = health;
-        config->Attack = 0;
-        config->AssetRefPrefab3D =
-            Engine::ObjectTemplate("Body_dummy", [](Engine::SceneObject& root) {
-                root.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f));
-                auto& statuses = root.AddComponent<AbnormalStatusManager>();
-                root.AddComponent<BaseEnemy>().castedStatusManager = &statuses;
-            });
-        BaseEnemy* made = nullptr;
-        tasks.push_back(spawner->CreateMonster(config, nullptr, HeroAt() + offset, area, type, 1.0f,
-                                               1.0f, [&made](BaseEnemy* enemy) { made = enemy; }));
-        for (int frame = 0; frame < 5 && made == nullptr; ++frame) {
-            driver.RunFrames(1);
+        return SpawnOf(EnemyOf(health), offset, type, area);
+    }
+    /// An enemy far ahead of the hero (out of its weapons' reach) killed by a hit of that
+    /// origin through its damage channel: the run hears its death and its spawner takes it back
+    /// into its pool, from which the next one comes.
+    void KillAnEnemy(DamageOrigin origin = DamageOrigin::Arrow) {
+        if (fodder_ == nullptr) {
+            fodder_ = EnemyOf(100);
         }
-        if (made == nullptr) {
-            throw std::runtime_error("the enemy did not spawn");
+        BaseEnemy& enemy = SpawnOf(fodder_, {0.0f, 0.0f, 60.0f});
+        Testing::KillByHit(enemy, origin);
+        if (!enemy.IsDead()) {
+            throw std::runtime_error("the enemy did not die of its hit");
         }
-        made->OnHealthValueChange.Add(
-            [this, made](IWeapon*, DamageOrigin origin, std::int64_t change, bool crit, bool) {
-                hits.push_back({made, origin, change, crit});
-            });
-        return *made;
     }
     /// A boss of that type from the run's spawner in that area, far ahead of the hero (out of
     /// its weapons' reach); a big boss waits for its meeting before it takes hits.
@@ -193,16 +181,68 @@ protected:
     bool RunUntilHit(DamageOrigin origin, int frames = 600) {
         return driver.RunUntil([&] { return !HitsOf(origin).empty(); }, frames);
     }
+    /// Steps until a critical hit of that origin is recorded after those already recorded (at
+    /// most frames frames).
+    bool RunUntilCrit(DamageOrigin origin, int frames = 1800) {
+        const auto crits = [this, origin] {
+            std::size_t count = 0;
+            for (const Hit& hit : hits) {
+                count += hit.origin == origin && hit.crit ? 1 : 0;
+            }
+            return count;
+        };
+        const std::size_t before = crits();
+        return driver.RunUntil([&] { return crits() > before; }, frames);
+    }
+
+    /// An enemy configuration of that health whose body the hero's projectiles hit.
+    static std::shared_ptr<Creature::Enemy::EnemyConfig> EnemyOf(std::int32_t health) {
+        auto config = std::make_shared<Creature::Enemy::EnemyConfig>();
+        config->ID = "dummy";
+        config->MaxHealth = health;
+        config->Attack = 0;
+        config->AssetRefPrefab3D =
+            Engine::ObjectTemplate("Body_dummy", [](Engine::SceneObject& root) {
+                root.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(0.8f));
+                auto& statuses = root.AddComponent<AbnormalStatusManager>();
+                root.AddComponent<BaseEnemy>().castedStatusManager = &statuses;
+            });
+        return config;
+    }
+    BaseEnemy& SpawnOf(const std::shared_ptr<Creature::Enemy::EnemyConfig>& config,
+                       const glm::vec3& offset,
+                       Quarn::Enemy::EnemyType type = Quarn::Enemy::EnemyType::NormalEnemy,
+                       const std::string& area = "1_0") {
+        BaseEnemy* made = nullptr;
+        tasks.push_back(spawner->CreateMonster(config, nullptr, HeroAt() + offset, area, type, 1.0f,
+                                               1.0f, [&made](BaseEnemy* enemy) { made = enemy; }));
+        for (int frame = 0; frame < 5 && made == nullptr; ++frame) {
+            driver.RunFrames(1);
+        }
+        if (made == nullptr) {
+            throw std::runtime_error("the enemy did not spawn");
+        }
+        // Each life starts with its own health channel: the recorder joins every one.
+        made->OnHealthValueChange.Add(
+            [this, made](IWeapon*, DamageOrigin origin, std::int64_t change, bool crit, bool) {
+                hits.push_back({made, origin, change, crit});
+            });
+        return *made;
+    }
 
     ScrollContainer catalogue;  // outlives the world, as the loaded catalogue outlives runs
     Engine::World world;
     Engine::HeadlessDriver driver{world};
+    std::optional<Quarn::Testing::RunManagers> managers;
     GameManager* run = nullptr;
     ScrollManager* scrolls = nullptr;
     MonsterSpawnManager* spawner = nullptr;
     std::deque<Engine::Task<void>> tasks;
     std::vector<Hit> hits;
     std::optional<Testing::BossArena> bosses;  // the boss fights of the run
+
+private:
+    std::shared_ptr<Creature::Enemy::EnemyConfig> fodder_;
 };
 
 }  // namespace Quarn::Game::ChainTest

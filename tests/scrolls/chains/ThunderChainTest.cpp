@@ -257,9 +257,9 @@ TEST_F(ThunderSwordTest, ALeapWithNoEnemyLeftEndsCleanly) {
     GrantSureThunder(3);
     Thunder().spreadTimeInterval = 0.5f;
     ASSERT_TRUE(driver.RunUntil([&] { return Thunder().RunningStrikes() > 0; }, 600));
-    // The enemy the leap is bound for goes while the leap waits.
-    next.GetSceneObject().Destroy();
-    first.GetSceneObject().Destroy();
+    // The enemy the leap is bound for falls while the leap waits.
+    Testing::KillByHit(next);
+    Testing::KillByHit(first);
     ASSERT_TRUE(driver.RunUntil([&] { return Thunder().RunningStrikes() == 0; }, 60));
     for (const Hit& hit : HitsOf(DamageOrigin::ThunderSword)) {
         EXPECT_NE(hit.enemy, &next) << "nothing struck after it went";

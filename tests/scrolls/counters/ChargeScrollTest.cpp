@@ -23,12 +23,26 @@ TEST_F(ChargeScrollTest, TheCritChargeGrowsEachSecondAndACritSpendsItAll) {
     // The run's own clock: a second of physics steps at a time.
     ASSERT_TRUE(driver.RunUntil([&] { return ticks == 12; }, 13 * 60));
     EXPECT_NEAR(Stat("CritRate") - base, 0.12, 1e-5);
-    Hero().OnArrowCrit.Invoke(nullptr, 10.0f);
+    // A real arrow's crit on an enemy in reach, made certain through the arrows' own crit
+    // chance (the charge is the general one); the enemy then falls, so no second crit comes.
+    Sheet().NormalAtk_ExtraCritRate.SetValue(1.5f);
+    BaseEnemy& target = SpawnEnemy({0.0f, 0.0f, 6.0f});
+    ASSERT_TRUE(RunUntilCrit(DamageOrigin::Arrow));
     EXPECT_NEAR(Stat("CritRate"), base, 1e-6);
-    ASSERT_TRUE(driver.RunUntil([&] { return ticks == 13; }, 70));
+    Testing::KillByHit(target);
+    const int spentAt = ticks;
+    ASSERT_TRUE(driver.RunUntil([&] { return ticks == spentAt + 1; }, 70));
     EXPECT_NEAR(Stat("CritRate") - base, 0.01, 1e-6) << "counting starts again from 1";
-    Hero().OnSwordCrit.Invoke(nullptr, 10.0f);
+    // A sword's crit spends it too: the arrows held back, the swords' crit made certain.
+    Sheet().NormalAtk_UnitCount.SetValue(0);
+    Sheet().NormalAtk_ExtraCritRate.SetValue(0.0f);
+    Sheet().Skill_ExtraCritRate.SetValue(1.5f);
+    BaseEnemy& close = SpawnEnemy({0.0f, 0.0f, 2.0f});
+    ASSERT_TRUE(RunUntilCrit(DamageOrigin::Sword));
+    EXPECT_NEAR(Stat("CritRate"), base, 1e-6);
+    Testing::KillByHit(close);
     Seconds(2);
+    EXPECT_NEAR(Stat("CritRate") - base, 0.02, 1e-6);
     scrolls->RemoveEvent("CritChargeUp");
     EXPECT_NEAR(Stat("CritRate"), base, 1e-6);
     Seconds(3);

@@ -24,13 +24,12 @@ TEST_F(CounterScrollTest, KillsStackCritChanceToItsCapAndGoldWithoutOne) {
     WithValue<WealthHarvestScroll>("WealthHarvest", 0.01f);
     Grant("EnemyCritRateStack");
     Grant("WealthHarvest");
-    BaseEnemy& enemy = SpawnEnemy({0.0f, 0.0f, 6.0f});
     const std::vector<std::pair<int, double>> steps = {{3, 0.0},  {4, 0.03}, {8, 0.06}, {12, 0.09},
                                                        {16, 0.1}, {17, 0.1}, {250, 0.1}};
     int kills = 0;
     for (const auto& [at, bonus] : steps) {
         for (; kills < at; ++kills) {
-            run->OnEnemyDeath.Invoke(&enemy);
+            KillAnEnemy();
         }
         EXPECT_NEAR(Stat("CritRate") - crit, bonus, 1e-6) << at << " kills";
     }

@@ -1,6 +1,6 @@
 // The run of the weapon chains' tests with what the state scrolls need besides: the scroll
-// manager set up as a run sets it up, a file save manager for resumes, reading attributes by
-// name, granting with a chosen value and stepping the run's seconds.
+// manager set up as a run sets it up, the run scene's file save manager for resumes, reading
+// attributes by name, granting with a chosen value and stepping the run's seconds.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "framework/save/FileSavedData.h"
 #include "framework/save/GameSave.h"
 #include "run/FileSaveManager.h"
+#include "run/buffs/TempBuffManager.h"
 #include "tests/scrolls/chains/ChainRunFixture.h"
 
 namespace Quarn::Game::StateTest {
@@ -18,8 +19,8 @@ class StateScrollFixture : public ChainTest::ChainRunFixture {
 protected:
     void SetUp() override {
         ChainRunFixture::SetUp();
-        records = &world.CreateObject("FileSaveManager").AddComponent<FileSaveManager>();
-        records->gameManager = run;
+        records = FileSaveManager::Instance();
+        ASSERT_NE(records, nullptr) << "the run scene's in-run record keeper";
         scrolls->Init();
         scrolls->ResetScroll();
     }

@@ -95,6 +95,8 @@ TEST_F(TimedBuffScrollTest, TheSurgeAddsAtMostOneLayerPerTenthOfASecond) {
 
 TEST_F(TimedBuffScrollTest, AResumedSurgeGoesOnFromItsSavedLayer) {
     auto& surge = WithValue<ArrowSwordSurgeScroll>("ArrowSwordSurge", 0.01f);
+    Sheet().Skill_UnitCount.SetValue(0);  // the arrows' hits only, one volley at a time
+    BaseEnemy& enemy = SpawnKind(EnemyType::NormalEnemy);
     struct Case {
         std::any saved;
         int layer;  // after the restore
@@ -109,7 +111,7 @@ TEST_F(TimedBuffScrollTest, AResumedSurgeGoesOnFromItsSavedLayer) {
         surge.LoadRecover(1, {c.saved});
         EXPECT_EQ(surge.curLayer, c.layer);
         surge.isBlock = false;
-        Hero().OnArrowHitEnemy.Invoke(nullptr, -1, false, false);
+        ASSERT_GT(NextHit(enemy), 0);
         EXPECT_EQ(surge.curLayer, std::min(c.layer + 1, 100)) << "still listening to hits";
         EXPECT_EQ(std::any_cast<int>(surge.GetSaveData().front()), surge.curLayer);
         driver.RunFrames(80);

@@ -1,5 +1,6 @@
 // The kill, scroll-count and hit driven scrolls, and the resume numbers of every state scroll
 // written into an in-run record and read back as a resumed run reads them.
+#include <algorithm>
 #include <any>
 #include <string>
 
@@ -65,26 +66,33 @@ TEST_F(CounterScrollTest, TheCollectorCountsOwnedScrollsWithItselfOnce) {
 }
 
 TEST_F(CounterScrollTest, EveryFifthHitOnOneEnemyLaysATargetLayerUpToTwenty) {
-    Sheet().NormalAtk_UnitCount.SetValue(0);
-    BaseEnemy& enemy = SpawnEnemy({0.0f, 0.0f, 6.0f});
+    driver.RunFrames(kStartFrames);  // the swords armed beside the arrows
+    const auto config = EnemyOf(1000000000);
+    BaseEnemy& enemy = SpawnOf(config, {0.0f, 0.0f, 3.0f});
     auto& target = WithValue<TargetDamageUpScroll>("TargetDamageUp", 0.01f);
     Grant("TargetDamageUp");
     EXPECT_FLOAT_EQ(Sheet().Scroll_TargetDamageLayerMulti.Value(), 0.01f);
-    for (int hit = 1; hit <= 105; ++hit) {
-        // Arrows and swords count together.
-        if (hit % 2 == 0) {
-            Hero().OnSwordHitEnemy.Invoke(&enemy, nullptr, 1, false, false);
-        } else {
-            Hero().OnArrowHitEnemy.Invoke(&enemy, 1, false, false);
-        }
+    // The hero's arrows and swords, counted together.
+    const auto weaponHits = [&] {
+        return HitsOf(DamageOrigin::Arrow, &enemy).size() +
+               HitsOf(DamageOrigin::Sword, &enemy).size();
+    };
+    for (int frame = 0; frame < 3600 && weaponHits() < 105; ++frame) {
+        driver.RunFrames(1);
+        const auto hits = static_cast<int>(weaponHits());
         EXPECT_FLOAT_EQ(enemy.GetStatusValue(EnemyCondition::Scroll_Target),
-                        static_cast<float>(std::min(hit / 5, 20)))
-            << hit;
+                        static_cast<float>(std::min(hits / 5, 20)))
+            << hits;
     }
+    ASSERT_GE(weaponHits(), 105U);
+    EXPECT_FALSE(HitsOf(DamageOrigin::Arrow, &enemy).empty());
+    EXPECT_FALSE(HitsOf(DamageOrigin::Sword, &enemy).empty());
     EXPECT_NEAR(run->Formula().GetEnemyConditionDmgMulti(&enemy), 1.2f, 1e-5f);
-    // Enemies come from pools: one that comes back starts with no hits counted.
-    run->OnGenerateEnemy.Invoke(&enemy);
-    EXPECT_EQ(target.HitCount(&enemy), 0);
+    // Enemies come from pools: one that falls and comes back starts with no hits counted.
+    Testing::KillByHit(enemy);
+    BaseEnemy& again = SpawnOf(config, {0.0f, 0.0f, 60.0f});
+    ASSERT_EQ(&again, &enemy) << "the pool's next life of the same body";
+    EXPECT_EQ(target.HitCount(&again), 0);
 }
 
 TEST_F(CounterScrollTest, ASwordHitCloseByCutsThatSwordsCooldownOnce) {

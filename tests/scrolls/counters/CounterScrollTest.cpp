@@ -97,24 +97,56 @@ TEST_F(CounterScrollTest, EveryFifthHitOnOneEnemyLaysATargetLayerUpToTwenty) {
 
 TEST_F(CounterScrollTest, ASwordHitCloseByCutsThatSwordsCooldownOnce) {
     driver.RunFrames(kStartFrames);
-    FlySword* sword = nullptr;
-    for (const Engine::Ref<Summons>& summon : Hero().SummonsList()) {
-        sword = sword != nullptr ? sword : dynamic_cast<FlySword*>(summon.Get());
-    }
-    ASSERT_NE(sword, nullptr);
-    BaseEnemy& near = SpawnEnemy({0.0f, 0.0f, 2.0f});
-    BaseEnemy& far = SpawnEnemy({0.0f, 0.0f, 9.0f});
+    Sheet().NormalAtk_UnitCount.SetValue(0);  // the swords' hits only
     auto& close = WithValue<SwordCloseCDScroll>("SwordCloseCD", 0.2f);
     close.triggerDist = 0.0f;
     Grant("SwordCloseCD");
-    sword->SetCurCDTime(10.0f);
-    Hero().OnSwordHitEnemy.Invoke(&near, sword, 1, false, false);
-    EXPECT_FLOAT_EQ(sword->CurCoolDown(), 10.0f) << "a reach of 0 never cuts";
+    // Each real sword hit starts that sword's cooldown, which the scroll may then cut: seen
+    // as the hit's listeners after the scroll see it.
+    struct Cut {
+        const BaseEnemy* enemy;
+        float cooldown;
+        float full;
+    };
+    std::vector<Cut> cuts;
+    Hero().OnSwordHitEnemy.Add(
+        [&cuts](BaseEnemy* enemy, FlySword* sword, std::int64_t, bool, bool) {
+            cuts.push_back({enemy, sword->CurCoolDown(), sword->CurFullCoolDown()});
+        });
+    const auto nextCut = [&](const BaseEnemy& on) {
+        const std::size_t before = cuts.size();
+        const bool hit = driver.RunUntil(
+            [&] {
+                for (std::size_t i = before; i < cuts.size(); ++i) {
+                    if (cuts[i].enemy == &on) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            1800);
+        EXPECT_TRUE(hit) << "no sword hit";
+        for (std::size_t i = before; i < cuts.size(); ++i) {
+            if (cuts[i].enemy == &on) {
+                return cuts[i];
+            }
+        }
+        return Cut{nullptr, 0.0f, 0.0f};
+    };
+    BaseEnemy& near = SpawnEnemy({0.0f, 0.0f, 2.0f});
+    Cut cut = nextCut(near);
+    ASSERT_GT(cut.full, 0.0f);
+    EXPECT_FLOAT_EQ(cut.cooldown, cut.full) << "a reach of 0 never cuts";
     close.triggerDist = 3.0f;
-    Hero().OnSwordHitEnemy.Invoke(&far, sword, 1, false, false);
-    EXPECT_FLOAT_EQ(sword->CurCoolDown(), 10.0f);
-    Hero().OnSwordHitEnemy.Invoke(&near, sword, 1, false, false);
-    EXPECT_NEAR(sword->CurCoolDown(), 8.0f, 1e-4f);
+    // Beyond the scroll's reach, within the swords' (5): the near one falls and the swords
+    // turn to one 4 ahead.
+    Testing::KillByHit(near);
+    BaseEnemy& far = SpawnEnemy({0.0f, 0.0f, 4.0f});
+    cut = nextCut(far);
+    EXPECT_FLOAT_EQ(cut.cooldown, cut.full);
+    BaseEnemy& nearer = SpawnEnemy({0.0f, 0.0f, 2.0f});
+    cut = nextCut(nearer);
+    EXPECT_NEAR(cut.cooldown, 0.8f * cut.full, 1e-4f) << "cut once, by the scroll's 20 %";
 }
 
 // What each resumable scroll keeps, set by hand, and what must stand after the resume.

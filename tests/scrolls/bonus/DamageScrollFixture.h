@@ -61,12 +61,15 @@ protected:
     void NoCrits() { Sheet().CritRate.SetValue(-1.5f); }
     void AllCrits() { Sheet().CritRate.SetValue(1.5f); }
 
-    /// An enemy of that kind ahead (6 units: in arrow range), at fraction of its health.
+    /// An enemy of that kind from the run's spawner ahead (6 units: in arrow range), at fraction
+    /// of its health; a big boss is met first, as it takes no hit before its meeting.
     BaseEnemy& SpawnKind(EnemyType type, float fraction = 1.0f, std::int64_t maxHealth = 1000000000,
                          float ahead = 6.0f) {
-        BaseEnemy& enemy = SpawnEnemy({0.0f, 0.0f, ahead}, static_cast<std::int32_t>(maxHealth));
-        enemy.InitType(type);
-        enemy.isReady = true;
+        BaseEnemy& enemy =
+            SpawnEnemy({0.0f, 0.0f, ahead}, static_cast<std::int32_t>(maxHealth), type);
+        if (Quarn::Enemy::IsBigBossType(type)) {
+            MeetBoss(enemy.AreaID);
+        }
         enemy.SetCurrentHealth(std::llround(static_cast<double>(maxHealth) * fraction));
         return enemy;
     }

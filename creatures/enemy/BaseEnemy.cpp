@@ -188,9 +188,11 @@ Engine::Transform& BaseEnemy::ProjectileShootOrigin() {
 
 void BaseEnemy::OnUpdate() {
     if (isReady && !isDead_) {
+        sighting_.valid = false;
         UpdateAttackTarget();
         CheckSkillCast();
         CheckRecycle();
+        sighting_.valid = false;
     }
     StepPunch(GetWorld().GetTime().deltaTime);
 }
@@ -207,6 +209,8 @@ void BaseEnemy::UpdateAttackTarget() {
 
 void BaseEnemy::CheckSkillCast() {
     if (Skill::BaseSkill* skill = GetRandomAvailableSkill()) {
+        // A cast may move the enemy or its target at once.
+        sighting_.valid = false;
         CastSkill(skill).Detach();
     }
 }
@@ -217,7 +221,10 @@ Skill::BaseSkill* BaseEnemy::GetRandomAvailableSkill() {
     if (target == nullptr) {
         return nullptr;
     }
-    const glm::vec3 offset = target->GetTransform().Position() - GetTransform().Position();
+    const glm::vec3 targetPosition = target->GetTransform().Position();
+    const glm::vec3 ownPosition = GetTransform().Position();
+    sighting_ = Sighting{target, targetPosition.z, ownPosition.z, true};
+    const glm::vec3 offset = targetPosition - ownPosition;
     const float distance =
         std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
     for (const auto& skill : Skills()) {
@@ -239,6 +246,9 @@ bool BaseEnemy::IsHeroExceedTooFar() const {
     const Creature* target = attackTarget_.Get();
     if (target == nullptr) {
         return false;
+    }
+    if (sighting_.valid && sighting_.target == target) {
+        return sighting_.targetZ - sighting_.ownZ > RecycleDist;
     }
     return target->GetTransform().Position().z - GetTransform().Position().z > RecycleDist;
 }

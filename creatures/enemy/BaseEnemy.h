@@ -169,6 +169,15 @@ private:
     void StepPunch(float deltaTime);
 
     std::vector<Skill::BaseSkill*> randomSkillStorage;
+    // What the skill choice of this update read, for its recycle check: nothing runs between
+    // the two unless a skill is cast, which drops it.
+    struct Sighting {
+        const Creature* target = nullptr;
+        float targetZ = 0.0f;
+        float ownZ = 0.0f;
+        bool valid = false;
+    };
+    Sighting sighting_;
     std::vector<Engine::Ref<Engine::SceneObject>> templateParts_;
     bool partsTaken_ = false;
     bool isDead_ = false;

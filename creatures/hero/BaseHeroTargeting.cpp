@@ -20,7 +20,11 @@ void BaseHero::UpdateAttackTarget() {
     if (Creature* current = attackTarget(); current != nullptr && current->CurrentHealth() > 0 &&
                                             current->IsActiveAndEnabled() &&
                                             current->GetTransform().Position().z >= heroZ) {
-        if (auto* enemy = dynamic_cast<BaseEnemy*>(current)) {
+        // The target watched is the one kept from the last frame, as a rule: no cast to find it.
+        BaseEnemy* watched = watchedTarget_.Get();
+        if (auto* enemy = watched != nullptr && watched == current
+                              ? watched
+                              : dynamic_cast<BaseEnemy*>(current)) {
             WatchTarget(*enemy);
         }
         return;

@@ -187,7 +187,10 @@ Engine::Task<void> AbnormalStatusManager::TickLoop(Engine::CancellationToken tok
         if (run_.Get() != nullptr && !_statusMap.empty()) {
             TickStatuses();
         }
-        auto wait = Engine::Delay(checkInterval, Engine::TimeMode::Scaled, token).Quietly();
+        // The wait observes the owner's token only (a destroyed or parked enemy ends it at
+        // once); a disable's cancel is seen when it wakes, before any tick: one cancellation
+        // hook less on each of every enemy's ten waits a second.
+        auto wait = Engine::Delay(checkInterval, Engine::TimeMode::Scaled).Quietly();
         if (!co_await wait) {
             co_return;
         }

@@ -145,26 +145,42 @@ void TerrainManager::OnUpdate() {
     }
     const float length = current->Length;
     const float behind = hero->GetTransform().Position().z - length - cameraViewOffset;
-    // A copy: starting a new chain replaces the list (into last frame's storage: no
-    // allocation a frame).
-    walkedTerrains_ = curActiveTerrains;
-    for (const Engine::Ref<Engine::SceneObject>& piece : walkedTerrains_) {
+    // Moves a piece left behind to the front of its chain; true when it asked for a new chain.
+    auto step = [&](const Engine::Ref<Engine::SceneObject>& piece) {
         if (!piece) {
-            continue;
+            return false;
         }
         Engine::Transform& transform = piece->GetTransform();
         glm::vec3 position = transform.Position();
         if (position.z >= behind) {
-            continue;
+            return false;
         }
         auto owner = terrainConfigDict.find(piece.Get());
         if (owner != terrainConfigDict.end() && owner->second == current) {
             position.z += length * static_cast<float>(current->pieces.size());
             transform.SetPosition(position);
             currentCreatedPos += length;
-        } else if (current != createdTerrainConfig && current != loadingTerrainConfig_) {
-            CreateWorldMapAsync(current);
+            return false;
         }
+        return current != createdTerrainConfig && current != loadingTerrainConfig_;
+    };
+    // Only starting a new chain changes the list: until then the walk reads it in place, and
+    // from then on the rest of it as it was (a copy into last frame's storage).
+    const size_t count = curActiveTerrains.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!step(curActiveTerrains[i])) {
+            continue;
+        }
+        walkedTerrains_.assign(curActiveTerrains.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                               curActiveTerrains.end());
+        CreateWorldMapAsync(current);
+        for (const Engine::Ref<Engine::SceneObject>& piece : walkedTerrains_) {
+            if (step(piece)) {
+                CreateWorldMapAsync(current);
+            }
+        }
+        walkedTerrains_.clear();
+        return;
     }
 }
 

@@ -39,8 +39,6 @@ void PassiveSkillUIController::Subscribe(bool add) {
     if (Creature::Hero::BaseHero* hero = hero_.Get()) {
         wire(hero->OnUseActiveSkill, &Self::OnCastActiveSkill);
         wire(hero->OnSetSkillCDTime, &Self::OnSetActiveSkillCD);
-        wire(hero->OnUpdateSkillCDTime, &Self::OnUpdateActiveSkillCD);
-        wire(hero->OnSkillCDTimeReady, &Self::OnActiveSkillCDTimeReady);
         wire(hero->OnSetSkillEnemyCount, &Self::OnSetActiveSkillKillEnemy);
         wire(hero->OnUpdateSkillEnemyCount, &Self::OnUpdateActiveSkillKillEnemy);
         wire(hero->OnSkillEnemyCountReady, &Self::OnActiveSkillKillEnemyReady);
@@ -55,7 +53,29 @@ void PassiveSkillUIController::Subscribe(bool add) {
     }
 }
 
+void PassiveSkillUIController::HearCooldownTicks(bool hear) {
+    // Every time counter of the run (the enemies' too) reports each frame through these two;
+    // without a button there is nothing for them to change, so they are heard only while one
+    // is shown.
+    Creature::Hero::BaseHero* hero = hero_.Get();
+    if (hear == hearsTicks_ || (hear && hero == nullptr)) {
+        return;
+    }
+    if (hero != nullptr) {
+        using Self = PassiveSkillUIController;
+        if (hear) {
+            hero->OnUpdateSkillCDTime.Add(this, &Self::OnUpdateActiveSkillCD);
+            hero->OnSkillCDTimeReady.Add(this, &Self::OnActiveSkillCDTimeReady);
+        } else {
+            hero->OnUpdateSkillCDTime.Remove(this, &Self::OnUpdateActiveSkillCD);
+            hero->OnSkillCDTimeReady.Remove(this, &Self::OnActiveSkillCDTimeReady);
+        }
+    }
+    hearsTicks_ = hear;
+}
+
 void PassiveSkillUIController::Init(Game::GameManager& run) {
+    HearCooldownTicks(false);
     hero_ = run.GameData().Hero();
     sheet_ = &run.m_PlayerData();
     Subscribe(true);
@@ -64,6 +84,7 @@ void PassiveSkillUIController::Init(Game::GameManager& run) {
 
 void PassiveSkillUIController::OnReset() {
     Subscribe(false);
+    HearCooldownTicks(false);
     hero_ = nullptr;
     sheet_ = nullptr;
 }
@@ -78,6 +99,7 @@ void PassiveSkillUIController::OnDestroy() {
 void PassiveSkillUIController::InitButtons() {
     skillBtnsDict.clear();
     configs_.clear();
+    HearCooldownTicks(false);
     Engine::SceneObject* root = btnRoot.Get();
     if (root == nullptr) {
         return;
@@ -119,6 +141,7 @@ void PassiveSkillUIController::AddSkillBtn(
     made.SetActive(true);
     skillBtnsDict[config.get()] = button;
     configs_[config.get()] = config;
+    HearCooldownTicks(true);
 }
 
 ActiveSkillBtn* PassiveSkillUIController::ButtonOf(const Skill::SkillConfig* config) const {

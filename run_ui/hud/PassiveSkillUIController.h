@@ -30,7 +30,8 @@ class ActiveSkillBtn;
 
 /// Adds a button when the hero's sheet unlocks an upgrade skill (its PassiveSkill_ attribute
 /// rises above 0) and routes the hero's cooldown events to the button of their skill; events
-/// of a skill without a button are ignored. Init clears the previous run's buttons, and OnReset
+/// of a skill without a button are ignored (the per-frame ones are not even heard while no button
+/// shows). Init clears the previous run's buttons, and OnReset
 /// removes every subscription, so a restart leaves each event reaching each button once.
 class PassiveSkillUIController : public BaseUIController {
 public:
@@ -68,11 +69,14 @@ private:
     void AddByName(std::int32_t value, const char* skillName);
     ActiveSkillBtn* Find(const Skill::BaseSkill* skill) const;
     void Subscribe(bool add);
+    // The hero's per-frame cooldown reports, heard only while a button shows.
+    void HearCooldownTicks(bool hear);
 
     std::map<const Skill::SkillConfig*, Engine::Ref<ActiveSkillBtn>> skillBtnsDict;
     // What Init subscribed to, so OnReset removes exactly that.
     Engine::Ref<Creature::Hero::BaseHero> hero_;
     Game::PlayerData* sheet_ = nullptr;
+    bool hearsTicks_ = false;
     // Keeps each configuration alive while its button is keyed by it.
     std::map<const Skill::SkillConfig*, std::shared_ptr<const Skill::SkillConfig>> configs_;
 };

@@ -320,6 +320,43 @@ TEST_F(HudSceneTest, UnlockedUpgradeSkillsGetButtonsThatFollowTheirCooldowns) {
     EXPECT_EQ(skills.ButtonCount(), 1u);
 }
 
+TEST_F(HudSceneTest, TheSkillBarHearsTheRunsCooldownTicksOnlyWhileItShowsAButton) {
+    auto& skills = Hud<UI::PassiveSkillUIController>();
+    Game::BaseHero& hero = *Run().GameData().Hero();
+    // Every time counter of the run reports through the hero each frame; with no button there
+    // is nothing for those reports to move, and no one hears them.
+    EXPECT_TRUE(hero.OnUpdateSkillCDTime.Empty());
+    EXPECT_TRUE(hero.OnSkillCDTimeReady.Empty());
+    std::shared_ptr<const Skill::SkillConfig> config;
+    ASSERT_TRUE(skills.passiveSkillConfigs->TryGetSkillConfig("MultiSword", config));
+    Sheet().PassiveSkill_MultiSword = 1;
+    UI::ActiveSkillBtn* button = skills.ButtonOf(config.get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(hero.OnUpdateSkillCDTime.Count(), 1u);
+    EXPECT_EQ(hero.OnSkillCDTimeReady.Count(), 1u);
+
+    // The skill's own counter, ticked by the run's frames, moves its button down to ready.
+    std::unique_ptr<Skill::BaseSkill> skill = config->Create(hero);
+    skill->SetCDTime(1.0f, 1.0f);
+    EXPECT_FALSE(button->isCDReady);
+    driver->RunFrames(30);
+    EXPECT_EQ(button->cdLabel->GetText(), "0.5");
+    driver->RunFrames(31);
+    EXPECT_TRUE(button->isCDReady);
+    EXPECT_EQ(button->cdLabel->GetText(), "");
+
+    // A restart takes the button away and the reports with it; a new unlock hears them once.
+    skill.reset();
+    Restart();
+    EXPECT_EQ(skills.ButtonCount(), 0u);
+    Game::BaseHero& again = *Run().GameData().Hero();
+    EXPECT_TRUE(again.OnUpdateSkillCDTime.Empty());
+    EXPECT_TRUE(again.OnSkillCDTimeReady.Empty());
+    Sheet().PassiveSkill_MultiSword = 1;
+    EXPECT_EQ(again.OnUpdateSkillCDTime.Count(), 1u);
+    EXPECT_EQ(again.OnSkillCDTimeReady.Count(), 1u);
+}
+
 TEST_F(HudSceneTest, GainsFloatOneAfterAnotherInFiveSteps) {
     UI::BuffUIController* gains = Find<UI::BuffUIController>();
     ASSERT_NE(gains, nullptr) << "the gain texts float over the hero";

@@ -49,6 +49,9 @@ void FxRenderer::OnDisable() {
 }
 
 void FxRenderer::OnLateUpdate() {
+    if (!MayDraw()) {
+        return;
+    }
     if (Renderer* renderer = Renderer::For(GetWorld())) {
         Draw(renderer->WorldDraw());
     }

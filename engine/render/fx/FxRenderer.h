@@ -38,6 +38,9 @@ public:
     virtual Bounds GetBounds() const;
     /// Adds the renderer's shapes to the frame's list.
     virtual void Draw(WorldDrawList& list) const = 0;
+    /// False when Draw would add nothing now (an emitter without particles, a sprite without
+    /// an image): the frame's drawing passes the renderer by without finding its Renderer.
+    virtual bool MayDraw() const { return true; }
 
     /// Draws every live renderer of `world`.
     static void DrawAll(World& world, WorldDrawList& list);

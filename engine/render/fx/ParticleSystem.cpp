@@ -66,10 +66,25 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnUpdate() {
+    // Only emission reads the pose, and an idle emitter without particles has nothing to age:
+    // most systems (a sword's, between charges) pass without a world read.
+    if (!emitter_.IsEmitting()) {
+        if (emitter_.Particles().empty()) {
+            return;
+        }
+        const Time& time = GetWorld().GetTime();
+        emitter_.Simulate(unscaled_ ? time.unscaledDeltaTime : time.deltaTime, glm::vec3(0.0f),
+                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        return;
+    }
     const Time& time = GetWorld().GetTime();
     const Transform& t = GetTransform();
     emitter_.Simulate(unscaled_ ? time.unscaledDeltaTime : time.deltaTime, t.Position(),
                       t.Rotation());
+}
+
+bool ParticleSystem::MayDraw() const {
+    return !emitter_.Particles().empty();
 }
 
 Bounds ParticleSystem::GetLocalBounds() const {
@@ -89,6 +104,9 @@ Bounds ParticleSystem::GetBounds() const {
 }
 
 void ParticleSystem::Draw(WorldDrawList& list) const {
+    if (emitter_.Particles().empty()) {
+        return;
+    }
     const ParticleEmitterSettings& s = emitter_.Settings();
     const Color tint = DrawColor();
     for (const Particle& p : emitter_.Particles()) {

@@ -40,6 +40,7 @@ public:
     Bounds GetLocalBounds() const override;
     Bounds GetBounds() const override;
     void Draw(WorldDrawList& list) const override;
+    bool MayDraw() const override;
 
 private:
     template <class Fn>

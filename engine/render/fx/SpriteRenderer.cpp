@@ -12,8 +12,11 @@ Bounds SpriteRenderer::GetLocalBounds() const {
 }
 
 void SpriteRenderer::Draw(WorldDrawList& list) const {
+    if (sprite_.empty()) {
+        return;
+    }
     const Color color = DrawColor();
-    if (sprite_.empty() || color.a <= 0.0f) {
+    if (color.a <= 0.0f) {
         return;
     }
     const Transform& t = GetTransform();

@@ -19,6 +19,7 @@ public:
 
     Bounds GetLocalBounds() const override;
     void Draw(WorldDrawList& list) const override;
+    bool MayDraw() const override { return !sprite_.empty(); }
 
 private:
     std::string sprite_;

@@ -144,6 +144,40 @@ TEST_F(BaseEnemyTest, ASkillReachesOnlyBeyondItsRangeAndTwoInRangeShareTheDraws)
     EXPECT_EQ(ready, 0);
 }
 
+TEST_F(BaseEnemyTest, TheRecycleCheckSeesWhereTheUpdatesCastLeftTheEnemy) {
+    // The check after the skill choice reuses the choice's reading of the two places, except
+    // after a cast, which may have moved either: here it carries the enemy behind the hero.
+    SpawnHero(glm::vec3(0.0f, 0.0f, 1.0f));
+    auto config = MakeEnemy("E", 10);
+    config->Skills = {Skill("leap back", 5.0f, false)};
+    Game::BaseEnemy& enemy = Enemy(world, config);
+    ASSERT_EQ(enemy.Skills().size(), 1u);
+    int casts = 0;
+    enemy.Skills().front()->castSkillAction = [&casts](Creature::Creature& caster) {
+        ++casts;
+        caster.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -2.0f));
+    };
+    int sentAway = 0;
+    enemy.OnHeroTooFar.Add([&sentAway](Game::BaseEnemy*) { ++sentAway; });
+    Frames(1);
+    ASSERT_EQ(casts, 1);
+    EXPECT_EQ(sentAway, 1) << "sent away in the update of the cast, from where it landed";
+
+    // Without a cast the places read for the choice decide: 1 ahead stays, 3 ahead goes.
+    Game::BaseEnemy& other = Enemy(world, config, 1.0f, glm::vec3(0.0f, 0.0f, 0.0f));
+    other.Skills().front()->castSkillAction = nullptr;
+    for (const auto& skill : other.Skills()) {
+        skill->SetCDTime(100.0f, 100.0f);
+    }
+    int otherAway = 0;
+    other.OnHeroTooFar.Add([&otherAway](Game::BaseEnemy*) { ++otherAway; });
+    Frames(1);
+    EXPECT_EQ(otherAway, 0);
+    other.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -2.0f));
+    Frames(1);
+    EXPECT_EQ(otherAway, 1);
+}
+
 TEST_F(BaseEnemyTest, TheHurtPunchGrowsAndSettlesButNotOnABigEnemyOrOnHealing) {
     Game::BaseEnemy& enemy = Enemy(world, MakeEnemy("E", 100));
     enemy.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::Arrow, 10, false, false);

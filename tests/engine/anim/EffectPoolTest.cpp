@@ -102,6 +102,47 @@ TEST_F(EffectPoolTest, StopLetsParticlesFinishAndClearRemovesThem) {
     EXPECT_EQ(ps.ParticleCount(), 0u) << "game time stands still";
 }
 
+TEST_F(EffectPoolTest, AnIdleSystemStartsWhereItsObjectNowIsAndDrawsWhileParticlesLast) {
+    // An idle system reads no place and draws nothing; what it starts or still holds must not
+    // miss a move made meanwhile, nor stop ageing.
+    SceneObject& sword = world.CreateObject("Sword");
+    SceneObject& blade = world.CreateObject("Blade", &sword);
+    blade.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto& ps = blade.AddComponent<ParticleSystem>();
+    ps.Settings().rateOverTime = 0.0f;
+    ps.Settings().bursts = {{0.0f, 1}};
+    ps.Settings().speedMin = ps.Settings().speedMax = 0.0f;
+    ps.Settings().lifetimeMin = ps.Settings().lifetimeMax = 0.3f;
+    ps.Settings().duration = 0.2f;
+    ps.Stop(true, true);
+    driver.RunFrames(3);
+    EXPECT_FALSE(ps.MayDraw());
+    WorldDrawList list;
+    FxRenderer::DrawAll(world, list);
+    EXPECT_EQ(list.Size(), 0u);
+
+    sword.GetTransform().SetPosition({5.0f, 0.0f, 2.0f});
+    ps.Play();
+    driver.RunFrames(1);
+    ASSERT_EQ(ps.ParticleCount(), 1u);
+    EXPECT_EQ(ps.Emitter().Particles().front().position, glm::vec3(5.0f, 1.0f, 2.0f));
+    EXPECT_TRUE(ps.MayDraw());
+    FxRenderer::DrawAll(world, list);
+    EXPECT_EQ(list.Size(), 1u);
+
+    // Stopped with its particle alive: no longer emitting, it still ages it out.
+    ps.Stop();
+    EXPECT_FALSE(ps.IsPlaying());
+    driver.RunFrames(3);  // 0.2 s of 0.3
+    EXPECT_EQ(ps.ParticleCount(), 1u);
+    driver.RunFrames(3);
+    EXPECT_EQ(ps.ParticleCount(), 0u);
+    EXPECT_FALSE(ps.MayDraw());
+    list.Clear();
+    FxRenderer::DrawAll(world, list);
+    EXPECT_EQ(list.Size(), 0u);
+}
+
 TEST_F(EffectPoolTest, RenderersDrawTheirShapesWithColourSizeAndMaterial) {
     SceneObject& o = world.CreateObject("Marker");
     o.GetTransform().SetPosition({0, 0, 4});

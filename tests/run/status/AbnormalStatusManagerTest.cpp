@@ -161,6 +161,28 @@ TEST_F(AbnormalStatusManagerTest, AStatusRunsOutOnItsThirdCheckInGameTime) {
     EXPECT_EQ(statuses->AvailableIcons().size(), 1u);
 }
 
+TEST_F(AbnormalStatusManagerTest, ADisabledCountdownStandsStillAndEachEnableRunsItOnce) {
+    auto added = Status(EnemyCondition::Multi_Arrow, 1, 1.0f);
+    statuses->AddStatus(added);
+    RunChecks(1);
+    EXPECT_NEAR(added->existTime, 0.9f, 1e-5f);
+
+    statuses->SetEnabled(false);
+    RunChecks(3);
+    EXPECT_NEAR(added->existTime, 0.9f, 1e-5f) << "no check while disabled";
+
+    // An enable checks at once and then every 0.1 s; one in the middle of a wait leaves the
+    // wait of the countdown before it to end without a check.
+    statuses->SetEnabled(true);
+    EXPECT_NEAR(added->existTime, 0.8f, 1e-5f);
+    driver.RunFrames(1);
+    statuses->SetEnabled(false);
+    statuses->SetEnabled(true);
+    EXPECT_NEAR(added->existTime, 0.7f, 1e-5f);
+    RunChecks(2);
+    EXPECT_NEAR(added->existTime, 0.5f, 1e-5f) << "one countdown, not two";
+}
+
 TEST_F(AbnormalStatusManagerTest, BadgesShowTheValueAndAreReused) {
     statuses->AddStatus(Status(EnemyCondition::Scroll_Target, 0.5f, 10));
     statuses->AddStatus(Status(EnemyCondition::Defense_Value, 0, 10));

@@ -90,6 +90,24 @@ TEST_F(TerrainManagerTest, FourPiecesOfTwentyLieFromMinusFiveToSeventyFiveAndLea
     EXPECT_EQ(mapRoot->ChildCount(), 4u) << "pieces are reused, never made anew";
 }
 
+TEST_F(TerrainManagerTest, ANewSceneryStartsOneChainWhenTheOldPiecesFallBehind) {
+    Make(Scenery(kFour));
+    Frames(10);
+    auto later = Scenery({"Other"});
+    terrain->curTerrainConfig = later;
+    // Every old piece falls behind in one walk: the first starts the new chain (which empties
+    // the list being walked), the others see it loading.
+    HeroAt(200.0f);
+    Frames(6);
+    EXPECT_EQ(terrain->createdTerrainConfig, later);
+    ASSERT_EQ(terrain->curActiveTerrains.size(), 1u);
+    std::size_t others = 0;
+    for (std::size_t k = 0; k < mapRoot->ChildCount(); ++k) {
+        others += mapRoot->GetChild(k)->Name() == "Other" ? 1 : 0;
+    }
+    EXPECT_EQ(others, 1u) << "one chain of the new scenery, not one per piece behind";
+}
+
 TEST_F(TerrainManagerTest, TheModeEntryIsUsedAndAnUnsetEntryFallsBackToTheDefault) {
     auto normal = Scenery({"Other"});
     auto fallback = Scenery(kFour);

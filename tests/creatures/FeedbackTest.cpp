@@ -10,12 +10,19 @@ namespace {
 class FeedbackTest : public RunFixture {
 protected:
     void SetUp() override {
-        RunFixture::SetUp();
+        // The stage's camera is there before the run scene's managers, which shake it.
         camera = &world.CreateObject("CameraRoot");
         camera->GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -4.0f));
-        feedback = &world.CreateObject("Feedback").AddComponent<Game::FeedbackManager>();
-        feedback->cameraRoot = camera;
-        feedback->Init(*run);
+        cameraRoot = camera;
+        RunFixture::SetUp();
+        feedback = run->m_FeedBackManager.Get();
+        ASSERT_NE(feedback, nullptr) << "the run scene's feedback";
+    }
+    /// A big boss met in an area with a node after it, so that its death ends no run.
+    Game::BaseEnemy& MeetMidwayBoss() {
+        Game::BaseEnemy& boss = MeetBigBoss();
+        run->m_WorldGenerator->curAreaNode->NextNodeIDList = {"2_0"};
+        return boss;
     }
     void Hurt(Game::DamageOrigin origin) {
         run->OnPlayerGetHurt.Invoke(origin, -5.0f, true, false);
@@ -44,7 +51,7 @@ TEST_F(FeedbackTest, DamageAScrollMakesTheHeroDealItselfDoesNotShake) {
 
 TEST_F(FeedbackTest, SlowMotionHoldsForItsStartValueOverItsDurationThenRecovers) {
     feedback->slowMotionDuration = 2.0f;  // a hold of 0.1 s of game time: 0.5 s of real time
-    Game::BaseEnemy& boss = MeetBigBoss();
+    Game::BaseEnemy& boss = MeetMidwayBoss();
     Testing::KillByHit(boss);
     ASSERT_TRUE(boss.IsDead());
     EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.2f);
@@ -55,7 +62,7 @@ TEST_F(FeedbackTest, SlowMotionHoldsForItsStartValueOverItsDurationThenRecovers)
 }
 
 TEST_F(FeedbackTest, APauseStopsTheRecoveryWhereItStands) {
-    Testing::KillByHit(MeetBigBoss());
+    Testing::KillByHit(MeetMidwayBoss());
     Frames(62);  // the hold is over, the recovery has begun
     run->OnPauseGame.Invoke();
     const float stopped = world.GetTime().timeScale;

@@ -1,4 +1,4 @@
-// The run's feedback: camera shakes on hurts, slow motion on a big boss's death.
+// The run's feedback: camera shakes on the hero's hurts, slow motion on a big boss's death.
 #include "CreatureFixture.h"
 #include "engine/core/Transform.h"
 #include "run/feedback/FeedbackManager.h"
@@ -24,8 +24,12 @@ protected:
         run->m_WorldGenerator->curAreaNode->NextNodeIDList = {"2_0"};
         return boss;
     }
+    /// A hit on the run's hero through its damage channel.
     void Hurt(Game::DamageOrigin origin) {
-        run->OnPlayerGetHurt.Invoke(origin, -5.0f, true, false);
+        if (run->GameData().Hero() == nullptr) {
+            SpawnHero();
+        }
+        run->GameData().Hero()->OnHealthValueChange.Invoke(nullptr, origin, -5, true, false);
     }
 
     Engine::SceneObject* camera = nullptr;

@@ -1,5 +1,6 @@
-// A headless run for creature tests: a world with the run manager, its enemy spawner, the frame
-// ticker and a fixed 1/60 s frame step.
+// A headless run for creature tests: a world with the run manager and the managers beside it (the
+// enemy spawner and the frame ticker among them) as the run scene builds them, and a fixed
+// 1/60 s frame step.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "run/feedback/FrameManager.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/support/BossFight.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::CreatureTest {
 
@@ -82,19 +84,27 @@ class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        run = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
-        ticker = &world.CreateObject("FrameManager").AddComponent<Game::FrameManager>();
+        managers.emplace(world, /*templates=*/nullptr, cameraRoot);
+        run = &managers->Run();
+        // The tests place their own hero (SpawnHero), or none: the run spawns none of its own.
+        run->m_heroConfig = nullptr;
+        // A world without areas, so that the run's start-up goes through to its start.
         run->m_WorldGenerator =
             &world.CreateObject("WorldGenerator").AddComponent<Game::WorldGenerator>();
         run->m_WorldGenerator->gameManager = run;
-        spawner =
-            &world.CreateObject("MonsterSpawnManager").AddComponent<Game::MonsterSpawnManager>();
-        spawner->gameManager = run;
+        spawner = run->m_MonsterSpawnManager.Get();
+        ticker = Game::FrameManager::Instance();
+        ASSERT_NE(spawner, nullptr) << "the run scene's enemy spawner";
+        ASSERT_NE(ticker, nullptr) << "the run scene's frame manager";
         bosses.emplace(world, *run, *spawner, [this] { Frames(1); });
         // The run's start-up makes the record and the sheet the tests put their creatures in.
         driver.RunFrames(1);
     }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        bosses.reset();
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
 
     /// A ready enemy of that health and skills from the run's spawner (its pool, its death
     /// routing), in the run's list of live enemies; the frames the spawn takes are run.
@@ -126,6 +136,9 @@ protected:
         auto& hero = world.CreateObject("Hero").AddComponent<Game::BaseHero>();
         hero.gameManager = run;
         run->GameData().SetHero(&hero);
+        // The tests move the hero's own object by hand: it stands for the hero node the run's
+        // enemies aim at, which in the run scene carries the hero at its origin.
+        run->m_HeroNode = &hero.GetSceneObject();
         hero.Init(MakeCreature(0, std::move(skills)), 1.0f, 1.0f);
         return hero;
     }
@@ -167,6 +180,9 @@ protected:
 
     Engine::World world;
     Engine::HeadlessDriver driver{world};
+    /// What the run's feedback shakes (the stage's camera), when a test sets one before SetUp.
+    Engine::SceneObject* cameraRoot = nullptr;
+    std::optional<Testing::RunManagers> managers;  // the run scene's, on the shipped data
     Game::GameManager* run = nullptr;
     Game::FrameManager* ticker = nullptr;
     Game::MonsterSpawnManager* spawner = nullptr;

@@ -1,4 +1,4 @@
-// The run's feedback: camera shakes on hurts, slow motion on a big boss's death.
+// The run's feedback: camera shakes on the hero's hurts, slow motion on a big boss's death.
 #include "CreatureFixture.h"
 #include "engine/core/Transform.h"
 #include "run/feedback/FeedbackManager.h"
@@ -10,15 +10,26 @@ namespace {
 class FeedbackTest : public RunFixture {
 protected:
     void SetUp() override {
-        RunFixture::SetUp();
+        // The stage's camera is there before the run scene's managers, which shake it.
         camera = &world.CreateObject("CameraRoot");
         camera->GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -4.0f));
-        feedback = &world.CreateObject("Feedback").AddComponent<Game::FeedbackManager>();
-        feedback->cameraRoot = camera;
-        feedback->Init(*run);
+        cameraRoot = camera;
+        RunFixture::SetUp();
+        feedback = run->m_FeedBackManager.Get();
+        ASSERT_NE(feedback, nullptr) << "the run scene's feedback";
     }
+    /// A big boss met in an area with a node after it, so that its death ends no run.
+    Game::BaseEnemy& MeetMidwayBoss() {
+        Game::BaseEnemy& boss = MeetBigBoss();
+        run->m_WorldGenerator->curAreaNode->NextNodeIDList = {"2_0"};
+        return boss;
+    }
+    /// A hit on the run's hero through its damage channel.
     void Hurt(Game::DamageOrigin origin) {
-        run->OnPlayerGetHurt.Invoke(origin, -5.0f, true, false);
+        if (run->GameData().Hero() == nullptr) {
+            SpawnHero();
+        }
+        run->GameData().Hero()->OnHealthValueChange.Invoke(nullptr, origin, -5, true, false);
     }
 
     Engine::SceneObject* camera = nullptr;
@@ -44,7 +55,7 @@ TEST_F(FeedbackTest, DamageAScrollMakesTheHeroDealItselfDoesNotShake) {
 
 TEST_F(FeedbackTest, SlowMotionHoldsForItsStartValueOverItsDurationThenRecovers) {
     feedback->slowMotionDuration = 2.0f;  // a hold of 0.1 s of game time: 0.5 s of real time
-    Game::BaseEnemy& boss = MeetBigBoss();
+    Game::BaseEnemy& boss = MeetMidwayBoss();
     Testing::KillByHit(boss);
     ASSERT_TRUE(boss.IsDead());
     EXPECT_FLOAT_EQ(world.GetTime().timeScale, 0.2f);
@@ -55,7 +66,7 @@ TEST_F(FeedbackTest, SlowMotionHoldsForItsStartValueOverItsDurationThenRecovers)
 }
 
 TEST_F(FeedbackTest, APauseStopsTheRecoveryWhereItStands) {
-    Testing::KillByHit(MeetBigBoss());
+    Testing::KillByHit(MeetMidwayBoss());
     Frames(62);  // the hold is over, the recovery has begun
     run->OnPauseGame.Invoke();
     const float stopped = world.GetTime().timeScale;

@@ -254,8 +254,11 @@ TEST_P(HeroDeathTest, SeveralHitsOnOneFrameRunTheDeathPathOnce) {
                                         false);
     }
     EXPECT_EQ(recorder.sent, GetParam().sent);
-    // A revive restores health; the next death runs the path again.
+    EXPECT_EQ(run->m_PlayerData().ReviveTimes.Value(), 0) << "a revive by ability spends one";
+    // A revive restores health and the hero gains as many revives again; the next death runs
+    // the path again.
     run->m_PlayerData().Health.SetValue(100);
+    run->m_PlayerData().ReviveTimes.SetValue(GetParam().reviveTimes);
     hero.OnHealthValueChange.Invoke(nullptr, Game::DamageOrigin::EnemyAttack, -100, false, false);
     EXPECT_EQ(recorder.sent.size(), 2 * GetParam().sent.size());
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "run/world/AreaTreeGenerator.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/run/npc/LaneContact.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 
@@ -31,13 +33,24 @@ constexpr float kFrame = 1.0f / 60.0f;
 class PlayDataTest : public ::testing::Test {
 protected:
     void SetUp() override { Framework::SingletonWorld::Set(&world); }
-    void TearDown() override { Framework::SingletonWorld::Set(nullptr); }
+    void TearDown() override {
+        managers.reset();
+        Framework::SingletonWorld::Set(nullptr);
+    }
 
-    /// A run manager past its first frame, whose start-up has made the run's record.
+    /// The run manager of the run scene's managers past its first frame, whose start-up has
+    /// made the run's record; a second call loads the run scene anew, as the next run.
     GameManager& MakeManager() {
-        GameManager& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
+        GameManager* manager = nullptr;
+        if (!managers) {
+            manager = &managers.emplace(world).Run();
+        } else {
+            manager = &managers->LoadNextRun();
+        }
+        // The tests record a hero of their own, or none: the run spawns none.
+        manager->m_heroConfig = nullptr;
         world.Step(kFrame);
-        return manager;
+        return *manager;
     }
     /// A T on a new object of that name, under a parent of its own (so that killing the parent
     /// kills only it).
@@ -56,6 +69,7 @@ protected:
     }
 
     Engine::World world;
+    std::optional<Testing::RunManagers> managers;  // the run scene's, on the shipped data
 };
 
 // The live entries of a list, in order, as their objects' names.
@@ -123,8 +137,6 @@ TEST_F(PlayDataTest, DestroyedWorldObjectsLeaveTheRecordAtTheEndOfTheFrameInOrde
         EXPECT_EQ(data.Hero(), nullptr);
         EXPECT_EQ(Names(data.Enemy()), (std::vector<std::string>{"e0", "e2"}));
         EXPECT_EQ(Names(data.Flag()), (std::vector<std::string>{"others"}));
-        manager.GetSceneObject().Destroy();  // the next case makes its own run
-        world.Step(kFrame);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "scrolls/ScrollEvents.h"
 #include "scrolls/ScrollManager.h"
 #include "tests/support/BossFight.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Game {
 namespace {
@@ -37,22 +38,11 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 using Quarn::Enemy::EnemyType;
 
-// Timed buffs that undo a x100 defence factor the way their removal does.
-struct UndoingBuffs : TempBuffManager {
-    float seen = 0.0f;
-    void RemoveAllBuff() override {
-        PlayerData& sheet = GameManager::Instance()->m_PlayerData();
-        seen = sheet.DefMultiplier;
-        sheet.GetBuffValue("DefMultiplier", 0.01f);
-    }
-};
+// A pet manager that counts the run's calls, in the place of the run scene's.
 struct CountingPets : PetManager {
     std::vector<std::string> calls;
     void Init(GameManager&, BaseHero*) override { calls.emplace_back("Init"); }
     void ReleaseAll() override { calls.emplace_back("ReleaseAll"); }
-};
-struct Foe : BaseEnemy {
-    Foe() { SetCurrentHealth(10); }
 };
 struct BusCount {
     int heard = 0;
@@ -63,42 +53,43 @@ class RunManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Framework::SingletonWorld::Set(&world);
-        run = &world.CreateObject("GameManager").AddComponent<GameManager>();
+        managers.emplace(world);
+        run = &managers->Run();
+        // The tests place their own hero, or none: the run spawns none of its own.
+        run->m_heroConfig = nullptr;
+        // The stage's world, which the run scene's managers do not build.
         generator = &Add<WorldGenerator>("WorldGenerator");
-        scrolls = &Add<ScrollManager>("ScrollManager");
-        pets = &Add<CountingPets>("PetManager");
-        buffs = &Add<UndoingBuffs>("TempBuffManager");
-        spawner = &Add<MonsterSpawnManager>("MonsterSpawnManager");
-        run->m_WorldGenerator = generator;
-        run->m_ScrollManager = scrolls;
-        run->m_PetManager = pets;
-        run->m_MonsterSpawnManager = spawner;
-        run->m_HeroNode = &world.CreateObject("HeroNode");
-        // What the run scene hands each part it makes.
         generator->gameManager = run;
-        scrolls->gameManager = run;
-        buffs->gameManager = run;
-        spawner->gameManager = run;
+        run->m_WorldGenerator = generator;
+        scrolls = run->m_ScrollManager.Get();
+        spawner = run->m_MonsterSpawnManager.Get();
+        buffs = TempBuffManager::Instance();
+        ASSERT_NE(scrolls, nullptr);
+        ASSERT_NE(spawner, nullptr);
+        ASSERT_NE(buffs, nullptr);
         bosses.emplace(world, *run, *spawner, [this] { world.Step(kFrame); });
         world.Step(kFrame);  // the start-up
         ASSERT_TRUE(run->isInited);
+        // The run scene's pet manager gives way to one that counts (one pet manager a scene).
+        Engine::SceneObject& petObject = run->m_PetManager.Get()->GetSceneObject();
+        run->m_PetManager.Get()->Destroy();
+        world.Step(kFrame);
+        pets = &petObject.AddComponent<CountingPets>();
+        run->m_PetManager = pets;
     }
     void TearDown() override {
-        world.CreateObject("end").Destroy();
+        bosses.reset();
+        managers.reset();
         Framework::SingletonWorld::Set(nullptr);
     }
     template <class T>
     T& Add(const char* name) {
         return world.CreateObject(name).AddComponent<T>();
     }
-    Foe& Spawn(EnemyType type, glm::vec3 position) {
-        Foe& foe = Add<Foe>("foe");
-        foe.gameManager = run;
-        foe.InitType(type);
-        foe.GetTransform().SetPosition(position);
-        run->GameData().AddEnemy(&foe);
-        spawner->OnGenerateEnemy.Invoke(&foe);
-        return foe;
+    /// An enemy of that type from the run's spawner at position, ready for play (a big boss
+    /// waits for its meeting).
+    BaseEnemy& Spawn(EnemyType type, glm::vec3 position) {
+        return bosses->Spawn(type, "1_0", 10, position, "Foe");
     }
 
     /// The run plays the first node of a chapter of two layers (no content: no enemies); with
@@ -112,7 +103,7 @@ protected:
     }
     /// A big boss of the current area from the run's spawner, met by the hero walking into the
     /// area's boss zone.
-    BaseEnemy& MeetBigBoss() {
+    BaseEnemy& MeetBigBoss(EnemyType type = EnemyType::AncientBoss) {
         const std::string area = generator->curAreaNode->ID;
         auto step = [this] { world.Step(kFrame); };
         if (heroBody == nullptr) {
@@ -120,28 +111,34 @@ protected:
             heroBody->AddComponent<BaseHero>().gameManager = run;
             Testing::GiveTouchVolume(*heroBody);
         }
-        BaseEnemy& boss = bosses->Spawn(EnemyType::AncientBoss, area, 10, {0, 0, 5});
+        BaseEnemy& boss = bosses->Spawn(type, area, 10, {0, 0, 5});
         Testing::WalkIntoBossZone(world, *heroBody, area, step);
         return boss;
     }
 
     const AreaTree chapter = AreaTreeGenerator().BuildStoryTree(2);
     Engine::World world;
-    std::optional<Testing::BossArena> bosses;  // from the run's spawner
+    std::optional<Testing::RunManagers> managers;  // the run scene's, on the shipped data
+    std::optional<Testing::BossArena> bosses;      // from the run's spawner
     Engine::SceneObject* heroBody = nullptr;
     GameManager* run = nullptr;
     WorldGenerator* generator = nullptr;
     ScrollManager* scrolls = nullptr;
     CountingPets* pets = nullptr;
-    UndoingBuffs* buffs = nullptr;
+    TempBuffManager* buffs = nullptr;
     MonsterSpawnManager* spawner = nullptr;
 };
 
 TEST_F(RunManagerTest, ARestartUndoesTimedBuffsBeforeTheSheetIsResetAndRedeploysPets) {
-    run->m_PlayerData().GetBuffValue("DefMultiplier", 100.0f);
+    buffs->AddBuff("Shield", "DefMultiplier", 100.0f, 60.0f);
+    ASSERT_FLOAT_EQ(run->m_PlayerData().DefMultiplier, 100.0f);
+    float seen = 0.0f;  // the sheet's factor as the buff is undone
+    buffs->OnClearBuff.Add([this, &seen](const std::string&, const std::string&) {
+        seen = run->m_PlayerData().DefMultiplier;
+    });
     pets->calls.clear();
     run->GameRestart();
-    EXPECT_FLOAT_EQ(buffs->seen, 100.0f) << "undone while the sheet still held the buff";
+    EXPECT_FLOAT_EQ(seen, 100.0f) << "undone while the sheet still held the buff";
     EXPECT_FLOAT_EQ(run->m_PlayerData().DefMultiplier, 1.0f) << "no factor left over";
     EXPECT_EQ(pets->calls, (std::vector<std::string>{"ReleaseAll", "Init"}));
 }
@@ -224,10 +221,11 @@ TEST_F(RunManagerTest, SightIsComputedOncePerFrameAndTheClosestIsStrictlyAhead) 
     BaseHero& hero = Add<BaseHero>("hero");
     hero.GetTransform().SetPosition({0, 0, 0});
     run->GameData().SetHero(&hero);
-    Foe& near = Spawn(EnemyType::NormalEnemy, {0, 0, 5});
-    Foe& far = Spawn(EnemyType::NormalEnemy, {0, 0, 13});
-    Foe& level = Spawn(EnemyType::NormalEnemy, {3, 0, 0});
-    Foe& behind = Spawn(EnemyType::NormalEnemy, {0, 0, -4});
+    BaseEnemy& near = Spawn(EnemyType::NormalEnemy, {0, 0, 5});
+    BaseEnemy& far = Spawn(EnemyType::NormalEnemy, {0, 0, 13});
+    BaseEnemy& level = Spawn(EnemyType::NormalEnemy, {3, 0, 0});
+    // Within the distance behind the hero at which the spawner takes an enemy back.
+    BaseEnemy& behind = Spawn(EnemyType::NormalEnemy, {0, 0, -1.5f});
     const std::vector<BaseEnemy*> seen = run->GetInsightEnemy(0.0f);
     EXPECT_EQ(seen, (std::vector<BaseEnemy*>{&near, &level, &behind})) << "13 is not below 13";
     near.SetCurrentHealth(0);
@@ -238,16 +236,15 @@ TEST_F(RunManagerTest, SightIsComputedOncePerFrameAndTheClosestIsStrictlyAhead) 
 }
 
 TEST_F(RunManagerTest, OnlyThePlayersFirstBossIsMarkedAndTheLastBossLeavesNoMark) {
-    Foe& last = Spawn(EnemyType::LevelBoss, {0, 0, 5});
-    last.OnEnemyDeath.Invoke(&last);
+    PlayChapter(true);
+    Testing::KillByHit(MeetBigBoss(EnemyType::LevelBoss));
     EXPECT_TRUE(run->SaveData()->LifetimeLog.empty()) << "the chapter's last boss drops nothing";
-    Foe& first = Spawn(EnemyType::EliteBoss, {0, 0, 5});
-    Foe& second = Spawn(EnemyType::NormalBoss, {0, 0, 5});
-    Foe& minion = Spawn(EnemyType::NormalEnemy, {0, 0, 5});
-    minion.OnEnemyDeath.Invoke(&minion);
+    BaseEnemy& first = Spawn(EnemyType::EliteBoss, {0, 0, 5});
+    BaseEnemy& second = Spawn(EnemyType::NormalBoss, {0, 0, 5});
+    Testing::KillByHit(Spawn(EnemyType::NormalEnemy, {0, 0, 5}));
     EXPECT_TRUE(run->SaveData()->LifetimeLog.empty());
-    first.OnEnemyDeath.Invoke(&first);
-    second.OnEnemyDeath.Invoke(&second);
+    Testing::KillByHit(first);
+    Testing::KillByHit(second);
     EXPECT_EQ(run->SaveData()->LifetimeLog, (std::vector<std::string>{"FirstBoss"}));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/assets/DataFolder.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "run/GameManager.h"
 #include "run/PetConfig.h"
@@ -20,14 +21,15 @@ namespace Quarn::Testing {
 /// The run scene's managers built into scene (a scene builder may call it); the bonus tables
 /// and drop configuration come from the world's data folder.
 inline Game::GameManager& BuildRunManagers(Engine::Scene& scene,
-                                           Engine::TemplateRegistry* templates = nullptr) {
+                                           Engine::TemplateRegistry* templates = nullptr,
+                                           Engine::SceneObject* cameraRoot = nullptr) {
     Content::GameSceneSetup setup;
     setup.services.templates = templates;
     if (const auto* data = scene.GetWorld().Systems().Find<Engine::DataFolder>()) {
         setup.dataFolder = data->Root();
     }
     Game::GameManager& run = Content::BuildRunManager(scene, setup);
-    Content::BuildRunManagers(scene, run, setup, /*cameraRoot=*/nullptr);
+    Content::BuildRunManagers(scene, run, setup, cameraRoot);
     return run;
 }
 
@@ -38,9 +40,12 @@ inline Game::GameManager& BuildRunManagers(Engine::Scene& scene,
 class RunManagers {
 public:
     /// Without templates the run's panels are a bare panel controller, as the builder makes them.
-    explicit RunManagers(Engine::World& world, Engine::TemplateRegistry* templates = nullptr)
+    /// cameraRoot is what the run's feedback shakes (the stage's camera; none without a stage).
+    explicit RunManagers(Engine::World& world, Engine::TemplateRegistry* templates = nullptr,
+                         Engine::SceneObject* cameraRoot = nullptr)
         : world_(world),
           templates_(templates),
+          cameraRoot_(cameraRoot),
           data_(Engine::DataFolder::FromEnvironment(QUARN_SOURCE_DIR "/data").Root()) {
         if (world.Systems().Find<Engine::DataFolder>() == nullptr) {
             world.Systems().Install<Engine::DataFolder>(data_);
@@ -64,7 +69,7 @@ public:
 
 private:
     void Build(Engine::Scene& scene) {
-        run_ = &BuildRunManagers(scene, templates_);
+        run_ = &BuildRunManagers(scene, templates_, cameraRoot_);
         if (Game::PetManager* pets = run_->m_PetManager.Get()) {
             pets->petConfig = &pets_;
         }
@@ -72,6 +77,7 @@ private:
 
     Engine::World& world_;
     Engine::TemplateRegistry* templates_;
+    Engine::SceneObject* cameraRoot_;
     Engine::DataFolder data_;
     Game::PetConfig pets_;
     Game::GameManager* run_ = nullptr;

@@ -1,14 +1,26 @@
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "creatures/enemy/BaseEnemy.h"
+#include "creatures/enemy/EnemyConfig.h"
+#include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/BaseHero.h"
 #include "creatures/skills/BaseSkill.h"
 #include "engine/services/Preferences.h"
 #include "run/GameManager.h"
+#include "run/weapons/BasicArrow.h"
+#include "run/weapons/FlySword.h"
+#include "scrolls/chains/ThunderArrowLv1.h"
+#include "scrolls/chains/ThunderSwordLv1.h"
 #include "tests/framework/audio/AudioFixture.h"
 #include "tests/support/BossFight.h"
+#include "tests/support/RunManagers.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -129,13 +141,19 @@ class AudioRunHookTest : public AudioFixture {
 protected:
     void SetUp() override {
         Build();
-        run = &world.CreateObject("GameManager").AddComponent<Game::GameManager>();
+        managers.emplace(world);
+        run = &managers->Run();
+        // The tests place their own hero, or none: the run spawns none of its own.
+        run->m_heroConfig = nullptr;
+        spawner = run->m_MonsterSpawnManager.Get();
+        ASSERT_NE(spawner, nullptr) << "the run scene's enemy spawner";
         // The run's own start-up sends "GameStart"; each case starts from a run that has ended,
         // with the jingle of that end played out.
         Frame();
         Bus().Dispatch("GameOver", Event::EventArgs{false});
         Seconds(2.0);
     }
+    void TearDown() override { managers.reset(); }
     /// Steps well past every cool-down and until the one-shots played so far have ended, so that
     /// an action that takes frames (a walk into a trigger) is told by the clock it sounds on.
     void Rest() {
@@ -186,9 +204,51 @@ protected:
         hero.Init(config, 1.0f, 1.0f);
         return hero;
     }
+    /// A ready enemy of that health from the run's spawner (its pool, its death routing).
+    Game::BaseEnemy& SpawnEnemy(std::int32_t health) {
+        if (!foeConfig) {
+            foeConfig = std::make_shared<Creature::Enemy::EnemyConfig>();
+            foeConfig->ID = "Foe";
+            foeConfig->AssetRefPrefab3D = Engine::ObjectTemplate(
+                "Body_Foe",
+                [](Engine::SceneObject& root) { root.AddComponent<Game::BaseEnemy>(); });
+        }
+        foeConfig->MaxHealth = health;
+        Game::BaseEnemy* made = nullptr;
+        spawns.push_back(spawner->CreateMonster(foeConfig, nullptr, glm::vec3(0.0f, 0.0f, 6.0f),
+                                                "1_0", Quarn::Enemy::EnemyType::NormalEnemy, 1.0f,
+                                                1.0f,
+                                                [&made](Game::BaseEnemy* enemy) { made = enemy; }));
+        for (int frame = 0; frame < 5 && made == nullptr; ++frame) {
+            Frame();
+        }
+        if (made == nullptr) {
+            throw std::runtime_error("the enemy did not spawn");
+        }
+        return *made;
+    }
+    /// A target that outlives every hit of a test.
+    Game::BaseEnemy& Target() {
+        if (target == nullptr) {
+            target = &SpawnEnemy(1'000'000'000);
+        }
+        return *target;
+    }
+    /// A weapon of the run's on an object of its own.
+    template <class W>
+    W& Weapon() {
+        W& weapon = world.CreateObject("Weapon").AddComponent<W>();
+        weapon.gameManager = run;
+        return weapon;
+    }
 
+    std::optional<RunManagers> managers;  // the run scene's, on the shipped data
     Game::GameManager* run = nullptr;
+    Game::MonsterSpawnManager* spawner = nullptr;
     Engine::SceneObject* walker = nullptr;
+    std::shared_ptr<Creature::Enemy::EnemyConfig> foeConfig;
+    std::deque<Engine::Task<void>> spawns;
+    Game::BaseEnemy* target = nullptr;
 };
 
 TEST_F(AudioRunHookTest, TheRunManagersEventsSoundFromGameStartToTheEnd) {
@@ -199,8 +259,8 @@ TEST_F(AudioRunHookTest, TheRunManagersEventsSoundFromGameStartToTheEnd) {
         const char* heard;
     };
     const std::vector<Case> cases = {
-        {"enemy death", [this] { run->OnEnemyDeath.Invoke(nullptr); },
-         "sfx/enemyDeath on game clock"},
+        // An enemy of the spawner's killed through its damage channel.
+        {"enemy death", [this] { KillByHit(SpawnEnemy(10)); }, "sfx/enemyDeath on game clock"},
         {"boss met", [this] { MeetBoss(); }, "sfx/meetBoss on game clock"},
         {"flag buff", [this] { run->RaisePlayerGetBuff("FlagBuffItem", "Health", 1.0f); },
          "sfx/getFlagBuff on game clock"},
@@ -242,21 +302,35 @@ TEST_F(AudioRunHookTest, TheHerosSoundsWaitForTheHeroAndEndWithTheRun) {
         const char* heard;
     };
     Game::BaseHero* hero = nullptr;
-    // The hero's own channel and volley raise these; the weapons raise the hits on the hero.
+    // The hero's own channel and volley raise these; the weapons' hits through the enemy's
+    // damage channel raise the hits on the hero.
     auto hurt = [&hero](Game::DamageOrigin origin, std::int64_t change) {
         hero->OnHealthValueChange.Invoke(nullptr, origin, change, false, false);
     };
+    // The thunder levels strike as weapons of their own: the arrow's through the channel, the
+    // sword's as a thunder sword's hit lands.
+    Game::ThunderArrowLv1 thunderArrow;
+    thunderArrow.gameManager = run;
+    Game::ThunderSwordLv1 thunderSwordLevel;
+    thunderSwordLevel.gameManager = run;
+    // A weapon's hit lands as the weapon meets the target; the weapon of each hit is a new one.
+    auto hit = [this](Game::IWeapon& weapon, Game::DamageOrigin origin, bool crit) {
+        Target().OnHealthValueChange.Invoke(&weapon, origin, -10, crit, false);
+    };
+    auto swordHit = [this, hit](bool thunder) {
+        auto& sword = Weapon<Game::FlySword>();
+        sword.SetThunder(thunder);
+        hit(sword, Game::DamageOrigin::Sword, true);
+    };
     const std::vector<Case> cases = {
-        {"arrow hit", [&hero] { hero->OnArrowHitEnemy.Invoke(nullptr, -10, false, false); },
+        {"arrow hit", [&] { hit(Weapon<Game::BasicArrow>(), Game::DamageOrigin::Arrow, false); },
          "sfx/arrowHit on game clock"},
-        {"sword hit", [&hero] { hero->OnSwordHitEnemy.Invoke(nullptr, nullptr, -10, true, false); },
-         "sfx/swordHit on game clock"},
+        {"sword hit", [swordHit] { swordHit(false); }, "sfx/swordHit on game clock"},
         {"volley", [&hero] { hero->CastSkill(hero->Skills()[0].get()).Detach(); },
          "sfx/shootArrow on game clock"},
-        {"thunder arrow", [&hero] { hero->OnArrowThunderHitEnemy.Invoke(nullptr, 3.0f); },
+        {"thunder arrow", [&] { hit(thunderArrow, Game::DamageOrigin::ThunderArrow, false); },
          "sfx/arrowThunder on game clock"},
-        {"thunder sword", [&hero] { hero->OnSwordThunderHitEnemy.Invoke(nullptr, 3.0f, true); },
-         "sfx/swordThunder on game clock"},
+        {"thunder sword", [swordHit] { swordHit(true); }, "sfx/swordThunder on game clock"},
         {"hurt by an attack", [hurt] { hurt(Game::DamageOrigin::EnemyAttack, -5); },
          "sfx/heroHurt on game clock"},
         {"hurt by a collision", [hurt] { hurt(Game::DamageOrigin::EnemyCollision, -5); },
@@ -265,6 +339,7 @@ TEST_F(AudioRunHookTest, TheHerosSoundsWaitForTheHeroAndEndWithTheRun) {
         {"hurt by something else", [hurt] { hurt(Game::DamageOrigin::Scroll_Hurt, -5); },
          "nothing"},
     };
+    Target();
     Bus().Dispatch("GameStart");
     Frames(3);
     EXPECT_FALSE(manager->HeroSoundsHooked());
@@ -272,6 +347,8 @@ TEST_F(AudioRunHookTest, TheHerosSoundsWaitForTheHeroAndEndWithTheRun) {
     EXPECT_EQ(Heard(cases[0].action), "nothing") << "the hero is not hooked before its frame";
     Frame();
     ASSERT_TRUE(manager->HeroSoundsHooked());
+    // The level taken later in the run: it hears the hero's sword hits after the sounds do.
+    thunderSwordLevel.OnTrigger();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rest();

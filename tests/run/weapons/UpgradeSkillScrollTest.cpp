@@ -34,8 +34,8 @@ class UpgradeSkillScrollTest : public CreatureTest::RunFixture {
 protected:
     void SetUp() override {
         RunFixture::SetUp();
-        buffs = &world.CreateObject("TempBuffManager").AddComponent<Game::TempBuffManager>();
-        buffs->gameManager = run;
+        buffs = Game::TempBuffManager::Instance();  // the run scene's
+        ASSERT_NE(buffs, nullptr);
         // A container of its own: the game's processes are shared assets that scrolls change.
         auto container = std::make_shared<Skill::PassiveSkillContainer>();
         for (const std::string& name : Skill::PassiveSkillName::GetAllName()) {

@@ -78,8 +78,8 @@ class UpgradeSkillTest : public CreatureTest::RunFixture {
 protected:
     void SetUp() override {
         RunFixture::SetUp();
-        buffs = &world.CreateObject("TempBuffManager").AddComponent<Game::TempBuffManager>();
-        buffs->gameManager = run;
+        buffs = Game::TempBuffManager::Instance();  // the run scene's
+        ASSERT_NE(buffs, nullptr);
     }
 
     /// An upgrade skill whose process adds CritRate 0.5 for buffTime seconds.

@@ -61,9 +61,11 @@ void RaiseRestartOnEach(std::vector<Engine::Ref<T>> members) {
 
 // --- creation and destruction --------------------------------------------------------------
 
-GameManager::GameManager(Engine::Preferences* preferences, Engine::Localization* localization)
+GameManager::GameManager(Engine::Preferences* preferences, Engine::Localization* localization,
+                         Main::PlayState* app)
     : preferences_(preferences),
       localization_(localization),
+      app_(app),
       formula_(std::make_unique<GameFormula>(*this)) {}
 GameManager::~GameManager() = default;
 
@@ -71,10 +73,10 @@ void GameManager::OnCreate() {
     InSceneSingleton<GameManager>::OnCreate();
     const int frameRate = preferences_ != nullptr ? preferences_->GetInt("FPS", kDefaultFrameRate)
                                                   : kDefaultFrameRate;
-    if (Main::PlayState::IsExist()) {
+    if (app_ != nullptr) {
         // The start-up takes the mode again; reading it here lets the run's managers that are
         // made with the scene ask for it before the first frame.
-        if (const auto& pack = Main::PlayState::Instance()->GameStartPack()) {
+        if (const auto& pack = app_->GameStartPack()) {
             _curMode = pack->Mode();
         }
     }
@@ -128,10 +130,11 @@ Engine::Task<void> GameManager::StartInit() {
     bool failed = false;
     try {
         std::shared_ptr<Save::FileSavedData> record;
-        Main::PlayState* app = Main::PlayState::IsExist() ? Main::PlayState::Instance() : nullptr;
+        Main::PlayState* app = app_;
         Common::GameSave* save = nullptr;
-        if (app != nullptr && app->GameSaveManager() != nullptr) {
-            save = app->GameSaveManager()->SaveData();
+        appKeeper_ = app != nullptr ? app->GameSaveManager() : nullptr;
+        if (Common::GameSaveManager* keeper = appKeeper_.Get()) {
+            save = keeper->SaveData();
         }
         if (app != nullptr && save == nullptr) {
             // A keeper without a record (the login never ran): play on a new record rather
@@ -156,6 +159,11 @@ Engine::Task<void> GameManager::StartInit() {
         failed = true;
     }
     FinishStartUp(failed);
+}
+
+const Common::GameSave* GameManager::AppSave() const {
+    const Common::GameSaveManager* keeper = appKeeper_.Get();
+    return keeper != nullptr ? keeper->SaveData() : nullptr;
 }
 
 void GameManager::FinishStartUp(bool failed) {
@@ -248,7 +256,7 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
             Engine::Log::Error("GameManager: no in-run record keeper; the run is not restored");
         }
     } else {
-        playerData_->InitScrollBook(m_ScrollManager.Get());
+        playerData_->InitScrollBook(AppSave(), m_ScrollManager.Get());
     }
 }
 

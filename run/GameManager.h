@@ -28,11 +28,15 @@ class TemplateRegistry;
 }  // namespace Engine
 namespace Quarn::Common {
 class GameSave;
+class GameSaveManager;
 class QuarnItem;
 }  // namespace Quarn::Common
 namespace Quarn::Save {
 class FileSavedData;
 }  // namespace Quarn::Save
+namespace Quarn::Main {
+class PlayState;
+}  // namespace Quarn::Main
 namespace Quarn::Creature::Hero {
 class HeroConfig;
 }  // namespace Quarn::Creature::Hero
@@ -144,6 +148,9 @@ public:
     const std::vector<BuffType>& BuffTypes() const { return m_BuffTypes; }
     /// The save the run was started from.
     Common::GameSave* SaveData() const { return m_saveData; }
+    /// The record of the app root's save keeper, as the start-up found the keeper (none
+    /// without one, or once it has gone; a run on a record of its own has none).
+    const Common::GameSave* AppSave() const;
     /// Whether "Victory" or "GameOver" has ended the run being played (until a restart).
     bool IsGameFinished() const { return m_gameFinished; }
 
@@ -201,11 +208,14 @@ public:
     /// sheet has any of them.
     static std::vector<BuffType> InitBuffType(const PlayerData& data);
 
-    /// The app's preferences store (the chosen frame rate) and localization (awaited before the
-    /// start-up) come from the run scene's builder; without them the run plays at the default
-    /// rate and waits for no texts.
+    /// The app's preferences store (the chosen frame rate), localization (awaited before the
+    /// start-up) and app root (the start pack's mode, the save keeper's record and the run
+    /// chosen for resuming) come from the run scene's builder; without them the run plays at
+    /// the default rate, waits for no texts and starts a Normal run on a record of its own.
+    /// The app root is read as the run manager is made and at its start-up only.
     explicit GameManager(Engine::Preferences* preferences = nullptr,
-                         Engine::Localization* localization = nullptr);
+                         Engine::Localization* localization = nullptr,
+                         Main::PlayState* app = nullptr);
     ~GameManager() override;
 
     void OnCreate() override;
@@ -229,6 +239,9 @@ private:
     Main::GameMode _curMode = Main::GameMode::Normal;
     Engine::Preferences* preferences_ = nullptr;
     Engine::Localization* localization_ = nullptr;
+    Main::PlayState* app_ = nullptr;
+    // The app root's save keeper, as the start-up found it (none without one).
+    Engine::Ref<Common::GameSaveManager> appKeeper_;
     std::unique_ptr<PlayerData> playerData_ = std::make_unique<PlayerData>();
     std::unique_ptr<PlayData> m_gameData = std::make_unique<PlayData>(*this);
     std::unique_ptr<GameFormula> formula_;

@@ -18,8 +18,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "framework/config/ResourcesManager.h"
-#include "framework/keeper/GameSaveManager.h"
-#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/EnhanceFlagConfig.h"
 #include "run/GameManager.h"
@@ -93,11 +91,8 @@ const Common::GameSave* ItemManager::Save() const {
     if (saveData != nullptr) {
         return saveData;
     }
-    if (!Main::PlayState::IsExist()) {
-        return nullptr;
-    }
-    const Common::GameSaveManager* keeper = Main::PlayState::Instance()->GameSaveManager();
-    return keeper != nullptr ? keeper->SaveData() : nullptr;
+    const GameManager* run = gameManager.Get();
+    return run != nullptr ? run->AppSave() : nullptr;
 }
 
 // --- buff tables ------------------------------------------------------------------------------

@@ -70,7 +70,7 @@ public:
     /// handed in by the run scene, and by the manager to every drop and chest it places.
     Engine::Ref<GameManager> gameManager;
     /// The flag table and the save whose flag levels reweight the buff tables (the loaded
-    /// configuration and the app root's save when not given).
+    /// configuration and the record of the run's app root when not given).
     const EnhanceFlagConfig* flagConfig = nullptr;
     const Common::GameSave* saveData = nullptr;
 

@@ -209,10 +209,11 @@ public:
     void InitEnhanceTalent(const Common::GameSave& save,
                            const std::vector<std::shared_ptr<const TalentConfig>>& talents);
 
-    /// Equips the scroll book's current preset (the older single preset when the index names
-    /// no preset, with a console error) by sending "GetScroll" with the scrolls the run's
-    /// catalogue (scrolls, the run's scroll manager) knows; nothing without an app root.
-    void InitScrollBook(const ScrollManager* scrolls);
+    /// Equips the scroll book's current preset of the app's save (the older single preset when
+    /// the index names no preset, with a console error) by sending "GetScroll" with the scrolls
+    /// the run's catalogue (scrolls, the run's scroll manager) knows; nothing without a save
+    /// (the run hands in its app root's record, none without one).
+    void InitScrollBook(const Common::GameSave* save, const ScrollManager* scrolls);
     /// The same from the given save, looking the scrolls up with the given scroll manager.
     void InitScrollBook(const Common::GameSave& save, const ScrollManager& scrolls);
     /// Grants a daily challenge's start scrolls of that level (modes Sub1 to Sub4 only) through
@@ -222,8 +223,9 @@ public:
     void InitChallengeBuff(
         Main::GameMode mode, int level, ScrollManager& scrolls,
         const std::map<std::string, std::vector<ChallengeData>, std::less<>>& table);
-    /// `InitScrollBook`, then `InitChallengeBuff`.
-    void LateInit(Main::GameMode mode, int level, ScrollManager* scrolls);
+    /// `InitScrollBook` from save, then `InitChallengeBuff`.
+    void LateInit(const Common::GameSave* save, Main::GameMode mode, int level,
+                  ScrollManager* scrolls);
     /// The localized name of an ability key, ": TODO: ", the key and a line break.
     static std::string GetMenuText(std::string_view key);
 

@@ -3,7 +3,6 @@
 
 #include "engine/core/Log.h"
 #include "framework/events/BusEvents.h"
-#include "framework/keeper/GameSaveManager.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/SubChallengeConfigs.h"
@@ -15,20 +14,7 @@
 
 namespace Quarn::Game {
 
-namespace {
-
-const Common::GameSave* AppSave() {
-    if (!Main::PlayState::IsExist()) {
-        return nullptr;
-    }
-    const Common::GameSaveManager* keeper = Main::PlayState::Instance()->GameSaveManager();
-    return keeper != nullptr ? keeper->SaveData() : nullptr;
-}
-
-}  // namespace
-
-void PlayerData::InitScrollBook(const ScrollManager* scrolls) {
-    const Common::GameSave* save = AppSave();
+void PlayerData::InitScrollBook(const Common::GameSave* save, const ScrollManager* scrolls) {
     if (save == nullptr) {
         return;
     }
@@ -103,8 +89,9 @@ void PlayerData::InitChallengeBuff(
     }
 }
 
-void PlayerData::LateInit(Main::GameMode mode, int level, ScrollManager* scrolls) {
-    InitScrollBook(scrolls);
+void PlayerData::LateInit(const Common::GameSave* save, Main::GameMode mode, int level,
+                          ScrollManager* scrolls) {
+    InitScrollBook(save, scrolls);
     InitChallengeBuff(mode, level, scrolls);
 }
 

@@ -85,6 +85,9 @@ void PlayApp(const RoadOptions& options, RoadResult& result) {
     HeadlessApp game;
     GameApp& app = game.app;
     Engine::HeadlessDriver& driver = game.driver;
+    if (options.appStarted) {
+        options.appStarted(app.Services());
+    }
     // The run's and the lobby's draws (chests, pets, gold enhancements) follow the seed, so a
     // road plays alike each time.
     Game::RunRandom::Seed(options.seed);

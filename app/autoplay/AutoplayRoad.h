@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/autoplay/ScriptedPlayer.h"
+#include "framework/playstate/AppServices.h"
 
 namespace Quarn::Autoplay {
 
@@ -33,6 +34,9 @@ struct RoadOptions {
     std::function<void()> beforeQuit;
     /// Told around the run's frames (none: nothing is told).
     RunFrameProbe runFrameProbe;
+    /// Told the app's services once it has started, before its first frame: the road's own
+    /// watchers take what they read of the app here (none: nothing is told).
+    std::function<void(const Main::AppServices&)> appStarted;
 };
 
 /// What the saved record holds of a run's results.

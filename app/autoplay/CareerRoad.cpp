@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "app/MainManager.h"
 #include "app/autoplay/CareerErrands.h"
 #include "app/autoplay/CareerRecord.h"
 #include "engine/services/Preferences.h"
@@ -41,6 +41,9 @@ void Say(const std::string& line) {
 // frame once the save is on disk.
 class RunWatch {
 public:
+    /// store: where the road puts the app's preferences store once the app has started.
+    explicit RunWatch(std::shared_ptr<Engine::Preferences*> store) : store_(std::move(store)) {}
+
     void operator()(ScriptedPlayer& player) {
         if (!sawPet_) {
             // One milestone a frame: a frame keeps one screenshot.
@@ -114,9 +117,7 @@ private:
         if (Engine::Preferences::CommitCount() == *recordSince_) {
             return;
         }
-        Engine::Preferences* store = Main::MainManager::IsExist()
-                                         ? Main::MainManager::Instance()->services.preferences
-                                         : nullptr;
+        Engine::Preferences* store = *store_;
         if (store == nullptr || !store->Flush()) {
             player.Fail("the run's new node did not reach the disk");
             return;
@@ -125,6 +126,7 @@ private:
         player.StopHere();
     }
 
+    std::shared_ptr<Engine::Preferences*> store_;
     bool sawPet_ = false;
     bool sawScroll_ = false;
     std::optional<std::uint64_t> recordSince_;
@@ -161,7 +163,12 @@ RoadResult Second(const RoadOptions& base, const std::function<void()>& atSavedN
     options.player.outcome = Outcome::Win;
     options.player.chapter = Main::GameMode::Hard;
     options.player.errands = SecondDayErrands();
-    options.player.watchRun = RunWatch();
+    // The watch flushes the app's own store, which exists only once PlayApp has started it.
+    auto store = std::make_shared<Engine::Preferences*>(nullptr);
+    options.appStarted = [store](const Main::AppServices& services) {
+        *store = services.preferences;
+    };
+    options.player.watchRun = RunWatch(store);
     bool waited = false;
     options.beforeQuit = [&waited, &result, &atSavedNode] {
         const auto& milestones = result.report.milestones;

@@ -111,21 +111,21 @@ void BuildUnlockPanel(SceneObject& root) {
         .onClick.Add(&panel, &Lobby::UnlockPanel::OnClickNext);
 }
 
-void BuildLangPanel(SceneObject& root, Engine::Preferences* preferences) {
+void BuildLangPanel(SceneObject& root, const Main::AppServices& services) {
     auto& panel = root.AddComponent<Lobby::LangPanel>();
-    panel.preferences = preferences;
+    panel.preferences = services.preferences;
+    panel.localization = services.localization;
     const glm::vec2 size{860.0f, 900.0f};
     SceneObject& frame = PanelFrame(root, size, QuarnLocalization::Get("Setting_Language"));
     CloseButton(frame, panel, &Lobby::LangPanel::ClosePanel);
     SceneObject& list = Box(frame, "Languages", {0.5f, 0.5f}, {700.0f, 680.0f}, {0.0f, -50.0f});
     auto& layout = list.AddComponent<Engine::VerticalLayoutGroup>();
     layout.spacing = 20.0f;
-    const Engine::Localization* localization = QuarnLocalization::Service();
-    if (localization == nullptr) {
+    if (services.localization == nullptr) {
         return;
     }
     Engine::Ref<Lobby::LangPanel> self = &panel;
-    for (const Engine::LocaleInfo& locale : localization->Locales()) {
+    for (const Engine::LocaleInfo& locale : services.localization->Locales()) {
         SceneObject& button = Ui::Child(list, "Lang_" + locale.code);
         Ui::Rect(button).SetSizeDelta({700.0f, 110.0f});
         Ui::Plate(button, kButtonColor);
@@ -259,9 +259,8 @@ void RegisterLobbyPanelTemplates(Engine::TemplateRegistry& templates,
                                  const Main::AppServices& services) {
     templates.Register("UIChooseModePanel", BuildChooseModePanel);
     templates.Register("UnlockPanel", BuildUnlockPanel);
-    templates.Register("LangPanel", [preferences = services.preferences](SceneObject& root) {
-        BuildLangPanel(root, preferences);
-    });
+    templates.Register("LangPanel",
+                       [services](SceneObject& root) { BuildLangPanel(root, services); });
     templates.Register("ReportPanel", BuildReportPanel);
     templates.Register("TransferPanel", BuildTransferPanel);
     templates.Register("LevelUpPanel", BuildLevelUpPanel);

@@ -12,7 +12,8 @@ namespace Quarn::Content {
 
 /// Registers "UIChooseModePanel", "UnlockPanel", "LangPanel", "ReportPanel", "TransferPanel"
 /// and "LevelUpPanel" (each replaced when registered again); the panels that keep something in
-/// the app's preferences store are given the store of services.
+/// the app's preferences store are given the store of services, the language panel also its
+/// localization (whose locales it lists and switches).
 void RegisterLobbyPanelTemplates(Engine::TemplateRegistry& templates,
                                  const Main::AppServices& services);
 

@@ -34,6 +34,7 @@
 #include "framework/clock/TimeManager.h"
 #include "framework/config/ResourcesManager.h"
 #include "framework/events/BusEvents.h"
+#include "framework/keeper/GameSaveManager.h"
 #include "framework/playstate/AppServices.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/GameMode.h"
@@ -173,10 +174,12 @@ void AddTutorialDebugControls(SceneObject& frame, float y) {
 }
 
 void BuildSettingPanel(SceneObject& root, const Main::AppServices& services,
-                       bool withDebugControls) {
+                       const Engine::Ref<Common::GameSaveManager>& keeper, bool withDebugControls) {
     auto& panel = root.AddComponent<UI::SettingPanel>();
     panel.preferences = services.preferences;
     panel.browser = services.browser;
+    panel.localization = services.localization;
+    panel.keeper = keeper;
     static Engine::Clipboard clipboard;
     panel.clipboard = &clipboard;
     SceneObject& frame = ClosableFrame(root, {960.0f, 1700.0f},
@@ -460,21 +463,24 @@ void AddLobbyRedDot(Engine::Scene& scene) {
 }
 
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
-                                const Main::AppServices& services, bool withDebugControls) {
+                                const Main::AppServices& services, Common::GameSaveManager* keeper,
+                                bool withDebugControls) {
     templates.Register("RankPanel", [withDebugControls](SceneObject& root) {
         BuildRankPanel(root, withDebugControls);
     });
     templates.Register("RenamePanel", BuildRenamePanel);
-    templates.Register("SettingPanel", [services, withDebugControls](SceneObject& root) {
-        BuildSettingPanel(root, services, withDebugControls);
-    });
+    templates.Register(
+        "SettingPanel",
+        [services, keeper = Engine::Ref<Common::GameSaveManager>(keeper), withDebugControls](
+            SceneObject& root) { BuildSettingPanel(root, services, keeper, withDebugControls); });
     templates.Register("MasteryPanel", BuildMasteryPanel);
     templates.Register("TutorialPanel", BuildTutorialPanel);
 }
 
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
-                                const Main::AppServices& services) {
-    RegisterPeripheryTemplates(templates, services, UI::SettingPanel::kDebugBuild);
+                                const Main::AppServices& services,
+                                Common::GameSaveManager* keeper) {
+    RegisterPeripheryTemplates(templates, services, keeper, UI::SettingPanel::kDebugBuild);
 }
 
 void AddPeripheryButtons(SceneObject& battleGrid, SceneObject& playerName) {

@@ -13,18 +13,23 @@ class TemplateRegistry;
 namespace Quarn::Main {
 struct AppServices;
 }
+namespace Quarn::Common {
+class GameSaveManager;
+}  // namespace Quarn::Common
 
 namespace Quarn::Content {
 
 /// Registers "RankPanel", "RenamePanel", "SettingPanel", "MasteryPanel" and "TutorialPanel"
-/// (each replaced when registered again). The settings panel is given the preferences store
-/// and the browser of services, and the delete-everything control only when withDebugControls
-/// is set (builds with debug controls).
+/// (each replaced when registered again). The settings panel is given the preferences store,
+/// the browser and the localization of services and the app root's save keeper (keeper; none
+/// without one), and the delete-everything control only when withDebugControls is set (builds
+/// with debug controls).
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
-                                const Main::AppServices& services, bool withDebugControls);
+                                const Main::AppServices& services, Common::GameSaveManager* keeper,
+                                bool withDebugControls);
 /// The same with the build's own choice of debug controls.
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
-                                const Main::AppServices& services);
+                                const Main::AppServices& services, Common::GameSaveManager* keeper);
 
 /// The battle page's buttons of the story and tower leaderboards, in the page's button grid,
 /// and the top bar's name made a rename button.

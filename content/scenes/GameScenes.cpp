@@ -1,6 +1,8 @@
 // GameScenes: builders of the start, login, lobby and run scenes.
 #include "content/scenes/GameScenes.h"
 
+#include <memory>
+
 #include "app/MainManager.h"
 #include "content/audio/AudioManagerObject.h"
 #include "content/audio/RunAmbience.h"
@@ -39,13 +41,19 @@ namespace Quarn::Content {
 void GameScenes::Register(Engine::SceneManager& scenes, const GameSceneSetup& setup) {
     // State machine files name the enemy behaviours; they must be known before any loads.
     Creature::Enemy::RegisterAnimStateBehaviours();
-    scenes.RegisterScene(Init, [setup](Engine::Scene& scene) { BuildInit(scene, setup); });
+    // The app root the start scene makes, handed on by the builders of the later scenes (it is
+    // kept across every load; null before the start scene or once it has gone).
+    auto root = std::make_shared<Engine::Ref<Main::MainManager>>();
+    scenes.RegisterScene(Init,
+                         [setup, root](Engine::Scene& scene) { *root = &BuildInit(scene, setup); });
     scenes.RegisterScene(Login, [setup](Engine::Scene& scene) { BuildLogin(scene, setup); });
-    scenes.RegisterScene(Lobby, [setup](Engine::Scene& scene) { BuildLobby(scene, setup); });
-    scenes.RegisterScene(Run, [setup](Engine::Scene& scene) { BuildRun(scene, setup); });
+    scenes.RegisterScene(
+        Lobby, [setup, root](Engine::Scene& scene) { BuildLobby(scene, setup, root->Get()); });
+    scenes.RegisterScene(
+        Run, [setup, root](Engine::Scene& scene) { BuildRun(scene, setup, root->Get()); });
 }
 
-void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
+Main::MainManager& GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
     Engine::SceneObject& root = scene.CreateObject("MainManager");
     auto& app = root.AddComponent<Main::MainManager>();
     app.services = setup.services;
@@ -84,18 +92,20 @@ void GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSetup& setup) {
     picker.AddComponent<Framework::DontDestroyOnLoadObject>();
     picker.AddComponent<Framework::Pebblewick>();
 #endif
+    return app;
 }
 
 void GameScenes::BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup) {
     BuildLoginScene(scene, setup.services);
 }
 
-void GameScenes::BuildLobby(Engine::Scene& scene, const GameSceneSetup& setup) {
-    BuildLobbyScene(scene, setup.services);
+void GameScenes::BuildLobby(Engine::Scene& scene, const GameSceneSetup& setup,
+                            Main::MainManager* root) {
+    BuildLobbyScene(scene, setup.services, root != nullptr ? root->GameSaveManager() : nullptr);
 }
 
-void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup) {
-    Game::GameManager& run = BuildRunManager(scene, setup);
+void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup, Main::PlayState* app) {
+    Game::GameManager& run = BuildRunManager(scene, setup, app);
     // Every part of the run is handed the run manager that owns it, here where it is made.
     const StageObjects stage =
         BuildStage(scene, setup.services.templates, setup.services.preferences);

@@ -8,6 +8,10 @@ namespace Engine {
 class Scene;
 class SceneManager;
 }  // namespace Engine
+namespace Quarn::Main {
+class MainManager;
+class PlayState;
+}  // namespace Quarn::Main
 
 namespace Quarn::Content {
 
@@ -28,14 +32,18 @@ public:
     /// The start scene: "MainManager" (with the save keeper beside it and the start-up
     /// background "InitBG" under it), "ResourcesManager", "DialogManager" (with the pop-up
     /// canvas under it), "AudioManager", "LoadingManager", "PanelManager", "DiscordNotifier"
-    /// and "AttributionManager" at its root.
-    static void BuildInit(Engine::Scene& scene, const GameSceneSetup& setup);
+    /// and "AttributionManager" at its root. The app root made, which Register hands to the
+    /// later scenes' builders.
+    static Main::MainManager& BuildInit(Engine::Scene& scene, const GameSceneSetup& setup);
     /// The login scene: its screen and the login manager that runs the steps.
     static void BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup);
-    /// The lobby scene: a placeholder screen with the player's name and currencies.
-    static void BuildLobby(Engine::Scene& scene, const GameSceneSetup& setup);
-    /// The run scene with its root manager.
-    static void BuildRun(Engine::Scene& scene, const GameSceneSetup& setup);
+    /// The lobby scene: a placeholder screen with the player's name and currencies; its panels
+    /// are handed the save keeper of the start scene's app root (root; none without one).
+    static void BuildLobby(Engine::Scene& scene, const GameSceneSetup& setup,
+                           Main::MainManager* root);
+    /// The run scene with its root manager, handed the start scene's app root (app; none
+    /// without one).
+    static void BuildRun(Engine::Scene& scene, const GameSceneSetup& setup, Main::PlayState* app);
 };
 
 }  // namespace Quarn::Content

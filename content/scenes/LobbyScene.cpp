@@ -381,7 +381,8 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
 
 }  // namespace
 
-void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services) {
+void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services,
+                     Common::GameSaveManager* keeper) {
     Engine::TemplateRegistry* templates = services.templates;
     if (templates != nullptr) {
         RegisterLobbyPanelTemplates(*templates, services);
@@ -389,7 +390,7 @@ void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services) {
         RegisterQuestTemplates(*templates);
         RegisterPetPanelTemplates(*templates, services);
         RegisterProgressionTemplates(*templates, services);
-        RegisterPeripheryTemplates(*templates, services);
+        RegisterPeripheryTemplates(*templates, services, keeper);
         RegisterShopTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");

@@ -37,10 +37,11 @@ T& AddManager(Engine::Scene& scene, Engine::SceneObject& parent, const char* nam
 
 }  // namespace
 
-Game::GameManager& BuildRunManager(Engine::Scene& scene, const GameSceneSetup& setup) {
+Game::GameManager& BuildRunManager(Engine::Scene& scene, const GameSceneSetup& setup,
+                                   Main::PlayState* app) {
     auto& run = scene.CreateObject("GameManager")
                     .AddComponent<Game::GameManager>(setup.services.preferences,
-                                                     setup.services.localization);
+                                                     setup.services.localization, app);
     run.m_heroConfig = HeroConfigAsset();
     run.m_buffCategoryConfig = LoadBuffCategoryConfig(scene.GetWorld());
     run.templates = setup.services.templates;

@@ -14,6 +14,9 @@ namespace Quarn::Game {
 class GameManager;
 class ItemManager;
 }  // namespace Quarn::Game
+namespace Quarn::Main {
+class PlayState;
+}  // namespace Quarn::Main
 
 namespace Quarn::Content {
 
@@ -25,8 +28,11 @@ struct RunManagerObjects {
 
 /// The run manager "GameManager" with the hero's and the bonus tables' configuration, the
 /// scene's templates (the pets' among them) and the nodes the hero, casts and enemies go under,
-/// the hero's at the spawn point.
-Game::GameManager& BuildRunManager(Engine::Scene& scene, const GameSceneSetup& setup);
+/// the hero's at the spawn point. The run manager is handed the app's store and localization
+/// and the app root (app: the start pack, the save keeper and the run chosen for resuming; none
+/// without one).
+Game::GameManager& BuildRunManager(Engine::Scene& scene, const GameSceneSetup& setup,
+                                   Main::PlayState* app);
 
 /// The run's managers, each handed run and held by it where it asks: those under "RunManagers",
 /// the panels (a bare panel controller without templates), the flags and characters, the speed

@@ -5,12 +5,10 @@
 #include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
 #include "framework/events/BusEvents.h"
-#include "framework/text/QuarnLocalization.h"
 
 namespace Quarn::Lobby {
 
 void LangPanel::OnSelectLang(const std::string& localeCode) {
-    Engine::Localization* localization = Localization::QuarnLocalization::Service();
     if (localization == nullptr) {
         Engine::Log::Error("LangPanel: no localization service");
         return;

@@ -6,8 +6,9 @@
 #include "framework/panels/UIPanel.h"
 
 namespace Engine {
+class Localization;
 class Preferences;
-}
+}  // namespace Engine
 
 namespace Quarn::Lobby {
 
@@ -19,6 +20,9 @@ public:
     /// The app's preferences store the choice is kept in, set by the panel's template (none: the
     /// choice lasts for this run only).
     Engine::Preferences* preferences = nullptr;
+    /// The app's localization whose locale is switched, set by the panel's template (none:
+    /// nothing switches, with a console error).
+    Engine::Localization* localization = nullptr;
 
     void OnSelectLang(const std::string& localeCode);
 };

@@ -20,7 +20,6 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/online/MainConfig.h"
 #include "framework/online/S3ConfigManager.h"
-#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/startup/LobbyStepStoreReview.h"
@@ -240,10 +239,8 @@ void SettingPanel::DeleteAllAndQuit() {
         Engine::Log::Error("SettingPanel: deleting the data is a debug control; refused");
         return;
     }
-    if (Main::PlayState::IsExist()) {
-        if (Common::GameSaveManager* keeper = Main::PlayState::Instance()->GameSaveManager()) {
-            keeper->ClearData();
-        }
+    if (Common::GameSaveManager* live = keeper.Get()) {
+        live->ClearData();
     }
     GetWorld().RequestQuit();
 }
@@ -291,7 +288,6 @@ std::string SettingPanel::LanguageName(const std::string& cultureName) {
 
 void SettingPanel::UpdateLang(Event::EventArgs&) {
     Engine::Text* label = m_langBtnText.Get();
-    const Engine::Localization* localization = QuarnLocalization::Service();
     if (label != nullptr && localization != nullptr) {
         label->SetText(LanguageName(localization->SelectedLocale()));
     }

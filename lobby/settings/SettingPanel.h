@@ -14,9 +14,13 @@
 namespace Engine {
 class Browser;
 class Clipboard;
+class Localization;
 class Preferences;
 class Text;
 }  // namespace Engine
+namespace Quarn::Common {
+class GameSaveManager;
+}  // namespace Quarn::Common
 namespace Quarn::Lobby {
 class LobbyStepStoreReview;
 }
@@ -55,6 +59,11 @@ public:
     /// links, set by the panel's template (none: nothing is stored, no link opens).
     Engine::Preferences* preferences = nullptr;
     Engine::Browser* browser = nullptr;
+    /// The app's localization whose locale the language control shows, and the app root's save
+    /// keeper the debug delete clears, set by the panel's template (none: no language shows,
+    /// no save is cleared).
+    Engine::Localization* localization = nullptr;
+    Engine::Ref<Common::GameSaveManager> keeper;
 
     SettingPanel();
     ~SettingPanel() override;

@@ -183,7 +183,10 @@ void PassiveSkillUIController::UpdateMultiSword(std::int32_t value) {
 void PassiveSkillUIController::OnCastActiveSkill(Skill::BaseSkill* skill) {
     if (ActiveSkillBtn* button = Find(skill)) {
         button->isCDReady = false;
-        button->curCD = skill->fullCoolDown();
+        // The cooldown the cast has just restarted, with the hero's cooldown multiplier: the
+        // configured length alone would leave a shortened cooldown's mask part-open from the
+        // cast on, and show the configured seconds until the first tick.
+        button->curCD = skill->GetFullCDTime();
         button->fullCD = button->curCD;
         button->UpdateUIAvailable();
     }

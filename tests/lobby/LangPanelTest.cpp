@@ -30,15 +30,20 @@ protected:
         decoyInPlace_ = std::make_unique<Network::AppPreferences::Override>(*decoy_);
         Main::AppServices services;
         services.preferences = &Preferences();
+        services.localization = localization_.get();
         Content::RegisterLobbyPanelTemplates(templates_, services);
-        Engine::SceneObject* object = templates_.Find("LangPanel")->Instantiate(World(), nullptr);
-        panel_ = object->GetComponent<Lobby::LangPanel>();
+        panel_ = &MakePanel();
         panel_->OpenPanel();
         World().Step(1.0f / 60.0f);
     }
     ~LangPanelTest() override { Localization::QuarnLocalization::SetService(nullptr); }
+    Lobby::LangPanel& MakePanel() {
+        Engine::SceneObject* object = templates_.Find("LangPanel")->Instantiate(World(), nullptr);
+        return *object->GetComponent<Lobby::LangPanel>();
+    }
     Lobby::LangPanel& Panel() { return *panel_; }
     Engine::Preferences& Decoy() { return *decoy_; }
+    Engine::Localization& Texts() { return *localization_; }
 
 private:
     Engine::TemplateRegistry templates_{World()};
@@ -64,6 +69,26 @@ TEST_F(LangPanelTest, AnUnknownCodeChangesNothing) {
     EXPECT_EQ(Localization::QuarnLocalization::Get("Lobby_Play"), "PLAY");
     EXPECT_EQ(CountOf("OnLangChanged"), 0);
     EXPECT_TRUE(Panel().IsOpen());
+}
+
+// The template hands the panel the app's localization: another one bound for the texts (a
+// decoy with a locale of its own) is neither listed nor switched.
+TEST_F(LangPanelTest, ItListsAndSwitchesTheLocalizationItsTemplateHandsIn) {
+    const auto folder = Folder() / "decoy-locale";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "de.json") << R"({"Default": {"Lobby_Play": "SPIELEN"}})";
+    Engine::Localization decoy(folder);
+    decoy.Initialize("de");
+    Localization::QuarnLocalization::SetService(&decoy);
+    Lobby::LangPanel& panel = MakePanel();
+    const Engine::SceneObject& root = panel.GetSceneObject();
+    EXPECT_NE(root.FindChild("Frame/Languages/Lang_fr"), nullptr);
+    EXPECT_EQ(root.FindChild("Frame/Languages/Lang_de"), nullptr);
+    panel.OnSelectLang("fr");
+    EXPECT_EQ(Texts().SelectedLocale(), "fr");
+    EXPECT_EQ(decoy.SelectedLocale(), "de");
+    EXPECT_EQ(CountOf("OnLangChanged"), 1);
+    Localization::QuarnLocalization::SetService(&Texts());
 }
 
 }  // namespace

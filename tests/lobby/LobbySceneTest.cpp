@@ -201,6 +201,7 @@ TEST_F(LobbySceneTest, SettingsButtonsOpenTheLanguageAndTransferPanelsThroughThe
         driver->RunUntil([this] { return Hub().m_LangPanel && Hub().m_LangPanel->IsOpen(); }, 60));
     // The lobby's builder hands the panel the app's store, where the start-up reads the choice.
     EXPECT_EQ(Hub().m_LangPanel->preferences, app->Services().preferences);
+    EXPECT_EQ(Hub().m_LangPanel->localization, app->Services().localization);
     Hub().m_LangPanel->ClosePanel();
     Press("Transfer");
     ASSERT_TRUE(driver->RunUntil(

@@ -43,6 +43,7 @@
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/save/GameSave.h"
 #include "framework/singletons/SingletonWorld.h"
+#include "framework/values/NumberFormat.h"
 #include "run/GameManager.h"
 #include "run/buffs/TempBuffEffectController.h"
 #include "run/buffs/TempBuffEffectTextDisplayer.h"
@@ -273,37 +274,50 @@ TEST_F(HudSceneTest, UnlockedUpgradeSkillsGetButtonsThatFollowTheirCooldowns) {
     EXPECT_EQ(button->skillName, "MultiSword");
     EXPECT_EQ(button->autoCastOutline->ActiveSelf(), config->IsAutoCast);
 
-    // A cast covers the button; the seconds count down in "0.0"; ready uncovers it.
+    // A cast covers the button; the seconds count down in "0.0"; ready uncovers it. The test's
+    // bare hero reads no sheet: it gains the skill as the sheet's unlock gives it, and the
+    // sheet's active-skill cooldown multiplier makes its 20 s a cooldown of 4 s.
     Game::BaseHero& hero = *Run().GameData().Hero();
-    std::unique_ptr<Skill::BaseSkill> skill = config->Create(hero);
-    hero.OnSetSkillCDTime.Invoke(skill.get(), 4.0f);
+    Skill::BaseSkill* skill = hero.AddActiveSkill(config);
+    ASSERT_NE(skill, nullptr);
+    Sheet().ActiveSkill_CoolDownMultiplier.SetValue(0.2f);
+    Bus::Send<Bus::UseActiveSkill>(std::string("MultiSword"));
+    ASSERT_NEAR(skill->GetFullCDTime(), 4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(button->fullCD, skill->GetFullCDTime()) << "the cooldown the cast restarted";
     EXPECT_FALSE(button->isCDReady);
     EXPECT_TRUE(button->mask->GetSceneObject().ActiveSelf());
     EXPECT_FALSE(button->IsPressable());
-    hero.OnUpdateSkillCDTime.Invoke(skill.get(), 2.26f);
+    ASSERT_TRUE(driver->RunUntil([&] { return skill->GetCurCDTime() <= 2.27f; }, 120));
+    const float left = skill->GetCurCDTime();
+    EXPECT_EQ(button->cdLabel->GetText(), Framework::NumberFormat::Format(left, "0.0"));
     EXPECT_EQ(button->cdLabel->GetText(), "2.3");
-    EXPECT_FLOAT_EQ(button->mask->FillAmount(), 2.26f / 4.0f);
-    hero.OnUpdateSkillCDTime.Invoke(skill.get(), 0.0f);
+    EXPECT_FLOAT_EQ(button->mask->FillAmount(), left / skill->GetFullCDTime());
+    ASSERT_TRUE(driver->RunUntil([&] { return button->isCDReady; }, 200));
     EXPECT_EQ(button->cdLabel->GetText(), "");
-    hero.OnSkillCDTimeReady.Invoke(skill.get());
     EXPECT_FALSE(button->mask->GetSceneObject().ActiveSelf());
     EXPECT_EQ(button->IsPressable(), !config->IsAutoCast);
 
     // Kill counts: a target of 0 or an infinite one never divides by zero.
-    hero.OnSetSkillEnemyCount.Invoke(skill.get(), 4.0f);
-    hero.OnUpdateSkillEnemyCount.Invoke(skill.get(), 1);
+    hero.OnSetSkillEnemyCount.Invoke(skill, 4.0f);
+    hero.OnUpdateSkillEnemyCount.Invoke(skill, 1);
     EXPECT_FLOAT_EQ(button->killEnemyMask->FillAmount(), 0.75f);
-    hero.OnSetSkillEnemyCount.Invoke(skill.get(), 0.0f);
+    hero.OnSetSkillEnemyCount.Invoke(skill, 0.0f);
     EXPECT_FLOAT_EQ(button->killEnemyMask->FillAmount(), 0.0f);
-    hero.OnSetSkillEnemyCount.Invoke(skill.get(), std::numeric_limits<float>::infinity());
-    hero.OnUpdateSkillEnemyCount.Invoke(skill.get(), 50);
+    hero.OnSetSkillEnemyCount.Invoke(skill, std::numeric_limits<float>::infinity());
+    hero.OnUpdateSkillEnemyCount.Invoke(skill, 50);
     EXPECT_GT(button->killEnemyMask->FillAmount(), 0.99f) << "an infinite target stays full";
 
     // Another creature's skill changes no button; a press asks the hero to cast.
     auto foreign = std::make_shared<Skill::SkillConfig>();
     foreign->skillName = "EnemyFan";
+    foreign->CoolDownList = {{Skill::SkillCDType::Time, 9.0f}};
     std::unique_ptr<Skill::BaseSkill> theirs = foreign->Create(hero);
-    hero.OnSetSkillCDTime.Invoke(theirs.get(), 9.0f);
+    int told = 0;
+    const Engine::EventToken telling = hero.OnSetSkillCDTime.Add(
+        [&told, &theirs](Skill::BaseSkill* cooling, float) { told += cooling == theirs.get(); });
+    theirs->SetCDTime(9.0f, 9.0f);
+    hero.OnSetSkillCDTime.Remove(telling);
+    ASSERT_EQ(told, 1) << "the hero is told of the other skill's cooldown";
     EXPECT_NE(button->fullCD, 9.0f);
     Heard cast;
     auto subscription =

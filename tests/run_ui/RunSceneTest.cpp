@@ -19,6 +19,8 @@
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/MonsterSpawnManager.h"
 #include "creatures/hero/BaseHero.h"
+#include "creatures/skills/BaseSkill.h"
+#include "creatures/skills/SkillConfig.h"
 #include "engine/assets/TemplateRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -43,6 +45,7 @@
 #include "run/GameManager.h"
 #include "run/exp/ExpManager.h"
 #include "run/stats/DamageStatistic.h"
+#include "run/weapons/BasicArrow.h"
 #include "run_ui/HealthChangeUI.h"
 #include "run_ui/SelectScrollItem.h"
 #include "run_ui/UIGameOverPanel.h"
@@ -66,6 +69,17 @@ class SceneTestHero : public Game::BaseHero {
 public:
     void Init(std::shared_ptr<const ::Quarn::Creature::CreatureConfig>, float, float) override {}
     void Reset() override {}
+    /// The normal attack whose arrows steal life at its whole rate, cooling for the whole test
+    /// so that the hero never casts it by itself.
+    void GainNormalAttack() {
+        auto config = std::make_shared<Skill::SkillConfig>();
+        config->skillName = "NormalAttack";
+        config->skillType = Skill::SkillType::NormalAttack;
+        config->lifestealMultiplier = 1.0f;
+        config->IsAutoCast = false;
+        skills_.push_back(config->Create(*this));
+        skills_.back()->SetCDTime(1.0e6f, 1.0e6f);
+    }
 };
 
 class RunSceneTest : public AppFixture {
@@ -141,6 +155,40 @@ protected:
         return *Panels().m_uiSelectWeaponPanel;
     }
 
+    /// One strike of a real arrow on a slime spawned ahead of the hero, its second-attack roll
+    /// made certain by the sheet, with the arrows' life steal at half: two strikes, each
+    /// stealing life through the run's formula. The heals the hero was told of, in order.
+    std::vector<std::int64_t> StealLifeByArrow() {
+        auto& hero = static_cast<SceneTestHero&>(*Run().GameData().Hero());
+        if (hero.GetSkill(Skill::SkillType::NormalAttack) == nullptr) {
+            hero.GainNormalAttack();
+        }
+        Game::BaseEnemy* enemy = nullptr;
+        const glm::vec3 ahead =
+            hero.GetSceneObject().GetTransform().Position() + glm::vec3(0, 0, 6);
+        Run().m_MonsterSpawnManager->CreateMonster(
+            Content::EnemyConfigAssets().slime, Run().m_EnemyRoot.Get(), ahead, "test",
+            Quarn::Enemy::EnemyType::NormalEnemy, 100.0f, 0.0f,
+            [&enemy](Game::BaseEnemy* made) { enemy = made; });
+        EXPECT_TRUE(driver->RunUntil([&] { return enemy != nullptr; }, 60));
+        std::vector<std::int64_t> heals;
+        if (enemy == nullptr) {
+            return heals;
+        }
+        Game::PlayerData& sheet = Run().m_PlayerData();
+        sheet.NormalAtk_LifeSteal.SetValue(0.5f);
+        sheet.NormalAtk_SecondAtkRate.SetValue(1.0f);
+        const Engine::EventToken told =
+            hero.OnLifeSteal.Add([&heals](std::int64_t heal) { heals.push_back(heal); });
+        auto& arrow = World().CreateObject("Arrow").AddComponent<Game::BasicArrow>();
+        arrow.gameManager = &Run();
+        arrow.OnProjectileHitEnemy(&arrow, enemy, 0);
+        hero.OnLifeSteal.Remove(told);
+        sheet.NormalAtk_LifeSteal.SetValue(0.0f);
+        sheet.NormalAtk_SecondAtkRate.SetValue(0.0f);
+        return heals;
+    }
+
     void Die() {
         Run().m_PlayerData().Health = 0;
         Run().GameData().Hero()->UpdateHealth(0);
@@ -159,7 +207,7 @@ protected:
 
 TEST_F(RunSceneLookTest, TheChoiceIsDrawnOverTheRunWithTheShadeOverTheWholeScreen) {
     PlayUntilStarted();
-    Run().GameData().Hero()->OnLifeSteal.Invoke(40);
+    ASSERT_FALSE(StealLifeByArrow().empty());
     driver->RunFrames(12);
     const auto running = Shoot("run_scene");
     if (!running) {
@@ -288,9 +336,10 @@ TEST_F(RunSceneTest, AWinShowsTheEndPanelAndRestartPlaysOn) {
 
 TEST_F(RunSceneTest, TheHerosLifeStealFloatsAsAHealAndStopsAtTheReset) {
     PlayUntilStarted();
-    Game::BaseHero& hero = *Run().GameData().Hero();
-    hero.OnLifeSteal.Invoke(25);
-    hero.OnLifeSteal.Invoke(15);
+    const std::vector<std::int64_t> heals = StealLifeByArrow();
+    ASSERT_EQ(heals.size(), 2u) << "the arrow struck twice";
+    ASSERT_GT(heals[0], 0);
+    ASSERT_GT(heals[1], 0);
     Settle();
     Engine::SceneObject* numbers = nullptr;
     for (Engine::SceneObject* object : World().GetSceneManager().ActiveScene().RootObjects()) {
@@ -305,10 +354,11 @@ TEST_F(RunSceneTest, TheHerosLifeStealFloatsAsAHealAndStopsAtTheReset) {
             shown.push_back(label->GetText());
         }
     }
-    EXPECT_EQ(shown, std::vector<std::string>{"+40"}) << "summed like other heals";
+    EXPECT_EQ(shown, std::vector<std::string>{"+" + std::to_string(heals[0] + heals[1])})
+        << "summed like other heals";
 
     Panels().OnReset(Run());
-    hero.OnLifeSteal.Invoke(30);
+    EXPECT_FALSE(StealLifeByArrow().empty()) << "the hero still steals life";
     Settle();
     EXPECT_EQ(numbers->ChildCount(), 1u) << "no number after the reset";
 }

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "framework/playstate/PlayState.h"
 #include "run/GameManager.h"
 #include "run/PetConfig.h"
 #include "run/pets/PetManager.h"
@@ -19,7 +20,8 @@
 namespace Quarn::Testing {
 
 /// The run scene's managers built into scene (a scene builder may call it); the bonus tables
-/// and drop configuration come from the world's data folder.
+/// and drop configuration come from the world's data folder. The run manager is handed the app
+/// root the test made, where the game's builder hands the start scene's.
 inline Game::GameManager& BuildRunManagers(Engine::Scene& scene,
                                            Engine::TemplateRegistry* templates = nullptr,
                                            Engine::SceneObject* cameraRoot = nullptr) {
@@ -28,7 +30,8 @@ inline Game::GameManager& BuildRunManagers(Engine::Scene& scene,
     if (const auto* data = scene.GetWorld().Systems().Find<Engine::DataFolder>()) {
         setup.dataFolder = data->Root();
     }
-    Game::GameManager& run = Content::BuildRunManager(scene, setup);
+    Main::PlayState* app = Main::PlayState::IsExist() ? Main::PlayState::Instance() : nullptr;
+    Game::GameManager& run = Content::BuildRunManager(scene, setup, app);
     Content::BuildRunManagers(scene, run, setup, cameraRoot);
     return run;
 }

@@ -3,21 +3,25 @@
 // It also carries the device's advertising identifier under the version.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/services/Browser.h"
 #include "engine/services/Clipboard.h"
+#include "engine/services/Localization.h"
 #include "engine/services/Preferences.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/events/BusEvents.h"
 #include "framework/online/MainConfig.h"
 #include "framework/playstate/PlayState.h"
+#include "framework/text/QuarnLocalization.h"
 #include "lobby/MainPanelController.h"
 #include "lobby/settings/SettingPanel.h"
 #include "lobby/shop/UIResourcesBar.h"
 #include "tests/lobby/periphery/PeripheryFixture.h"
+#include "tests/support/DecoyPlayState.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -128,6 +132,28 @@ TEST_F(SettingPanelTest, TheDebugDeleteIsUnreachableWithoutDebugControls) {
     panel.DeleteAllAndQuit();
     EXPECT_FALSE(Prefs().HasKey("FPS")) << "every preference is gone";
     EXPECT_EQ(Common::GameSaveManager::CurrentSave(), nullptr);
+}
+
+// The panel's template hands it the app's localization and the app root's keeper: decoys in
+// the locators (texts in another locale, a play state without a keeper) change neither the
+// language it shows nor the save its debug delete clears.
+TEST_F(SettingPanelTest, ItShowsTheLocaleAndClearsTheKeeperItsTemplateHandsIn) {
+    Enter();
+    UI::SettingPanel& panel = Open();
+    std::filesystem::create_directories(root / "decoy-texts");
+    WriteFile("decoy-texts/de.json", R"({"Default": {"Common_OK": "Gut"}})");
+    Engine::Localization decoyTexts(root / "decoy-texts");
+    decoyTexts.Initialize("de");
+    Engine::Localization* appTexts = Localization::QuarnLocalization::Service();
+    Localization::QuarnLocalization::SetService(&decoyTexts);
+    Bus::Send<Bus::OnLangChanged>();
+    Localization::QuarnLocalization::SetService(appTexts);
+    EXPECT_EQ(panel.m_langBtnText->GetText(), "English");
+
+    DecoyPlayState decoy(*Main::PlayState::Instance());
+    UI::SettingPanel::debugControls = true;
+    panel.DeleteAllAndQuit();
+    EXPECT_EQ(Common::GameSaveManager::CurrentSave(), nullptr) << "the app's save is cleared";
 }
 
 }  // namespace

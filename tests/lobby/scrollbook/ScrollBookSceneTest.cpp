@@ -29,6 +29,7 @@
 #include "scrolls/UIScrollPreview.h"
 #include "scrolls/core/ScrollBookPresetEvents.h"
 #include "tests/lobby/draw/DrawsSceneFixture.h"
+#include "tests/support/RunScrolls.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -345,11 +346,7 @@ TEST_F(ScrollBookSceneTest, TheNextRunStartsWithThePresetsScrollAtItsBookLevel) 
     const Game::ScrollData* entry =
         Res::ResourcesManager::Instance()->ScrollContainer()->GetByName(kScroll);
     ASSERT_NE(entry, nullptr);
-    bool owned = false;
-    for (const auto& scroll : Game::ScrollManager::Instance()->ValidScrollList()) {
-        owned = owned || scroll.Scroll == entry->Config.get();
-    }
-    EXPECT_TRUE(owned) << "the run starts with the scroll of preset 2";
+    EXPECT_TRUE(HeroOwnsScroll(*entry)) << "the run starts with the scroll of preset 2";
     EXPECT_FLOAT_EQ(entry->Config->CurrentLevelValue(), entry->Config->ValueAtLevel(4));
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "preset"));
 

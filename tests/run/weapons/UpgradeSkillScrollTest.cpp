@@ -16,6 +16,7 @@
 #include "framework/tables/TableSource.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/weapons/BasicArrow.h"
+#include "run/weapons/FlySword.h"
 #include "scrolls/core/ScrollAssetReader.h"
 #include "scrolls/upgrade/ActiveSkillBonusScroll.h"
 #include "scrolls/upgrade/UpgradeSkillBooster.h"
@@ -108,6 +109,17 @@ void Hit(Game::IWeapon& weapon, Game::BaseEnemy& enemy, Game::DamageOrigin origi
     enemy.OnHealthValueChange.Invoke(&weapon, origin, -5, false, false);
 }
 
+// A big arrow of the hero's run striking the enemy, its crit made certain by the sheet's crit
+// chance for that one strike: the arrow's crit raises the big-arrow crit.
+void BigArrowCrit(Game::BaseHero& hero, Game::BaseEnemy& enemy) {
+    Game::PlayerData& sheet = hero.gameManager->m_PlayerData();
+    const float chance = sheet.CritRate.Value();
+    sheet.CritRate.SetValue(1.0f);
+    auto& arrow = RunWeapon<Game::BigArrow>(hero);
+    arrow.OnProjectileHitEnemy(&arrow, &enemy, 0);
+    sheet.CritRate.SetValue(chance);
+}
+
 struct BoosterCase {
     const char* className;
     const char* skillName;
@@ -152,7 +164,7 @@ TEST_P(BoosterCutTest, EachEventOrEachTenthHitCutsTheGainedSkillsRemainingCooldo
 INSTANTIATE_TEST_SUITE_P(Chains, BoosterCutTest,
                          ::testing::Values(BoosterCase{"BigArrowLv7", "BigArrow", -0.05f, 1,
                                                        [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                                           h.OnBigArrowCrit.Invoke(e, 9.0f);
+                                                           BigArrowCrit(h, *e);
                                                        }},
                                            BoosterCase{"BigFlySwordLv7", "BigFlySword", -0.1f, 1,
                                                        [](Game::BaseHero& h, Game::BaseEnemy* e) {
@@ -165,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Chains, BoosterCutTest,
                                                        }},
                                            BoosterCase{"MultiSwordLv7", "MultiSword", -0.1f, 10,
                                                        [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                                           h.OnSwordHitEnemy.Invoke(e, nullptr, 5,
-                                                                                    true, false);
+                                                           Hit(RunWeapon<Game::FlySword>(h), *e,
+                                                               Game::DamageOrigin::Sword);
                                                        }},
                                            BoosterCase{"ThunderArrowLv7", "ThunderArrow", -0.1f, 1,
                                                        [](Game::BaseHero& h, Game::BaseEnemy* e) {
@@ -183,7 +195,7 @@ TEST_F(UpgradeSkillScrollTest, ABoosterBeforeItsSkillIsGainedCutsNothingAndOther
     Game::BaseEnemy& enemy = SpawnEnemy(1000);
     auto big = Booster("BigArrowLv7");
     big->Trigger();
-    hero->OnBigArrowCrit.Invoke(&enemy, 1.0f);  // no "BigArrow" skill yet: nothing to cut
+    BigArrowCrit(*hero, enemy);  // no "BigArrow" skill yet: nothing to cut
     Skill::BaseSkill& skill = GainAndCast("BigArrow");
     hero->OnBigSwordCrit.Invoke(&enemy, 1.0f);  // the other chain's event
     EXPECT_NEAR(skill.GetCurCDTime(), kSkillCoolDown, 1e-4f);

@@ -1,0 +1,80 @@
+// A play state that is not the app root, put in the play-state locator while it lives: a class
+// that still reaches for the app's state there instead of taking what its builder handed it
+// finds the decoy's keeper and start pack.
+#pragma once
+
+#include "app/MainManager.h"
+#include "framework/playstate/PlayState.h"
+
+namespace Quarn::Testing {
+
+/// Everything the decoy is asked for comes from the real root (its services, tables, rewards and
+/// run start) except what a handed-in root is for: its save keeper is `keeper` (none unless a
+/// test sets one), and its start pack and the run chosen for resuming are its own (none). The
+/// locator is bound back to the app root when the decoy goes.
+class DecoyPlayState final : public Main::PlayState {
+public:
+    explicit DecoyPlayState(Main::PlayState& real) : real_(real) {
+        services = real.services;
+        CurMode = real.CurMode;
+        current_ = this;
+        Main::PlayState::Bind(
+            {[] { return current_ != nullptr; }, []() -> Main::PlayState* { return current_; }});
+    }
+    ~DecoyPlayState() override {
+        current_ = nullptr;
+        Main::PlayState::Bind({&Main::MainManager::IsExist,
+                               []() -> Main::PlayState* { return Main::MainManager::Instance(); }});
+    }
+    DecoyPlayState(const DecoyPlayState&) = delete;
+    DecoyPlayState& operator=(const DecoyPlayState&) = delete;
+
+    Common::GameSaveManager* keeper = nullptr;
+
+    Common::GameSaveManager* GameSaveManager() const override { return keeper; }
+    const std::map<std::string, std::vector<Game::GameEventSetting>, std::less<>>&
+    GameEventsSettings() const override {
+        return real_.GameEventsSettings();
+    }
+    const std::map<std::string, std::vector<Game::BaseAreaSetting>, std::less<>>& BaseAreaSettings()
+        const override {
+        return real_.BaseAreaSettings();
+    }
+    const std::map<Main::GameMode, std::vector<float>>& AreaDifficulty() const override {
+        return real_.AreaDifficulty();
+    }
+    const std::vector<Game::ScrollChanceData>& ScrollChanceData() const override {
+        return real_.ScrollChanceData();
+    }
+    const std::vector<std::int32_t>& IngameLevelRequireExp() const override {
+        return real_.IngameLevelRequireExp();
+    }
+    const std::map<std::string, QuarnQuest::Quest, std::less<>>& QuestList() const override {
+        return real_.QuestList();
+    }
+    const std::map<std::string, QuarnQuest::QuestReward, std::less<>>& QuestRewardList()
+        const override {
+        return real_.QuestRewardList();
+    }
+    const std::map<std::string, std::vector<Game::ChallengeData>, std::less<>>&
+    SubChallengeSetting() const override {
+        return real_.SubChallengeSetting();
+    }
+    std::string ServerConfigUrl() const override { return real_.ServerConfigUrl(); }
+    void PlayGame(Main::GameMode mode, int startLevel) override {
+        real_.PlayGame(mode, startLevel);
+    }
+    RewardList GetGameOverRewards(Main::GameMode mode, int lastLevel,
+                                  Framework::Decimal ratio) const override {
+        return real_.GetGameOverRewards(mode, lastLevel, ratio);
+    }
+    RewardList GetDailyChallengeReward(Main::GameMode mode, int level) const override {
+        return real_.GetDailyChallengeReward(mode, level);
+    }
+
+private:
+    static inline DecoyPlayState* current_ = nullptr;
+    Main::PlayState& real_;
+};
+
+}  // namespace Quarn::Testing

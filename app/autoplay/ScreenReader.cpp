@@ -35,23 +35,62 @@ void ScreenLook::Retake() {
     walked_ = false;
     buttonsRead_ = false;
     dialogsRead_ = false;
-    candidates_.clear();
-    texts_.clear();
+    // The candidates and texts stay for the next walk to judge (WalkHolds) and are not read
+    // before it.
     buttons_.clear();
     dialogs_.clear();
 }
 
+bool ScreenLook::WalkHolds() const {
+    if (walkedUi_ != ui_ || walkedCanvases_ != ui_->CanvasesRevision()) {
+        return false;
+    }
+    // The same canvases are registered, in the same order (an unregistered one may be gone):
+    // the same ones must be roots and each one's subtree unchanged.
+    std::size_t next = 0;
+    for (const Engine::Canvas* canvas : ui_->Canvases()) {
+        if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
+            if (next == walkedRoots_.size() || walkedRoots_[next].canvas != canvas ||
+                walkedRoots_[next].revision != canvas->GetSceneObject().SubtreeRevision()) {
+                return false;
+            }
+            ++next;
+        }
+    }
+    return next == walkedRoots_.size();
+}
+
 void ScreenLook::EnsureWalked() {
-    if (walked_ || ui_ == nullptr) {
+    if (walked_) {
         return;
     }
     walked_ = true;
-    // All that can show on screen or take a press lies under an active root canvas (nested
-    // canvases lie under a root one): no walk of the world's other objects.
-    for (const Engine::Canvas* canvas : ui_->Canvases()) {
-        if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
-            unlabelled_.clear();
-            Walk(canvas->GetSceneObject(), unlabelled_);
+    if (ui_ == nullptr) {
+        candidates_.clear();
+        texts_.clear();
+        walkedRoots_.clear();
+        walkedUi_ = nullptr;
+        return;
+    }
+    if (WalkHolds()) {
+        for (Candidate& candidate : candidates_) {
+            candidate.reach = Reach::Untested;
+            candidate.centre = glm::vec2(0.0f);
+        }
+    } else {
+        candidates_.clear();
+        texts_.clear();
+        walkedRoots_.clear();
+        walkedUi_ = ui_;
+        walkedCanvases_ = ui_->CanvasesRevision();
+        // All that can show on screen or take a press lies under an active root canvas
+        // (nested canvases lie under a root one): no walk of the world's other objects.
+        for (const Engine::Canvas* canvas : ui_->Canvases()) {
+            if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
+                unlabelled_.clear();
+                Walk(canvas->GetSceneObject(), unlabelled_);
+                walkedRoots_.push_back({canvas, canvas->GetSceneObject().SubtreeRevision()});
+            }
         }
     }
     static const std::string kNoLabel;

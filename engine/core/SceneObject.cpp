@@ -133,6 +133,9 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    if (parent_ != nullptr) {
+        parent_->TouchSubtree();  // a child switched: what keeps a subtree's parts looks again
+    }
     UpdateActivity();
 }
 
@@ -312,6 +315,9 @@ void SceneObject::SetSiblingIndex(int index) {
         return;
     }
     list.Move(*this, static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1)));
+    if (parent_ != nullptr) {
+        parent_->TouchSubtree();  // a child moved: what keeps a subtree's order looks again
+    }
 }
 
 void SceneObject::SetAsLastSibling() {

@@ -69,29 +69,59 @@ void ScreenLook::EnsureWalked() {
         candidates_.clear();
         texts_.clear();
         walkedRoots_.clear();
+        lastRoots_.clear();
         walkedUi_ = nullptr;
         return;
     }
-    if (WalkHolds()) {
-        for (Candidate& candidate : candidates_) {
-            candidate.reach = Reach::Untested;
-            candidate.centre = glm::vec2(0.0f);
-        }
-    } else {
+    if (!WalkHolds()) {
+        // While the same canvases are registered the last walk's canvases live, and a root
+        // whose subtree did not change gives its part of the last lists again: only the roots
+        // that changed are walked.
+        const bool partsHold = walkedUi_ == ui_ && walkedCanvases_ == ui_->CanvasesRevision();
+        std::swap(candidates_, lastCandidates_);
+        std::swap(texts_, lastTexts_);
+        std::swap(walkedRoots_, lastRoots_);
         candidates_.clear();
         texts_.clear();
         walkedRoots_.clear();
+        if (!partsHold) {
+            lastRoots_.clear();
+        }
         walkedUi_ = ui_;
         walkedCanvases_ = ui_->CanvasesRevision();
         // All that can show on screen or take a press lies under an active root canvas
         // (nested canvases lie under a root one): no walk of the world's other objects.
         for (const Engine::Canvas* canvas : ui_->Canvases()) {
-            if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
+            if (!canvas->IsRootCanvas() || !canvas->IsActiveAndEnabled()) {
+                continue;
+            }
+            WalkedRoot part{canvas, canvas->GetSceneObject().SubtreeRevision(), candidates_.size(),
+                            texts_.size()};
+            const auto last =
+                std::find_if(lastRoots_.begin(), lastRoots_.end(), [&part](const WalkedRoot& r) {
+                    return r.canvas == part.canvas && r.revision == part.revision;
+                });
+            if (last != lastRoots_.end()) {
+                candidates_.insert(
+                    candidates_.end(),
+                    lastCandidates_.begin() + static_cast<std::ptrdiff_t>(last->candidatesBegin),
+                    lastCandidates_.begin() + static_cast<std::ptrdiff_t>(last->candidatesEnd));
+                texts_.insert(texts_.end(),
+                              lastTexts_.begin() + static_cast<std::ptrdiff_t>(last->textsBegin),
+                              lastTexts_.begin() + static_cast<std::ptrdiff_t>(last->textsEnd));
+            } else {
                 unlabelled_.clear();
                 Walk(canvas->GetSceneObject(), unlabelled_);
-                walkedRoots_.push_back({canvas, canvas->GetSceneObject().SubtreeRevision()});
             }
+            part.candidatesEnd = candidates_.size();
+            part.textsEnd = texts_.size();
+            walkedRoots_.push_back(part);
         }
+    }
+    // Whether a press reaches a button is asked afresh on every look.
+    for (Candidate& candidate : candidates_) {
+        candidate.reach = Reach::Untested;
+        candidate.centre = glm::vec2(0.0f);
     }
     static const std::string kNoLabel;
     for (Candidate& candidate : candidates_) {

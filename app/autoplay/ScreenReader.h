@@ -99,10 +99,14 @@ private:
     Engine::UiSystem* ui_ = nullptr;
     bool walked_ = false;
     // What the last walk walked: the UI, its canvas list's revision and each root canvas with
-    // its object's subtree revision, in walking order.
+    // its object's subtree revision and its part of the lists, in walking order.
     struct WalkedRoot {
         const Engine::Canvas* canvas = nullptr;
         uint64_t revision = 0;
+        std::size_t candidatesBegin = 0;
+        std::size_t textsBegin = 0;
+        std::size_t candidatesEnd = 0;
+        std::size_t textsEnd = 0;
     };
     const Engine::UiSystem* walkedUi_ = nullptr;
     uint64_t walkedCanvases_ = 0;
@@ -113,6 +117,10 @@ private:
     std::vector<const Engine::Text*> texts_;
     // Buttons waiting for a label while the walk is below them.
     std::vector<std::size_t> unlabelled_;
+    // The walk before the last, whose storage the next walk takes.
+    std::vector<Candidate> lastCandidates_;
+    std::vector<const Engine::Text*> lastTexts_;
+    std::vector<WalkedRoot> lastRoots_;
     std::vector<SeenButton> buttons_;
     std::vector<SeenDialog> dialogs_;
 };

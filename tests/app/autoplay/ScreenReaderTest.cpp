@@ -234,10 +234,11 @@ TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
         AddButton(object, "Next", {-250.0f, 0.0f});
     });
     Engine::Button* made = nullptr;
+    Engine::SceneObject* madeObject = nullptr;
     driver->RunFrames(1);
 
     const std::vector<std::string> probes = {"PLAY",   "GO",   "Covered", "Locked", "First",
-                                             "Second", "Made", "Other",   "Next"};
+                                             "Second", "Made", "Other",   "Later",  "Next"};
     const auto describe = [&probes](ScreenLook& look) {
         std::string seen;
         for (const SeenButton& button : look.Buttons()) {
@@ -273,10 +274,17 @@ TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
         {"a button is made",
          [&] {
              made = &AddButton(canvasObject, "Made", {-250.0f, -700.0f});
+             madeObject = &made->GetSceneObject();
          }},
         {"its button component is removed", [&] { made->Destroy(); }},
-        {"its object is destroyed", [&] { made->GetSceneObject().Destroy(); }},
+        {"its object is destroyed", [&] { madeObject->Destroy(); }},
         {"the second canvas is enabled", [&] { other.SetEnabled(true); }},
+        {"a button of the first canvas is switched off",
+         [&] { twoLabels.GetSceneObject().SetActive(false); }},
+        {"a button is made on the second canvas",
+         [&] {
+             AddButton(otherObject, "Later", {-250.0f, 800.0f});
+         }},
         {"the second canvas moves under the first, ahead of its buttons",
          [&] {
              otherObject.SetParent(&canvasObject, false);

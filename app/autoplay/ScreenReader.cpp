@@ -35,24 +35,93 @@ void ScreenLook::Retake() {
     walked_ = false;
     buttonsRead_ = false;
     dialogsRead_ = false;
-    candidates_.clear();
-    texts_.clear();
+    // The candidates and texts stay for the next walk to judge (WalkHolds) and are not read
+    // before it.
     buttons_.clear();
     dialogs_.clear();
 }
 
+bool ScreenLook::WalkHolds() const {
+    if (walkedUi_ != ui_ || walkedCanvases_ != ui_->CanvasesRevision()) {
+        return false;
+    }
+    // The same canvases are registered, in the same order (an unregistered one may be gone):
+    // the same ones must be roots and each one's subtree unchanged.
+    std::size_t next = 0;
+    for (const Engine::Canvas* canvas : ui_->Canvases()) {
+        if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
+            if (next == walkedRoots_.size() || walkedRoots_[next].canvas != canvas ||
+                walkedRoots_[next].revision != canvas->GetSceneObject().SubtreeRevision()) {
+                return false;
+            }
+            ++next;
+        }
+    }
+    return next == walkedRoots_.size();
+}
+
 void ScreenLook::EnsureWalked() {
-    if (walked_ || ui_ == nullptr) {
+    if (walked_) {
         return;
     }
     walked_ = true;
-    // All that can show on screen or take a press lies under an active root canvas (nested
-    // canvases lie under a root one): no walk of the world's other objects.
-    for (const Engine::Canvas* canvas : ui_->Canvases()) {
-        if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
-            unlabelled_.clear();
-            Walk(canvas->GetSceneObject(), unlabelled_);
+    if (ui_ == nullptr) {
+        candidates_.clear();
+        texts_.clear();
+        walkedRoots_.clear();
+        lastRoots_.clear();
+        walkedUi_ = nullptr;
+        return;
+    }
+    if (!WalkHolds()) {
+        // While the same canvases are registered the last walk's canvases live, and a root
+        // whose subtree did not change gives its part of the last lists again: only the roots
+        // that changed are walked.
+        const bool partsHold = walkedUi_ == ui_ && walkedCanvases_ == ui_->CanvasesRevision();
+        std::swap(candidates_, lastCandidates_);
+        std::swap(texts_, lastTexts_);
+        std::swap(walkedRoots_, lastRoots_);
+        candidates_.clear();
+        texts_.clear();
+        walkedRoots_.clear();
+        if (!partsHold) {
+            lastRoots_.clear();
         }
+        walkedUi_ = ui_;
+        walkedCanvases_ = ui_->CanvasesRevision();
+        // All that can show on screen or take a press lies under an active root canvas
+        // (nested canvases lie under a root one): no walk of the world's other objects.
+        for (const Engine::Canvas* canvas : ui_->Canvases()) {
+            if (!canvas->IsRootCanvas() || !canvas->IsActiveAndEnabled()) {
+                continue;
+            }
+            WalkedRoot part{canvas, canvas->GetSceneObject().SubtreeRevision(), candidates_.size(),
+                            texts_.size()};
+            const auto last =
+                std::find_if(lastRoots_.begin(), lastRoots_.end(), [&part](const WalkedRoot& r) {
+                    return r.canvas == part.canvas && r.revision == part.revision;
+                });
+            if (last != lastRoots_.end()) {
+                candidates_.insert(
+                    candidates_.end(),
+                    lastCandidates_.begin() + static_cast<std::ptrdiff_t>(last->candidatesBegin),
+                    lastCandidates_.begin() + static_cast<std::ptrdiff_t>(last->candidatesEnd));
+                texts_.insert(texts_.end(),
+                              lastTexts_.begin() + static_cast<std::ptrdiff_t>(last->textsBegin),
+                              lastTexts_.begin() + static_cast<std::ptrdiff_t>(last->textsEnd));
+            } else {
+                unlabelled_.clear();
+                Walk(canvas->GetSceneObject(), unlabelled_);
+            }
+            part.candidatesEnd = candidates_.size();
+            part.textsEnd = texts_.size();
+            walkedRoots_.push_back(part);
+        }
+    }
+    // Whether a press reaches a button is asked afresh on every look.
+    for (Candidate& candidate : candidates_) {
+        candidate.reach = Reach::Untested;
+        candidate.centre = glm::vec2(0.0f);
     }
     static const std::string kNoLabel;
     for (Candidate& candidate : candidates_) {

@@ -1,6 +1,7 @@
 // ScreenReader: what a player sees of the UI: the pressable buttons, their labels and places.
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace Engine {
 class Button;
+class Canvas;
 class RectTransform;
 class SceneObject;
 class Text;
@@ -47,6 +49,12 @@ struct SeenDialog {
 /// button is looked for, once: the UI's hit test is what a look costs, and a screen where nothing
 /// wanted shows needs none. Read fresh each frame: the pointers live only for it (Retake starts
 /// a new look in the same lists, so a player glancing every few frames allocates nothing).
+/// A retaken look walks again only when the walk could find something else: a canvas enabled,
+/// disabled or destroyed, a root canvas nested or unnested, or anything under a root canvas
+/// made, destroyed, moved to another parent, switched on or off, or moved among its siblings,
+/// or a component added or removed there (each root's SubtreeRevision). Labels and texts are
+/// read from the texts on every look, and whether a button is interactable and uncovered is
+/// asked afresh, so a changed text or lock is seen without a walk.
 class ScreenLook {
 public:
     explicit ScreenLook(Engine::World& world);
@@ -81,6 +89,8 @@ private:
     };
 
     void EnsureWalked();
+    /// Whether the last walk would find the same buttons and texts now.
+    bool WalkHolds() const;
     void Walk(Engine::SceneObject& object, std::vector<std::size_t>& unlabelled);
     bool Reaches(Candidate& candidate);
     SeenButton Seen(const Candidate& candidate) const;
@@ -88,12 +98,29 @@ private:
     Engine::World& world_;
     Engine::UiSystem* ui_ = nullptr;
     bool walked_ = false;
+    // What the last walk walked: the UI, its canvas list's revision and each root canvas with
+    // its object's subtree revision and its part of the lists, in walking order.
+    struct WalkedRoot {
+        const Engine::Canvas* canvas = nullptr;
+        uint64_t revision = 0;
+        std::size_t candidatesBegin = 0;
+        std::size_t textsBegin = 0;
+        std::size_t candidatesEnd = 0;
+        std::size_t textsEnd = 0;
+    };
+    const Engine::UiSystem* walkedUi_ = nullptr;
+    uint64_t walkedCanvases_ = 0;
+    std::vector<WalkedRoot> walkedRoots_;
     bool buttonsRead_ = false;
     bool dialogsRead_ = false;
     std::vector<Candidate> candidates_;
     std::vector<const Engine::Text*> texts_;
     // Buttons waiting for a label while the walk is below them.
     std::vector<std::size_t> unlabelled_;
+    // The walk before the last, whose storage the next walk takes.
+    std::vector<Candidate> lastCandidates_;
+    std::vector<const Engine::Text*> lastTexts_;
+    std::vector<WalkedRoot> lastRoots_;
     std::vector<SeenButton> buttons_;
     std::vector<SeenDialog> dialogs_;
 };

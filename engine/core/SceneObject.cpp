@@ -133,6 +133,9 @@ void SceneObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    if (parent_ != nullptr) {
+        parent_->TouchSubtree();  // a child switched on or off
+    }
     UpdateActivity();
 }
 
@@ -261,6 +264,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     TellParentChanged();
 }
 
+// SubtreeRevision also counts a child switched on or off or moved among its siblings (SetActive,
+// SetSiblingIndex): the UI's readers keep lists of a canvas's active parts in sibling order.
 void SceneObject::TouchSubtree() {
     for (SceneObject* object = this; object != nullptr; object = object->parent_) {
         ++object->subtreeRevision_;
@@ -312,6 +317,9 @@ void SceneObject::SetSiblingIndex(int index) {
         return;
     }
     list.Move(*this, static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1)));
+    if (parent_ != nullptr) {
+        parent_->TouchSubtree();  // a child moved among its siblings
+    }
 }
 
 void SceneObject::SetAsLastSibling() {

@@ -115,8 +115,12 @@ RectTransform* Canvas::Rect() const {
 }
 
 void Canvas::FitToScreen(glm::ivec2 screenPixels) {
+    FitToScreen(screenPixels, renderMode == CanvasRenderMode::ScreenSpaceOverlay && IsRootCanvas());
+}
+
+void Canvas::FitToScreen(glm::ivec2 screenPixels, bool isRoot) {
     screen_ = screenPixels;
-    if (renderMode != CanvasRenderMode::ScreenSpaceOverlay || !IsRootCanvas()) {
+    if (renderMode != CanvasRenderMode::ScreenSpaceOverlay || !isRoot) {
         return;
     }
     const glm::vec2 screen(std::max(1, screenPixels.x), std::max(1, screenPixels.y));

@@ -60,6 +60,9 @@ public:
     RectTransform* Rect() const;
     /// Resizes a root screen-overlay canvas to a screen of this pixel size.
     void FitToScreen(glm::ivec2 screenPixels);
+    /// FitToScreen for a caller that has just asked IsRootCanvas (the question climbs the
+    /// canvas's ancestors).
+    void FitToScreen(glm::ivec2 screenPixels, bool isRoot);
     /// The screen size last fitted to.
     glm::ivec2 ScreenSize() const { return screen_; }
 

@@ -100,8 +100,13 @@ void Text::SetSpriteKeys(std::vector<std::string> keys) {
 
 const std::vector<RichTextRun>& Text::Runs() const {
     if (!runsValid_) {
-        runs_ = richText_ ? RichTextParser::Parse(text_, fontSize_, Color::White())
-                          : RichTextParser::Plain(text_, fontSize_, Color::White());
+        // Into the kept runs: a text that changes every few frames (a counter) allocates
+        // nothing to be read again.
+        if (richText_) {
+            RichTextParser::ParseInto(text_, fontSize_, Color::White(), runs_);
+        } else {
+            RichTextParser::PlainInto(text_, fontSize_, Color::White(), runs_);
+        }
         if (bold_) {
             for (RichTextRun& run : runs_) {
                 run.bold = true;

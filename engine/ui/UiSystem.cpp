@@ -163,12 +163,15 @@ SpriteLibrary* UiSystem::SpritesFor(const Component& component) {
 void UiSystem::Register(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
+        ++canvasesRevision_;
     }
     layoutAsked_ = true;
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
-    std::erase(canvases_, &canvas);
+    if (std::erase(canvases_, &canvas) > 0) {
+        ++canvasesRevision_;
+    }
     layoutAsked_ = true;
 }
 
@@ -207,24 +210,37 @@ void UiSystem::UpdateLayout() {
     laidOutMarks_ = RectTransform::LayoutMarks();
     laidOutGeneration_ = UiGeneration::Current();
     laidOutParenting_ = ParentingRevision::Current();
+    // Each canvas is asked once for the canvas above it (the question climbs its ancestors);
+    // the nested pass asks again only if the roots' rebuilds enabled, disabled, made or
+    // destroyed a canvas or UI component or moved an object to another parent.
+    const uint64_t canvasesBefore = canvasesRevision_;
+    layoutTops_.clear();
     for (Canvas* canvas : canvases_) {
-        if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) {
+        Canvas* top = canvas->IsActiveAndEnabled() ? canvas->TopCanvasAbove() : nullptr;
+        layoutTops_.push_back(top);
+        if (!canvas->IsActiveAndEnabled() || top != nullptr) {
             continue;
         }
-        canvas->FitToScreen(screen_);
+        canvas->FitToScreen(screen_, true);
         if (RectTransform* root = canvas->Rect()) {
             root->RebuildDirtyLayouts();
         }
     }
+    const bool topsHold = canvasesRevision_ == canvasesBefore &&
+                          layoutTops_.size() == canvases_.size() &&
+                          laidOutGeneration_ == UiGeneration::Current() &&
+                          laidOutParenting_ == ParentingRevision::Current();
     // Nested canvases share their root's screen and scale.
-    for (Canvas* canvas : canvases_) {
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* canvas = canvases_[i];
         if (!canvas->IsActiveAndEnabled()) {
             continue;
         }
-        if (Canvas* root = canvas->TopCanvasAbove(); root != nullptr && canvas->Rect() != nullptr) {
+        Canvas* root = topsHold ? layoutTops_[i] : canvas->TopCanvasAbove();
+        if (root != nullptr && canvas->Rect() != nullptr) {
             canvas->renderMode = root->renderMode;
             canvas->worldUnitsPerUnit = root->worldUnitsPerUnit;
-            canvas->FitToScreen(screen_);
+            canvas->FitToScreen(screen_, false);
             canvas->referenceResolution = root->referenceResolution;
         }
     }

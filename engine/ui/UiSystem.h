@@ -1,6 +1,7 @@
 // Engine::UiSystem: layout, pointer routing and drawing for every canvas of one world.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/mat3x3.hpp>
 #include <memory>
@@ -109,6 +110,9 @@ public:
     /// The enabled canvases, in the order they were enabled: everything drawn or hit lies under
     /// one of them.
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
+    /// Changes whenever a canvas registers or unregisters (is enabled, disabled or destroyed),
+    /// so that what keeps an answer drawn from the canvases can tell the list changed.
+    uint64_t CanvasesRevision() const { return canvasesRevision_; }
     /// Called by canvases.
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
@@ -156,6 +160,9 @@ private:
     const PerspectiveCamera* camera_ = nullptr;
     glm::ivec2 screen_{1080, 1920};
     std::vector<Canvas*> canvases_;
+    uint64_t canvasesRevision_ = 0;
+    // The canvas above each of canvases_ (nullptr for a root), as the last layout asked it.
+    std::vector<Canvas*> layoutTops_;
     std::vector<CanvasDraw> draws_;
     // Kept between frames so that a hit test or a gather allocates nothing once warm; a hit test
     // run from inside another (a raycast filter asking) takes lists of its own.

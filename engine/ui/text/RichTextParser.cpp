@@ -127,11 +127,27 @@ std::optional<Color> NamedColor(const std::string& name) {
     return std::nullopt;
 }
 
+// Puts run into the next slot of runs, keeping the slot's character storage: a text parsed
+// again after each change allocates nothing once its runs have grown.
+void Reuse(std::vector<RichTextRun>& runs, size_t& used, RichTextRun&& run) {
+    if (used == runs.size()) {
+        runs.push_back(std::move(run));
+    } else {
+        RichTextRun& slot = runs[used];
+        std::u32string kept = std::move(slot.text);
+        kept.assign(run.text);
+        slot = std::move(run);
+        slot.text = std::move(kept);
+    }
+    ++used;
+}
+
 class Parser {
 public:
-    Parser(float baseSize, const Color& baseColor) : baseSize_(baseSize), baseColor_(baseColor) {}
+    Parser(float baseSize, const Color& baseColor, std::vector<RichTextRun>& runs)
+        : baseSize_(baseSize), baseColor_(baseColor), runs_(runs) {}
 
-    std::vector<RichTextRun> Run(const std::u32string& text) {
+    void Run(const std::u32string& text) {
         size_t i = 0;
         while (i < text.size()) {
             if (text[i] == U'<') {
@@ -147,7 +163,7 @@ public:
             Append(text[i]);
             ++i;
         }
-        return std::move(runs_);
+        runs_.resize(used_);
     }
 
 private:
@@ -176,10 +192,10 @@ private:
 
     void Append(char32_t c) {
         RichTextRun style = Style();
-        if (runs_.empty() || runs_.back().isSprite || !SameStyle(runs_.back(), style)) {
-            runs_.push_back(std::move(style));
+        if (used_ == 0 || runs_[used_ - 1].isSprite || !SameStyle(runs_[used_ - 1], style)) {
+            Reuse(runs_, used_, std::move(style));
         }
-        runs_.back().text.push_back(c);
+        runs_[used_ - 1].text.push_back(c);
     }
 
     template <typename T>
@@ -308,7 +324,7 @@ private:
             if (run.spriteIndex < 0 && run.spriteName.empty()) {
                 return false;
             }
-            runs_.push_back(std::move(run));
+            Reuse(runs_, used_, std::move(run));
             return true;
         }
         return false;
@@ -316,7 +332,8 @@ private:
 
     float baseSize_;
     Color baseColor_;
-    std::vector<RichTextRun> runs_;
+    std::vector<RichTextRun>& runs_;  // the first used_ are this parse's
+    size_t used_ = 0;
     std::vector<Color> colors_;
     std::vector<float> sizes_;
     std::vector<float> lineHeights_;
@@ -329,6 +346,12 @@ private:
 
 std::u32string RichTextParser::DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8Into(text, out);
+    return out;
+}
+
+void RichTextParser::DecodeUtf8Into(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -374,7 +397,6 @@ std::u32string RichTextParser::DecodeUtf8(std::string_view text) {
         out.push_back(cp);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 std::string RichTextParser::EncodeUtf8(std::u32string_view text) {
@@ -406,21 +428,39 @@ void RichTextParser::AppendUtf8(std::u32string_view text, std::string& out) {
 
 std::vector<RichTextRun> RichTextParser::Parse(std::string_view text, float baseSize,
                                                const Color& baseColor) {
-    return Parser(baseSize, baseColor).Run(DecodeUtf8(text));
+    std::vector<RichTextRun> runs;
+    ParseInto(text, baseSize, baseColor, runs);
+    return runs;
+}
+
+void RichTextParser::ParseInto(std::string_view text, float baseSize, const Color& baseColor,
+                               std::vector<RichTextRun>& runs) {
+    // The decoded characters, kept per thread (a parse calls no other parse).
+    thread_local std::u32string decoded;
+    DecodeUtf8Into(text, decoded);
+    Parser(baseSize, baseColor, runs).Run(decoded);
 }
 
 std::vector<RichTextRun> RichTextParser::Plain(std::string_view text, float baseSize,
                                                const Color& baseColor) {
     std::vector<RichTextRun> runs;
+    PlainInto(text, baseSize, baseColor, runs);
+    return runs;
+}
+
+void RichTextParser::PlainInto(std::string_view text, float baseSize, const Color& baseColor,
+                               std::vector<RichTextRun>& runs) {
     if (text.empty()) {
-        return runs;
+        runs.clear();
+        return;
     }
     RichTextRun run;
-    run.text = DecodeUtf8(text);
     run.size = baseSize;
     run.color = baseColor;
-    runs.push_back(std::move(run));
-    return runs;
+    size_t used = 0;
+    Reuse(runs, used, std::move(run));
+    runs.resize(1);
+    DecodeUtf8Into(text, runs[0].text);
 }
 
 std::string RichTextParser::StripTags(std::string_view text) {

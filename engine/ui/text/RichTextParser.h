@@ -44,8 +44,16 @@ public:
     /// Splits text into one run without interpreting tags.
     static std::vector<RichTextRun> Plain(std::string_view text, float baseSize,
                                           const Color& baseColor);
+    /// Parse and Plain into runs, reusing its runs' storage: a text parsed again after each
+    /// change allocates nothing once warm (tags still allocate while they are read).
+    static void ParseInto(std::string_view text, float baseSize, const Color& baseColor,
+                          std::vector<RichTextRun>& runs);
+    static void PlainInto(std::string_view text, float baseSize, const Color& baseColor,
+                          std::vector<RichTextRun>& runs);
     /// Decodes UTF-8, replacing malformed sequences with U+FFFD.
     static std::u32string DecodeUtf8(std::string_view text);
+    /// DecodeUtf8 into out (replacing what it held, keeping its storage).
+    static void DecodeUtf8Into(std::string_view text, std::u32string& out);
     /// Encodes code points as UTF-8.
     static std::string EncodeUtf8(std::u32string_view text);
     /// Appends the UTF-8 of text to out (whose storage a caller keeps between texts).

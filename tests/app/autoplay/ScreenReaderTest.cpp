@@ -6,6 +6,10 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DisplayStack.h"
 #include "app/GameApp.h"
@@ -13,6 +17,8 @@
 #include "app/autoplay/SdlPointer.h"
 #include "content/ui/UiParts.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Color.h"
@@ -200,6 +206,105 @@ TEST_F(ScreenReaderTest, ARetakenLookSeesWhatChangedSinceItsLastLook) {
             ASSERT_TRUE(found.has_value()) << label;
             EXPECT_EQ(found->label, label);
         }
+    }
+}
+
+// A retaken look reuses its last walk while nothing it walked changed: after each kind of
+// change (each one alters what a fresh look sees) the retaken look equals one taken afresh.
+TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
+    Engine::SceneObject& canvasObject = *play->GetSceneObject().Parent();
+    Engine::SceneObject& cover = *canvasObject.FindChild("Cover");
+    // A panel switched off to move a button into, a button with two labels, and a second
+    // canvas, disabled, with a button of its own.
+    Engine::SceneObject& hidden = Ui::Child(canvasObject, "Hidden");
+    hidden.SetActive(false);
+    Engine::Button& twoLabels = AddButton(canvasObject, "First", {0.0f, 500.0f});
+    Engine::SceneObject& second = Ui::Child(twoLabels.GetSceneObject(), "Second");
+    Ui::Rect(second).StretchToParent();
+    Ui::Label(second, "Second", 40.0f, Engine::TextAnchor::MiddleCenter);
+    Engine::SceneObject& otherObject = world->CreateObject("Other canvas");
+    otherObject.AddComponent<Engine::RectTransform>();
+    auto& other = otherObject.AddComponent<Engine::Canvas>();
+    AddButton(otherObject, "Other", {250.0f, -700.0f});
+    other.SetEnabled(false);
+    world->GetSceneManager().RegisterScene("Next", [this](Engine::Scene& scene) {
+        Engine::SceneObject& object = scene.CreateObject("Canvas");
+        object.AddComponent<Engine::RectTransform>();
+        object.AddComponent<Engine::Canvas>();
+        AddButton(object, "Next", {-250.0f, 0.0f});
+    });
+    Engine::Button* made = nullptr;
+    Engine::SceneObject* madeObject = nullptr;
+    driver->RunFrames(1);
+
+    const std::vector<std::string> probes = {"PLAY",   "GO",   "Covered", "Locked", "First",
+                                             "Second", "Made", "Other",   "Later",  "Next"};
+    const auto describe = [&probes](ScreenLook& look) {
+        std::string seen;
+        for (const SeenButton& button : look.Buttons()) {
+            seen += button.label + " at " + std::to_string(button.centre.x) + "," +
+                    std::to_string(button.centre.y) + "; ";
+        }
+        for (const std::string& text : probes) {
+            if (look.ShowsText(text)) {
+                seen += "shows " + text + "; ";
+            }
+            if (const std::optional<SeenButton> found = look.FindByLabel(text)) {
+                seen += "finds " + found->label + "; ";
+            }
+        }
+        return seen + std::to_string(look.Dialogs().size()) + " dialogs";
+    };
+    ScreenLook kept(*world);
+    std::string before = describe(kept);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a label's text changes",
+         [&] {
+             play->GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>()->SetText("GO");
+         }},
+        {"a button locks", [&] { play->SetInteractable(false); }},
+        {"it unlocks", [&] { play->SetInteractable(true); }},
+        {"the cover is switched off", [&] { cover.SetActive(false); }},
+        {"a button's two labels change places", [&] { second.SetAsFirstSibling(); }},
+        {"its first label is switched off", [&] { second.SetActive(false); }},
+        {"a button moves into a panel switched off",
+         [&] { play->GetSceneObject().SetParent(&hidden, false); }},
+        {"the panel is switched on", [&] { hidden.SetActive(true); }},
+        {"two buttons change places", [&] { twoLabels.GetSceneObject().SetAsFirstSibling(); }},
+        {"a button is made",
+         [&] {
+             made = &AddButton(canvasObject, "Made", {-250.0f, -700.0f});
+             madeObject = &made->GetSceneObject();
+         }},
+        {"its button component is removed", [&] { made->Destroy(); }},
+        {"its object is destroyed", [&] { madeObject->Destroy(); }},
+        {"the second canvas is enabled", [&] { other.SetEnabled(true); }},
+        {"a button of the first canvas is switched off",
+         [&] { twoLabels.GetSceneObject().SetActive(false); }},
+        {"a button is made on the second canvas",
+         [&] {
+             AddButton(otherObject, "Later", {-250.0f, 800.0f});
+         }},
+        {"the second canvas moves under the first, ahead of its buttons",
+         [&] {
+             otherObject.SetParent(&canvasObject, false);
+             otherObject.SetAsFirstSibling();
+         }},
+        {"the scene changes", [&] { world->GetSceneManager().LoadScene("Next"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        driver->RunFrames(1);
+        ScreenLook fresh(*world);
+        const std::string now = describe(fresh);
+        EXPECT_NE(now, before) << "the change alters nothing a look sees";
+        kept.Retake();
+        EXPECT_EQ(describe(kept), now);
+        // Nothing changed since: the same again.
+        kept.Retake();
+        EXPECT_EQ(describe(kept), now);
+        before = now;
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/text/RichTextParser.h"
 
 namespace Engine {
@@ -109,6 +112,45 @@ TEST(RichTextParserTest, Utf8IsDecodedAndDamageReplaced) {
         << "overlong forms are refused";
     EXPECT_EQ(RichTextParser::EncodeUtf8(U"\u6C34x"), "\xe6\xb0\xb4x");
     EXPECT_EQ(RichTextParser::StripTags("<b>HP</b> <color=red>100</color>"), "HP 100");
+}
+
+// Every field of every run, to compare two parses whole.
+std::string Describe(const std::vector<RichTextRun>& runs) {
+    std::string out;
+    for (const RichTextRun& r : runs) {
+        out += "[" + TextOf(r) + (r.isSprite ? " sprite " + std::to_string(r.spriteIndex) : "") +
+               " " + r.spriteName + " " + std::to_string(r.color.r) + std::to_string(r.color.g) +
+               std::to_string(r.color.b) + std::to_string(r.color.a) + (r.hasColor ? " c" : "") +
+               " " + std::to_string(r.size) + (r.bold ? " b" : "") + " " +
+               std::to_string(r.lineHeightPercent) + " " +
+               (r.align ? std::to_string(static_cast<int>(*r.align)) : "-") + " " +
+               std::to_string(r.indent) + (r.indentIsPercent ? "%" : "") + "]";
+    }
+    return out;
+}
+
+// A text parsed again into its kept runs (from more runs to fewer, sprites to letters, tags to
+// none and back) ends with exactly the runs a parse from nothing makes.
+TEST(RichTextParserTest, ParsingIntoKeptRunsGivesWhatAFreshParseGives) {
+    const char* texts[] = {
+        "<color=#F00>a</color><b>b</b><size=40>c</size><sprite name=\"gold\">d",
+        "plain",
+        "<sprite=2><align=\"right\"><indent=5%>x<line-height=80%>y",
+        "",
+        "<b>HP</b> <color=red>100</color>",
+        "a\xff"
+        "b<br>c",
+        "<size=+4>up</size>",
+    };
+    std::vector<RichTextRun> parsed;
+    std::vector<RichTextRun> plain;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        RichTextParser::ParseInto(text, 20, kBase, parsed);
+        EXPECT_EQ(Describe(parsed), Describe(RichTextParser::Parse(text, 20, kBase)));
+        RichTextParser::PlainInto(text, 20, kBase, plain);
+        EXPECT_EQ(Describe(plain), Describe(RichTextParser::Plain(text, 20, kBase)));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/async/Cancellation.h"
 
-#include <algorithm>
+#include <new>
 #include <utility>
+
+#include "engine/core/BlockPool.h"
 
 namespace Engine {
 
@@ -46,17 +48,53 @@ void CancellationRegistration::Unregister() {
 }
 
 namespace detail {
+namespace {
 
-CancellationState::~CancellationState() {
-    Orphan(entries);
+CancellationEntry* NewEntry(std::function<void()> callback, CancellationState& state) {
+    void* block = BlockPool::Allocate(sizeof(CancellationEntry));
+    auto* entry = new (block) CancellationEntry{};
+    entry->callback = std::move(callback);
+    entry->state = &state;
+    return entry;
 }
 
-void CancellationState::Orphan(const std::vector<std::unique_ptr<CancellationEntry>>& list) {
-    for (const auto& entry : list) {
+void DeleteEntry(CancellationEntry* entry) noexcept {
+    entry->~CancellationEntry();
+    BlockPool::Free(entry, sizeof(CancellationEntry));
+}
+
+}  // namespace
+
+CancellationState::~CancellationState() {
+    Orphan(std::exchange(first, nullptr));
+    last = nullptr;
+}
+
+CancellationEntry& CancellationState::Add(std::function<void()> callback) {
+    CancellationEntry* entry = NewEntry(std::move(callback), *this);
+    entry->previous = last;
+    if (last != nullptr) {
+        last->next = entry;
+    } else {
+        first = entry;
+    }
+    last = entry;
+    return *entry;
+}
+
+void CancellationState::Orphan(CancellationEntry* first) {
+    for (CancellationEntry* entry = first; entry != nullptr; entry = entry->next) {
         if (entry->holder != nullptr) {
             entry->holder->entry_ = nullptr;
             entry->holder = nullptr;
         }
+    }
+    // The callbacks go one by one once no registration points at the entries: a destructor
+    // they run may register or unregister on any token, this one's included.
+    while (first != nullptr) {
+        CancellationEntry* entry = std::exchange(first, first->next);
+        const std::function<void()> doomed = std::move(entry->callback);
+        DeleteEntry(entry);
     }
 }
 
@@ -66,34 +104,15 @@ void CancellationState::Release(CancellationEntry& entry) {
     }
     entry.active = false;
     // What it captured goes once the list is consistent again: its destructor may register or
-    // unregister on this token.
+    // unregister on this token, or drop the last handle on it.
     const std::function<void()> doomed = std::move(entry.callback);
     entry.callback = nullptr;
     if (firing) {
-        ++removed;
-    } else if (entries.back().get() == &entry) {
-        // The common case, a wait that ends before the next one on its token begins: the last
-        // entry leaves without a walk over the others.
-        spare.push_back(std::move(entries.back()));
-        entries.pop_back();
-    } else if (++removed * 2 > entries.size()) {
-        Compact();
+        return;  // Cancel walks the list: it frees the entry when it is done
     }
-}
-
-void CancellationState::Compact() {
-    // Removed entries are kept for the next registrations: a wait in a loop registers and
-    // unregisters on the same token again and again.
-    size_t kept = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i]->active) {
-            spare.push_back(std::move(entries[i]));
-        } else if (kept++ != i) {
-            entries[kept - 1] = std::move(entries[i]);
-        }
-    }
-    entries.resize(kept);
-    removed = 0;
+    (entry.previous != nullptr ? entry.previous->next : first) = entry.next;
+    (entry.next != nullptr ? entry.next->previous : last) = entry.previous;
+    DeleteEntry(&entry);
 }
 
 }  // namespace detail
@@ -116,24 +135,12 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
         callback();
         return {};
     }
-    detail::CancellationState& state = *state_;
-    if (state.entries.size() == state.entries.capacity() && state.removed > 0) {
-        state.Compact();  // reclaim removed entries before paying for a bigger list
-    }
-    if (state.spare.empty()) {
-        state.entries.push_back(std::make_unique<detail::CancellationEntry>(
-            detail::CancellationEntry{std::move(callback), &state, nullptr, true}));
-    } else {
-        state.entries.push_back(std::move(state.spare.back()));
-        state.spare.pop_back();
-        detail::CancellationEntry& entry = *state.entries.back();
-        entry.callback = std::move(callback);
-        entry.active = true;
-    }
-    return CancellationRegistration(state.entries.back().get());
+    return CancellationRegistration(&state_->Add(std::move(callback)));
 }
 
-CancellationSource::CancellationSource() : state_(std::make_shared<detail::CancellationState>()) {}
+CancellationSource::CancellationSource()
+    : state_(std::allocate_shared<detail::CancellationState>(
+          BlockAllocator<detail::CancellationState>())) {}
 
 CancellationSource CancellationSource::Linked(std::initializer_list<CancellationToken> tokens) {
     CancellationSource source;
@@ -169,25 +176,21 @@ void CancellationSource::Cancel() {
     const auto keep = state_;
     detail::CancellationState& state = *keep;
     // From here on nothing is added to the list (a registration on a cancelled token runs at
-    // once) and nothing is erased from it, so a walk by index sees each entry once, in order;
-    // a callback that removes one not yet run only marks it.
+    // once) and nothing is unlinked from it, so the walk sees each entry once, in order; a
+    // callback that removes one not yet run only marks it.
     state.firing = true;
-    for (size_t i = 0; i < state.entries.size(); ++i) {
-        detail::CancellationEntry& entry = *state.entries[i];
-        if (entry.active) {
-            entry.active = false;
-            entry.callback();
+    for (detail::CancellationEntry* entry = state.first; entry != nullptr; entry = entry->next) {
+        if (entry->active) {
+            entry->active = false;
+            entry->callback();
         }
     }
     state.firing = false;
     // The callbacks go after the list is empty: one that unregisters from its destructor then
     // finds a consistent list.
-    std::vector<std::unique_ptr<detail::CancellationEntry>> fired = std::move(state.entries);
-    state.entries.clear();
-    state.removed = 0;
+    detail::CancellationEntry* fired = std::exchange(state.first, nullptr);
+    state.last = nullptr;
     detail::CancellationState::Orphan(fired);
-    fired.clear();
-    state.spare.clear();  // a cancelled token takes no more registrations
     state.links.clear();
 }
 

@@ -10,7 +10,7 @@ TaskOwner::~TaskOwner() {
 
 CancellationToken TaskOwner::OwnerToken() const {
     if (!source_) {
-        source_ = std::make_unique<CancellationSource>();
+        source_.emplace();
         if (cancelled_) {
             source_->Cancel();
         }

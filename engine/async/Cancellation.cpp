@@ -1,6 +1,6 @@
 #include "engine/async/Cancellation.h"
 
-#include <new>
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/BlockPool.h"
@@ -48,53 +48,17 @@ void CancellationRegistration::Unregister() {
 }
 
 namespace detail {
-namespace {
-
-CancellationEntry* NewEntry(std::function<void()> callback, CancellationState& state) {
-    void* block = BlockPool::Allocate(sizeof(CancellationEntry));
-    auto* entry = new (block) CancellationEntry{};
-    entry->callback = std::move(callback);
-    entry->state = &state;
-    return entry;
-}
-
-void DeleteEntry(CancellationEntry* entry) noexcept {
-    entry->~CancellationEntry();
-    BlockPool::Free(entry, sizeof(CancellationEntry));
-}
-
-}  // namespace
 
 CancellationState::~CancellationState() {
-    Orphan(std::exchange(first, nullptr));
-    last = nullptr;
+    Orphan(entries);
 }
 
-CancellationEntry& CancellationState::Add(std::function<void()> callback) {
-    CancellationEntry* entry = NewEntry(std::move(callback), *this);
-    entry->previous = last;
-    if (last != nullptr) {
-        last->next = entry;
-    } else {
-        first = entry;
-    }
-    last = entry;
-    return *entry;
-}
-
-void CancellationState::Orphan(CancellationEntry* first) {
-    for (CancellationEntry* entry = first; entry != nullptr; entry = entry->next) {
+void CancellationState::Orphan(const std::vector<std::unique_ptr<CancellationEntry>>& list) {
+    for (const auto& entry : list) {
         if (entry->holder != nullptr) {
             entry->holder->entry_ = nullptr;
             entry->holder = nullptr;
         }
-    }
-    // The callbacks go one by one once no registration points at the entries: a destructor
-    // they run may register or unregister on any token, this one's included.
-    while (first != nullptr) {
-        CancellationEntry* entry = std::exchange(first, first->next);
-        const std::function<void()> doomed = std::move(entry->callback);
-        DeleteEntry(entry);
     }
 }
 
@@ -104,15 +68,34 @@ void CancellationState::Release(CancellationEntry& entry) {
     }
     entry.active = false;
     // What it captured goes once the list is consistent again: its destructor may register or
-    // unregister on this token, or drop the last handle on it.
+    // unregister on this token.
     const std::function<void()> doomed = std::move(entry.callback);
     entry.callback = nullptr;
     if (firing) {
-        return;  // Cancel walks the list: it frees the entry when it is done
+        ++removed;
+    } else if (entries.back().get() == &entry) {
+        // The common case, a wait that ends before the next one on its token begins: the last
+        // entry leaves without a walk over the others.
+        spare.push_back(std::move(entries.back()));
+        entries.pop_back();
+    } else if (++removed * 2 > entries.size()) {
+        Compact();
     }
-    (entry.previous != nullptr ? entry.previous->next : first) = entry.next;
-    (entry.next != nullptr ? entry.next->previous : last) = entry.previous;
-    DeleteEntry(&entry);
+}
+
+void CancellationState::Compact() {
+    // Removed entries are kept for the next registrations: a wait in a loop registers and
+    // unregisters on the same token again and again.
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i]->active) {
+            spare.push_back(std::move(entries[i]));
+        } else if (kept++ != i) {
+            entries[kept - 1] = std::move(entries[i]);
+        }
+    }
+    entries.resize(kept);
+    removed = 0;
 }
 
 }  // namespace detail
@@ -135,12 +118,106 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
         callback();
         return {};
     }
-    return CancellationRegistration(&state_->Add(std::move(callback)));
+    detail::CancellationState& state = *state_;
+    if (state.entries.size() == state.entries.capacity() && state.removed > 0) {
+        state.Compact();  // reclaim removed entries before paying for a bigger list
+    }
+    if (state.spare.empty()) {
+        state.entries.push_back(std::make_unique<detail::CancellationEntry>(
+            detail::CancellationEntry{std::move(callback), &state, nullptr, true}));
+    } else {
+        state.entries.push_back(std::move(state.spare.back()));
+        state.spare.pop_back();
+        detail::CancellationEntry& entry = *state.entries.back();
+        entry.callback = std::move(callback);
+        entry.active = true;
+    }
+    return CancellationRegistration(state.entries.back().get());
 }
 
-CancellationSource::CancellationSource()
-    : state_(std::allocate_shared<detail::CancellationState>(
-          BlockAllocator<detail::CancellationState>())) {}
+namespace {
+
+// States let go by their last source and token, kept with their lists' room and a few spare
+// entries for the next source of the thread: an object's lifetime or a component's tasks take
+// a fresh source each time, which then costs no allocation.
+constexpr size_t kKeptStates = 256;
+constexpr size_t kKeptSpareEntries = 4;
+constexpr size_t kKeptListRoom = 64;  // a token that once held many callbacks gives its room back
+
+struct SpareStates {
+    std::vector<detail::CancellationState*> states;
+    SpareStates() = default;
+    SpareStates(const SpareStates&) = delete;
+    SpareStates& operator=(const SpareStates&) = delete;
+    ~SpareStates();
+};
+
+// Trivial, so it can still be read after the thread's spares are gone.
+constinit thread_local bool spareStatesGone = false;
+
+SpareStates& Spares() {
+    thread_local SpareStates spares;
+    return spares;
+}
+
+SpareStates::~SpareStates() {
+    spareStatesGone = true;
+    for (detail::CancellationState* state : states) {
+        delete state;
+    }
+}
+
+// What the state's destructor would do, leaving it as a new one: the registrations still
+// holding entries learn they are gone, the callbacks go one by one (after the list is
+// consistent), and so do the registrations on the tokens a linked source followed.
+void RecycleState(detail::CancellationState* state) noexcept {
+    if (spareStatesGone || Spares().states.size() >= kKeptStates) {
+        delete state;
+        return;
+    }
+    std::vector<std::unique_ptr<detail::CancellationEntry>> left = std::move(state->entries);
+    state->entries.clear();
+    detail::CancellationState::Orphan(left);
+    for (std::unique_ptr<detail::CancellationEntry>& entry : left) {
+        entry->callback = nullptr;
+        entry->active = false;
+        if (state->spare.size() < kKeptSpareEntries) {
+            state->spare.push_back(std::move(entry));
+        }
+    }
+    left.clear();
+    if (left.capacity() <= kKeptListRoom) {
+        state->entries.swap(left);  // the list's room stays with the state
+    }
+    if (state->spare.size() > kKeptSpareEntries) {
+        state->spare.resize(kKeptSpareEntries);
+    }
+    state->links.clear();
+    state->removed = 0;
+    state->firing = false;
+    state->cancelled.store(false, std::memory_order_release);
+    Spares().states.push_back(state);
+}
+
+struct StateRecycler {
+    void operator()(detail::CancellationState* state) const noexcept { RecycleState(state); }
+};
+
+std::shared_ptr<detail::CancellationState> NewState() {
+    detail::CancellationState* state = nullptr;
+    if (!spareStatesGone && !Spares().states.empty()) {
+        state = Spares().states.back();
+        Spares().states.pop_back();
+    } else {
+        state = new detail::CancellationState();
+    }
+    return std::shared_ptr<detail::CancellationState>(state, StateRecycler{},
+                                                      BlockAllocator<detail::CancellationState>());
+}
+
+}  // namespace
+
+CancellationSource::CancellationSource() : state_(NewState()) {}
 
 CancellationSource CancellationSource::Linked(std::initializer_list<CancellationToken> tokens) {
     CancellationSource source;
@@ -176,21 +253,35 @@ void CancellationSource::Cancel() {
     const auto keep = state_;
     detail::CancellationState& state = *keep;
     // From here on nothing is added to the list (a registration on a cancelled token runs at
-    // once) and nothing is unlinked from it, so the walk sees each entry once, in order; a
-    // callback that removes one not yet run only marks it.
+    // once) and nothing is erased from it, so a walk by index sees each entry once, in order;
+    // a callback that removes one not yet run only marks it.
     state.firing = true;
-    for (detail::CancellationEntry* entry = state.first; entry != nullptr; entry = entry->next) {
-        if (entry->active) {
-            entry->active = false;
-            entry->callback();
+    for (size_t i = 0; i < state.entries.size(); ++i) {
+        detail::CancellationEntry& entry = *state.entries[i];
+        if (entry.active) {
+            entry.active = false;
+            entry.callback();
         }
     }
     state.firing = false;
     // The callbacks go after the list is empty: one that unregisters from its destructor then
     // finds a consistent list.
-    detail::CancellationEntry* fired = std::exchange(state.first, nullptr);
-    state.last = nullptr;
+    std::vector<std::unique_ptr<detail::CancellationEntry>> fired = std::move(state.entries);
+    state.entries.clear();
+    state.removed = 0;
     detail::CancellationState::Orphan(fired);
+    // A cancelled token takes no more registrations, but the state is used again once its
+    // last handle goes: its entries wait there as spares, their callbacks let go in order.
+    for (std::unique_ptr<detail::CancellationEntry>& entry : fired) {
+        entry->callback = nullptr;
+    }
+    for (std::unique_ptr<detail::CancellationEntry>& entry : fired) {
+        if (state.spare.size() < kKeptSpareEntries) {
+            state.spare.push_back(std::move(entry));
+        }
+    }
+    fired.clear();
+    state.entries.swap(fired);  // still empty: nothing registers on a cancelled token
     state.links.clear();
 }
 

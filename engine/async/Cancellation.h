@@ -109,15 +109,12 @@ private:
 
 namespace detail {
 
-/// One registered callback, linked into its token's state in registration order. Entries come
-/// from the block pool: a wait that registers and unregisters allocates nothing once warm.
+/// One registered callback, owned by its token's state.
 struct CancellationEntry {
     std::function<void()> callback;
     CancellationState* state = nullptr;
     CancellationRegistration* holder = nullptr;  // null once unregistered
-    CancellationEntry* previous = nullptr;
-    CancellationEntry* next = nullptr;
-    bool active = true;  // false once removed or fired
+    bool active = true;                          // false once removed or fired
 };
 
 struct CancellationState {
@@ -127,18 +124,20 @@ struct CancellationState {
     /// Lets the registrations still holding entries know that they are gone.
     ~CancellationState();
 
-    /// Appends a live entry for the callback.
-    CancellationEntry& Add(std::function<void()> callback);
     /// Takes a removed entry off the list; its callback goes after the list is consistent.
     void Release(CancellationEntry& entry);
-    /// Tells the registrations holding the entries from first on that the entries are going
-    /// away, then frees them (their callbacks last, one by one).
-    static void Orphan(CancellationEntry* first);
+    /// Drops removed entries, keeping the order of the rest.
+    void Compact();
+    /// Tells the registrations holding these entries that the entries are going away.
+    static void Orphan(const std::vector<std::unique_ptr<CancellationEntry>>& list);
 
     std::atomic<bool> cancelled{false};
-    bool firing = false;  // Cancel walks the entries: none may be unlinked
-    CancellationEntry* first = nullptr;
-    CancellationEntry* last = nullptr;
+    bool firing = false;  // Cancel walks entries: nothing may be erased from it
+    // In registration order; removed entries stay until they are half of the list.
+    std::vector<std::unique_ptr<CancellationEntry>> entries;
+    size_t removed = 0;
+    // Removed entries, for reuse by the next registrations (none holds them).
+    std::vector<std::unique_ptr<CancellationEntry>> spare;
     // Registrations on the tokens a linked source follows; released with this state.
     std::vector<CancellationRegistration> links;
 };

@@ -13,7 +13,6 @@
 #include "engine/async/CancellableWait.h"
 #include "engine/async/Cancellation.h"
 #include "engine/async/TaskOwner.h"
-#include "engine/core/BlockPool.h"
 
 namespace Engine {
 
@@ -103,13 +102,6 @@ struct TaskPromiseBase {
     };
     StartAwaiter initial_suspend() noexcept { return {*this}; }
     void unhandled_exception() noexcept { exception = std::current_exception(); }
-
-    /// Frames come from the block pool: a coroutine started again and again (a lifetime, a
-    /// cast, a tick loop) reuses the frame an earlier one of its size left.
-    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept {
-        BlockPool::Free(frame, size);
-    }
 
     /// Every wait goes through the owner scope and, where it can take one, observes the
     /// owner's token (a token that never fires for an unowned task).

@@ -10,7 +10,7 @@ TaskOwner::~TaskOwner() {
 
 CancellationToken TaskOwner::OwnerToken() const {
     if (!source_) {
-        source_.emplace();
+        source_ = std::make_unique<CancellationSource>();
         if (cancelled_) {
             source_->Cancel();
         }

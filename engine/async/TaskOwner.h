@@ -1,7 +1,7 @@
 // Engine::TaskOwner: the base of objects whose tasks stop when they do (components).
 #pragma once
 
-#include <optional>
+#include <memory>
 
 #include "engine/async/Cancellation.h"
 
@@ -30,7 +30,7 @@ public:
     /// tasks end at their first wait) until ReopenOwnedTasks.
     CancellationToken OwnerToken() const;
     /// Whether a task has taken the token since the last reopen (so there may be one to stop).
-    bool MayOwnTasks() const { return source_.has_value(); }
+    bool MayOwnTasks() const { return source_ != nullptr; }
 
 protected:
     /// Cancels every owned task's wait (their resumption is queued with the scheduler: the
@@ -40,8 +40,7 @@ protected:
     void ReopenOwnedTasks();
 
 private:
-    // Made on first use: most components never start a task.
-    mutable std::optional<CancellationSource> source_;
+    mutable std::unique_ptr<CancellationSource> source_;
     bool cancelled_ = false;
 };
 

@@ -178,9 +178,13 @@ void TempBuffUIController::UpdateBuffUI() {
             source, buff->buffKey, *icon, FrameOf(source), buff->existTime,
             [this](TempBuffUIItem* done) { ClearBuffUI(done->CurSourceName(), ""); },
             buff->buffValue);
-        // This icon alone follows the modifier's clock from now on.
-        buff->OnRemainTimeUpdate.Clear();
-        buff->OnRemainTimeUpdate.Add(item, &TempBuffUIItem::OnBuffTimeUpdate);
+        // This icon alone follows the modifier's clock from now on (a refreshed modifier's
+        // icon already does: its handler stays).
+        auto& clock = buff->OnRemainTimeUpdate;
+        if (clock.Count() != 1 || !clock.Contains(item, &TempBuffUIItem::OnBuffTimeUpdate)) {
+            clock.Clear();
+            clock.Add(item, &TempBuffUIItem::OnBuffTimeUpdate);
+        }
     }
     toAddList.clear();
 }

@@ -64,118 +64,104 @@ TEST(BlockPoolTest, ABlockGivenBackIsTheNextOfItsSizeClassOnlyAndLargeOnesGoToTh
     EXPECT_EQ(BlockPool::SpareCount(), spares);
 }
 
-// An old registration's entry (and, where its token state went, the state) goes back to the
-// pool; a new registration on another token takes it; then whatever the old holder still does
-// must reach nothing of the new one's.
-struct RegistrationReuseCase {
+// A source's state goes back to its thread's spares once its last source and token go, and the
+// next source takes it: a registration, link or token of the old one must reach nothing of the
+// new one's, and the new one starts as new (not cancelled, no callbacks).
+struct StateReuseCase {
     std::string name;
-    // Lets the old registration's memory go: returns whether the old callback ran (once).
-    std::function<bool(std::optional<CancellationSource>& oldSource,
-                       std::optional<CancellationRegistration>& old)>
-        release;
-    // What the old holder does after the new registration took the memory.
-    std::function<void(std::optional<CancellationSource>& oldSource,
-                       std::optional<CancellationRegistration>& old)>
-        afterwards;
+    bool firedFirst;  // the old source was cancelled before it went
+    bool linked;      // the old source followed another token
+    // What the old registration's holder does once the new source took the state.
+    std::function<void(std::optional<CancellationRegistration>& old)> afterwards;
 
-    friend void PrintTo(const RegistrationReuseCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const StateReuseCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class RegistrationReuseTest : public ::testing::TestWithParam<RegistrationReuseCase> {};
+class StateReuseTest : public ::testing::TestWithParam<StateReuseCase> {};
 
-TEST_P(RegistrationReuseTest, ANewRegistrationInAnOldOnesMemoryHearsOnlyItsOwnToken) {
-    const RegistrationReuseCase& c = GetParam();
+TEST_P(StateReuseTest, ASourceInAGoneSourcesStateStartsAsNewAndHearsOnlyItsOwnCancel) {
+    const StateReuseCase& c = GetParam();
     int oldCalls = 0;
     int newCalls = 0;
-    std::optional<CancellationSource> oldSource(std::in_place);
-    std::optional<CancellationRegistration> old =
-        oldSource->Token().Register([&oldCalls] { ++oldCalls; });
-    const bool oldRan = c.release(oldSource, old);
-    EXPECT_EQ(oldCalls, oldRan ? 1 : 0);
+    CancellationSource followed;
+    std::optional<CancellationRegistration> old;
+    {
+        CancellationSource oldSource =
+            c.linked ? CancellationSource::Linked({followed.Token()}) : CancellationSource();
+        old = oldSource.Token().Register([&oldCalls] { ++oldCalls; });
+        if (c.firedFirst) {
+            oldSource.Cancel();
+        }
+    }
+    const int oldRan = c.firedFirst ? 1 : 0;
+    EXPECT_EQ(oldCalls, oldRan);
 
     CancellationSource newSource;
-    const std::size_t spares = BlockPool::SpareCount();
+    EXPECT_FALSE(newSource.IsCancelled());
+    EXPECT_FALSE(newSource.Token().IsCancelled());
     CancellationRegistration fresh = newSource.Token().Register([&newCalls] { ++newCalls; });
-    EXPECT_LT(BlockPool::SpareCount(), spares) << "the new registration took a spare block";
-
-    c.afterwards(oldSource, old);
     EXPECT_TRUE(fresh.Active());
-    EXPECT_EQ(newCalls, 0) << "nothing the old holder did reaches the new registration";
+    EXPECT_EQ(newCalls, 0) << "a new source's token reads cancelled";
+
+    c.afterwards(old);
+    followed.Cancel();  // what the old source followed fires: the new one follows nothing
+    EXPECT_EQ(newCalls, 0) << "something of the old source reached the new one";
+    EXPECT_FALSE(newSource.IsCancelled());
     newSource.Cancel();
     EXPECT_EQ(newCalls, 1);
-    EXPECT_EQ(oldCalls, oldRan ? 1 : 0) << "the old callback never runs again";
+    EXPECT_EQ(oldCalls, oldRan) << "the old callback never runs again";
 }
 
-RegistrationReuseCase Reuse(std::string name,
-                            std::function<bool(std::optional<CancellationSource>&,
-                                               std::optional<CancellationRegistration>&)>
-                                release,
-                            std::function<void(std::optional<CancellationSource>&,
-                                               std::optional<CancellationRegistration>&)>
-                                afterwards) {
-    return RegistrationReuseCase{std::move(name), std::move(release), std::move(afterwards)};
-}
-
-bool Unregistered(std::optional<CancellationSource>&,
-                  std::optional<CancellationRegistration>& old) {
-    old->Unregister();
-    return false;
-}
-bool Fired(std::optional<CancellationSource>& source, std::optional<CancellationRegistration>&) {
-    source->Cancel();
-    return true;
-}
-bool StateGone(std::optional<CancellationSource>& source,
-               std::optional<CancellationRegistration>&) {
-    source.reset();  // the last source and token: the state and its entries go
-    return false;
-}
-bool FiredThenGone(std::optional<CancellationSource>& source,
-                   std::optional<CancellationRegistration>&) {
-    source->Cancel();
-    source.reset();
-    return true;
-}
-
-void UnregistersAgain(std::optional<CancellationSource>&,
-                      std::optional<CancellationRegistration>& old) {
+void UnregistersAgain(std::optional<CancellationRegistration>& old) {
+    EXPECT_TRUE(old->Active()) << "a registration reads active until unregistered";
     old->Unregister();
 }
-void IsDestroyed(std::optional<CancellationSource>&, std::optional<CancellationRegistration>& old) {
+void IsDestroyed(std::optional<CancellationRegistration>& old) {
     old.reset();
 }
-void IsMovedAndUnregistered(std::optional<CancellationSource>&,
-                            std::optional<CancellationRegistration>& old) {
+void IsMovedAndUnregistered(std::optional<CancellationRegistration>& old) {
     CancellationRegistration moved = std::move(*old);
     moved.Unregister();
     old->Unregister();
 }
-void ItsSourceCancels(std::optional<CancellationSource>& source,
-                      std::optional<CancellationRegistration>& old) {
-    if (source) {
-        source->Cancel();
-    }
-    old->Unregister();
-}
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RegistrationReuseTest,
+    Cases, StateReuseTest,
     ::testing::Values(
-        Reuse("unregistered, then unregistered again", Unregistered, UnregistersAgain),
-        Reuse("unregistered, then destroyed", Unregistered, IsDestroyed),
-        Reuse("unregistered, then its source cancels", Unregistered, ItsSourceCancels),
-        Reuse("fired, then unregistered", Fired, UnregistersAgain),
-        Reuse("fired, then moved and unregistered", Fired, IsMovedAndUnregistered),
-        Reuse("fired, then destroyed", Fired, IsDestroyed),
-        Reuse("its state gone, then unregistered", StateGone, UnregistersAgain),
-        Reuse("its state gone, then moved", StateGone, IsMovedAndUnregistered),
-        Reuse("its state gone, then destroyed", StateGone, IsDestroyed),
-        Reuse("fired and its state gone, then unregistered", FiredThenGone, UnregistersAgain)),
-    [](const ::testing::TestParamInfo<RegistrationReuseCase>& info) {
-        return Named(info.param.name);
-    });
+        StateReuseCase{"gone, then unregistered", false, false, UnregistersAgain},
+        StateReuseCase{"gone, then destroyed", false, false, IsDestroyed},
+        StateReuseCase{"gone, then moved", false, false, IsMovedAndUnregistered},
+        StateReuseCase{"fired and gone, then unregistered", true, false, UnregistersAgain},
+        StateReuseCase{"fired and gone, then moved", true, false, IsMovedAndUnregistered},
+        StateReuseCase{"linked and gone, then unregistered", false, true, UnregistersAgain},
+        StateReuseCase{"linked, fired and gone, then destroyed", true, true, IsDestroyed}),
+    [](const ::testing::TestParamInfo<StateReuseCase>& info) { return Named(info.param.name); });
 
-TEST(RegistrationReuseTest, ARegistrationMadeWhileAnotherTokenFiresIsNotOneItLetGo) {
+TEST(StateReuseTest, ManySourcesComingAndGoingEachFireOnlyTheirOwnCallbacksInOrder) {
+    // Lifetimes begun and ended in waves, some cancelled, some let go, as pooled objects do.
+    std::vector<std::string> calls;
+    for (int wave = 0; wave < 20; ++wave) {
+        std::vector<CancellationSource> sources(5);
+        std::vector<CancellationRegistration> held;
+        for (int i = 0; i < 5; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                const std::string name =
+                    std::to_string(wave) + "." + std::to_string(i) + "." + std::to_string(k);
+                held.push_back(sources[static_cast<size_t>(i)].Token().Register(
+                    [&calls, name] { calls.push_back(name); }));
+            }
+        }
+        held[4].Unregister();  // source 1's second
+        calls.clear();
+        sources[1].Cancel();
+        sources[3].Cancel();
+        const std::string w = std::to_string(wave);
+        EXPECT_EQ(calls, (std::vector<std::string>{w + ".1.0", w + ".1.2", w + ".3.0", w + ".3.1",
+                                                   w + ".3.2"}));
+    }
+}
+
+TEST(StateReuseTest, ARegistrationMadeWhileAnotherTokenFiresIsNotOneItLetGo) {
     CancellationSource firing;
     CancellationSource other;
     std::vector<std::string> calls;
@@ -200,125 +186,11 @@ TEST(RegistrationReuseTest, ARegistrationMadeWhileAnotherTokenFiresIsNotOneItLet
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "made", "third"}));
 }
 
-// Where the coroutine that awaits it keeps its frame.
-struct FrameAddress {
-    void*& address;
-    bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<> handle) const noexcept {
-        address = handle.address();
-        return false;  // goes on at once
-    }
-    void await_resume() const noexcept {}
-};
-
 class RecycledTaskTest : public ::testing::Test {
 protected:
     World world;
     HeadlessDriver driver{world, 0.1f};
-    std::vector<std::string> journal;
 };
-
-Task<void> WaitForValue(std::vector<std::string>& journal, std::string name,
-                        TaskCompletionSource<int>& source, CancellationToken token, void*& frame) {
-    co_await FrameAddress{frame};
-    try {
-        const int value = co_await source.GetTask(token);
-        journal.push_back(name + " got " + std::to_string(value));
-    } catch (const OperationCancelled&) {
-        journal.push_back(name + " cancelled");
-    }
-}
-
-Task<void> WaitForDelay(std::vector<std::string>& journal, std::string name, float seconds,
-                        CancellationToken token, void*& frame) {
-    co_await FrameAddress{frame};
-    auto wait = Delay(seconds, TimeMode::Scaled, token);
-    if (co_await wait.Quietly()) {
-        journal.push_back(name + " waited");
-    } else {
-        journal.push_back(name + " cancelled");
-    }
-}
-
-// How the old task ends, so that its frame goes back to the pool.
-enum class OldEnd { Completed, TokenCancelled, OwnerDestroyed };
-
-struct FrameReuseCase {
-    std::string name;
-    OldEnd end;
-    bool delay;  // the old task waits on a delay (else on a completion source)
-    std::string oldLine;
-
-    friend void PrintTo(const FrameReuseCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class FrameReuseTest : public RecycledTaskTest,
-                       public ::testing::WithParamInterface<FrameReuseCase> {};
-
-TEST_P(FrameReuseTest, ANewTaskInAnOldTasksFrameResumesOnlyFromItsOwnWait) {
-    const FrameReuseCase& c = GetParam();
-    SceneObject& owner = world.CreateObject("owner");
-    CancellationSource oldSource;
-    const CancellationToken oldToken =
-        c.end == OldEnd::OwnerDestroyed ? owner.DestroyToken() : oldSource.Token();
-    TaskCompletionSource<int> oldValue;
-    void* oldFrame = nullptr;
-    if (c.delay) {
-        WaitForDelay(journal, "old", c.end == OldEnd::Completed ? 0.1f : 5.0f, oldToken, oldFrame);
-    } else {
-        WaitForValue(journal, "old", oldValue, oldToken, oldFrame);
-    }
-    switch (c.end) {
-        case OldEnd::Completed:
-            if (!c.delay) {
-                oldValue.SetResult(1);
-            }
-            break;
-        case OldEnd::TokenCancelled:
-            oldSource.Cancel();
-            break;
-        case OldEnd::OwnerDestroyed:
-            owner.Destroy();
-            break;
-    }
-    driver.RunFrames(2);
-    ASSERT_EQ(journal, std::vector<std::string>{c.oldLine});
-
-    TaskCompletionSource<int> newValue;
-    CancellationSource newSource;
-    void* newFrame = nullptr;
-    if (c.delay) {
-        WaitForDelay(journal, "new", 1.0f, newSource.Token(), newFrame);
-    } else {
-        WaitForValue(journal, "new", newValue, newSource.Token(), newFrame);
-    }
-    EXPECT_EQ(newFrame, oldFrame) << "the new task took the old one's frame";
-
-    // Everything that could have resumed the old task happens now.
-    oldValue.SetResult(2);
-    oldSource.Cancel();
-    driver.RunFrames(c.delay ? 5 : 60);
-    EXPECT_EQ(journal, std::vector<std::string>{c.oldLine});
-    if (c.delay) {
-        driver.RunFrames(6);
-        EXPECT_EQ(journal, (std::vector<std::string>{c.oldLine, "new waited"}));
-    } else {
-        newValue.SetResult(3);
-        EXPECT_EQ(journal, (std::vector<std::string>{c.oldLine, "new got 3"}));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FrameReuseTest,
-    ::testing::Values(
-        FrameReuseCase{"a value that came", OldEnd::Completed, false, "old got 1"},
-        FrameReuseCase{"a value wait cancelled", OldEnd::TokenCancelled, false, "old cancelled"},
-        FrameReuseCase{"a value wait whose owner went", OldEnd::OwnerDestroyed, false,
-                       "old cancelled"},
-        FrameReuseCase{"a delay that ran out", OldEnd::Completed, true, "old waited"},
-        FrameReuseCase{"a delay cancelled", OldEnd::TokenCancelled, true, "old cancelled"},
-        FrameReuseCase{"a delay whose owner went", OldEnd::OwnerDestroyed, true, "old cancelled"}),
-    [](const ::testing::TestParamInfo<FrameReuseCase>& info) { return Named(info.param.name); });
 
 // How an old sequence ends before a new one is made in its memory.
 enum class SequenceEnd { Killed, Completed, TargetDestroyed };

@@ -39,8 +39,8 @@ TEST(BlockPoolTest, ABlockGivenBackIsTheNextOfItsSizeClassOnlyAndLargeOnesGoToTh
     const Sizes table[] = {
         {1, BlockPool::kStep, true},
         {BlockPool::kStep, BlockPool::kStep + 1, false},
-        {100, 65, true},
-        {100, 64, false},
+        {100, 97, true},
+        {100, 96, false},
         {BlockPool::kLargest, 2017, true},
         {BlockPool::kLargest, BlockPool::kLargest - 32, false},
     };

@@ -83,11 +83,14 @@ Engine::Task<void> LifeChangeUIController::CollapseAfterInterval() {
         co_return;
     }
     auto pending = std::move(dmgCollapseDict);
+    dmgCollapseDict = std::move(shownCollapse_);
     dmgCollapseDict.clear();
     isChecking = false;
     for (const auto& [key, sum] : pending) {
         ShowText(key.first, key.second, false, sum);
     }
+    pending.clear();
+    shownCollapse_ = std::move(pending);
 }
 
 void LifeChangeUIController::OnDisable() {
@@ -97,11 +100,14 @@ void LifeChangeUIController::OnDisable() {
         return;
     }
     auto pending = std::move(dmgCollapseDict);
+    dmgCollapseDict = std::move(shownCollapse_);
     dmgCollapseDict.clear();
     isChecking = false;
     for (const auto& [key, sum] : pending) {
         ShowText(key.first, key.second, false, sum);
     }
+    pending.clear();
+    shownCollapse_ = std::move(pending);
 }
 
 glm::vec3 LifeChangeUIController::Origin() const {

@@ -72,6 +72,8 @@ private:
 
     bool isChecking = false;
     std::vector<std::pair<std::pair<Game::DamageOrigin, bool>, float>> dmgCollapseDict;
+    // The list a finished collapse showed, kept so the next one's sums reuse its room.
+    std::vector<std::pair<std::pair<Game::DamageOrigin, bool>, float>> shownCollapse_;
     // The end points' jitter: its own fixed seed, so a replay draws the same.
     Engine::Random jitter_{0x51F7u};
 };

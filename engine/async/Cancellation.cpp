@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
+
 namespace Engine {
 
 CancellationRegistration::CancellationRegistration(detail::CancellationEntry* entry) noexcept
@@ -133,7 +135,89 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
     return CancellationRegistration(state.entries.back().get());
 }
 
-CancellationSource::CancellationSource() : state_(std::make_shared<detail::CancellationState>()) {}
+namespace {
+
+// States let go by their last source and token, kept with their lists' room and a few spare
+// entries for the next source of the thread: an object's lifetime or a component's tasks take
+// a fresh source each time, which then costs no allocation.
+constexpr size_t kKeptStates = 256;
+constexpr size_t kKeptSpareEntries = 4;
+constexpr size_t kKeptListRoom = 64;  // a token that once held many callbacks gives its room back
+
+struct SpareStates {
+    std::vector<detail::CancellationState*> states;
+    SpareStates() = default;
+    SpareStates(const SpareStates&) = delete;
+    SpareStates& operator=(const SpareStates&) = delete;
+    ~SpareStates();
+};
+
+// Trivial, so it can still be read after the thread's spares are gone.
+constinit thread_local bool spareStatesGone = false;
+
+SpareStates& Spares() {
+    thread_local SpareStates spares;
+    return spares;
+}
+
+SpareStates::~SpareStates() {
+    spareStatesGone = true;
+    for (detail::CancellationState* state : states) {
+        delete state;
+    }
+}
+
+// What the state's destructor would do, leaving it as a new one: the registrations still
+// holding entries learn they are gone, the callbacks go one by one (after the list is
+// consistent), and so do the registrations on the tokens a linked source followed.
+void RecycleState(detail::CancellationState* state) noexcept {
+    if (spareStatesGone || Spares().states.size() >= kKeptStates) {
+        delete state;
+        return;
+    }
+    std::vector<std::unique_ptr<detail::CancellationEntry>> left = std::move(state->entries);
+    state->entries.clear();
+    detail::CancellationState::Orphan(left);
+    for (std::unique_ptr<detail::CancellationEntry>& entry : left) {
+        entry->callback = nullptr;
+        entry->active = false;
+        if (state->spare.size() < kKeptSpareEntries) {
+            state->spare.push_back(std::move(entry));
+        }
+    }
+    left.clear();
+    if (left.capacity() <= kKeptListRoom) {
+        state->entries.swap(left);  // the list's room stays with the state
+    }
+    if (state->spare.size() > kKeptSpareEntries) {
+        state->spare.resize(kKeptSpareEntries);
+    }
+    state->links.clear();
+    state->removed = 0;
+    state->firing = false;
+    state->cancelled.store(false, std::memory_order_release);
+    Spares().states.push_back(state);
+}
+
+struct StateRecycler {
+    void operator()(detail::CancellationState* state) const noexcept { RecycleState(state); }
+};
+
+std::shared_ptr<detail::CancellationState> NewState() {
+    detail::CancellationState* state = nullptr;
+    if (!spareStatesGone && !Spares().states.empty()) {
+        state = Spares().states.back();
+        Spares().states.pop_back();
+    } else {
+        state = new detail::CancellationState();
+    }
+    return std::shared_ptr<detail::CancellationState>(state, StateRecycler{},
+                                                      BlockAllocator<detail::CancellationState>());
+}
+
+}  // namespace
+
+CancellationSource::CancellationSource() : state_(NewState()) {}
 
 CancellationSource CancellationSource::Linked(std::initializer_list<CancellationToken> tokens) {
     CancellationSource source;
@@ -186,8 +270,18 @@ void CancellationSource::Cancel() {
     state.entries.clear();
     state.removed = 0;
     detail::CancellationState::Orphan(fired);
+    // A cancelled token takes no more registrations, but the state is used again once its
+    // last handle goes: its entries wait there as spares, their callbacks let go in order.
+    for (std::unique_ptr<detail::CancellationEntry>& entry : fired) {
+        entry->callback = nullptr;
+    }
+    for (std::unique_ptr<detail::CancellationEntry>& entry : fired) {
+        if (state.spare.size() < kKeptSpareEntries) {
+            state.spare.push_back(std::move(entry));
+        }
+    }
     fired.clear();
-    state.spare.clear();  // a cancelled token takes no more registrations
+    state.entries.swap(fired);  // still empty: nothing registers on a cancelled token
     state.links.clear();
 }
 

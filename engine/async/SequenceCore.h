@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/async/TweenCore.h"
+#include "engine/core/BlockPool.h"
 
 namespace Engine::detail {
 
@@ -28,7 +29,7 @@ public:
     /// Shifts every item by seconds.
     void Shift(float seconds);
 
-    std::vector<Item> items;
+    std::vector<Item, BlockAllocator<Item>> items;
     float lastStart = 0.0f;
 
 protected:

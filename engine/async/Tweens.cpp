@@ -6,6 +6,7 @@
 
 #include "engine/async/SequenceCore.h"
 #include "engine/async/TweenRunner.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -115,8 +116,8 @@ private:
                 (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * s3);
     }
 
-    std::vector<glm::vec3> points_;
-    std::vector<float> lengths_;
+    std::vector<glm::vec3, BlockAllocator<glm::vec3>> points_;
+    std::vector<float, BlockAllocator<float>> lengths_;
 };
 
 class PunchTween : public detail::TweenCore {
@@ -158,6 +159,12 @@ private:
     bool fired_ = false;
 };
 
+// Tweens come and go by the dozen (item flights, hit punches): their cores reuse pooled blocks.
+template <class Core>
+std::shared_ptr<Core> Pooled() {
+    return std::allocate_shared<Core>(BlockAllocator<Core>());
+}
+
 TweenRunner& RunnerFor(SceneObject* target) {
     if (target != nullptr) {
         return target->GetWorld().GetTweens();
@@ -180,7 +187,7 @@ Tween Start(std::shared_ptr<detail::TweenCore> core, float duration, SceneObject
 template <class V>
 Tween MakeValue(std::function<V()> getter, std::function<void(V)> setter, V to, float duration,
                 SceneObject* target) {
-    auto core = std::make_shared<ValueTween<V>>();
+    auto core = Pooled<ValueTween<V>>();
     core->getter = std::move(getter);
     core->setter = std::move(setter);
     core->to = to;
@@ -204,14 +211,14 @@ Tween MoveLocal(Transform& transform, glm::vec3 to, float duration) {
 }
 
 Tween Rotate(Transform& transform, glm::quat to, float duration) {
-    auto core = std::make_shared<RotationTween>();
+    auto core = Pooled<RotationTween>();
     core->transform = &transform;
     core->to = glm::normalize(to);
     return Start(core, duration, &transform.GetSceneObject());
 }
 
 Tween RotateLocalEuler(Transform& transform, glm::vec3 eulerDegrees, float duration) {
-    auto core = std::make_shared<RotationTween>();
+    auto core = Pooled<RotationTween>();
     core->transform = &transform;
     core->local = true;
     core->to = glm::quat(glm::radians(eulerDegrees));
@@ -230,7 +237,7 @@ Tween Scale(Transform& transform, float to, float duration) {
 }
 
 Tween Path(Transform& transform, std::vector<glm::vec3> points, float duration, PathMode mode) {
-    auto core = std::make_shared<PathTween>();
+    auto core = Pooled<PathTween>();
     core->transform = &transform;
     core->waypoints = std::move(points);
     core->mode = mode;
@@ -240,7 +247,7 @@ Tween Path(Transform& transform, std::vector<glm::vec3> points, float duration, 
 
 Tween PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrato,
                  float elasticity) {
-    auto core = std::make_shared<PunchTween>();
+    auto core = Pooled<PunchTween>();
     core->transform = &transform;
     core->punch = punch;
     core->vibrato = vibrato;
@@ -281,7 +288,7 @@ Tween Color(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> se
 
 Tween Value(float from, float to, float duration, std::function<void(float)> setter,
             SceneObject* target) {
-    auto core = std::make_shared<ValueTween<float>>();
+    auto core = Pooled<ValueTween<float>>();
     core->setter = std::move(setter);
     core->from = from;
     core->to = to;
@@ -290,7 +297,7 @@ Tween Value(float from, float to, float duration, std::function<void(float)> set
 }
 
 Tween DelayedCall(float delay, std::function<void()> callback, TimeMode mode, SceneObject* target) {
-    auto core = std::make_shared<CallTween>();
+    auto core = Pooled<CallTween>();
     core->callback = std::move(callback);
     core->ease = Ease::Linear;
     core->timeMode = mode;
@@ -298,7 +305,7 @@ Tween DelayedCall(float delay, std::function<void()> callback, TimeMode mode, Sc
 }
 
 Sequence NewSequence(SceneObject* target) {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = Pooled<detail::SequenceCore>();
     Tween started = Start(core, 0.0f, target);
     return Sequence(started.Core());
 }

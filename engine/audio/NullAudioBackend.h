@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/BlockPool.h"
 
 namespace Engine {
 
@@ -44,7 +45,11 @@ public:
 
 private:
     std::unordered_map<AudioClipHandle, float> clips_;
-    std::unordered_map<AudioVoiceHandle, VoiceState> voices_;
+    // A voice per shot or hit comes and goes many times a second: its node reuses pooled memory.
+    std::unordered_map<AudioVoiceHandle, VoiceState, std::hash<AudioVoiceHandle>,
+                       std::equal_to<AudioVoiceHandle>,
+                       BlockAllocator<std::pair<const AudioVoiceHandle, VoiceState>>>
+        voices_;
     AudioClipHandle nextClip_ = 1;
     AudioVoiceHandle nextVoice_ = 1;
     int started_ = 0;

@@ -101,7 +101,7 @@ std::string SpriteLibrary::PlaceholderLabel(std::string_view key) {
 }
 
 const Sprite& SpriteLibrary::Get(std::string_view key) {
-    auto it = sprites_.find(std::string(key));
+    auto it = sprites_.find(key);
     if (it != sprites_.end()) {
         return *it->second;
     }

@@ -1,7 +1,9 @@
 // Engine::SpriteLibrary: sprites by key from data/sprites, with drawn placeholders.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,7 +51,15 @@ private:
     std::filesystem::path folder_;
     std::string fontPath_;
     RenderBackend* backend_ = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
+    // Looked up by the caller's view as it is: a layout asks for an image's sprite on every
+    // measure, and most keys are longer than a string holds without allocating.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    std::unordered_map<std::string, std::unique_ptr<Sprite>, KeyHash, std::equal_to<>> sprites_;
 };
 
 }  // namespace Engine

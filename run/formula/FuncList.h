@@ -34,9 +34,7 @@ public:
             return;
         }
         Handler handler = Key(target, method);
-        handler.call = [target, method](Args... args) -> float {
-            return std::invoke(method, target, args...);
-        };
+        handler.call = &Call<Target, Method>;
         _handlers.push_back(std::move(handler));
         ++version_;
     }
@@ -69,9 +67,9 @@ public:
         float sum = 0.0f;
         const std::size_t version = version_;
         for (std::size_t i = 0; i < _handlers.size(); ++i) {
-            // Copy the call: a handler that changes the list must not destroy the one running.
-            const std::function<float(Args...)> call = _handlers[i].call;
-            sum += call(args...);
+            // Copied: a handler that changes the list must not pull its own entry from under it.
+            const Handler handler = _handlers[i];
+            sum += handler.call(handler.target, handler.method, args...);
             if (version != version_) {
                 throw Framework::InvalidOperationError(
                     "FuncList: the handler list was changed while it was summed");
@@ -85,11 +83,20 @@ public:
 
 private:
     using MethodKey = std::array<unsigned char, 16>;
+    // Plain values (a summed evaluation copies one without allocating): the method is kept
+    // in its bytes and called back through the function made for its type.
     struct Handler {
         const void* target = nullptr;
         MethodKey method{};
-        std::function<float(Args...)> call;
+        float (*call)(const void* target, const MethodKey& method, Args... args) = nullptr;
     };
+
+    template <class Target, class Method>
+    static float Call(const void* target, const MethodKey& key, Args... args) {
+        Method method;
+        std::memcpy(&method, key.data(), sizeof(Method));
+        return std::invoke(method, static_cast<Target*>(const_cast<void*>(target)), args...);
+    }
 
     template <class Target, class Method>
     static Handler Key(Target* target, Method method) {

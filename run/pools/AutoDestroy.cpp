@@ -8,11 +8,15 @@
 
 namespace Quarn::Game {
 
+void AutoDestroy::SetDestroyAction(std::function<void()> action) {
+    destroyAction_ =
+        action ? std::make_shared<const std::function<void()>>(std::move(action)) : nullptr;
+}
+
 void AutoDestroy::DestroyObj() {
     if (destroyAction_) {
-        // Copied first: the action may give the object back, and a pool may install a new one.
-        std::function<void()> action = destroyAction_;
-        action();
+        const std::shared_ptr<const std::function<void()>> action = destroyAction_;
+        (*action)();
         return;
     }
     GetSceneObject().Destroy();
@@ -39,7 +43,7 @@ void AutoDestroy::BeginLifetime() {
     if (lifetime_) {
         lifetime_->Cancel();
     }
-    lifetime_ = std::make_unique<Engine::CancellationSource>();
+    lifetime_.emplace();
     RunLifetime(this, destroyTime, ignoreTimeScale, lifetime_->Token());
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/async/Cancellation.h"
@@ -40,7 +41,7 @@ public:
     bool ignoreTimeScale = true;
 
     /// Replaces the destroy action (empty: ending destroys the object).
-    void SetDestroyAction(std::function<void()> action) { destroyAction_ = std::move(action); }
+    void SetDestroyAction(std::function<void()> action);
     /// Calls the destroy action when set, otherwise destroys the object.
     void DestroyObj();
 
@@ -55,8 +56,11 @@ private:
     static Engine::Task<void> RunLifetime(AutoDestroy* self, float seconds, bool realTime,
                                           Engine::CancellationToken token);
 
-    std::function<void()> destroyAction_;
-    std::unique_ptr<Engine::CancellationSource> lifetime_;
+    // Shared, so that a call holds the action it runs for no more than a count (the action may
+    // give the object back, and a pool may install a new one meanwhile).
+    std::shared_ptr<const std::function<void()>> destroyAction_;
+    // The pending lifetime's source; kept in place, as an object lives many lifetimes.
+    std::optional<Engine::CancellationSource> lifetime_;
 };
 
 /// An AutoDestroy effect whose particle systems restart from the beginning at each enabling,

@@ -119,7 +119,7 @@ void TempBuffUIController::OnLateUpdate() {
     UpdateBuffUI();
 }
 
-std::string TempBuffUIController::FrameOf(const std::string& source) {
+const std::string& TempBuffUIController::FrameOf(const std::string& source) {
     if (const auto cached = frameCache.find(source); cached != frameCache.end()) {
         return cached->second;
     }
@@ -139,8 +139,7 @@ std::string TempBuffUIController::FrameOf(const std::string& source) {
             }
         }
     }
-    frameCache[source] = frameSprite;
-    return frameSprite;
+    return frameCache[source] = std::move(frameSprite);
 }
 
 void TempBuffUIController::UpdateBuffUI() {
@@ -154,11 +153,14 @@ void TempBuffUIController::UpdateBuffUI() {
     }
     toRemoveList.clear();
     for (const auto& [source, buff] : toAddList) {
-        std::string icon;
+        // The icon is read from the cache in place: a sprite key is longer than a string keeps
+        // without allocating.
+        const std::string* icon = nullptr;
         if (const auto cached = iconCache.find(source); cached != iconCache.end()) {
-            icon = cached->second;
-        } else if (buffUISetting != nullptr && buffUISetting->TryGetTempBuffIcon(source, icon)) {
-            iconCache[source] = icon;
+            icon = &cached->second;
+        } else if (std::string found;
+                   buffUISetting != nullptr && buffUISetting->TryGetTempBuffIcon(source, found)) {
+            icon = &(iconCache[source] = std::move(found));
         } else {
             continue;
         }
@@ -173,12 +175,16 @@ void TempBuffUIController::UpdateBuffUI() {
         item->itemConfig = itemConfig;
         item->petConfig = petConfig;
         item->Setup(
-            source, buff->buffKey, icon, FrameOf(source), buff->existTime,
+            source, buff->buffKey, *icon, FrameOf(source), buff->existTime,
             [this](TempBuffUIItem* done) { ClearBuffUI(done->CurSourceName(), ""); },
             buff->buffValue);
-        // This icon alone follows the modifier's clock from now on.
-        buff->OnRemainTimeUpdate.Clear();
-        buff->OnRemainTimeUpdate.Add(item, &TempBuffUIItem::OnBuffTimeUpdate);
+        // This icon alone follows the modifier's clock from now on (a refreshed modifier's
+        // icon already does: its handler stays).
+        auto& clock = buff->OnRemainTimeUpdate;
+        if (clock.Count() != 1 || !clock.Contains(item, &TempBuffUIItem::OnBuffTimeUpdate)) {
+            clock.Clear();
+            clock.Add(item, &TempBuffUIItem::OnBuffTimeUpdate);
+        }
     }
     toAddList.clear();
 }

@@ -63,7 +63,7 @@ public:
 private:
     TempBuffUIItem* TakeFromPool();
     void ReturnToPool(TempBuffUIItem& item);
-    std::string FrameOf(const std::string& source);
+    const std::string& FrameOf(const std::string& source);
     void Subscribe(bool add);
 
     std::map<std::string, Engine::Ref<TempBuffUIItem>> activeItemDict;

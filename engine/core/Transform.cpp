@@ -18,6 +18,9 @@ void Transform::SetLocalRotation(const glm::quat& rotation) {
 void Transform::MarkSubtreeStale() {
     stale_ = kAllStale;
     subtreeStale_ = true;
+    if (owner_->children_.empty()) {
+        return;  // most objects: no walk to begin
+    }
     for (SceneObject* child : owner_->children_) {
         if (!child->transform_.subtreeStale_) {
             child->transform_.MarkSubtreeStale();
@@ -175,9 +178,12 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
-    const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * localPoint);
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(inParent) : inParent;
+    // Up the chain one level at a time, each into its parent's space.
+    glm::vec3 point = localPoint;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        point = t->localPosition_ + t->localRotation_ * (t->localScale_ * point);
+    }
+    return point;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {

@@ -104,7 +104,7 @@ void Collect(SceneObject& object, std::vector<SceneObject*>& out) {
     }
 }
 
-// Every live object of the world's scenes, parents first.
+// Every live object of the active scene, parents first.
 std::vector<SceneObject*> Everything(Engine::World& world) {
     std::vector<SceneObject*> out;
     for (SceneObject* root : world.GetSceneManager().ActiveScene().RootObjects()) {
@@ -113,8 +113,9 @@ std::vector<SceneObject*> Everything(Engine::World& world) {
     return out;
 }
 
-// A hierarchy four deep with siblings at each level, every level placed off the identity
-// (turned, non-uniformly scaled, one mirrored), so that every factor of the chain shows.
+// A hierarchy four deep with siblings at each level, placed off the identity (turned,
+// non-uniformly scaled, one mirrored) so that every factor of the chain shows, and one object
+// never placed at all, so that nothing below it has ever been read when the first change comes.
 struct Tree {
     explicit Tree(Engine::World& world)
         : top(world.CreateObject("top")),

@@ -15,6 +15,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     SceneObject& created = *object;
     if (parent != nullptr) {
         created.parent_ = parent;
+        created.transform_.FollowParent(&parent->transform_);
         created.activeInHierarchy_ = parent->ActiveInHierarchy();
         parent->children_.Append(std::move(object));
         parent->TouchSubtree();

@@ -246,6 +246,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     } else {
         scene_->roots_.Append(std::move(self));
     }
+    transform_.FollowParent(parent != nullptr ? &parent->transform_ : nullptr);
 
     if (keepWorld) {
         transform_.SetPosition(position);

@@ -270,6 +270,7 @@ private:
     friend class Scene;
     friend class World;
     friend class Component;
+    friend class Transform;
     friend class detail::ChildList;
 
     SceneObject(World& world, Scene& scene, std::string name);

@@ -10,22 +10,37 @@
 
 namespace Engine {
 
-Transform* Transform::Parent() const {
-    SceneObject* parent = owner_->Parent();
-    return parent != nullptr ? &parent->GetTransform() : nullptr;
-}
-
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
     Touch();
 }
 
-std::uint64_t Transform::ChainStamp() const {
-    std::uint64_t newest = stamp_;
-    for (const Transform* t = Parent(); t != nullptr; t = t->Parent()) {
-        newest = t->stamp_ > newest ? t->stamp_ : newest;
+void Transform::MarkSubtreeStale() {
+    stale_ = kAllStale;
+    subtreeStale_ = true;
+    if (owner_->children_.empty()) {
+        return;  // most objects: no walk to begin
     }
-    return newest;
+    for (SceneObject* child : owner_->children_) {
+        if (!child->transform_.subtreeStale_) {
+            child->transform_.MarkSubtreeStale();
+        }
+    }
+}
+
+void Transform::NoteComputed(std::uint8_t done) const {
+    stale_ = static_cast<std::uint8_t>(stale_ & ~done);
+    // Below a transform that is not wholly stale nothing above is either: stop at the first.
+    for (const Transform* t = this; t != nullptr && t->subtreeStale_; t = t->parent_) {
+        t->subtreeStale_ = false;
+    }
+}
+
+std::uint64_t Transform::ComputeChainStamp() const {
+    const std::uint64_t above = parent_->ChainStamp();
+    chainStamp_ = above > stamp_ ? above : stamp_;
+    NoteComputed(kStampStale);
+    return chainStamp_;
 }
 
 glm::vec3 Transform::LocalEulerAngles() const {
@@ -44,23 +59,25 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (parent_ == nullptr) {
+        return LocalMatrix();
+    }
+    return (stale_ & kMatrixStale) != 0 ? ComputeMatrix() : localToWorld_;
+}
+
+const glm::mat4& Transform::ComputeMatrix() const {
+    localToWorld_ = parent_->LocalToWorldMatrix() * LocalMatrix();
+    NoteComputed(kMatrixStale);
+    return localToWorld_;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
     return glm::inverse(LocalToWorldMatrix());
 }
 
-glm::vec3 Transform::Position() const {
-    const Transform* parent = Parent();
-    if (parent == nullptr) {
-        return localPosition_;
-    }
-    if (const std::uint64_t stamp = ChainStamp(); stamp != positionStamp_) {
-        worldPosition_ = parent->TransformPoint(localPosition_);
-        positionStamp_ = stamp;
-    }
+glm::vec3 Transform::ComputePosition() const {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    NoteComputed(kPositionStale);
     return worldPosition_;
 }
 
@@ -70,15 +87,9 @@ void Transform::SetPosition(const glm::vec3& position) {
     Touch();
 }
 
-glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    if (parent == nullptr) {
-        return localRotation_;
-    }
-    if (const std::uint64_t stamp = ChainStamp(); stamp != rotationStamp_) {
-        worldRotation_ = parent->Rotation() * localRotation_;
-        rotationStamp_ = stamp;
-    }
+glm::quat Transform::ComputeRotation() const {
+    worldRotation_ = parent_->Rotation() * localRotation_;
+    NoteComputed(kRotationStale);
     return worldRotation_;
 }
 
@@ -97,9 +108,10 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(glm::quat(glm::radians(degrees)));
 }
 
-glm::vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->LossyScale() * localScale_ : localScale_;
+glm::vec3 Transform::ComputeScale() const {
+    lossyScale_ = parent_->LossyScale() * localScale_;
+    NoteComputed(kScaleStale);
+    return lossyScale_;
 }
 
 glm::vec3 Transform::Forward() const {
@@ -166,9 +178,12 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
-    const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * localPoint);
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(inParent) : inParent;
+    // Up the chain one level at a time, each into its parent's space.
+    glm::vec3 point = localPoint;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        point = t->localPosition_ + t->localRotation_ * (t->localScale_ * point);
+    }
+    return point;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {

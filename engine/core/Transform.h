@@ -16,8 +16,11 @@ enum class Space { Self, World };
 
 /// The placement of one SceneObject. It stores the local position, rotation (a unit
 /// quaternion) and scale relative to the parent; world values are computed through the parent
-/// chain (and remembered until the chain's placement changes: an enemy reads the hero's every
-/// frame, most objects move far less often than they are read). Main thread only.
+/// chain and remembered until the chain's placement changes (an enemy reads the hero's every
+/// frame, most objects move far less often than they are read). A change marks the remembered
+/// values of the transform and its subtree stale, walking down only into parts not already
+/// marked, so that repeated moves cost O(1) and a read of a value still good is O(1) however
+/// deep the chain. Main thread only.
 /// Axes: +X right, +Y up, +Z forward. Every scene object owns exactly one Transform,
 /// reached with GetTransform(); it is not a component and cannot be removed.
 class Transform {
@@ -29,7 +32,7 @@ public:
     /// The scene object this transform places.
     SceneObject& GetSceneObject() const { return *owner_; }
     /// The parent's transform, or nullptr at the root.
-    Transform* Parent() const;
+    Transform* Parent() const { return parent_; }
 
     /// Position relative to the parent.
     const glm::vec3& LocalPosition() const { return localPosition_; }
@@ -51,16 +54,31 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
     /// Position in the world.
-    glm::vec3 Position() const;
+    glm::vec3 Position() const {
+        if (parent_ == nullptr) {
+            return localPosition_;
+        }
+        return (stale_ & kPositionStale) != 0 ? ComputePosition() : worldPosition_;
+    }
     void SetPosition(const glm::vec3& position);
     /// Rotation in the world.
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        if (parent_ == nullptr) {
+            return localRotation_;
+        }
+        return (stale_ & kRotationStale) != 0 ? ComputeRotation() : worldRotation_;
+    }
     void SetRotation(const glm::quat& rotation);
     /// World rotation as Euler angles in degrees.
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     /// Approximate world scale (product of the local scales; exact without skew).
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        if (parent_ == nullptr) {
+            return localScale_;
+        }
+        return (stale_ & kScaleStale) != 0 ? ComputeScale() : lossyScale_;
+    }
 
     /// Unit vectors of the object's axes in the world.
     glm::vec3 Forward() const;
@@ -107,28 +125,72 @@ public:
     /// A stamp of the placement's last change, here or in any parent: it grows whenever the
     /// world placement may have changed (a local value set, a parent changed), so a cache of a
     /// world value stays good while it has not grown.
-    std::uint64_t ChainStamp() const;
+    std::uint64_t ChainStamp() const {
+        if (parent_ == nullptr) {
+            return stamp_;
+        }
+        return (stale_ & kStampStale) != 0 ? ComputeChainStamp() : chainStamp_;
+    }
     /// Marks the placement as changed (the owner calls it when its parent changes).
-    void Touch() { stamp_ = NextStamp(); }
+    void Touch() {
+        stamp_ = NextStamp();
+        if (!subtreeStale_) {
+            MarkSubtreeStale();
+        }
+    }
     /// A stamp above every one given out so far (for other caches of world placements).
     static std::uint64_t NextStamp() {
         return stampCounter_.fetch_add(1, std::memory_order_relaxed) + 1;
     }
 
 private:
+    friend class Scene;
+    friend class SceneObject;
+
+    // Which remembered world values need computing again.
+    enum : std::uint8_t {
+        kPositionStale = 1,
+        kRotationStale = 2,
+        kScaleStale = 4,
+        kMatrixStale = 8,
+        kStampStale = 16,
+        kAllStale = 31,
+    };
+
+    // Follows the owner's parent; the owner calls it whenever its parent is set.
+    void FollowParent(Transform* parent) { parent_ = parent; }
+    // Each computes its value from scratch through the chain with the same arithmetic as an
+    // uncached read, so a remembered value has the same bits as a fresh one.
+    glm::vec3 ComputePosition() const;
+    glm::quat ComputeRotation() const;
+    glm::vec3 ComputeScale() const;
+    const glm::mat4& ComputeMatrix() const;
+    std::uint64_t ComputeChainStamp() const;
+    // Marks this transform and every descendant not yet marked as wholly stale.
+    void MarkSubtreeStale();
+    // A value here was just computed: this transform and its ancestors no longer count as
+    // wholly stale, so the next change above walks down to it again.
+    void NoteComputed(std::uint8_t done) const;
+
     static inline std::atomic<std::uint64_t> stampCounter_{0};
 
     SceneObject* owner_;
+    Transform* parent_ = nullptr;
     std::uint64_t stamp_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    // The world position and rotation as last computed, good while the chain's stamp is the one
-    // they were computed at (0: never); the same arithmetic as without them, so the same bits.
+    // The world values as last computed (used only under a parent; a root reads its locals),
+    // good while their stale bit is clear. subtreeStale_ set means every value here and in the
+    // whole subtree is stale, so a change need not walk below; it is cleared up the chain as
+    // soon as anything below is computed.
+    mutable std::uint8_t stale_ = kAllStale;
+    mutable bool subtreeStale_ = true;
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable std::uint64_t positionStamp_ = 0;
-    mutable std::uint64_t rotationStamp_ = 0;
+    mutable glm::vec3 lossyScale_{1.0f};
+    mutable std::uint64_t chainStamp_ = 0;
+    mutable glm::mat4 localToWorld_{1.0f};
 };
 
 }  // namespace Engine

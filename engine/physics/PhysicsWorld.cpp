@@ -144,6 +144,8 @@ void PhysicsWorld::Register(Collider& collider) {
     slots_[slot].collider = &collider;
     slots_[slot].object = &collider.GetSceneObject();
     slots_[slot].transform = &collider.GetTransform();
+    slots_[slot].livePos = static_cast<uint32_t>(liveSlots_.size());
+    liveSlots_.push_back(static_cast<uint32_t>(slot));
     collider.physics_ = this;
     collider.slot_ = slot;
     collider.id_ = nextId_++;
@@ -207,6 +209,10 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
             }
         }
     }
+    const uint32_t livePos = slots_[slot].livePos;
+    liveSlots_[livePos] = liveSlots_.back();
+    slots_[liveSlots_[livePos]].livePos = livePos;
+    liveSlots_.pop_back();
     slots_[slot] = Slot{};
     live_[slot] = 0;
     freeSlots_.push_back(slot);
@@ -395,6 +401,12 @@ void PhysicsWorld::MarkChanged(const Collider& collider) {
     }
 }
 
+void PhysicsWorld::MarkRelinked(const Collider& collider) {
+    if (collider.physics_ == this) {
+        slots_[collider.slot_].relink = true;
+    }
+}
+
 void PhysicsWorld::CaptureSweepStarts() {
     if (!anyContinuous_ && !dirty_ && staleSlots_.empty()) {
         return;
@@ -442,7 +454,7 @@ inline bool PhysicsWorld::SyncSlot(Slot& slot, size_t i, bool layersChanged, boo
     // read with the shape.
     const uint64_t stamp = std::max(c.settingsStamp_, slot.transform->ChainStamp());
     if (stamp > slot.shapeStamp) {  // stamps start at 1: a slot not yet placed (0) is behind
-        Reshape(i, stamp);
+        Reshape(i, stamp, stepNumber_ + 1);
         reshaped = true;
     }
     // The layer may be set at any time; its masks are looked up again only when it or the
@@ -451,9 +463,14 @@ inline bool PhysicsWorld::SyncSlot(Slot& slot, size_t i, bool layersChanged, boo
     if (layer != slot.layer || layersChanged) {
         ReadLayer(slot, layer);
     }
-    const PhysicsBody* body = c.AttachedBody();  // kept by the collider: cheap
-    slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
+    ReadBody(slot);
     return true;
+}
+
+inline void PhysicsWorld::ReadBody(Slot& slot) {
+    const PhysicsBody* body = slot.collider->AttachedBody();  // kept by the collider: cheap
+    slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
+    slot.relink = false;
 }
 
 inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps) {
@@ -477,36 +494,54 @@ inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps
 
 void PhysicsWorld::SyncSlots(bool stepping) {
     const bool layersChanged = TakeLayerMatrix();
+    // While no body was made or destroyed, a collider's body changes only with a new parent,
+    // which marks its slot: the others keep the body owner they were read with.
+    const uint64_t bodyGeneration = PhysicsBody::Generation();
+    const bool bodiesChanged = bodyGeneration != bodyGeneration_;
+    bodyGeneration_ = bodyGeneration;
+    // The shapes placed now are first met by this step, or by the next when not stepping.
+    const uint64_t firstStep = stepping ? stepNumber_ : stepNumber_ + 1;
+    // Slots left empty since the last sync take their boxes out (a slot may be listed twice,
+    // or hold a new collider by now, which the walk below places).
+    for (const int i : staleSlots_) {
+        if (slots_[i].collider == nullptr && (placed_[i].live != 0 || placed_[i].swept)) {
+            PlaceInBroadPhase(static_cast<size_t>(i), false, false);
+        }
+    }
     bool anyContinuous = false;
     continuousSlots_.clear();
     // Reading colliders adds none and removes none, so the lists stay where they are.
-    const size_t count = slots_.size();
     Slot* const slots = slots_.data();
     const Placed* const placed = placed_.data();
-    for (size_t i = 0; i < count; ++i) {
+    for (const uint32_t i : liveSlots_) {
         Slot& slot = slots[i];
-        bool reshaped = false;
-        if (!SyncSlot(slot, i, layersChanged, reshaped)) {
-            // A slot left empty: its box goes at the first sync after it left.
-            if (placed[i].live != 0 || placed[i].swept) {
-                PlaceInBroadPhase(i, false, false);
-            }
-            continue;
+        const Collider& c = *slot.collider;
+        // Most colliders of a frame stand still (walls, pick-ups, resting enemies): placing
+        // their volume again would give the same shape, so only those whose placement or
+        // settings changed are. Every setting's change moves the collider's stamp, so the
+        // settings are read with the shape.
+        const uint64_t stamp = std::max(c.settingsStamp_, slot.transform->ChainStamp());
+        const bool reshaped = stamp > slot.shapeStamp;  // stamps start at 1: 0 is behind
+        if (reshaped) {
+            Reshape(i, stamp, firstStep);
+        }
+        // The layer may be set at any time; its masks are looked up again only when it or the
+        // matrix changed (a slot not yet read holds a layer no object has).
+        const int layer = slot.object->Layer();
+        if (layer != slot.layer || layersChanged) {
+            ReadLayer(slot, layer);
+        }
+        if (reshaped || slot.relink || bodiesChanged) {
+            ReadBody(slot);
         }
         if (!slot.continuous) {
             // A box that only a sweep could have moved stays where it was placed: a slot that
             // stopped being continuous was placed again as it was read.
-            if (stepping) {
-                // Continuous is read with the shape, so a shape kept since the last step did
-                // not sweep then either.
-                slot.heldStill = slot.shapeStamp == slot.stepStamp;
-                slot.stepStamp = slot.shapeStamp;
-                if (!slot.sweepCleared) {
-                    slot.sweep = glm::vec3(0.0f);
-                    slot.hasStart = false;
-                    slot.hasLast = false;
-                    slot.sweepCleared = true;
-                }
+            if (stepping && !slot.sweepCleared) {
+                slot.sweep = glm::vec3(0.0f);
+                slot.hasStart = false;
+                slot.hasLast = false;
+                slot.sweepCleared = true;
             }
             if (reshaped || placed[i].swept) {
                 PlaceInBroadPhase(i, reshaped, false);
@@ -519,8 +554,7 @@ void PhysicsWorld::SyncSlots(bool stepping) {
         // continuous collider sweeps and keeps where the step leaves it.
         bool sweeps = false;
         if (stepping) {
-            slot.heldStill = false;
-            slot.stepStamp = slot.shapeStamp;
+            slot.shapeStep = stepNumber_;  // a sweep makes each step's volume new
             const glm::vec3 centre = slot.shape.Center();
             slot.sweep = slot.hasStart ? centre - slot.start : glm::vec3(0.0f);
             slot.last = centre;
@@ -547,12 +581,13 @@ bool PhysicsWorld::TakeLayerMatrix() {
     return true;
 }
 
-void PhysicsWorld::Reshape(size_t i, uint64_t stamp) {
+void PhysicsWorld::Reshape(size_t i, uint64_t stamp, uint64_t firstStep) {
     Slot& slot = slots_[i];
     const Collider& c = *slot.collider;
     slot.shape = c.WorldShape();
     bounds_[i] = slot.shape.GetBounds();
     slot.shapeStamp = stamp;
+    slot.shapeStep = firstStep;
     slot.trigger = c.IsTrigger();
     slot.continuous = c.IsContinuous();
     live_[i] = slot.trigger ? kTriggerFlag : kSolidFlag;
@@ -615,7 +650,7 @@ inline bool PhysicsWorld::StillTouching(const Slot& a, const Slot& b) const {
     // last step's contacts until this step's replace them.
     const bool balls = a.shape.GetKind() == CollisionShape::Kind::Sphere &&
                        b.shape.GetKind() == CollisionShape::Kind::Sphere;
-    if (!balls && a.heldStill && b.heldStill) {
+    if (!balls && a.shapeStep < stepNumber_ && b.shapeStep < stepNumber_) {
         const uint64_t ia = a.collider->id_, ib = b.collider->id_;
         if (Holds(Contact{std::min(ia, ib), std::max(ia, ib), nullptr, nullptr})) {
             return true;
@@ -672,6 +707,7 @@ void PhysicsWorld::DeliverPair(Kind kind, Collider& a, Collider& b) {
 }
 
 void PhysicsWorld::Step(float dt) {
+    ++stepNumber_;
     CaptureSweepStarts();
     for (PhysicsBody* body : bodies_) {
         body->movedSinceStep_ = false;

@@ -128,6 +128,8 @@ public:
     void Unregister(PhysicsBody& body);
     /// The collider's shape settings changed: it is read again before the next query.
     void MarkChanged(const Collider& collider);
+    /// The body that moves the collider may have changed: it is looked up at the next sync.
+    void MarkRelinked(const Collider& collider);
 
 private:
     friend class WorldSystems;
@@ -142,10 +144,15 @@ private:
         const SceneObject* bodyOwner = nullptr;
         // The stamp the shape was placed at (0: not yet): an unmoved collider keeps it.
         uint64_t shapeStamp = 0;
-        // The shape's stamp at the last step, and whether this step meets the very shape that
-        // step met without a sweep: a contact of two such slots still holds.
-        uint64_t stepStamp = 0;
-        bool heldStill = false;
+        // The first step that met this very shape without a sweep (a shape placed between two
+        // steps is first met by the next one; a continuous slot's is renewed every step). A
+        // step later than that meets what the step before it met: a contact of two such
+        // slots still holds.
+        uint64_t shapeStep = 0;
+        // Where the slot stands in liveSlots_.
+        uint32_t livePos = 0;
+        // The collider's body may have changed (a new parent): read again at the next sync.
+        bool relink = false;
         // The layer layerBit and touchesLayers were read for (none yet: a layer no object has).
         int layer = std::numeric_limits<int>::min();
         uint32_t layerBit = 0;
@@ -183,8 +190,11 @@ private:
     void SyncSlots(bool stepping);
     // Reads one collider's placement and settings into its slot; false for an empty slot.
     bool SyncSlot(Slot& slot, size_t i, bool layersChanged, bool& reshaped);
-    // Places slot i's volume from its collider now and reads its settings.
-    void Reshape(size_t i, uint64_t stamp);
+    // Places slot i's volume from its collider now and reads its settings; firstStep is the
+    // number of the first step to meet it.
+    void Reshape(size_t i, uint64_t stamp, uint64_t firstStep);
+    // Reads which object's body moves the slot's collider.
+    static void ReadBody(Slot& slot);
     static void ReadLayer(Slot& slot, int layer);
     // Hands slot i's box to the broad phase when it differs from what that holds.
     void PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps);
@@ -224,6 +234,13 @@ private:
     std::vector<Placed> placed_;
     int sweptPlaced_ = 0;
     std::vector<int> freeSlots_;
+    // The slots that hold a collider, in no particular order: a sync walks only these.
+    std::vector<uint32_t> liveSlots_;
+    // The number of the step running now or, between steps, of the last one (0: none yet).
+    uint64_t stepNumber_ = 0;
+    // PhysicsBody::Generation() at the last sync: while it stands, no collider's body changed
+    // but for those a new parent marked.
+    uint64_t bodyGeneration_ = 0;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Contact> contacts_;  // sorted
     size_t endedContacts_ = 0;

@@ -28,6 +28,8 @@ void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8
     arriving_.clear();
     anyLeft_ = false;
     placedAny_ = false;
+    moved_.clear();
+    longestShrank_ = false;
     SortAndMeasure(false);
 }
 
@@ -56,6 +58,11 @@ void SweepAndPrune::Refresh() {
     }
     placedAny_ = false;
     const bool placesKept = !anyLeft_ && arriving_.empty();
+    if (placesKept && KeepOrder()) {
+        return;
+    }
+    moved_.clear();
+    longestShrank_ = false;
     if (anyLeft_) {
         std::erase_if(entries_, [](const Entry& e) { return e.flags == 0; });
         anyLeft_ = false;
@@ -67,6 +74,35 @@ void SweepAndPrune::Refresh() {
         arriving_.clear();
     }
     SortAndMeasure(placesKept);
+}
+
+bool SweepAndPrune::KeepOrder() {
+    // The last sort left every neighbour after one that does not start past it, and the
+    // entries that did not move kept their starts: when each moved one still sits so between
+    // its neighbours, the sort below would move nothing.
+    const size_t n = entries_.size();
+    const Entry* const entries = entries_.data();
+    for (const uint32_t at : moved_) {
+        const float minZ = entries[at].minZ;
+        if ((at > 0 && entries[at - 1].minZ > minZ) ||
+            (at + 1 < n && minZ > entries[at + 1].minZ)) {
+            return false;
+        }
+    }
+    if (longestShrank_) {
+        float longest = 0.0f;
+        for (size_t i = 0; i < n; ++i) {
+            longest = std::max(longest, entries[i].maxZ - entries[i].minZ);
+        }
+        maxLengthZ_ = longest;
+    } else {
+        for (const uint32_t at : moved_) {
+            maxLengthZ_ = std::max(maxLengthZ_, entries[at].maxZ - entries[at].minZ);
+        }
+    }
+    moved_.clear();
+    longestShrank_ = false;
+    return true;
 }
 
 void SweepAndPrune::SortAndMeasure(bool placesKept) {

@@ -144,8 +144,9 @@ void PhysicsWorld::Register(Collider& collider) {
     slots_[slot].collider = &collider;
     slots_[slot].object = &collider.GetSceneObject();
     slots_[slot].transform = &collider.GetTransform();
-    slots_[slot].livePos = static_cast<uint32_t>(liveSlots_.size());
-    liveSlots_.push_back(static_cast<uint32_t>(slot));
+    slots_[slot].livePos = static_cast<uint32_t>(watched_.size());
+    watched_.push_back(Watched{&collider.settingsStamp_, slots_[slot].transform,
+                               slots_[slot].object, 0, 0, static_cast<uint32_t>(slot), true});
     collider.physics_ = this;
     collider.slot_ = slot;
     collider.id_ = nextId_++;
@@ -210,9 +211,9 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
         }
     }
     const uint32_t livePos = slots_[slot].livePos;
-    liveSlots_[livePos] = liveSlots_.back();
-    slots_[liveSlots_[livePos]].livePos = livePos;
-    liveSlots_.pop_back();
+    watched_[livePos] = watched_.back();
+    slots_[watched_[livePos].slot].livePos = livePos;
+    watched_.pop_back();
     slots_[slot] = Slot{};
     live_[slot] = 0;
     freeSlots_.push_back(slot);
@@ -403,7 +404,9 @@ void PhysicsWorld::MarkChanged(const Collider& collider) {
 
 void PhysicsWorld::MarkRelinked(const Collider& collider) {
     if (collider.physics_ == this) {
-        slots_[collider.slot_].relink = true;
+        Slot& slot = slots_[collider.slot_];
+        slot.relink = true;
+        watched_[slot.livePos].special = true;
     }
 }
 
@@ -441,6 +444,7 @@ void PhysicsWorld::CaptureSweepStart(Slot& slot) {
     }
     slot.hasStart = true;
     slot.sweepCleared = false;
+    watched_[slot.livePos].special = true;
 }
 
 inline bool PhysicsWorld::SyncSlot(Slot& slot, size_t i, bool layersChanged, bool& reshaped) {
@@ -464,6 +468,7 @@ inline bool PhysicsWorld::SyncSlot(Slot& slot, size_t i, bool layersChanged, boo
         ReadLayer(slot, layer);
     }
     ReadBody(slot);
+    watched_[slot.livePos].special = true;  // the walk's copies may be behind now
     return true;
 }
 
@@ -513,14 +518,18 @@ void PhysicsWorld::SyncSlots(bool stepping) {
     // Reading colliders adds none and removes none, so the lists stay where they are.
     Slot* const slots = slots_.data();
     const Placed* const placed = placed_.data();
-    for (const uint32_t i : liveSlots_) {
-        Slot& slot = slots[i];
-        const Collider& c = *slot.collider;
+    const bool readAll = layersChanged || bodiesChanged;
+    for (Watched& w : watched_) {
         // Most colliders of a frame stand still (walls, pick-ups, resting enemies): placing
         // their volume again would give the same shape, so only those whose placement or
         // settings changed are. Every setting's change moves the collider's stamp, so the
-        // settings are read with the shape.
-        const uint64_t stamp = std::max(c.settingsStamp_, slot.transform->ChainStamp());
+        // settings are read with the shape. The layer may be set at any time.
+        const uint64_t stamp = std::max(*w.settingsStamp, w.transform->ChainStamp());
+        if (stamp <= w.shapeStamp && w.object->Layer() == w.layer && !w.special && !readAll) {
+            continue;
+        }
+        const uint32_t i = w.slot;
+        Slot& slot = slots[i];
         const bool reshaped = stamp > slot.shapeStamp;  // stamps start at 1: 0 is behind
         if (reshaped) {
             Reshape(i, stamp, firstStep);
@@ -546,6 +555,7 @@ void PhysicsWorld::SyncSlots(bool stepping) {
             if (reshaped || placed[i].swept) {
                 PlaceInBroadPhase(i, reshaped, false);
             }
+            Rewatch(w, slot);
             continue;
         }
         anyContinuous = true;
@@ -564,12 +574,19 @@ void PhysicsWorld::SyncSlots(bool stepping) {
             slot.sweepCleared = false;
         }
         PlaceInBroadPhase(i, reshaped, sweeps);
+        Rewatch(w, slot);
     }
     anyContinuous_ = anyContinuous;
     broadPhase_.Refresh();
     dirty_ = false;
     staleSlots_.clear();
     syncedFrame_ = hookedWorld_->GetTime().frameCount;
+}
+
+inline void PhysicsWorld::Rewatch(Watched& w, const Slot& slot) const {
+    w.shapeStamp = slot.shapeStamp;
+    w.layer = slot.layer;
+    w.special = slot.continuous || slot.relink || !slot.sweepCleared || placed_[w.slot].swept;
 }
 
 bool PhysicsWorld::TakeLayerMatrix() {

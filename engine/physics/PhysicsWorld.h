@@ -149,7 +149,7 @@ private:
         // step later than that meets what the step before it met: a contact of two such
         // slots still holds.
         uint64_t shapeStep = 0;
-        // Where the slot stands in liveSlots_.
+        // Where the slot stands in watched_.
         uint32_t livePos = 0;
         // The collider's body may have changed (a new parent): read again at the next sync.
         bool relink = false;
@@ -195,6 +195,9 @@ private:
     void Reshape(size_t i, uint64_t stamp, uint64_t firstStep);
     // Reads which object's body moves the slot's collider.
     static void ReadBody(Slot& slot);
+    struct Watched;
+    // Takes the slot's stamp and layer as read into its watch, and whether it needs more.
+    void Rewatch(Watched& w, const Slot& slot) const;
     static void ReadLayer(Slot& slot, int layer);
     // Hands slot i's box to the broad phase when it differs from what that holds.
     void PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps);
@@ -234,8 +237,20 @@ private:
     std::vector<Placed> placed_;
     int sweptPlaced_ = 0;
     std::vector<int> freeSlots_;
-    // The slots that hold a collider, in no particular order: a sync walks only these.
-    std::vector<uint32_t> liveSlots_;
+    // What a sync reads first of each slot that holds a collider, in no particular order: a
+    // slot whose stamps and layer match these, and that has nothing else to do (special
+    // false), is left as it is. The copies are good while special is false.
+    struct Watched {
+        const uint64_t* settingsStamp;
+        const Transform* transform;
+        const SceneObject* object;
+        uint64_t shapeStamp;
+        int layer;
+        uint32_t slot;
+        // Read in full at the next sync: continuous, swept, body to look up, read elsewhere.
+        bool special;
+    };
+    std::vector<Watched> watched_;
     // The number of the step running now or, between steps, of the last one (0: none yet).
     uint64_t stepNumber_ = 0;
     // PhysicsBody::Generation() at the last sync: while it stands, no collider's body changed

@@ -478,7 +478,8 @@ inline void PhysicsWorld::ReadBody(Slot& slot) {
     slot.relink = false;
 }
 
-inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps) {
+[[gnu::always_inline]] inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped,
+                                                                   bool sweeps) {
     // The broad phase keeps each box until told: only a box that moved, came, went or swept
     // (now or at its last placing) is placed again.
     Placed& placed = placed_[i];

@@ -151,8 +151,6 @@ private:
         uint64_t shapeStep = 0;
         // Where the slot stands in watched_.
         uint32_t livePos = 0;
-        // The collider's body may have changed (a new parent): read again at the next sync.
-        bool relink = false;
         // The layer layerBit and touchesLayers were read for (none yet: a layer no object has).
         int layer = std::numeric_limits<int>::min();
         uint32_t layerBit = 0;
@@ -166,6 +164,8 @@ private:
         // sweep is zero and hasStart and hasLast false, as a step leaves a slot that does not
         // sweep: the next step need not write them again.
         bool sweepCleared = true;
+        // The collider's body may have changed (a new parent): read again at the next sync.
+        bool relink = false;
         glm::vec3 sweep{0.0f};
         CollisionShape shape;
         glm::vec3 start{0.0f};

@@ -144,6 +144,7 @@ void PhysicsWorld::Register(Collider& collider) {
     slots_[slot].collider = &collider;
     slots_[slot].object = &collider.GetSceneObject();
     slots_[slot].transform = &collider.GetTransform();
+    slots_[slot].relink = true;  // its body is read at the first sync
     slots_[slot].livePos = static_cast<uint32_t>(watched_.size());
     watched_.push_back(Watched{&collider.settingsStamp_, slots_[slot].transform,
                                slots_[slot].object, 0, 0, static_cast<uint32_t>(slot), true});
@@ -541,7 +542,9 @@ void PhysicsWorld::SyncSlots(bool stepping) {
         if (layer != slot.layer || layersChanged) {
             ReadLayer(slot, layer);
         }
-        if (reshaped || slot.relink || bodiesChanged) {
+        // A collider's body changes only with a new parent (which marks the slot) or a body
+        // made or destroyed: a move alone leaves it.
+        if (slot.relink || bodiesChanged) {
             ReadBody(slot);
         }
         if (!slot.continuous) {

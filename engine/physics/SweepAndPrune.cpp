@@ -30,7 +30,7 @@ void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8
     placedAny_ = false;
     moved_.clear();
     longestShrank_ = false;
-    SortAndMeasure(false);
+    tracking_ = !SortAndMeasure(false);
 }
 
 void SweepAndPrune::PlaceComingOrGoing(uint32_t slot, const Bounds& box, uint8_t live) {
@@ -58,7 +58,7 @@ void SweepAndPrune::Refresh() {
     }
     placedAny_ = false;
     const bool placesKept = !anyLeft_ && arriving_.empty();
-    if (placesKept && KeepOrder()) {
+    if (placesKept && tracking_ && KeepOrder()) {
         return;
     }
     moved_.clear();
@@ -73,7 +73,7 @@ void SweepAndPrune::Refresh() {
         entries_.insert(entries_.end(), arriving_.begin(), arriving_.end());
         arriving_.clear();
     }
-    SortAndMeasure(placesKept);
+    tracking_ = !SortAndMeasure(placesKept);
 }
 
 bool SweepAndPrune::KeepOrder() {
@@ -105,11 +105,12 @@ bool SweepAndPrune::KeepOrder() {
     return true;
 }
 
-void SweepAndPrune::SortAndMeasure(bool placesKept) {
+bool SweepAndPrune::SortAndMeasure(bool placesKept) {
     // Insertion sort: linear when the order barely changed. The longest entry is measured on
     // the way (each entry is met once at its old place), and when no entry came or went only
     // the entries the sort shifts need their place written again.
     float longest = 0.0f;
+    bool reordered = false;
     const size_t n = entries_.size();
     Entry* const entries = entries_.data();
     uint32_t* const where = where_.data();
@@ -119,6 +120,7 @@ void SweepAndPrune::SortAndMeasure(bool placesKept) {
         if (i == 0 || !(entries[i - 1].minZ > minZ)) {
             continue;  // in place already
         }
+        reordered = true;
         const Entry e = entries[i];
         size_t j = i;
         while (j > 0 && entries[j - 1].minZ > e.minZ) {
@@ -139,6 +141,7 @@ void SweepAndPrune::SortAndMeasure(bool placesKept) {
             where[entries[i].slot] = static_cast<uint32_t>(i);
         }
     }
+    return reordered;
 }
 
 std::span<const SweepAndPrune::Entry> SweepAndPrune::CandidatesFrom(float zMin) const {

@@ -40,9 +40,11 @@ public:
             Entry& e = entries_[at];
             const float oldLength = e.maxZ - e.minZ;
             e = MakeEntry(box, slot, live);
-            // The longest entry grew shorter: only a measure of them all finds the new one.
-            longestShrank_ |= oldLength == maxLengthZ_ && e.maxZ - e.minZ < oldLength;
-            moved_.push_back(at);
+            if (tracking_) {
+                // The longest entry grew shorter: only a measure of them all finds the new one.
+                longestShrank_ |= oldLength == maxLengthZ_ && e.maxZ - e.minZ < oldLength;
+                moved_.push_back(at);
+            }
             return;
         }
         PlaceComingOrGoing(slot, box, live);
@@ -92,8 +94,9 @@ private:
     // Place for a slot that comes in or leaves.
     void PlaceComingOrGoing(uint32_t slot, const Bounds& box, uint8_t live);
 
-    // placesKept: no entry came or went since the places were last written.
-    void SortAndMeasure(bool placesKept);
+    // placesKept: no entry came or went since the places were last written. True when an
+    // entry had to move.
+    bool SortAndMeasure(bool placesKept);
     // When every moved entry still stands in order beside its neighbours, so that the order
     // stands as a whole, takes their lengths into the longest and returns true.
     bool KeepOrder();
@@ -109,6 +112,9 @@ private:
     // shorter.
     std::vector<uint32_t> moved_;
     bool longestShrank_ = false;
+    // Whether moved_ is kept: not after a sort that had to reorder, as boxes that pass one
+    // another now mostly do so again at the next refresh, which then sorts at once.
+    bool tracking_ = true;
     float maxLengthZ_ = 0.0f;
 };
 

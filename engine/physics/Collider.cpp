@@ -79,6 +79,13 @@ PhysicsBody* Collider::FindBody() const {
     return body_.Get();
 }
 
+void Collider::OnParentChanged() {
+    bodyKnown_ = false;
+    if (physics_ != nullptr) {
+        physics_->MarkRelinked(*this);
+    }
+}
+
 void Collider::OnEnable() {
     PhysicsWorld::Of(GetWorld()).Register(*this);
 }

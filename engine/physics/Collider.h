@@ -75,7 +75,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnParentChanged() override { bodyKnown_ = false; }
+    void OnParentChanged() override;
 
 protected:
     /// The volume for the object's placement now (each shape reads only what it needs of it:

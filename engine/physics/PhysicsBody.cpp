@@ -13,9 +13,12 @@ PhysicsBody::PhysicsBody() {
     for (Collider* collider : GetSceneObject().GetComponentsInChildren<Collider>(true)) {
         collider->bodyKnown_ = false;
     }
+    generation_.fetch_add(1, std::memory_order_relaxed);
 }
 
 PhysicsBody::~PhysicsBody() {
+    // The colliders it moved find it gone at their next look.
+    generation_.fetch_add(1, std::memory_order_relaxed);
     if (physics_ != nullptr) {
         physics_->Unregister(*this);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -35,7 +37,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Grows whenever a body is made or destroyed anywhere, so that the colliders it may move
+    /// (or have moved) look for their body again; a cache of which body moves which collider
+    /// stays good while this stands and none of them got a new parent.
+    static uint64_t Generation() { return generation_.load(std::memory_order_relaxed); }
+
 private:
+    static inline std::atomic<uint64_t> generation_{0};
+
     friend class PhysicsWorld;
 
     PhysicsWorld* physics_ = nullptr;

@@ -144,6 +144,10 @@ void PhysicsWorld::Register(Collider& collider) {
     slots_[slot].collider = &collider;
     slots_[slot].object = &collider.GetSceneObject();
     slots_[slot].transform = &collider.GetTransform();
+    slots_[slot].relink = true;  // its body is read at the first sync
+    slots_[slot].livePos = static_cast<uint32_t>(watched_.size());
+    watched_.push_back(Watched{&collider.settingsStamp_, slots_[slot].transform,
+                               slots_[slot].object, 0, 0, static_cast<uint32_t>(slot), true});
     collider.physics_ = this;
     collider.slot_ = slot;
     collider.id_ = nextId_++;
@@ -207,6 +211,10 @@ void PhysicsWorld::Unregister(Collider& collider, bool notify) {
             }
         }
     }
+    const uint32_t livePos = slots_[slot].livePos;
+    watched_[livePos] = watched_.back();
+    slots_[watched_[livePos].slot].livePos = livePos;
+    watched_.pop_back();
     slots_[slot] = Slot{};
     live_[slot] = 0;
     freeSlots_.push_back(slot);
@@ -395,6 +403,14 @@ void PhysicsWorld::MarkChanged(const Collider& collider) {
     }
 }
 
+void PhysicsWorld::MarkRelinked(const Collider& collider) {
+    if (collider.physics_ == this) {
+        Slot& slot = slots_[collider.slot_];
+        slot.relink = true;
+        watched_[slot.livePos].special = true;
+    }
+}
+
 void PhysicsWorld::CaptureSweepStarts() {
     if (!anyContinuous_ && !dirty_ && staleSlots_.empty()) {
         return;
@@ -429,6 +445,7 @@ void PhysicsWorld::CaptureSweepStart(Slot& slot) {
     }
     slot.hasStart = true;
     slot.sweepCleared = false;
+    watched_[slot.livePos].special = true;
 }
 
 inline bool PhysicsWorld::SyncSlot(Slot& slot, size_t i, bool layersChanged, bool& reshaped) {
@@ -442,7 +459,7 @@ inline bool PhysicsWorld::SyncSlot(Slot& slot, size_t i, bool layersChanged, boo
     // read with the shape.
     const uint64_t stamp = std::max(c.settingsStamp_, slot.transform->ChainStamp());
     if (stamp > slot.shapeStamp) {  // stamps start at 1: a slot not yet placed (0) is behind
-        Reshape(i, stamp);
+        Reshape(i, stamp, stepNumber_ + 1);
         reshaped = true;
     }
     // The layer may be set at any time; its masks are looked up again only when it or the
@@ -451,12 +468,19 @@ inline bool PhysicsWorld::SyncSlot(Slot& slot, size_t i, bool layersChanged, boo
     if (layer != slot.layer || layersChanged) {
         ReadLayer(slot, layer);
     }
-    const PhysicsBody* body = c.AttachedBody();  // kept by the collider: cheap
-    slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
+    ReadBody(slot);
+    watched_[slot.livePos].special = true;  // the walk's copies may be behind now
     return true;
 }
 
-inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps) {
+inline void PhysicsWorld::ReadBody(Slot& slot) {
+    const PhysicsBody* body = slot.collider->AttachedBody();  // kept by the collider: cheap
+    slot.bodyOwner = body != nullptr ? &body->GetSceneObject() : nullptr;
+    slot.relink = false;
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped,
+                                                                   bool sweeps) {
     // The broad phase keeps each box until told: only a box that moved, came, went or swept
     // (now or at its last placing) is placed again.
     Placed& placed = placed_[i];
@@ -477,40 +501,65 @@ inline void PhysicsWorld::PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps
 
 void PhysicsWorld::SyncSlots(bool stepping) {
     const bool layersChanged = TakeLayerMatrix();
+    // While no body was made or destroyed, a collider's body changes only with a new parent,
+    // which marks its slot: the others keep the body owner they were read with.
+    const uint64_t bodyGeneration = PhysicsBody::Generation();
+    const bool bodiesChanged = bodyGeneration != bodyGeneration_;
+    bodyGeneration_ = bodyGeneration;
+    // The shapes placed now are first met by this step, or by the next when not stepping.
+    const uint64_t firstStep = stepping ? stepNumber_ : stepNumber_ + 1;
+    // Slots left empty since the last sync take their boxes out (a slot may be listed twice,
+    // or hold a new collider by now, which the walk below places).
+    for (const int i : staleSlots_) {
+        if (slots_[i].collider == nullptr && (placed_[i].live != 0 || placed_[i].swept)) {
+            PlaceInBroadPhase(static_cast<size_t>(i), false, false);
+        }
+    }
     bool anyContinuous = false;
     continuousSlots_.clear();
     // Reading colliders adds none and removes none, so the lists stay where they are.
-    const size_t count = slots_.size();
     Slot* const slots = slots_.data();
     const Placed* const placed = placed_.data();
-    for (size_t i = 0; i < count; ++i) {
-        Slot& slot = slots[i];
-        bool reshaped = false;
-        if (!SyncSlot(slot, i, layersChanged, reshaped)) {
-            // A slot left empty: its box goes at the first sync after it left.
-            if (placed[i].live != 0 || placed[i].swept) {
-                PlaceInBroadPhase(i, false, false);
-            }
+    const bool readAll = layersChanged || bodiesChanged;
+    for (Watched& w : watched_) {
+        // Most colliders of a frame stand still (walls, pick-ups, resting enemies): placing
+        // their volume again would give the same shape, so only those whose placement or
+        // settings changed are. Every setting's change moves the collider's stamp, so the
+        // settings are read with the shape. The layer may be set at any time.
+        const uint64_t stamp = std::max(*w.settingsStamp, w.transform->ChainStamp());
+        if (stamp <= w.shapeStamp && w.object->Layer() == w.layer && !w.special && !readAll) {
             continue;
+        }
+        const uint32_t i = w.slot;
+        Slot& slot = slots[i];
+        const bool reshaped = stamp > slot.shapeStamp;  // stamps start at 1: 0 is behind
+        if (reshaped) {
+            Reshape(i, stamp, firstStep);
+        }
+        // The layer may be set at any time; its masks are looked up again only when it or the
+        // matrix changed (a slot not yet read holds a layer no object has).
+        const int layer = slot.object->Layer();
+        if (layer != slot.layer || layersChanged) {
+            ReadLayer(slot, layer);
+        }
+        // A collider's body changes only with a new parent (which marks the slot) or a body
+        // made or destroyed: a move alone leaves it.
+        if (slot.relink || bodiesChanged) {
+            ReadBody(slot);
         }
         if (!slot.continuous) {
             // A box that only a sweep could have moved stays where it was placed: a slot that
             // stopped being continuous was placed again as it was read.
-            if (stepping) {
-                // Continuous is read with the shape, so a shape kept since the last step did
-                // not sweep then either.
-                slot.heldStill = slot.shapeStamp == slot.stepStamp;
-                slot.stepStamp = slot.shapeStamp;
-                if (!slot.sweepCleared) {
-                    slot.sweep = glm::vec3(0.0f);
-                    slot.hasStart = false;
-                    slot.hasLast = false;
-                    slot.sweepCleared = true;
-                }
+            if (stepping && !slot.sweepCleared) {
+                slot.sweep = glm::vec3(0.0f);
+                slot.hasStart = false;
+                slot.hasLast = false;
+                slot.sweepCleared = true;
             }
             if (reshaped || placed[i].swept) {
                 PlaceInBroadPhase(i, reshaped, false);
             }
+            Rewatch(w, slot);
             continue;
         }
         anyContinuous = true;
@@ -519,8 +568,7 @@ void PhysicsWorld::SyncSlots(bool stepping) {
         // continuous collider sweeps and keeps where the step leaves it.
         bool sweeps = false;
         if (stepping) {
-            slot.heldStill = false;
-            slot.stepStamp = slot.shapeStamp;
+            slot.shapeStep = stepNumber_;  // a sweep makes each step's volume new
             const glm::vec3 centre = slot.shape.Center();
             slot.sweep = slot.hasStart ? centre - slot.start : glm::vec3(0.0f);
             slot.last = centre;
@@ -530,12 +578,19 @@ void PhysicsWorld::SyncSlots(bool stepping) {
             slot.sweepCleared = false;
         }
         PlaceInBroadPhase(i, reshaped, sweeps);
+        Rewatch(w, slot);
     }
     anyContinuous_ = anyContinuous;
     broadPhase_.Refresh();
     dirty_ = false;
     staleSlots_.clear();
     syncedFrame_ = hookedWorld_->GetTime().frameCount;
+}
+
+inline void PhysicsWorld::Rewatch(Watched& w, const Slot& slot) const {
+    w.shapeStamp = slot.shapeStamp;
+    w.layer = slot.layer;
+    w.special = slot.continuous || slot.relink || !slot.sweepCleared || placed_[w.slot].swept;
 }
 
 bool PhysicsWorld::TakeLayerMatrix() {
@@ -547,12 +602,13 @@ bool PhysicsWorld::TakeLayerMatrix() {
     return true;
 }
 
-void PhysicsWorld::Reshape(size_t i, uint64_t stamp) {
+void PhysicsWorld::Reshape(size_t i, uint64_t stamp, uint64_t firstStep) {
     Slot& slot = slots_[i];
     const Collider& c = *slot.collider;
     slot.shape = c.WorldShape();
     bounds_[i] = slot.shape.GetBounds();
     slot.shapeStamp = stamp;
+    slot.shapeStep = firstStep;
     slot.trigger = c.IsTrigger();
     slot.continuous = c.IsContinuous();
     live_[i] = slot.trigger ? kTriggerFlag : kSolidFlag;
@@ -615,7 +671,7 @@ inline bool PhysicsWorld::StillTouching(const Slot& a, const Slot& b) const {
     // last step's contacts until this step's replace them.
     const bool balls = a.shape.GetKind() == CollisionShape::Kind::Sphere &&
                        b.shape.GetKind() == CollisionShape::Kind::Sphere;
-    if (!balls && a.heldStill && b.heldStill) {
+    if (!balls && a.shapeStep < stepNumber_ && b.shapeStep < stepNumber_) {
         const uint64_t ia = a.collider->id_, ib = b.collider->id_;
         if (Holds(Contact{std::min(ia, ib), std::max(ia, ib), nullptr, nullptr})) {
             return true;
@@ -672,6 +728,7 @@ void PhysicsWorld::DeliverPair(Kind kind, Collider& a, Collider& b) {
 }
 
 void PhysicsWorld::Step(float dt) {
+    ++stepNumber_;
     CaptureSweepStarts();
     for (PhysicsBody* body : bodies_) {
         body->movedSinceStep_ = false;

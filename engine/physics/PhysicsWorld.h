@@ -128,6 +128,8 @@ public:
     void Unregister(PhysicsBody& body);
     /// The collider's shape settings changed: it is read again before the next query.
     void MarkChanged(const Collider& collider);
+    /// The body that moves the collider may have changed: it is looked up at the next sync.
+    void MarkRelinked(const Collider& collider);
 
 private:
     friend class WorldSystems;
@@ -142,10 +144,13 @@ private:
         const SceneObject* bodyOwner = nullptr;
         // The stamp the shape was placed at (0: not yet): an unmoved collider keeps it.
         uint64_t shapeStamp = 0;
-        // The shape's stamp at the last step, and whether this step meets the very shape that
-        // step met without a sweep: a contact of two such slots still holds.
-        uint64_t stepStamp = 0;
-        bool heldStill = false;
+        // The first step that met this very shape without a sweep (a shape placed between two
+        // steps is first met by the next one; a continuous slot's is renewed every step). A
+        // step later than that meets what the step before it met: a contact of two such
+        // slots still holds.
+        uint64_t shapeStep = 0;
+        // Where the slot stands in watched_.
+        uint32_t livePos = 0;
         // The layer layerBit and touchesLayers were read for (none yet: a layer no object has).
         int layer = std::numeric_limits<int>::min();
         uint32_t layerBit = 0;
@@ -159,6 +164,8 @@ private:
         // sweep is zero and hasStart and hasLast false, as a step leaves a slot that does not
         // sweep: the next step need not write them again.
         bool sweepCleared = true;
+        // The collider's body may have changed (a new parent): read again at the next sync.
+        bool relink = false;
         glm::vec3 sweep{0.0f};
         CollisionShape shape;
         glm::vec3 start{0.0f};
@@ -183,8 +190,14 @@ private:
     void SyncSlots(bool stepping);
     // Reads one collider's placement and settings into its slot; false for an empty slot.
     bool SyncSlot(Slot& slot, size_t i, bool layersChanged, bool& reshaped);
-    // Places slot i's volume from its collider now and reads its settings.
-    void Reshape(size_t i, uint64_t stamp);
+    // Places slot i's volume from its collider now and reads its settings; firstStep is the
+    // number of the first step to meet it.
+    void Reshape(size_t i, uint64_t stamp, uint64_t firstStep);
+    // Reads which object's body moves the slot's collider.
+    static void ReadBody(Slot& slot);
+    struct Watched;
+    // Takes the slot's stamp and layer as read into its watch, and whether it needs more.
+    void Rewatch(Watched& w, const Slot& slot) const;
     static void ReadLayer(Slot& slot, int layer);
     // Hands slot i's box to the broad phase when it differs from what that holds.
     void PlaceInBroadPhase(size_t i, bool reshaped, bool sweeps);
@@ -224,6 +237,25 @@ private:
     std::vector<Placed> placed_;
     int sweptPlaced_ = 0;
     std::vector<int> freeSlots_;
+    // What a sync reads first of each slot that holds a collider, in no particular order: a
+    // slot whose stamps and layer match these, and that has nothing else to do (special
+    // false), is left as it is. The copies are good while special is false.
+    struct Watched {
+        const uint64_t* settingsStamp;
+        const Transform* transform;
+        const SceneObject* object;
+        uint64_t shapeStamp;
+        int layer;
+        uint32_t slot;
+        // Read in full at the next sync: continuous, swept, body to look up, read elsewhere.
+        bool special;
+    };
+    std::vector<Watched> watched_;
+    // The number of the step running now or, between steps, of the last one (0: none yet).
+    uint64_t stepNumber_ = 0;
+    // PhysicsBody::Generation() at the last sync: while it stands, no collider's body changed
+    // but for those a new parent marked.
+    uint64_t bodyGeneration_ = 0;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Contact> contacts_;  // sorted
     size_t endedContacts_ = 0;

@@ -28,7 +28,9 @@ void SweepAndPrune::Update(std::span<const Bounds> bounds, std::span<const uint8
     arriving_.clear();
     anyLeft_ = false;
     placedAny_ = false;
-    SortAndMeasure(false);
+    moved_.clear();
+    longestShrank_ = false;
+    tracking_ = !SortAndMeasure(false);
 }
 
 void SweepAndPrune::PlaceComingOrGoing(uint32_t slot, const Bounds& box, uint8_t live) {
@@ -56,6 +58,11 @@ void SweepAndPrune::Refresh() {
     }
     placedAny_ = false;
     const bool placesKept = !anyLeft_ && arriving_.empty();
+    if (placesKept && tracking_ && KeepOrder()) {
+        return;
+    }
+    moved_.clear();
+    longestShrank_ = false;
     if (anyLeft_) {
         std::erase_if(entries_, [](const Entry& e) { return e.flags == 0; });
         anyLeft_ = false;
@@ -66,14 +73,44 @@ void SweepAndPrune::Refresh() {
         entries_.insert(entries_.end(), arriving_.begin(), arriving_.end());
         arriving_.clear();
     }
-    SortAndMeasure(placesKept);
+    tracking_ = !SortAndMeasure(placesKept);
 }
 
-void SweepAndPrune::SortAndMeasure(bool placesKept) {
+bool SweepAndPrune::KeepOrder() {
+    // The last sort left every neighbour after one that does not start past it, and the
+    // entries that did not move kept their starts: when each moved one still sits so between
+    // its neighbours, the sort below would move nothing.
+    const size_t n = entries_.size();
+    const Entry* const entries = entries_.data();
+    for (const uint32_t at : moved_) {
+        const float minZ = entries[at].minZ;
+        if ((at > 0 && entries[at - 1].minZ > minZ) ||
+            (at + 1 < n && minZ > entries[at + 1].minZ)) {
+            return false;
+        }
+    }
+    if (longestShrank_) {
+        float longest = 0.0f;
+        for (size_t i = 0; i < n; ++i) {
+            longest = std::max(longest, entries[i].maxZ - entries[i].minZ);
+        }
+        maxLengthZ_ = longest;
+    } else {
+        for (const uint32_t at : moved_) {
+            maxLengthZ_ = std::max(maxLengthZ_, entries[at].maxZ - entries[at].minZ);
+        }
+    }
+    moved_.clear();
+    longestShrank_ = false;
+    return true;
+}
+
+bool SweepAndPrune::SortAndMeasure(bool placesKept) {
     // Insertion sort: linear when the order barely changed. The longest entry is measured on
     // the way (each entry is met once at its old place), and when no entry came or went only
     // the entries the sort shifts need their place written again.
     float longest = 0.0f;
+    bool reordered = false;
     const size_t n = entries_.size();
     Entry* const entries = entries_.data();
     uint32_t* const where = where_.data();
@@ -83,6 +120,7 @@ void SweepAndPrune::SortAndMeasure(bool placesKept) {
         if (i == 0 || !(entries[i - 1].minZ > minZ)) {
             continue;  // in place already
         }
+        reordered = true;
         const Entry e = entries[i];
         size_t j = i;
         while (j > 0 && entries[j - 1].minZ > e.minZ) {
@@ -103,6 +141,7 @@ void SweepAndPrune::SortAndMeasure(bool placesKept) {
             where[entries[i].slot] = static_cast<uint32_t>(i);
         }
     }
+    return reordered;
 }
 
 std::span<const SweepAndPrune::Entry> SweepAndPrune::CandidatesFrom(float zMin) const {

@@ -36,7 +36,15 @@ public:
         placedAny_ = true;
         // Inline for a box that moved, most of a step's places.
         if (live != 0 && slot < where_.size() && where_[slot] != kAbsent) {
-            entries_[where_[slot]] = MakeEntry(box, slot, live);
+            const uint32_t at = where_[slot];
+            Entry& e = entries_[at];
+            const float oldLength = e.maxZ - e.minZ;
+            e = MakeEntry(box, slot, live);
+            if (tracking_) {
+                // The longest entry grew shorter: only a measure of them all finds the new one.
+                longestShrank_ |= oldLength == maxLengthZ_ && e.maxZ - e.minZ < oldLength;
+                moved_.push_back(at);
+            }
             return;
         }
         PlaceComingOrGoing(slot, box, live);
@@ -86,8 +94,12 @@ private:
     // Place for a slot that comes in or leaves.
     void PlaceComingOrGoing(uint32_t slot, const Bounds& box, uint8_t live);
 
-    // placesKept: no entry came or went since the places were last written.
-    void SortAndMeasure(bool placesKept);
+    // placesKept: no entry came or went since the places were last written. True when an
+    // entry had to move.
+    bool SortAndMeasure(bool placesKept);
+    // When every moved entry still stands in order beside its neighbours, so that the order
+    // stands as a whole, takes their lengths into the longest and returns true.
+    bool KeepOrder();
 
     std::vector<Entry> entries_;
     std::vector<uint8_t> seen_;
@@ -96,6 +108,13 @@ private:
     std::vector<Entry> arriving_;  // placed slots that had no entry
     bool anyLeft_ = false;         // a placed slot left: its entry's flags are 0
     bool placedAny_ = false;       // a slot was placed since the last Refresh or Update
+    // The entries of kept slots placed since then, and whether one that was the longest grew
+    // shorter.
+    std::vector<uint32_t> moved_;
+    bool longestShrank_ = false;
+    // Whether moved_ is kept: not after a sort that had to reorder, as boxes that pass one
+    // another now mostly do so again at the next refresh, which then sorts at once.
+    bool tracking_ = true;
     float maxLengthZ_ = 0.0f;
 };
 

@@ -91,6 +91,52 @@ TEST(SweepAndPruneTest, PlacingOnlyTheChangedBoxesLeavesWhatAFullUpdateLeaves) {
     }
 }
 
+// Steps in which boxes only move or change length, most a little, some past a neighbour, and
+// the longest ones shrink and grow: the entries kept in place, their order and the span a
+// query starts from are those a full update of every box gives.
+TEST(SweepAndPruneTest, BoxesThatOnlyMoveKeepTheOrderAndReachOfAFullUpdate) {
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> x(-1.0f, 1.0f), z(0.0f, 40.0f), nudge(-0.3f, 0.3f),
+        size(0.1f, 1.5f), length(0.1f, 6.0f);
+    std::uniform_int_distribution<int> pick(0, 59);  // a box or two a step
+    std::vector<Bounds> boxes(80);
+    std::vector<uint8_t> live(boxes.size(), 1);
+    for (Bounds& box : boxes) {
+        box = Bounds({x(rng), 0, z(rng)}, {size(rng), size(rng), size(rng)});
+    }
+    SweepAndPrune full, placed;
+    placed.Update(boxes, live);
+    for (int step = 0; step < 2000; ++step) {
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            const int roll = pick(rng);
+            if (roll == 0) {
+                boxes[i].center.z += nudge(rng);
+            } else if (roll == 1) {
+                boxes[i].extents.z = length(rng) * 0.5f;  // now and then the longest
+            } else if (roll == 2 && step % 200 == 0) {
+                boxes[i].center.z = z(rng);
+            } else {
+                continue;
+            }
+            placed.Place(i, boxes[i], live[i]);
+        }
+        full.Update(boxes, live);
+        placed.Refresh();
+        const auto a = full.Entries(), b = placed.Entries();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            ASSERT_EQ(a[k].slot, b[k].slot) << "step " << step << " entry " << k;
+            ASSERT_EQ(a[k].minZ, b[k].minZ);
+            ASSERT_EQ(a[k].maxZ, b[k].maxZ);
+        }
+        for (float from = -5.0f; from < 45.0f; from += 2.5f) {
+            ASSERT_EQ(full.CandidatesFrom(from).size(), placed.CandidatesFrom(from).size())
+                << "step " << step << " from z " << from;
+        }
+        ASSERT_EQ(Swept(placed), Swept(full)) << "step " << step;
+    }
+}
+
 TEST(SweepAndPruneTest, CandidatesInZCoverEveryBoxReachingTheRange) {
     std::vector<Bounds> boxes = {Bounds({0, 0, 0}, {1, 1, 10}), Bounds({0, 0, 20}, {1, 1, 1}),
                                  Bounds({0, 0, 8}, {1, 1, 1})};

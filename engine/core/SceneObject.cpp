@@ -265,8 +265,6 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     TellParentChanged();
 }
 
-// SubtreeRevision also counts a child switched on or off or moved among its siblings (SetActive,
-// SetSiblingIndex): the UI's readers keep lists of a canvas's active parts in sibling order.
 void SceneObject::TouchSubtree() {
     for (SceneObject* object = this; object != nullptr; object = object->parent_) {
         ++object->subtreeRevision_;

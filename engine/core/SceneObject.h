@@ -200,8 +200,9 @@ public:
     /// Moves to the front of its siblings.
     void SetAsFirstSibling();
     /// A count that changes whenever a component or a child joins or leaves this object or
-    /// any of its descendants, so that what keeps a list of a subtree's parts can tell when to
-    /// collect it again without walking it.
+    /// any of its descendants, or one of them is switched on or off or moves among its
+    /// siblings, so that what keeps a list of a subtree's parts (or of its active parts in
+    /// sibling order) can tell when to collect it again without walking it.
     uint64_t SubtreeRevision() const { return subtreeRevision_; }
     /// Whether ancestor is this object or one of its ancestors.
     bool IsChildOf(const SceneObject& ancestor) const;

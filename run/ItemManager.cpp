@@ -342,13 +342,14 @@ void ItemManager::StartFlight(Engine::SceneObject& drop, const std::array<glm::v
             return;
         }
         Engine::Transform& at = moving->GetTransform();
-        const glm::vec3 toHero = hero->GetSceneObject().GetTransform().Position() - at.Position();
+        // Read once: nothing between the two uses moves the drop.
+        const glm::vec3 from = at.Position();
+        const glm::vec3 toHero = hero->GetSceneObject().GetTransform().Position() - from;
         const float distance = glm::length(toHero);
         const glm::vec3 d = distance > 1e-5f ? toHero / distance : glm::vec3(0.0f);
         const float speedForward = run->m_PlayerData().SpeedForward;
         const float dt = moving->GetWorld().GetTime().deltaTime;
-        at.SetPosition(at.Position() +
-                       (d * kHomingSpeed + glm::vec3(0.0f, 0.0f, 1.0f) * speedForward) * dt);
+        at.SetPosition(from + (d * kHomingSpeed + glm::vec3(0.0f, 0.0f, 1.0f) * speedForward) * dt);
     });
     if (item != nullptr) {
         item->OnDespawnAction = [flight, arc]() mutable {

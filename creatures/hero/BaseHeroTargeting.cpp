@@ -65,9 +65,7 @@ BaseEnemy* BaseHero::GetNearestEnemy() const {
     float bestDistance = 0.0f;
     for (const Engine::Ref<BaseEnemy>& entry : Run()->GameData().Enemy()) {
         BaseEnemy* enemy = entry.Get();
-        // The rival companion runs beside the hero; it is no one's target.
-        if (enemy == nullptr || enemy->CurrentHealth() <= 0 ||
-            dynamic_cast<const Enemy::BrotherMonsterController*>(enemy) != nullptr) {
+        if (enemy == nullptr || enemy->CurrentHealth() <= 0) {
             continue;
         }
         const glm::vec3 offset = enemy->GetTransform().Position() - heroPos;
@@ -75,7 +73,10 @@ BaseEnemy* BaseHero::GetNearestEnemy() const {
             continue;
         }
         const float distance = glm::dot(offset, offset);
-        if (best == nullptr || distance < bestDistance) {
+        // The rival companion runs beside the hero; it is no one's target. Asked only of an
+        // enemy that would be the nearest so far: the cast costs more than the rest of the test.
+        if ((best == nullptr || distance < bestDistance) &&
+            dynamic_cast<const Enemy::BrotherMonsterController*>(enemy) == nullptr) {
             best = enemy;
             bestDistance = distance;
         }

@@ -8,15 +8,16 @@
 namespace Quarn::Game::EnemySteps {
 
 CastLife::CastLife(Creature::Creature& creature)
-    : creature_(&creature), life_(creature.LifeNumber()) {}
+    : creature_(&creature),
+      life_(creature.LifeNumber()),
+      enemy_(dynamic_cast<const BaseEnemy*>(&creature) != nullptr) {}
 
 bool CastLife::Holds() const {
     const Creature::Creature* creature = creature_.Get();
     if (creature == nullptr || !creature->IsActiveAndEnabled() || creature->LifeNumber() != life_) {
         return false;
     }
-    const auto* enemy = dynamic_cast<const BaseEnemy*>(creature);
-    return enemy == nullptr || !enemy->IsDead();
+    return !enemy_ || !static_cast<const BaseEnemy*>(creature)->IsDead();
 }
 
 Creature::Creature* CastLife::Get() const {

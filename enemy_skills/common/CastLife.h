@@ -31,6 +31,9 @@ public:
 private:
     Engine::Ref<Creature::Creature> creature_;
     std::uint64_t life_ = 0;
+    // Whether the creature is an enemy, asked once: waits test the life every frame, and a
+    // creature keeps its kind for as long as the handle reaches it.
+    bool enemy_ = false;
 };
 
 /// Waits seconds of scaled game time, at least until the next frame update, and ends early

@@ -113,6 +113,17 @@ TEST_F(CompanionTest, ItLosesOneHealthPerOtherDeathAndDiesAtZeroThenHearsNoMore)
     EXPECT_EQ(bro.CurrentHealth(), 0) << "a companion out of play is not worn down";
 }
 
+TEST_F(CompanionTest, TheHeroAimsPastItEvenWhenItIsTheNearestEnemyAhead) {
+    Game::BaseHero& hero = SpawnHero();
+    SpawnBro(5);  // at z 3, ahead of every other enemy
+    Frames(61);   // the hero's first target is chosen a second after it starts
+    EXPECT_EQ(hero.attackTarget(), nullptr) << "a companion alone is no target";
+    auto& minion = SpawnNow<Game::BaseEnemy>(EnemyTest::MakeEnemy("Minion", 10),
+                                             EnemyType::NormalEnemy, glm::vec3(0, 0, 6));
+    Frames(1);
+    EXPECT_EQ(hero.attackTarget(), &minion);
+}
+
 TEST_F(CompanionTest, AFireHitOnTheHeroHealsItByThreeEvenAtFullHealth) {
     BrotherMonsterController& bro = SpawnBro(5);
     bro.OnHitHero();

@@ -20,7 +20,9 @@ void TweenRunner::Update(float scaledDelta, float unscaledDelta) {
         // Callbacks may add tweens and move the vector, but nothing leaves it while a walk is
         // under way, so the tween itself stays put and alive.
         detail::TweenCore& tween = *tweens_[i];
-        if (tween.killed || tween.nested) {
+        // A finished tween kept alive (no auto-kill) or a paused one would return from Advance
+        // at once; many such sit in the list for good, so they are passed over here.
+        if (tween.killed || tween.nested || tween.complete || !tween.playing) {
             continue;
         }
         tween.Advance(tween.timeMode == TimeMode::Scaled ? scaledDelta : unscaledDelta);

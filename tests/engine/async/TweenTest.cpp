@@ -347,4 +347,57 @@ TEST_F(TweenTest, TweensMadeDuringAStepStartAtTheNextOneWhileTheStepGoesOn) {
     EXPECT_EQ(updates, 1);
 }
 
+// A paused or finished tween is passed over by the step only when its own turn comes: an
+// earlier tween's callback in the same step may play, pause or restart it first.
+struct TurnCase {
+    const char* name;
+    void (*before)(Engine::Tween&);  // before the step
+    void (*during)(Engine::Tween&);  // from an earlier tween's update in the step
+    float expected;                  // the later tween's last value after the step (-1: none)
+};
+
+TEST_F(TweenTest, APausedOrFinishedTweenIsJudgedWhenItsTurnComes) {
+    const auto none = [](Engine::Tween&) {};
+    const TurnCase cases[] = {
+        {"paused", [](Engine::Tween& t) { t.Pause(); }, none, -1.0f},
+        {"played by an earlier tween", [](Engine::Tween& t) { t.Pause(); },
+         [](Engine::Tween& t) { t.Play(); }, 0.1f},
+        {"paused by an earlier tween", none, [](Engine::Tween& t) { t.Pause(); }, -1.0f},
+        {"finished and kept", [](Engine::Tween& t) { t.Complete(); }, none, 1.0f},
+        {"finished, restarted by an earlier tween", [](Engine::Tween& t) { t.Complete(); },
+         [](Engine::Tween& t) { t.Restart(); }, 0.1f},
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.GetTweens().KillAll();
+        driver.RunFrames(1);
+        float seen = -1.0f;
+        int updates = 0;
+        Engine::Tween later;
+        bool acted = false;
+        Engine::Tween earlier = Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&](float) {
+            if (!acted) {
+                acted = true;
+                c.during(later);
+            }
+        });
+        later = Engine::Tweens::Value(0.0f, 1.0f, 1.0f,
+                                      [&](float v) {
+                                          seen = v;
+                                          ++updates;
+                                      })
+                    .SetEase(Engine::Ease::Linear)
+                    .SetAutoKill(false);
+        c.before(later);
+        const int updatesBefore = updates;
+        driver.RunFrames(1);
+        EXPECT_TRUE(acted);
+        EXPECT_NEAR(seen, c.expected, 1e-6f);
+        if (c.expected == 1.0f) {
+            EXPECT_EQ(updates, updatesBefore) << "a finished tween is not rendered again";
+        }
+        EXPECT_TRUE(later.IsActive());
+    }
+}
+
 }  // namespace

@@ -8,19 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "creatures/enemy/BaseEnemy.h"
 #include "creatures/skills/upgrade/AddAbilitySkillProcess.h"
 #include "creatures/skills/upgrade/PassiveSkillContainer.h"
 #include "creatures/skills/upgrade/PassiveSkillName.h"
+#include "engine/physics/Collider.h"
 #include "framework/events/BusEvents.h"
 #include "framework/tables/RowReader.h"
 #include "framework/tables/TableSource.h"
 #include "run/buffs/TempBuffManager.h"
 #include "run/weapons/BasicArrow.h"
 #include "run/weapons/FlySword.h"
+#include "scrolls/chains/ThunderArrowLv1.h"
+#include "scrolls/chains/ThunderSwordLv1.h"
 #include "scrolls/core/ScrollAssetReader.h"
 #include "scrolls/upgrade/ActiveSkillBonusScroll.h"
 #include "scrolls/upgrade/UpgradeSkillBooster.h"
 #include "tests/creatures/CreatureFixture.h"
+#include "tests/support/WeaponHits.h"
 
 namespace Quarn::WeaponTest {
 
@@ -57,7 +62,26 @@ protected:
         }
         hero = &SpawnHero();
         hero->activeSkillContainer = container;
+        // The thunder chains' first levels, as the run's scroll manager hands them the run: the
+        // arrow's strikes as a weapon of their own, the sword's on its thunder swords' hits.
+        thunderArrow.gameManager = run;
+        thunderSword.gameManager = run;
+        thunderSword.OnTrigger();
         Frames(1);  // the hero listens to its skill buttons from its start
+    }
+    void TearDown() override {
+        thunderSword.ResetValue();
+        RunFixture::TearDown();
+    }
+
+public:
+    Game::BaseHero& Hero() const { return *hero; }
+    Game::ThunderArrowLv1 thunderArrow;
+
+protected:
+    /// A ready enemy of that health from the run's spawner with a body a sword touches.
+    Game::BaseEnemy& SpawnBody(std::int32_t health) {
+        return SpawnFrom(CreatureTest::MakeEnemyConfig(health, {}, 1.0f));
     }
 
     /// Unlocks the upgrade skill through its sheet attribute and casts it from its button, so
@@ -91,23 +115,14 @@ protected:
         return made;
     }
 
+    Game::ThunderSwordLv1 thunderSword;
     Game::TempBuffManager* buffs = nullptr;
     Game::BaseHero* hero = nullptr;
     std::map<std::string, std::shared_ptr<AddAbilitySkillProcess>> processes;
 };
 
-// A weapon of the hero's run, as the hero's volleys hand theirs the run.
-template <class W>
-W& RunWeapon(Game::BaseHero& hero) {
-    auto& weapon = hero.GetWorld().CreateObject("Weapon").AddComponent<W>();
-    weapon.gameManager = hero.gameManager;
-    return weapon;
-}
-
-// A hit of the weapon through the enemy's damage channel, which tells the weapon of it.
-void Hit(Game::IWeapon& weapon, Game::BaseEnemy& enemy, Game::DamageOrigin origin) {
-    enemy.OnHealthValueChange.Invoke(&weapon, origin, -5, false, false);
-}
+using Testing::LandHit;
+using Testing::RunWeapon;
 
 // A big arrow of the hero's run striking the enemy, its crit made certain by the sheet's crit
 // chance for that one strike: the arrow's crit raises the big-arrow crit.
@@ -120,12 +135,35 @@ void BigArrowCrit(Game::BaseHero& hero, Game::BaseEnemy& enemy) {
     sheet.CritRate.SetValue(chance);
 }
 
+// A big sword of the hero's run touching the enemy's body, its crit made certain by the sheet's
+// crit chance for that one strike: the sword's crit raises the big-sword crit.
+void BigSwordCrit(Game::BaseHero& hero, Game::BaseEnemy& enemy) {
+    Engine::Collider* body = enemy.GetComponent<Engine::Collider>();
+    ASSERT_NE(body, nullptr) << "a sword strikes what it touches";
+    Game::PlayerData& sheet = hero.gameManager->m_PlayerData();
+    const float chance = sheet.CritRate.Value();
+    sheet.CritRate.SetValue(1.0f);
+    RunWeapon<Game::BigFlySword>(hero).OnTriggerEnter(*body);
+    sheet.CritRate.SetValue(chance);
+}
+
+// A thunder sword of the hero's run landing a hit on the enemy: the thunder sword's first level
+// strikes the enemy it hit, and a strike that fells it is the level's kill.
+void ThunderSwordKill(Game::BaseHero& hero, Game::BaseEnemy& enemy) {
+    auto& sword = RunWeapon<Game::FlySword>(hero);
+    sword.SetThunder(true);
+    LandHit(sword, enemy, Game::DamageOrigin::Sword, 1);
+    EXPECT_TRUE(enemy.IsDead()) << "felled by the thunder after the sword's hit";
+}
+
 struct BoosterCase {
     const char* className;
     const char* skillName;
     float addCD;
     int eventsPerCut;
-    std::function<void(Game::BaseHero&, Game::BaseEnemy*)> raise;
+    /// Each event is a kill: every raise strikes an enemy of its own.
+    bool kills;
+    std::function<void(UpgradeSkillScrollTest&, Game::BaseEnemy&)> raise;
 };
 
 class BoosterCutTest : public UpgradeSkillScrollTest,
@@ -133,71 +171,78 @@ class BoosterCutTest : public UpgradeSkillScrollTest,
 
 TEST_P(BoosterCutTest, EachEventOrEachTenthHitCutsTheGainedSkillsRemainingCooldown) {
     const BoosterCase& c = GetParam();
-    Game::BaseEnemy& enemy = SpawnEnemy(1000);
+    Game::BaseEnemy& enemy = SpawnBody(1000);
+    // The kills' enemies all spawn before the cast, as their spawn takes frames.
+    std::vector<Game::BaseEnemy*> fodder;
+    for (int i = 0; c.kills && i < 2 * c.eventsPerCut + 2; ++i) {
+        fodder.push_back(&SpawnEnemy(2));
+    }
+    std::size_t used = 0;
+    const auto raise = [&] { c.raise(*this, c.kills ? *fodder.at(used++) : enemy); };
     Skill::BaseSkill& skill = GainAndCast(c.skillName);
     auto booster = Booster(c.className);
     ASSERT_NE(booster, nullptr);
     EXPECT_FLOAT_EQ(booster->addCD, c.addCD) << "the class's default";
 
-    c.raise(*hero, &enemy);
+    raise();
     EXPECT_NEAR(skill.GetCurCDTime(), kSkillCoolDown, 1e-4f) << "not listening before its trigger";
 
     booster->Trigger();
     for (int i = 1; i < c.eventsPerCut; ++i) {
-        c.raise(*hero, &enemy);
+        raise();
     }
     EXPECT_NEAR(skill.GetCurCDTime(), kSkillCoolDown, 1e-4f) << "one short of a cut";
-    c.raise(*hero, &enemy);
+    raise();
     EXPECT_NEAR(skill.GetCurCDTime(), kSkillCoolDown + c.addCD, 1e-4f);
     EXPECT_EQ(booster->curKillEnemyCnt, 0);
 
     // A restart resets the level before the book grants it again: still one cut per event.
     booster->ResetValue();
-    c.raise(*hero, &enemy);
+    raise();
     booster->Trigger();
     for (int i = 0; i < c.eventsPerCut; ++i) {
-        c.raise(*hero, &enemy);
+        raise();
     }
     EXPECT_NEAR(skill.GetCurCDTime(), kSkillCoolDown + 2.0f * c.addCD, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chains, BoosterCutTest,
-                         ::testing::Values(BoosterCase{"BigArrowLv7", "BigArrow", -0.05f, 1,
-                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                                           BigArrowCrit(h, *e);
-                                                       }},
-                                           BoosterCase{"BigFlySwordLv7", "BigFlySword", -0.1f, 1,
-                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                                           h.OnBigSwordCrit.Invoke(e, 9.0f);
-                                                       }},
-                                           BoosterCase{"MultiArrowLv7", "MultiArrow", -0.1f, 10,
-                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                                           Hit(RunWeapon<Game::BasicArrow>(h), *e,
-                                                               Game::DamageOrigin::Arrow);
-                                                       }},
-                                           BoosterCase{"MultiSwordLv7", "MultiSword", -0.1f, 10,
-                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                                           Hit(RunWeapon<Game::FlySword>(h), *e,
-                                                               Game::DamageOrigin::Sword);
-                                                       }},
-                                           BoosterCase{"ThunderArrowLv7", "ThunderArrow", -0.1f, 1,
-                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                                           h.OnArrowThunderHitEnemy.Invoke(e,
-                                                                                           -3.0f);
-                                                       }},
-                                           BoosterCase{"ThunderSwordLv7", "ThunderSword", -1.0f, 1,
-                                                       [](Game::BaseHero& h, Game::BaseEnemy* e) {
-                                                           h.OnSwordThunderKillEnemy.Invoke(e);
-                                                       }}),
-                         [](const auto& info) { return std::string(info.param.className); });
+INSTANTIATE_TEST_SUITE_P(
+    Chains, BoosterCutTest,
+    ::testing::Values(
+        BoosterCase{
+            "BigArrowLv7", "BigArrow", -0.05f, 1, false,
+            [](UpgradeSkillScrollTest& t, Game::BaseEnemy& e) { BigArrowCrit(t.Hero(), e); }},
+        BoosterCase{
+            "BigFlySwordLv7", "BigFlySword", -0.1f, 1, false,
+            [](UpgradeSkillScrollTest& t, Game::BaseEnemy& e) { BigSwordCrit(t.Hero(), e); }},
+        BoosterCase{"MultiArrowLv7", "MultiArrow", -0.1f, 10, false,
+                    [](UpgradeSkillScrollTest& t, Game::BaseEnemy& e) {
+                        LandHit(RunWeapon<Game::BasicArrow>(t.Hero()), e, Game::DamageOrigin::Arrow,
+                                5);
+                    }},
+        BoosterCase{"MultiSwordLv7", "MultiSword", -0.1f, 10, false,
+                    [](UpgradeSkillScrollTest& t, Game::BaseEnemy& e) {
+                        LandHit(RunWeapon<Game::FlySword>(t.Hero()), e, Game::DamageOrigin::Sword,
+                                5);
+                    }},
+        // The thunder arrow's strike lands as a weapon of its own: its first level holds off
+        // a second strike for a second after each, and these events come within one frame.
+        BoosterCase{"ThunderArrowLv7", "ThunderArrow", -0.1f, 1, false,
+                    [](UpgradeSkillScrollTest& t, Game::BaseEnemy& e) {
+                        LandHit(t.thunderArrow, e, Game::DamageOrigin::ThunderArrow, 3);
+                    }},
+        BoosterCase{
+            "ThunderSwordLv7", "ThunderSword", -1.0f, 1, true,
+            [](UpgradeSkillScrollTest& t, Game::BaseEnemy& e) { ThunderSwordKill(t.Hero(), e); }}),
+    [](const auto& info) { return std::string(info.param.className); });
 
 TEST_F(UpgradeSkillScrollTest, ABoosterBeforeItsSkillIsGainedCutsNothingAndOtherLevelsNeverCut) {
-    Game::BaseEnemy& enemy = SpawnEnemy(1000);
+    Game::BaseEnemy& enemy = SpawnBody(1000);
     auto big = Booster("BigArrowLv7");
     big->Trigger();
     BigArrowCrit(*hero, enemy);  // no "BigArrow" skill yet: nothing to cut
     Skill::BaseSkill& skill = GainAndCast("BigArrow");
-    hero->OnBigSwordCrit.Invoke(&enemy, 1.0f);  // the other chain's event
+    BigSwordCrit(*hero, enemy);  // the other chain's event
     EXPECT_NEAR(skill.GetCurCDTime(), kSkillCoolDown, 1e-4f);
     EXPECT_EQ(Game::MakeUpgradeSkillBooster("BigArrowLv6", "x"), nullptr);
     EXPECT_EQ(Game::MakeUpgradeSkillBooster("bigarrowlv7", "x"), nullptr);
@@ -267,7 +312,7 @@ TEST_F(UpgradeSkillScrollTest, TheHitCounterResumesFromAnyWholeNumberAndRefusesA
     Skill::BaseSkill& skill = GainAndCast("MultiArrow");
     Game::BasicArrow& arrow = RunWeapon<Game::BasicArrow>(*hero);
     for (int i = 0; i < 3; ++i) {
-        Hit(arrow, enemy, Game::DamageOrigin::Arrow);
+        LandHit(arrow, enemy, Game::DamageOrigin::Arrow, 5);
     }
     EXPECT_NEAR(skill.GetCurCDTime(), kSkillCoolDown - 0.1f, 1e-4f)
         << "triggered once, whatever the count, and counting on from 7";

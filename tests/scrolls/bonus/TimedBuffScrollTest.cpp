@@ -7,8 +7,11 @@
 #include <string>
 
 #include "run/buffs/TempBuffManager.h"
+#include "run/weapons/BasicArrow.h"
+#include "run/weapons/FlySword.h"
 #include "scrolls/timed/TimedBuffScrolls.h"
 #include "tests/scrolls/bonus/DamageScrollFixture.h"
+#include "tests/support/WeaponHits.h"
 
 namespace Quarn::Game::DamageTest {
 namespace {
@@ -68,17 +71,18 @@ TEST_F(TimedBuffScrollTest, BerserkWillRaisesItsKeysOnACritAndTheNextHitsShowIt)
 TEST_F(TimedBuffScrollTest, TheSurgeAddsAtMostOneLayerPerTenthOfASecond) {
     auto& surge = WithValue<ArrowSwordSurgeScroll>("ArrowSwordSurge", 0.5f);
     Grant("ArrowSwordSurge");
-    // Out of the hero's reach at first: only the hits given here count.
+    // Out of the hero's reach at first: only the hits landed here count. The hero's own
+    // weapons land only at their cooldowns, so these come from weapons of its run made here.
     BaseEnemy& enemy = SpawnKind(EnemyType::NormalEnemy, 1.0f, 1000000000, 60.0f);
     for (int i = 0; i < 20; ++i) {
-        Hero().OnArrowHitEnemy.Invoke(&enemy, -1, false, false);
+        Testing::LandHit(Testing::RunWeapon<BasicArrow>(Hero()), enemy, DamageOrigin::Arrow, 1);
     }
     EXPECT_EQ(surge.curLayer, 1);
     EXPECT_FLOAT_EQ(Sheet().NormalAtk_DmgMultiplier.Value(), 1.5f);
     EXPECT_FLOAT_EQ(Sheet().Skill_DmgMultiplier.Value(), 1.5f);
     for (int layer = 2; layer <= 5; ++layer) {
         driver.RunFrames(12);  // 0.2 s: within the 1 s buff, past the 0.1 s block
-        Hero().OnSwordHitEnemy.Invoke(&enemy, nullptr, -1, false, false);
+        Testing::LandHit(Testing::RunWeapon<FlySword>(Hero()), enemy, DamageOrigin::Sword, 1);
         EXPECT_EQ(surge.curLayer, layer);
     }
     EXPECT_FLOAT_EQ(Sheet().NormalAtk_DmgMultiplier.Value(), 1.0f + 0.5f * 5.0f);

@@ -51,11 +51,14 @@ protected:
         return scroll;
     }
 
-    /// Raises the scroll manager's per-second event n times.
+    /// Plays the run on until the scroll manager's clock has counted n more seconds of its
+    /// physics steps.
     void Seconds(int n) {
-        for (int i = 0; i < n; ++i) {
-            scrolls->PerSecondEvent();
-        }
+        int counted = 0;
+        const Engine::EventToken counting = scrolls->PerSecondEvent.Add([&counted] { ++counted; });
+        const bool passed = driver.RunUntil([&counted, n] { return counted >= n; }, (n + 1) * 70);
+        scrolls->PerSecondEvent.Remove(counting);
+        ASSERT_TRUE(passed) << "the run's clock counted " << counted << " of " << n << " seconds";
     }
 
     /// Hurts the hero through its health channel.

@@ -118,20 +118,20 @@ TEST_F(LoginStepLoadDataTest, TheLobbyOpensOnTheModeTheStoredSaveChoseLast) {
 // The login scene's builder hands the steps the app root: with another play state in the
 // locator the mode is set on the app, and the daily services start on the app's tables.
 TEST_F(LoginStepLoadDataTest, TheDataStepSetsTheModeAndStartsTheDayOnTheAppRootItIsHanded) {
+    StartServer({}, 0);
+    BuildWorld();
+    // In place once the remote configuration's address is taken (the one locator use left).
     Testing::EmptyPlayState decoy;
-    StartLogin();
+    Main::MainManager& app = *Main::MainManager::Instance();
+    app.CurMode = Main::GameMode::Hard;
+    decoy.CurMode = Main::GameMode::Hard;
+    AwaitLoginScene();
     ASSERT_TRUE(ReachedLobby());
-    keeper_->SaveData()->LastChooseDifficulty.SetValue(static_cast<int>(Main::GameMode::Hard));
-    ASSERT_EQ(keeper_->SaveGame(), Common::SaveResult::Saved);
-    ReloadLogin();
-    ASSERT_TRUE(ReachedLobby());
-    EXPECT_EQ(Main::MainManager::Instance()->CurMode, Main::GameMode::Hard);
-    EXPECT_EQ(decoy.CurMode, Main::GameMode::Normal);
+    EXPECT_EQ(app.CurMode, Main::GameMode::Normal) << "the new save's mode";
+    EXPECT_EQ(decoy.CurMode, Main::GameMode::Hard);
     EXPECT_TRUE(Game::DailyChallengeManager::Instance()->IsInited());
-    Main::MainManager::Instance()->PlayGame(Main::GameMode::Sub3, 1);
-    EXPECT_EQ(Common::GameSaveManager::CurrentSave()->Quest_Goal.GetValueOrDefault(
-                  "Challenge_Sub3_Attend", 0),
-              1)
+    app.PlayGame(Main::GameMode::Sub3, 1);
+    EXPECT_EQ(keeper_->SaveData()->Quest_Goal.GetValueOrDefault("Challenge_Sub3_Attend", 0), 1)
         << "the quest counter hears the app's run starts";
     EXPECT_TRUE(decoy.started.empty());
 }

@@ -57,11 +57,22 @@ void QuestManager::RefreshRedDot() {
     Bus::Send<Bus::UpdateRedDot>(std::string("Quest"));
 }
 
-void QuestManager::Init() {
+const QuestManager::QuestTable& QuestManager::Quests() const {
+    static const QuestTable kNone;
+    return m_app != nullptr ? m_app->QuestList() : kNone;
+}
+
+const QuestManager::RewardTable& QuestManager::Rewards() const {
+    static const RewardTable kNone;
+    return m_app != nullptr ? m_app->QuestRewardList() : kNone;
+}
+
+void QuestManager::Init(Main::PlayState& app) {
+    m_app = &app;
     Event::Dispatcher& bus = *Event::Dispatcher::Instance();
     subscriptions_.Add(Bus::Subscribe<Bus::NewDay>(bus, this, &QuestManager::OnFirstLoginOfDay));
     subscriptions_.Add(Bus::Subscribe<Bus::NewWeek>(bus, this, &QuestManager::OnFirstLoginOfWeek));
-    Main::PlayState::Instance()->OnEnterGame.Add(this, &QuestManager::OnEnterGame);
+    app.OnEnterGame.Add(this, &QuestManager::OnEnterGame);
     subscriptions_.Add(Bus::Subscribe<Bus::EnhanceGold>(bus, this, &QuestManager::OnEnhanceGold));
     subscriptions_.Add(Bus::Subscribe<Bus::DrawCard>(bus, this, &QuestManager::OnDrawCard));
     subscriptions_.Add(Bus::Subscribe<Bus::DrawPet>(bus, this, &QuestManager::OnDrawPet));
@@ -110,7 +121,7 @@ int QuestManager::GetQuestCurrentGoal(std::string_view questID) const {
 }
 
 int QuestManager::GetNormalQuestTargetGoal(std::string_view questID) const {
-    const auto& quests = Main::PlayState::Instance()->QuestList();
+    const auto& quests = Quests();
     const auto found = quests.find(questID);
     if (found == quests.end() || found->second.Milestones.empty()) {
         return 0;
@@ -119,7 +130,7 @@ int QuestManager::GetNormalQuestTargetGoal(std::string_view questID) const {
 }
 
 std::vector<int> QuestManager::GetAllMileStoneTargetGoal(std::string_view milestoneID) const {
-    const auto& quests = Main::PlayState::Instance()->QuestList();
+    const auto& quests = Quests();
     const auto found = quests.find(milestoneID);
     return found == quests.end() ? std::vector<int>{} : found->second.Milestones;
 }
@@ -136,7 +147,7 @@ std::string QuestManager::GetQuestState(std::string_view questID, int targetGoal
 }
 
 QuestReward QuestManager::GetQuestReward(std::string_view questID) const {
-    const auto& rewards = Main::PlayState::Instance()->QuestRewardList();
+    const auto& rewards = Rewards();
     const auto found = rewards.find(questID);
     if (found == rewards.end()) {
         Engine::Log::Error("reward list no quest ID {}", questID);
@@ -147,14 +158,14 @@ QuestReward QuestManager::GetQuestReward(std::string_view questID) const {
 
 QuestManager::RewardPairs QuestManager::GetCurrentQuestReward(std::string_view questID,
                                                               int targetGoal) const {
-    const auto& rewards = Main::PlayState::Instance()->QuestRewardList();
+    const auto& rewards = Rewards();
     const auto found = rewards.find(questID);
     return found == rewards.end() ? RewardPairs{} : found->second.GetTargetGoalReward(targetGoal);
 }
 
 std::vector<std::string> QuestManager::GetAllQuestID() const {
     std::vector<std::string> ids;
-    for (const auto& [id, quest] : Main::PlayState::Instance()->QuestList()) {
+    for (const auto& [id, quest] : Quests()) {
         ids.push_back(id);
     }
     return ids;
@@ -163,7 +174,7 @@ std::vector<std::string> QuestManager::GetAllQuestID() const {
 std::vector<std::string> QuestManager::GetAllQuestID(
     const std::vector<std::string>& typeNames) const {
     std::vector<std::string> ids;
-    for (const auto& [id, quest] : Main::PlayState::Instance()->QuestList()) {
+    for (const auto& [id, quest] : Quests()) {
         if (std::find(typeNames.begin(), typeNames.end(), quest.typeName) != typeNames.end()) {
             ids.push_back(id);
         }
@@ -172,7 +183,7 @@ std::vector<std::string> QuestManager::GetAllQuestID(
 }
 
 bool QuestManager::IsFullyCompleted(std::string_view questID) const {
-    const auto& quests = Main::PlayState::Instance()->QuestList();
+    const auto& quests = Quests();
     const auto found = quests.find(questID);
     if (found == quests.end()) {
         Engine::Log::Error("no quest {}", questID);

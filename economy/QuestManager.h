@@ -3,6 +3,8 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,14 +24,20 @@ class GameSave;
 namespace Quarn::Game {
 class EnhanceGoldConfig;
 }
+namespace Quarn::Main {
+class PlayState;
+}
 
 namespace Quarn::QuarnQuest {
+
+struct Quest;
 
 /// The app-wide quest counter: daily quests and the daily and weekly milestone tracks. It
 /// counts progress under goal keys in the save's `Quest_Goal` from events raised all over the
 /// lobby and the run start, answers state queries for the quest panel and the red dots, clears
 /// progress at the day and week boundaries and grants quest rewards. It keeps no state of its
-/// own: everything lives in the save and in the app root's quest and quest reward tables.
+/// own: everything lives in the save and in the quest and quest reward tables of the app root
+/// it was started with (before its start it knows no quest).
 ///
 /// A draw event ("DrawCard", "DrawPet") carries its item list as
 /// `std::vector<std::shared_ptr<Common::QuarnItem>>` (the granting form); a list of plain
@@ -39,11 +47,12 @@ public:
     using RewardPairs = std::vector<std::pair<std::string, float>>;
     using ItemList = std::vector<std::shared_ptr<Common::QuarnItem>>;
 
-    /// Subscribes the goal handlers, at every call (the login calls it once per app run):
-    /// "NewDay", "NewWeek", the root's OnEnterGame, "EnhanceGold", "DrawCard", "DrawPet",
+    /// Subscribes the goal handlers, at every call (the login calls it once per app run, with
+    /// the app root it runs under, whose quest tables the manager reads from then on):
+    /// "NewDay", "NewWeek", app's OnEnterGame, "EnhanceGold", "DrawCard", "DrawPet",
     /// "OnPetUpgraded", the challenge manager's performed sweeps, the ad manager's OnADFinished and
     /// the save's CurrentStamina difference. Nothing is unsubscribed later.
-    void Init();
+    void Init(Main::PlayState& app);
     /// Moves the stamina subscription to a record that replaced the one it was made on (a
     /// later login reads the save anew, a device transfer brings another), so spending keeps
     /// counting once the handlers were subscribed.
@@ -107,6 +116,11 @@ public:
                                       const Game::EnhanceGoldConfig* table);
 
 private:
+    using QuestTable = std::map<std::string, Quest, std::less<>>;
+    using RewardTable = std::map<std::string, QuestReward, std::less<>>;
+    /// The app root's tables; empty ones before Init.
+    const QuestTable& Quests() const;
+    const RewardTable& Rewards() const;
     static Common::GameSave* Save(std::string_view operation);
     /// Counts a draw event's list under the goal (shared by the scroll and pet draws).
     void CountDraw(Event::EventArgs& args, std::string_view goal, std::string_view operation);
@@ -115,6 +129,8 @@ private:
     void GrantAndShow(const ItemList& items);
     static void RefreshRedDot();
 
+    // The app root handed to Init; it outlives every manager of the app.
+    const Main::PlayState* m_app = nullptr;
     // The record whose stamina is watched and the keeper's generation it was current in.
     // Replaced records stay alive in their keeper, so the pointer never dangles.
     Common::GameSave* m_staminaSave = nullptr;

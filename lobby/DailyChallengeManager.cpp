@@ -80,7 +80,8 @@ std::optional<Main::GameMode> DailyChallengeManager::ModeOf(std::string_view cha
     return std::nullopt;
 }
 
-void DailyChallengeManager::Init() {
+void DailyChallengeManager::Init(Main::PlayState& app) {
+    m_app = &app;
     if (isInited) {
         return;
     }
@@ -142,7 +143,11 @@ int DailyChallengeManager::GetMaxLevel(std::string_view challengeID) const {
     if (challengeID == ChallengeName::Main) {
         return kMainMaxLevel;
     }
-    const auto& table = Main::PlayState::Instance()->SubChallengeSetting();
+    if (m_app == nullptr) {
+        Engine::Log::Error("GetMaxLevel: the challenge manager has no app root yet");
+        return -1;
+    }
+    const auto& table = m_app->SubChallengeSetting();
     const auto found = table.find(challengeID);
     if (found == table.end()) {
         Engine::Log::Error("Invalid challenge ID: {}", challengeID);
@@ -169,7 +174,11 @@ void DailyChallengeManager::PlayDailyChallenge(Main::GameMode mode, int level) {
         ToastOutOfTimes();
         return;
     }
-    Main::PlayState::Instance()->PlayGame(mode, level);
+    if (m_app == nullptr) {
+        Engine::Log::Error("PlayDailyChallenge: the challenge manager has no app root yet");
+        return;
+    }
+    m_app->PlayGame(mode, level);
 }
 
 void DailyChallengeManager::AddTicketTimes(std::string_view challengeID, std::int64_t num,
@@ -257,7 +266,12 @@ void DailyChallengeManager::SweepDailyChallenge(Event::EventArgs& args) {
         return;
     }
     // Rewards are read before the ticket is spent: a level without a row spends nothing.
-    std::optional<DailyChallengeRewards::ItemList> rewards = DailyChallengeRewards::Get(id, level);
+    if (m_app == nullptr) {
+        Engine::Log::Error("SweepDailyChallenge: the challenge manager has no app root yet");
+        return;
+    }
+    std::optional<DailyChallengeRewards::ItemList> rewards =
+        DailyChallengeRewards::Get(m_app->SubChallengeSetting(), id, level);
     if (!rewards) {
         return;
     }

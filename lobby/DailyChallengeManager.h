@@ -15,6 +15,9 @@
 namespace Quarn::Common {
 class GameSave;
 }
+namespace Quarn::Main {
+class PlayState;
+}
 
 namespace Quarn::Game {
 
@@ -36,10 +39,12 @@ public:
     static constexpr int kRefillTicketLifetime = 3;
     static constexpr int kRefillAdTimes = 2;
 
-    /// First call only: fills the save's challenge entries, then subscribes "NewDay",
-    /// "StartChallenge", "SweepChallenge" and "OnGetProduct". Without a save it logs an error and
-    /// stays uninitialised, so that a later call can still do the work.
-    void Init();
+    /// Keeps app (the app root the login runs under: its challenge table gives the levels and
+    /// sweep rewards, and it starts the challenge runs). First call only: fills the save's
+    /// challenge entries, then subscribes "NewDay", "StartChallenge", "SweepChallenge" and
+    /// "OnGetProduct". Without a save it logs an error and stays uninitialised, so that a later
+    /// call can still do the work.
+    void Init(Main::PlayState& app);
     /// Whether Init has done its work in this app run.
     bool IsInited() const { return isInited; }
     /// Save defaults and migration of the challenge entries.
@@ -90,6 +95,8 @@ private:
     static void ToastOutOfTimes();
 
     bool isInited = false;
+    // The app root handed to Init (none before it); it outlives every manager of the app.
+    Main::PlayState* m_app = nullptr;
 
     // The bus handlers it hears, removed with it.
     Event::SubscriptionList subscriptions_;

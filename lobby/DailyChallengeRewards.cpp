@@ -4,14 +4,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "framework/playstate/PlayState.h"
 #include "framework/tables/SubChallengeConfigs.h"
 
 namespace Quarn::Game {
 
 std::optional<DailyChallengeRewards::ItemList> DailyChallengeRewards::Get(
-    std::string_view challengeId, int level) {
-    const auto& table = Main::PlayState::Instance()->SubChallengeSetting();
+    const Table& table, std::string_view challengeId, int level) {
     const auto found = table.find(challengeId);
     if (found == table.end()) {
         Engine::Log::Error("ChallengePanel.SetupUI: Invalid challengeId {}", challengeId);

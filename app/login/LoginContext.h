@@ -9,6 +9,9 @@ class ContentCatalogs;
 class SceneObject;
 class Text;
 }  // namespace Engine
+namespace Quarn::Main {
+class PlayState;
+}
 
 namespace Quarn::Login {
 
@@ -25,6 +28,9 @@ struct LoginContext {
     Engine::Browser* browser = nullptr;
     /// The content catalogs the content step updates.
     Engine::ContentCatalogs* catalogs = nullptr;
+    /// The app root the login runs under: the data step sets its mode and starts the daily
+    /// services on its tables (null: neither is done, with a console error).
+    Main::PlayState* app = nullptr;
 
     /// Writes a progress text into the status label, when it is alive.
     void SetStatus(const char* text) const;

@@ -70,6 +70,7 @@ void LoginManager::BuildSteps() {
     m_context->loginBtns = loginBtns;
     m_context->browser = browser;
     m_context->catalogs = catalogs;
+    m_context->app = app;
     std::shared_ptr<const LoginContext> context = m_context;
 
     auto chooseMethod = std::make_shared<LoginStepChooseLoginMethod>(context);

@@ -18,6 +18,9 @@ class ContentCatalogs;
 class SceneObject;
 class Text;
 }  // namespace Engine
+namespace Quarn::Main {
+class PlayState;
+}
 
 namespace Quarn::Login {
 
@@ -55,6 +58,9 @@ public:
     Engine::Browser* browser = nullptr;
     /// The content catalogs the last step updates (null: the step has nothing to update).
     Engine::ContentCatalogs* catalogs = nullptr;
+    /// The app root the steps run under, handed to them in their context (null: the data step
+    /// cannot start the daily services).
+    Main::PlayState* app = nullptr;
     /// Called with the step list once it is built, before the first run (tools and tests may
     /// wrap or replace steps here).
     std::function<void(std::vector<std::shared_ptr<LoginStepBase>>&)> onStepsBuilt;

@@ -63,9 +63,8 @@ Engine::Task<bool> LoginStepLoadData::Execute(Engine::CancellationToken token) {
     keeper->InitSave();
     // The lobby opens on the story mode the player chose last; the keeper only reads the save.
     if (const Common::GameSave* loaded = keeper->SaveData();
-        loaded != nullptr && Main::PlayState::IsExist()) {
-        Main::PlayState::Instance()->CurMode =
-            static_cast<Main::GameMode>(loaded->LastChooseDifficulty.Value());
+        loaded != nullptr && Context().app != nullptr) {
+        Context().app->CurMode = static_cast<Main::GameMode>(loaded->LastChooseDifficulty.Value());
     }
     keeper->SetUserID(Network::NetworkManager::Instance()->UserID());
     // Read the record only now: SetUserID drops a record of another account.
@@ -122,13 +121,17 @@ Engine::Task<void> LoginStepLoadData::ShowBanDialog(std::string reason) {
 
 void LoginStepLoadData::StartDailyServices() {
     LoginSession* session = LoginSession::Instance();
+    Main::PlayState* app = Context().app;
+    if (app == nullptr) {
+        Engine::Log::Error("No app root: the challenge and quest managers are not started");
+    }
     // The catalogue hears every grant (the month card's days) from the first one on.
     Store::StoreManager::Instance();
-    if (session->BeginDailyService(LoginSession::DailyService::DailyChallenge)) {
-        Game::DailyChallengeManager::Instance()->Init();
+    if (app != nullptr && session->BeginDailyService(LoginSession::DailyService::DailyChallenge)) {
+        Game::DailyChallengeManager::Instance()->Init(*app);
     }
-    if (session->BeginDailyService(LoginSession::DailyService::Quest)) {
-        QuarnQuest::QuestManager::Instance()->Init();
+    if (app != nullptr && session->BeginDailyService(LoginSession::DailyService::Quest)) {
+        QuarnQuest::QuestManager::Instance()->Init(*app);
     }
     if (session->BeginDailyService(LoginSession::DailyService::NewDayCheck)) {
         Framework::TimeManager::Instance()->StartCheckNewDay();

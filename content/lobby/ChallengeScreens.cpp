@@ -60,12 +60,13 @@ Lobby::ChallengeItem& Card(SceneObject& page, const std::string& id, glm::vec2 a
     return item;
 }
 
-void BuildChallengePanel(SceneObject& root) {
+void BuildChallengePanel(SceneObject& root, Main::PlayState* app) {
     if (root.GetComponent<Engine::RectTransform>() == nullptr) {
         root.AddComponent<Engine::RectTransform>();
     }
     Ui::Rect(root).StretchToParent();
     auto& panel = root.AddComponent<UI::ChallengePanel>();
+    panel.app = app;
     Backdrop(root).AddComponent<Engine::Button>().onClick.Add(&panel,
                                                               &UI::ChallengePanel::ClosePanel);
     const glm::vec2 size{920.0f, 1400.0f};
@@ -169,8 +170,9 @@ void BuildChallengePage(SceneObject& page) {
     }
 }
 
-void RegisterChallengeTemplates(Engine::TemplateRegistry& templates) {
-    templates.Register("ChallengePanel", BuildChallengePanel);
+void RegisterChallengeTemplates(Engine::TemplateRegistry& templates, Main::PlayState* app) {
+    templates.Register("ChallengePanel",
+                       [app](SceneObject& root) { BuildChallengePanel(root, app); });
 }
 
 }  // namespace Quarn::Content

@@ -238,8 +238,9 @@ void BuildIdleIncomePanel(SceneObject& root) {
     panel.m_collectButton = collect.GetComponent<BuyButton::UIBuyButton>();
 }
 
-void BuildFastPlayPanel(SceneObject& root) {
+void BuildFastPlayPanel(SceneObject& root, Main::PlayState* app) {
     auto& panel = root.AddComponent<Lobby::FastPlayPanel>();
+    panel.app = app;
     SceneObject& frame = Framed(root, panel, {900.0f, 900.0f}, "FastPlay_Title");
     Caption(Box(frame, "BestLabel", {0.5f, 0.78f}, {820.0f, 60.0f}),
             QuarnLocalization::Get("FastPlay_BestRecord"), 32);
@@ -276,8 +277,9 @@ UI::ChapterQuestEntry* ChapterQuestRow(SceneObject& parent) {
     return &entry;
 }
 
-void BuildChapterQuestPanel(SceneObject& root) {
+void BuildChapterQuestPanel(SceneObject& root, Main::PlayState* app) {
     auto& panel = root.AddComponent<UI::ChapterQuestPanel>();
+    panel.app = app;
     SceneObject& frame = Framed(root, panel, {940.0f, 1200.0f}, "ChapterQuest_PanelTitle");
     panel.chapterTitle =
         &Caption(Box(frame, "Chapter", {0.5f, 0.86f}, {600.0f, 80.0f}), "", 42, true);
@@ -295,14 +297,16 @@ void BuildChapterQuestPanel(SceneObject& root) {
 }  // namespace
 
 void RegisterProgressionTemplates(Engine::TemplateRegistry& templates,
-                                  const Main::AppServices& services) {
+                                  const Main::AppServices& services, Main::PlayState* app) {
     templates.Register("UIEnhanceFlag", [input = services.input](SceneObject& root) {
         BuildFlagPanel(root, input);
     });
     templates.Register("UIEnhanceTalent", BuildTalentPanel);
     templates.Register("IdleIncomePanel", BuildIdleIncomePanel);
-    templates.Register("FastPlayPanel", BuildFastPlayPanel);
-    templates.Register("ChapterQuestPanel", BuildChapterQuestPanel);
+    templates.Register("FastPlayPanel",
+                       [app](SceneObject& root) { BuildFastPlayPanel(root, app); });
+    templates.Register("ChapterQuestPanel",
+                       [app](SceneObject& root) { BuildChapterQuestPanel(root, app); });
 }
 
 void AddFlagAndTalentButtons(SceneObject& goldPage, const LockButton& lock) {

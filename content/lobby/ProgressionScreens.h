@@ -13,15 +13,18 @@ enum class UnlockSys;
 }
 namespace Quarn::Main {
 struct AppServices;
-}
+class PlayState;
+}  // namespace Quarn::Main
 
 namespace Quarn::Content {
 
 /// Registers "UIEnhanceFlag", "UIEnhanceTalent", "IdleIncomePanel", "FastPlayPanel" and
 /// "ChapterQuestPanel", the panels the hub opens on "OpenFlagPanel", "OpenTalentPanel",
-/// "IdleIncome", "FastPlay" and "OpenChapterQuest"; the flag rows watch the pointer of services.
+/// "IdleIncome", "FastPlay" and "OpenChapterQuest"; the flag rows watch the pointer of services;
+/// fast play pays the chapter rewards of app and the chapter quest panel keeps its chapter on it
+/// (the app root; none without one).
 void RegisterProgressionTemplates(Engine::TemplateRegistry& templates,
-                                  const Main::AppServices& services);
+                                  const Main::AppServices& services, Main::PlayState* app);
 
 /// How the scene locks a button behind a lobby system.
 using LockButton = std::function<void(Engine::SceneObject&, Lobby::UnlockSys, Engine::Component*)>;

@@ -56,7 +56,8 @@ Engine::Button& AddLoginButton(Engine::Scene& scene, SceneObject& group, const c
 
 }  // namespace
 
-Login::LoginManager& BuildLoginScene(Engine::Scene& scene, const Main::AppServices& services) {
+Login::LoginManager& BuildLoginScene(Engine::Scene& scene, const Main::AppServices& services,
+                                     Main::PlayState* app) {
     SceneObject& canvasObject = scene.CreateObject("LoginCanvas");
     canvasObject.AddComponent<RectTransform>();
     auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
@@ -108,6 +109,7 @@ Login::LoginManager& BuildLoginScene(Engine::Scene& scene, const Main::AppServic
     manager.loginBtns = &group;
     manager.browser = services.browser;
     manager.catalogs = services.catalogs;
+    manager.app = app;
     return manager;
 }
 

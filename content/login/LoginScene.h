@@ -7,7 +7,8 @@ class Scene;
 
 namespace Quarn::Main {
 struct AppServices;
-}
+class PlayState;
+}  // namespace Quarn::Main
 
 namespace Quarn::Login {
 class LoginManager;
@@ -21,6 +22,8 @@ namespace Quarn::Content {
 /// the label, the group and the services it uses (browser, content catalogs; null services
 /// make the steps skip what needs them). Returns the manager, which starts the login when the
 /// scene's first frame begins.
-Login::LoginManager& BuildLoginScene(Engine::Scene& scene, const Main::AppServices& services);
+/// The manager runs its steps under app (the start scene's app root; null without one).
+Login::LoginManager& BuildLoginScene(Engine::Scene& scene, const Main::AppServices& services,
+                                     Main::PlayState* app);
 
 }  // namespace Quarn::Content

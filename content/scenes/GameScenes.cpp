@@ -46,7 +46,8 @@ void GameScenes::Register(Engine::SceneManager& scenes, const GameSceneSetup& se
     auto root = std::make_shared<Engine::Ref<Main::MainManager>>();
     scenes.RegisterScene(Init,
                          [setup, root](Engine::Scene& scene) { *root = &BuildInit(scene, setup); });
-    scenes.RegisterScene(Login, [setup](Engine::Scene& scene) { BuildLogin(scene, setup); });
+    scenes.RegisterScene(
+        Login, [setup, root](Engine::Scene& scene) { BuildLogin(scene, setup, root->Get()); });
     scenes.RegisterScene(
         Lobby, [setup, root](Engine::Scene& scene) { BuildLobby(scene, setup, root->Get()); });
     scenes.RegisterScene(
@@ -95,13 +96,14 @@ Main::MainManager& GameScenes::BuildInit(Engine::Scene& scene, const GameSceneSe
     return app;
 }
 
-void GameScenes::BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup) {
-    BuildLoginScene(scene, setup.services);
+void GameScenes::BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup,
+                            Main::PlayState* app) {
+    BuildLoginScene(scene, setup.services, app);
 }
 
 void GameScenes::BuildLobby(Engine::Scene& scene, const GameSceneSetup& setup,
                             Main::MainManager* root) {
-    BuildLobbyScene(scene, setup.services, root != nullptr ? root->GameSaveManager() : nullptr);
+    BuildLobbyScene(scene, setup.services, root);
 }
 
 void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup, Main::PlayState* app) {

@@ -35,10 +35,11 @@ public:
     /// and "AttributionManager" at its root. The app root made, which Register hands to the
     /// later scenes' builders.
     static Main::MainManager& BuildInit(Engine::Scene& scene, const GameSceneSetup& setup);
-    /// The login scene: its screen and the login manager that runs the steps.
-    static void BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup);
+    /// The login scene: its screen and the login manager that runs the steps under the start
+    /// scene's app root (app; none without one).
+    static void BuildLogin(Engine::Scene& scene, const GameSceneSetup& setup, Main::PlayState* app);
     /// The lobby scene: a placeholder screen with the player's name and currencies; its panels
-    /// are handed the save keeper of the start scene's app root (root; none without one).
+    /// are handed the start scene's app root and its save keeper (root; none without one).
     static void BuildLobby(Engine::Scene& scene, const GameSceneSetup& setup,
                            Main::MainManager* root);
     /// The run scene with its root manager, handed the start scene's app root (app; none

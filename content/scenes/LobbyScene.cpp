@@ -36,6 +36,7 @@
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/events/BusEvents.h"
 #include "framework/playstate/AppServices.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/widgets/LateRebuildLayout.h"
@@ -110,8 +111,9 @@ void PageBackground(SceneObject& page, const std::string& name, float bottom, fl
 /// The battle page from the top down: the grid of the page's buttons, the chapter card, the
 /// clear window of the hero's preview, the chapter chooser and PLAY. Gives the grid, which the
 /// other builders of the page fill.
-SceneObject& BuildBattlePage(SceneObject& page) {
+SceneObject& BuildBattlePage(SceneObject& page, Main::PlayState* app) {
     auto& play = page.AddComponent<Lobby::UIPlayGame>();
+    play.app = app;
     PageBackground(page, "BackgroundTop", kPreviewTop / kPageHeight, 1.0f);
     PageBackground(page, "BackgroundBottom", 0.0f, kPreviewBottom / kPageHeight);
 
@@ -382,15 +384,16 @@ void BuildDownBar(SceneObject& canvas, Lobby::UIMainControl& control) {
 }  // namespace
 
 void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services,
-                     Common::GameSaveManager* keeper) {
+                     Main::PlayState* app) {
     Engine::TemplateRegistry* templates = services.templates;
     if (templates != nullptr) {
         RegisterLobbyPanelTemplates(*templates, services);
-        RegisterChallengeTemplates(*templates);
+        RegisterChallengeTemplates(*templates, app);
         RegisterQuestTemplates(*templates);
         RegisterPetPanelTemplates(*templates, services);
-        RegisterProgressionTemplates(*templates, services);
-        RegisterPeripheryTemplates(*templates, services, keeper);
+        RegisterProgressionTemplates(*templates, services, app);
+        RegisterPeripheryTemplates(*templates, services,
+                                   app != nullptr ? app->GameSaveManager() : nullptr);
         RegisterShopTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
@@ -412,7 +415,7 @@ void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services,
     BuildSettingsPage(settings);
     AddSettingsButton(settings);
     SceneObject& battle = Page(pages, "BattlePage");
-    SceneObject& battleGrid = BuildBattlePage(battle);
+    SceneObject& battleGrid = BuildBattlePage(battle, app);
     AddIdleIncomeFill(battleGrid);
     AddShopButtons(battleGrid);
     BuildEnhancePage(Page(pages, "EnhancePage"));
@@ -445,7 +448,9 @@ void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services,
     hub.SetPanelParent(&panels);
     scene.CreateObject("SystemUnlocker").AddComponent<Lobby::SystemUnlocker>();
     scene.CreateObject("LobbyRules").AddComponent<LobbyRules>();
-    scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>().browser = services.browser;
+    auto& lobbyEvent = scene.CreateObject("LobbyEvent").AddComponent<Lobby::LobbyEvent>();
+    lobbyEvent.browser = services.browser;
+    lobbyEvent.app = app;
     // The hero's preview shows, and plays, only with the battle page: each return to the page
     // enables it again, so it reads what the other pages changed.
     SceneObject& hero = BuildLobbyHero(scene, templates);

@@ -38,11 +38,10 @@ std::string Fill(const std::string& format, const auto&... args) {
 
 }  // namespace
 
-Main::GameMode& ChapterQuestPanel::curMode() {
+Main::GameMode& ChapterQuestPanel::curMode() const {
     // Kept by the app root, where the lobby's chapter badges read it; a panel made without a
     // root (a tool, a test of the panel alone) keeps its own.
-    static GameMode detached = GameMode::Normal;
-    return Main::PlayState::IsExist() ? Main::PlayState::Instance()->CurChapterQuestMode : detached;
+    return app != nullptr ? app->CurChapterQuestMode : detached_;
 }
 
 std::vector<Main::GameMode> ChapterQuestPanel::Modes() {

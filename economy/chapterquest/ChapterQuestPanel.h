@@ -19,6 +19,10 @@ class Button;
 class Text;
 }  // namespace Engine
 
+namespace Quarn::Main {
+class PlayState;
+}
+
 namespace Quarn::UI {
 
 class ChapterQuestEntry;
@@ -35,8 +39,12 @@ public:
     Engine::Ref<Engine::Button> nextChapterButton;
     Engine::Ref<Engine::Button> previousChapterButton;
 
+    /// The app root that keeps the chapter shown, where the lobby's chapter badges read it, set
+    /// by the template (none: the panel keeps its own).
+    Main::PlayState* app = nullptr;
+
     /// The chapter shown (shared with the lobby's chapter badges).
-    static Main::GameMode& curMode();
+    Main::GameMode& curMode() const;
 
     void ChangeMode(Event::EventArgs& args);
     void UpdateQuestEntry();
@@ -60,6 +68,7 @@ private:
     int Position() const;
     void MoveTo(int index);
     Event::SubscriptionList subscriptions_;
+    mutable Main::GameMode detached_ = Main::GameMode::Normal;
 };
 
 }  // namespace Quarn::UI

@@ -114,7 +114,7 @@ void FastPlayPanel::ShowDoubleReward(const Items& items) {
 
 void FastPlayPanel::onClickPlay() {
     Common::GameSave* save = Common::GameSaveManager::CurrentSave();
-    if (save == nullptr || !Main::PlayState::IsExist()) {
+    if (save == nullptr || app == nullptr) {
         return;
     }
     const int m = Multiplier();
@@ -126,8 +126,7 @@ void FastPlayPanel::onClickPlay() {
     }
     const auto mode = static_cast<GameMode>(save->LastChooseDifficulty.Value());
     const int level = save->StageBestScore.GetValueOrDefault(ToString(mode), 0);
-    Items items =
-        Main::PlayState::Instance()->GetGameOverRewards(mode, level, Framework::Decimal(m));
+    Items items = app->GetGameOverRewards(mode, level, Framework::Decimal(m));
     lastRewards_ = items;
     Log::LogManager::Instance()->SendFastPlayLog(items, m, level);
     GiveReward(items, static_cast<int>(Log::ResourceReason::FastPlay));

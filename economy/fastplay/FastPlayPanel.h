@@ -15,6 +15,10 @@ namespace Quarn::BuyButton {
 class UIBuyButton;
 }
 
+namespace Quarn::Main {
+class PlayState;
+}
+
 namespace Quarn::Lobby {
 
 /// Opened by the hub on "FastPlay". The multiplier (1, 3, 5, 10 or 20) sets the stamina price
@@ -30,6 +34,9 @@ public:
     Engine::Ref<BuyButton::UIBuyButton> m_StartBtn;
     std::vector<int> m_multiplierList = {1, 3, 5, 10, 20};
     int m_multiplierIdx = 0;
+    /// The app root whose chapter rewards a sweep pays, set by the template (none: a sweep pays
+    /// nothing).
+    Main::PlayState* app = nullptr;
 
     void SetupUI();
     void UpdateMultiplier();

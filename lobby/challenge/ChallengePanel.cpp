@@ -131,10 +131,10 @@ void ChallengePanel::OnUpdateChallengeInfo(Event::EventArgs& /*args*/) {
 
 const std::vector<Game::StringIntPair>& ChallengePanel::LevelSkills() const {
     static const std::vector<Game::StringIntPair> kNone;
-    if (!Main::PlayState::IsExist()) {
+    if (app == nullptr) {
         return kNone;
     }
-    const auto& table = Main::PlayState::Instance()->SubChallengeSetting();
+    const auto& table = app->SubChallengeSetting();
     const auto rows = table.find(m_challengeId);
     if (rows == table.end() || m_currentDifficulty < 1 ||
         static_cast<std::size_t>(m_currentDifficulty) > rows->second.size()) {
@@ -148,10 +148,10 @@ Main::PlayState::RewardList ChallengePanel::Rewards() const {
         return Main::PlayState::GetMainChallengeReward(m_currentDifficulty);
     }
     const std::optional<Main::GameMode> mode = Game::DailyChallengeManager::ModeOf(m_challengeId);
-    if (!mode || !Main::PlayState::IsExist()) {
+    if (!mode || app == nullptr) {
         return {};
     }
-    return Main::PlayState::Instance()->GetDailyChallengeReward(*mode, m_currentDifficulty);
+    return app->GetDailyChallengeReward(*mode, m_currentDifficulty);
 }
 
 void ChallengePanel::SetupUI() {

@@ -54,6 +54,9 @@ public:
     std::map<std::string, std::string, std::less<>> m_ticketPictures;
     /// Makes one reward view under the reward root (the item template).
     std::function<Common::UIItem*(Engine::SceneObject& parent)> m_itemFactory;
+    /// The app root whose challenge table and rewards the panel shows (none: a daily challenge
+    /// shows no skills and no rewards).
+    Main::PlayState* app = nullptr;
 
     /// Picks the challenge to show at the level after its best one (the hub opens the panel
     /// right after; the opening sets the panel up).

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/analytics/LogManager.h"
@@ -58,6 +59,10 @@ void UIPlayGame::UpdateGameModeIcon() {
 }
 
 void UIPlayGame::Play() {
+    if (app == nullptr) {
+        Engine::Log::Error("UIPlayGame: no app root to start the run");
+        return;
+    }
     if (!Game::StaminaManager::Instance()->ConsumeStamina(
             kStaminaCost, fmt::format("Play_{}", Main::ToString(curGameMode)))) {
         Bus::Send<Bus::NoStamina>();
@@ -67,7 +72,7 @@ void UIPlayGame::Play() {
     if (Audio::AudioManager::IsExist()) {
         Audio::AudioManager::Instance()->PlayEnterGameSound();
     }
-    Main::PlayState::Instance()->PlayGame(curGameMode, 1);
+    app->PlayGame(curGameMode, 1);
 }
 
 void UIPlayGame::OnClickOfflineIncome() {

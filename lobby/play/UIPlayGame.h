@@ -9,6 +9,9 @@ namespace Engine {
 class Image;
 class Text;
 }  // namespace Engine
+namespace Quarn::Main {
+class PlayState;
+}
 
 namespace Quarn::Lobby {
 
@@ -24,6 +27,9 @@ public:
     Engine::Ref<Engine::Text> gameModeTitle;
     Engine::Ref<Engine::Text> gameModeProgress;
     Engine::Ref<Engine::Image> gameModeBG;
+    /// The app root that starts the run, set by the scene (none: nothing starts or is spent,
+    /// with a console error).
+    Main::PlayState* app = nullptr;
 
     void SetCurGameMode(Main::GameMode mode);
     void Play();

@@ -95,7 +95,7 @@ void LobbyEvent::OnStart() {
     }
     stepLobbyStepBackUp = std::make_unique<LobbyStepBackUp>();
     stepLobbyStepCheckS3Gift = std::make_unique<LobbyStepCheckS3Gift>();
-    stepCheckUnfinishedGame = std::make_unique<LobbyStepCheckUnfinishedGame>();
+    stepCheckUnfinishedGame = std::make_unique<LobbyStepCheckUnfinishedGame>(app);
     stepUnlockSys = std::make_unique<LobbyStepUnlockSystem>();
     stepStoreReview = std::make_unique<LobbyStepStoreReview>(browser);
     StartLobbyProcess().Detach();

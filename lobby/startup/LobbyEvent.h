@@ -24,6 +24,8 @@ class LobbyEvent : public Engine::Component {
 public:
     /// The app's browser, for the review step's store page (set by the scene).
     Engine::Browser* browser = nullptr;
+    /// The app root the resume offer starts the unfinished run on (set by the scene).
+    Main::PlayState* app = nullptr;
 
     void OnStart() override;
     void OnDestroy() override;

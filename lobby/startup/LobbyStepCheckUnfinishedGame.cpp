@@ -61,10 +61,13 @@ void LobbyStepCheckUnfinishedGame::Confirm() {
         Engine::Log::Error("LobbyStepCheckUnfinishedGame: the unfinished run is gone");
         return;
     }
+    if (app_ == nullptr) {
+        Engine::Log::Error("LobbyStepCheckUnfinishedGame: no app root to resume the run on");
+        return;
+    }
     resumed = true;
-    Main::PlayState* root = Main::PlayState::Instance();
-    root->SetFileSavedData(save->IngameRecord);
-    root->PlayGame(save->IngameRecord->Mode, -1);
+    app_->SetFileSavedData(save->IngameRecord);
+    app_->PlayGame(save->IngameRecord->Mode, -1);
 }
 
 void LobbyStepCheckUnfinishedGame::Cancel() {
@@ -75,7 +78,9 @@ void LobbyStepCheckUnfinishedGame::Cancel() {
     if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
         save->IngameRecord = nullptr;
     }
-    Main::PlayState::Instance()->SetFileSavedData(nullptr);
+    if (app_ != nullptr) {
+        app_->SetFileSavedData(nullptr);
+    }
     // Written at once: a refused run must not be offered again after a crash.
     if (Common::GameSaveManager* keeper = Common::GameSaveManager::Current()) {
         keeper->SaveGame();

@@ -8,6 +8,7 @@
 #include "engine/core/LogCapture.h"
 #include "lobby/DailyChallengeManager.h"
 #include "tests/lobby/LobbyFixture.h"
+#include "tests/support/EmptyPlayState.h"
 
 namespace Quarn::Game {
 namespace {
@@ -22,7 +23,7 @@ protected:
     void SetLifetimeCard(bool owned) { Save().Card_Lifetime.Set(owned ? 1 : 0, "Test"); }
     /// Init with the change log and bus recording cleared after it.
     void Start() {
-        Manager().Init();
+        Manager().Init(Root());
         changes.clear();
         events.clear();
     }
@@ -45,8 +46,8 @@ TEST_F(DailyChallengeManagerTest, InitFillsANewSaveOnceAndSubscribesOnce) {
         // A fresh manager per case: the one-time rule is per instance and app run.
         Engine::SceneObject& object = World().CreateObject("Manager");
         auto& manager = object.AddComponent<DailyChallengeManager>();
-        manager.Init();
-        manager.Init();
+        manager.Init(Root());
+        manager.Init(Root());
         EXPECT_TRUE(manager.IsInited());
         for (const char* event : {"NewDay", "StartChallenge", "SweepChallenge", "OnGetProduct"}) {
             EXPECT_EQ(Bus().HandlerCount(event), 1u) << event;
@@ -164,6 +165,7 @@ TEST_F(DailyChallengeManagerTest, OtherOrMalformedProductEventsChangeNothing) {
 
 TEST_F(DailyChallengeManagerTest, MaxLevelIsTheTowerTopOrTheLevelCount) {
     UseChallengeLevels(3, 0, 7, 1);
+    Start();
     struct Case {
         const char* id;
         int max;
@@ -262,6 +264,37 @@ TEST_F(DailyChallengeManagerTest, SweepSpendsOneTicketGrantsTheLevelRewardsAndSa
     }
     EXPECT_EQ(changes[0].item, "Currency_ChallengeTicket_Sub2");
     EXPECT_EQ(CountOf("UpdateRedDot", "Challenge"), 1);
+}
+
+// The login hands the manager its app root: with another play state in the locator (one with
+// no challenge levels, whose runs start nowhere) the levels, the sweep's rewards and the runs
+// started are still the app's.
+TEST_F(DailyChallengeManagerTest, ItReadsTheLevelsAndStartsTheRunsOfTheAppItIsStartedWith) {
+    UseChallengeLevels(5, 6, 5, 5);
+    Start();
+    Testing::EmptyPlayState decoy;
+    EXPECT_EQ(Manager().GetMaxLevel("Sub2"), 6);
+    SetTickets("Sub2", 2);
+    const std::int64_t gold = Save().Currency_Gold.Value();
+    Bus().Dispatch("SweepChallenge", Event::EventArgs{std::string("Sub2"), 6});
+    EXPECT_EQ(Tickets("Sub2").Value(), 1);
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold + 6);
+    Bus().Dispatch("StartChallenge", Event::EventArgs{std::string("Sub2"), 6});
+    ASSERT_TRUE(Root().GameStartPack().has_value());
+    EXPECT_EQ(Root().GameStartPack()->Mode(), GameMode::Sub2);
+    EXPECT_EQ(Root().GameStartPack()->StartLevel(), 6);
+    EXPECT_TRUE(decoy.started.empty());
+}
+
+// A manager the login has not started yet knows no daily challenge's levels and starts nothing.
+TEST_F(DailyChallengeManagerTest, BeforeItsStartItKnowsNoLevelsAndStartsNoRun) {
+    UseChallengeLevels(5, 5, 5, 5);
+    Engine::LogCapture log;
+    EXPECT_EQ(Manager().GetMaxLevel("Main"), 200);
+    EXPECT_EQ(Manager().GetMaxLevel("Sub1"), -1);
+    Manager().PlayDailyChallenge(GameMode::Main, 1);
+    EXPECT_FALSE(Root().GameStartPack().has_value());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2);
 }
 
 TEST_F(DailyChallengeManagerTest, RefusedSweepsChangeNothing) {

@@ -15,16 +15,20 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/buybuttons/BuyButtonEvents.h"
 #include "framework/events/BusEvents.h"
+#include "framework/save/FileSavedData.h"
 #include "framework/values/DateTime.h"
 #include "lobby/StaminaManager.h"
 #include "lobby/account/LangPanel.h"
 #include "lobby/account/TransferPanel.h"
 #include "lobby/pages/UIMainControl.h"
+#include "lobby/play/UIPlayGame.h"
 #include "lobby/reddot/RedDotManager.h"
 #include "lobby/shop/StaminaPanel.h"
+#include "lobby/startup/LobbyEvent.h"
 #include "lobby/unlock/UnlockPanel.h"
 #include "lobby/unlock/UnlockSys.h"
 #include "tests/lobby/LobbySceneFixture.h"
+#include "tests/support/EmptyPlayState.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -58,6 +62,63 @@ TEST_F(LobbySceneTest, PlayWithTooLittleStaminaTellsThePlayerAndStartsNothing) {
     EXPECT_TRUE(offers->IsOpen());
     EXPECT_EQ(Save().CurrentStamina.Value(), 4) << "nothing is taken";
     EXPECT_EQ(ActiveScene(), "Lobby") << "no run starts";
+}
+
+// The scene hands the play button the app root: with another play state in the locator (whose
+// runs start nowhere) PLAY starts the chosen chapter on the app.
+TEST_F(LobbySceneTest, PlayStartsTheRunOnTheAppRootTheSceneHandsIn) {
+    EnterLobby([](Common::GameSave& save) {
+        OpenEverySystem(save);
+        save.LastChooseDifficulty = static_cast<int>(Main::GameMode::Hard);
+    });
+    Testing::EmptyPlayState decoy;
+    Main::MainManager& app = *Main::MainManager::Instance();
+    EXPECT_EQ(Find<Lobby::UIPlayGame>()->app, &app);
+    Press("PlayButton");
+    ASSERT_TRUE(app.GameStartPack().has_value());
+    EXPECT_EQ(app.GameStartPack()->Mode(), Main::GameMode::Hard);
+    EXPECT_EQ(app.GameStartPack()->StartLevel(), 1);
+    EXPECT_TRUE(decoy.started.empty());
+}
+
+// The scene hands the resume offer the app root: "No" clears the app's chosen run and "Yes"
+// resumes the recorded run on the app, whatever other play state the locator holds.
+TEST_F(LobbySceneTest, TheResumeOfferDropsTheChosenRunOfTheAppRootTheSceneHandsIn) {
+    EnterLobby([](Common::GameSave& save) {
+        OpenEverySystem(save);
+        save.IngameRecord = std::make_shared<Save::FileSavedData>();
+    });
+    Lobby::LobbyStepCheckUnfinishedGame& offer = Find<Lobby::LobbyEvent>()->UnfinishedGameStep();
+    ASSERT_TRUE(driver->RunUntil([&] { return offer.IsOpen(); }, 60));
+    Testing::EmptyPlayState decoy;
+    Main::MainManager& app = *Main::MainManager::Instance();
+    auto chosen = std::make_shared<Save::FileSavedData>();
+    app.SetFileSavedData(chosen);
+    decoy.SetFileSavedData(chosen);
+    offer.Cancel();
+    EXPECT_EQ(app.SelectSavedData(), nullptr);
+    EXPECT_EQ(Save().IngameRecord, nullptr);
+    EXPECT_EQ(decoy.SelectSavedData(), chosen);
+}
+
+TEST_F(LobbySceneTest, TheResumeOfferResumesTheRunOnTheAppRootTheSceneHandsIn) {
+    auto record = std::make_shared<Save::FileSavedData>();
+    record->Mode = Main::GameMode::Hard;
+    EnterLobby([&](Common::GameSave& save) {
+        OpenEverySystem(save);
+        save.IngameRecord = record;
+    });
+    Lobby::LobbyStepCheckUnfinishedGame& offer = Find<Lobby::LobbyEvent>()->UnfinishedGameStep();
+    ASSERT_TRUE(driver->RunUntil([&] { return offer.IsOpen(); }, 60));
+    Testing::EmptyPlayState decoy;
+    Main::MainManager& app = *Main::MainManager::Instance();
+    offer.Confirm();
+    EXPECT_TRUE(offer.Resumed());
+    EXPECT_EQ(app.SelectSavedData(), record);
+    ASSERT_TRUE(app.GameStartPack().has_value());
+    EXPECT_EQ(app.GameStartPack()->Mode(), Main::GameMode::Hard);
+    EXPECT_EQ(decoy.SelectSavedData(), nullptr);
+    EXPECT_TRUE(decoy.started.empty());
 }
 
 TEST_F(LobbySceneTest, TheHubHearsEveryLobbyPanelEventAndNamesThePanelsStillToCome) {

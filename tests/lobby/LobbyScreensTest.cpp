@@ -75,6 +75,7 @@ private:
 
 TEST_F(LobbyScreensTest, PlaySpendsFiveStaminaAndStartsTheChosenChapterFromLevelOne) {
     auto& play = World().CreateObject("Play").AddComponent<Lobby::UIPlayGame>();
+    play.app = &Root();
     Frames(1);
     play.SetCurGameMode(GameMode::Hard);
     ASSERT_EQ(CountOf("ChangeMode"), 2);  // the save's chapter at start, then the choice

@@ -274,8 +274,8 @@ protected:
 
         services_.browser = &browser_;
         services_.catalogs = catalogs_;
-        world_.GetSceneManager().RegisterScene("Login", [this](Engine::Scene& scene) {
-            Login::LoginManager& manager = Content::BuildLoginScene(scene, services_);
+        world_.GetSceneManager().RegisterScene("Login", [this, root = &app](Engine::Scene& scene) {
+            Login::LoginManager& manager = Content::BuildLoginScene(scene, services_, root);
             manager.onStepsBuilt = onStepsBuilt_;
         });
         world_.GetSceneManager().RegisterScene("Lobby", [](Engine::Scene&) {});

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "economy/QuestManager.h"
 #include "engine/services/Preferences.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/vocab/GameMode.h"
+#include "lobby/DailyChallengeManager.h"
 #include "tests/app/login/LoginFixture.h"
+#include "tests/support/EmptyPlayState.h"
 #include "tools/server/BanList.h"
 
 namespace Quarn::Login {
@@ -110,6 +113,27 @@ TEST_F(LoginStepLoadDataTest, TheLobbyOpensOnTheModeTheStoredSaveChoseLast) {
     ReloadLogin();
     ASSERT_TRUE(ReachedLobby());
     EXPECT_EQ(Main::PlayState::Instance()->CurMode, Main::GameMode::Hard);
+}
+
+// The login scene's builder hands the steps the app root: with another play state in the
+// locator the mode is set on the app, and the daily services start on the app's tables.
+TEST_F(LoginStepLoadDataTest, TheDataStepSetsTheModeAndStartsTheDayOnTheAppRootItIsHanded) {
+    StartServer({}, 0);
+    BuildWorld();
+    // In place once the remote configuration's address is taken (the one locator use left).
+    Testing::EmptyPlayState decoy;
+    Main::MainManager& app = *Main::MainManager::Instance();
+    app.CurMode = Main::GameMode::Hard;
+    decoy.CurMode = Main::GameMode::Hard;
+    AwaitLoginScene();
+    ASSERT_TRUE(ReachedLobby());
+    EXPECT_EQ(app.CurMode, Main::GameMode::Normal) << "the new save's mode";
+    EXPECT_EQ(decoy.CurMode, Main::GameMode::Hard);
+    EXPECT_TRUE(Game::DailyChallengeManager::Instance()->IsInited());
+    app.PlayGame(Main::GameMode::Sub3, 1);
+    EXPECT_EQ(keeper_->SaveData()->Quest_Goal.GetValueOrDefault("Challenge_Sub3_Attend", 0), 1)
+        << "the quest counter hears the app's run starts";
+    EXPECT_TRUE(decoy.started.empty());
 }
 
 }  // namespace

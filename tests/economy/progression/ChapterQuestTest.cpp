@@ -13,6 +13,7 @@
 #include "run/GameManager.h"
 #include "run/world/WorldGenerator.h"
 #include "tests/economy/progression/ProgressionFixture.h"
+#include "tests/support/EmptyPlayState.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -172,6 +173,24 @@ TEST_F(ChapterQuestTest, TheChapterArrowsBadgesJudgeTheChapterThePanelShows) {
     EXPECT_TRUE(badges.GetNodeState("Battle.ChapterQuestLeft"))
         << "the shown chapter has a claimable one before it";
     EXPECT_FALSE(badges.GetNodeState("Battle.ChapterQuestRight"));
+}
+
+// The template hands the panel the app root, which keeps the chapter shown where the badges
+// read it: another play state in the locator keeps its own chapter untouched.
+TEST_F(ChapterQuestTest, ThePanelKeepsItsChapterOnTheAppRootItsTemplateHandsIn) {
+    Enter([](Common::GameSave& save) {
+        save.ChapterQuest_State.Set("Normal#PassLevel_5", kClaimable);
+    });
+    Testing::EmptyPlayState decoy;
+    auto& panel = OpenBy<UI::ChapterQuestPanel>("BattleButton", "ChapterQuestButton");
+    EXPECT_EQ(panel.app, Main::MainManager::Instance());
+    panel.nextChapterButton->Click();
+    driver->RunFrames(2);
+    ASSERT_EQ(panel.chapterTitle->GetText(), "2. Ashen Ridge");
+    EXPECT_EQ(Main::MainManager::Instance()->CurChapterQuestMode, Main::GameMode::Hard);
+    EXPECT_EQ(decoy.CurChapterQuestMode, Main::GameMode::Normal);
+    EXPECT_TRUE(RedDot::RedDotManager::Instance()->GetNodeState("Battle.ChapterQuestLeft"))
+        << "the badges judge the chapter the panel shows";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/clock/TimeManager.h"
 #include "framework/widgets/RepeatButton.h"
 #include "tests/economy/progression/ProgressionFixture.h"
+#include "tests/support/EmptyPlayState.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -100,6 +101,26 @@ TEST_F(FastPlayTest, ASweepAtFullStaminaPaysOnceAndRestartsTheRecoveryClock) {
     ASSERT_GT(GoldIn(panel.LastRewards()), 0);
     EXPECT_EQ(Save().Currency_Gold.Value(), gold + GoldIn(panel.LastRewards()));
     EXPECT_NE(DialogTitled("You Got"), nullptr);
+}
+
+// The template hands the panel the app root: another play state in the locator, one that pays
+// no chapter rewards, leaves the sweep's payout the app's.
+TEST_F(FastPlayTest, ASweepPaysTheChapterRewardsOfTheAppRootItsTemplateHandsIn) {
+    Enter([](Common::GameSave& save) {
+        save.CurrentStamina.Set(30, "Test");
+        save.LastChooseDifficulty = 0;  // Normal
+        save.StageBestScore.Set("Normal", 10);
+    });
+    Lobby::FastPlayPanel& panel = Open();
+    Testing::EmptyPlayState decoy;
+    const std::int64_t gold = Save().Currency_Gold.Value();
+    panel.m_StartBtn->Click();
+    driver->RunFrames(3);
+    EXPECT_EQ(Save().CurrentStamina.Value(), 25);
+    ASSERT_GT(GoldIn(panel.LastRewards()), 0);
+    EXPECT_EQ(GoldIn(panel.LastRewards()), GoldIn(Main::MainManager::Instance()->GetGameOverRewards(
+                                               Main::GameMode::Normal, 10, Framework::Decimal(1))));
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold + GoldIn(panel.LastRewards()));
 }
 
 TEST_F(FastPlayTest, TooLittleStaminaGrantsNothing) {

@@ -33,7 +33,7 @@ protected:
                 save.SystemLock.Set(
                     std::string(Lobby::ToString(static_cast<Lobby::UnlockSys>(value))), 1);
             }
-            QuarnQuest::QuestManager::Instance()->Init();
+            QuarnQuest::QuestManager::Instance()->Init(*Main::MainManager::Instance());
         });
         driver->RunFrames(30);
         Press("BattleButton");

@@ -43,8 +43,8 @@ protected:
         Engine::Task<bool> init = clock_->Init();
         ASSERT_TRUE(init.IsDone() && init.Result());
         UseChallengeLevels(5, 5, 5, 5);
-        Game::DailyChallengeManager::Instance()->Init();
-        QuestManager::Instance()->Init();
+        Game::DailyChallengeManager::Instance()->Init(Root());
+        QuestManager::Instance()->Init(Root());
         clock_->StartCheckNewDay();
         Tick();
     }

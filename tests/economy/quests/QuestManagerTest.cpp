@@ -14,6 +14,7 @@
 #include "framework/tables/EnhanceGoldConfig.h"
 #include "lobby/DailyChallengeManager.h"
 #include "tests/lobby/LobbyFixture.h"
+#include "tests/support/EmptyPlayState.h"
 
 namespace Quarn::QuarnQuest {
 namespace {
@@ -84,7 +85,7 @@ protected:
     int Goal(const std::string& key) { return Save().Quest_Goal.GetValueOrDefault(key, -1); }
     /// Init with the change log and bus recording cleared after it.
     void Start() {
-        Manager().Init();
+        Manager().Init(Root());
         changes.clear();
         events.clear();
     }
@@ -93,14 +94,39 @@ protected:
 // --- Init ---------------------------------------------------------------------------------
 
 TEST_F(QuestManagerTest, EveryInitSubscribesAgain) {
-    Manager().Init();
-    Manager().Init();
+    Manager().Init(Root());
+    Manager().Init(Root());
     for (const char* event :
          {"NewDay", "NewWeek", "EnhanceGold", "DrawCard", "DrawPet", "OnPetUpgraded"}) {
         EXPECT_EQ(Bus().HandlerCount(event), 2u) << event;
     }
     Bus().Dispatch("EnhanceGold");
     EXPECT_EQ(Goal("Talent_Draw"), 2) << "a second start counts every event twice";
+}
+
+// The login hands the manager its app root: with another play state in the locator (one with
+// no quests, whose runs start nowhere) the manager still reads the app's quest and reward
+// tables and counts the runs the app starts, not the other's.
+TEST_F(QuestManagerTest, ItReadsTheTablesAndHearsTheRunsOfTheAppItIsStartedWith) {
+    Start();
+    Testing::EmptyPlayState decoy;
+    EXPECT_EQ(Manager().GetNormalQuestTargetGoal("Stamina_Cost"), 20);
+    EXPECT_EQ(Manager().GetAllMileStoneTargetGoal("Milestone_Daily"),
+              (std::vector<int>{20, 40, 60}));
+    EXPECT_EQ(Manager().GetAllQuestID().size(), 5u);
+    EXPECT_EQ(Manager().GetAllQuestID({"Week"}), std::vector<std::string>{"AD_Watch_Weekly"});
+    EXPECT_EQ(Manager().GetQuestReward("Weekly_Never").QuestID, "");
+    EXPECT_EQ(Manager().GetQuestReward("AD_Watch_Weekly").QuestID, "AD_Watch_Weekly");
+    EXPECT_EQ(Manager().GetCurrentQuestReward("AD_Watch_Weekly", 3),
+              (QuestManager::RewardPairs{{"Currency_Gem", 7.0f}}));
+    Save().Quest_Goal.Set("Stamina_Cost", 20);
+    EXPECT_TRUE(Manager().IsFullyCompleted("Stamina_Cost"));
+
+    decoy.OnEnterGame.Invoke(GameMode::Sub1);
+    EXPECT_EQ(Goal("Challenge_Sub1_Attend"), -1) << "another play state's run is not counted";
+    Root().PlayGame(GameMode::Sub1, 1);
+    EXPECT_EQ(Goal("Challenge_Sub1_Attend"), 1);
+    EXPECT_TRUE(decoy.started.empty());
 }
 
 // --- counting per event -------------------------------------------------------------------
@@ -201,7 +227,7 @@ TEST_F(QuestManagerTest, RunStartsCountTheAttendanceOfChallengeModes) {
 
 TEST_F(QuestManagerTest, ChallengeStartsAndSweepsCountThroughTheChallengeManager) {
     UseChallengeLevels(5, 5, 5, 5);
-    Game::DailyChallengeManager::Instance()->Init();
+    Game::DailyChallengeManager::Instance()->Init(Root());
     Start();
     Save().Currency_ChallengeTicket_Sub2.Set(1, "Test");
     Bus().Dispatch("StartChallenge", Event::EventArgs{std::string("Sub2"), 2});
@@ -401,6 +427,7 @@ TEST_F(QuestManagerTest, AMilestoneTrackClaimsEveryReachedGoalInOrder) {
 }
 
 TEST_F(QuestManagerTest, UnknownQuestIdsGiveEmptyAnswers) {
+    Start();
     Engine::LogCapture log;
     EXPECT_TRUE(Manager().GetQuestReward("Nope").goalList.empty());
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "reward list no quest ID Nope"));

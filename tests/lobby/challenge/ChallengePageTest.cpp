@@ -2,6 +2,7 @@
 // cleared levels, sweeps, advertisement refills and the start of a daily challenge run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "economy/QuestManager.h"
@@ -16,6 +17,7 @@
 #include "lobby/unlock/UnlockSys.h"
 #include "run/GameManager.h"
 #include "tests/lobby/LobbySceneFixture.h"
+#include "tests/support/EmptyPlayState.h"
 
 namespace Quarn::Testing {
 namespace {
@@ -43,8 +45,8 @@ protected:
                 save.SystemLock.Set(
                     std::string(Lobby::ToString(static_cast<Lobby::UnlockSys>(value))), 1);
             }
-            Game::DailyChallengeManager::Instance()->Init();
-            QuarnQuest::QuestManager::Instance()->Init();
+            Game::DailyChallengeManager::Instance()->Init(*Main::MainManager::Instance());
+            QuarnQuest::QuestManager::Instance()->Init(*Main::MainManager::Instance());
             Bus::Send<Bus::NewDay>();
             if (prepare) {
                 prepare(save);
@@ -187,6 +189,32 @@ TEST_F(ChallengePageTest, TheAdvertisementRefillGivesOneTicketAndTheStartButtonB
     driver->RunFrames(1);
     EXPECT_EQ(ActiveScene(), "Lobby");
     EXPECT_EQ(Toasts().back(), "No more tries today.");
+}
+
+// The panel's template and the login hand the panel and the challenge manager the app root:
+// with another play state in the locator (no challenge levels, no rewards, runs that start
+// nowhere) the panel still shows the app's skills and rewards, sweeps the app's level and
+// starts the run on the app.
+TEST_F(ChallengePageTest, ThePanelShowsSweepsAndStartsTheChallengesOfTheAppRootItIsHanded) {
+    Enter([](Common::GameSave& save) { save.StageBestScore.Set("Sub1", 3); });
+    Testing::EmptyPlayState decoy;
+    UI::ChallengePanel& panel = Open("Sub1");
+    EXPECT_EQ(panel.app, Main::MainManager::Instance());
+    EXPECT_EQ(panel.CurrentDifficulty(), 4);
+    EXPECT_EQ(panel.m_skill[0]->GetText(), "Arrow Damage Up Lv.1");
+    const auto& views = panel.m_rewardRoot->Children();
+    EXPECT_TRUE(std::any_of(views.begin(), views.end(), [](const Engine::SceneObject* view) {
+        return view->ActiveSelf();
+    })) << "level 4's rewards are shown";
+    const std::int64_t gold = Save().Currency_Gold.Value();
+    Click(panel.m_fastClearBtn);
+    driver->RunFrames(2);
+    EXPECT_EQ(Save().Currency_Gold.Value(), gold + 1500) << "level 3's rewards";
+    Click(panel.m_challengeBtn);
+    ASSERT_TRUE(Main::MainManager::Instance()->GameStartPack().has_value());
+    EXPECT_EQ(Main::MainManager::Instance()->GameStartPack()->Mode(), Main::GameMode::Sub1);
+    EXPECT_EQ(Main::MainManager::Instance()->GameStartPack()->StartLevel(), 4);
+    EXPECT_TRUE(decoy.started.empty());
 }
 
 TEST_F(ChallengePageTest, TheStartButtonPlaysTheChallengeAtTheLevelShown) {

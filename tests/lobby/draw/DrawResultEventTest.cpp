@@ -103,7 +103,7 @@ public:
     bool countQuests = false;
     void StartQuestCounter() {
         if (countQuests) {
-            QuarnQuest::QuestManager::Instance()->Init();
+            QuarnQuest::QuestManager::Instance()->Init(*Main::MainManager::Instance());
         }
     }
     /// Ten scrolls from the store's chest, paid with tickets.

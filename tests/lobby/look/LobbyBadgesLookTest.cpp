@@ -39,7 +39,7 @@ protected:
         save.ChapterQuest_State.Set("Hard#PassLevel_5", 2);
         save.QuestPoint_Daily.SetValue(20);
         save.QuestPoint_Weekly.SetValue(100);
-        QuarnQuest::QuestManager::Instance()->Init();
+        QuarnQuest::QuestManager::Instance()->Init(*Main::MainManager::Instance());
     }
     /// The first object named child under the first object named parent.
     Engine::SceneObject* Under(const std::string& parent, const std::string& child) {

@@ -5,6 +5,10 @@
 
 #include "app/MainManager.h"
 #include "framework/playstate/PlayState.h"
+#include "framework/tables/BaseAreaConfigs.h"
+#include "framework/tables/GameEventConfigs.h"
+#include "framework/tables/ScrollChanceConfig.h"
+#include "framework/tables/SubChallengeConfigs.h"
 #include "framework/vocab/Quest.h"
 #include "framework/vocab/QuestReward.h"
 

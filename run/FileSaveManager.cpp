@@ -414,8 +414,8 @@ void FileSaveManager::DeleteLastRecord(Event::EventArgs& /*args*/) {
     if (Common::GameSave* save = RunSave()) {
         save->IngameRecord.reset();
     }
-    if (Main::PlayState::IsExist()) {
-        Main::PlayState::Instance()->SetFileSavedData(nullptr);
+    if (GameManager* run = Run(); run != nullptr && run->App() != nullptr) {
+        run->App()->SetFileSavedData(nullptr);
     }
 }
 

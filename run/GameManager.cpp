@@ -161,6 +161,10 @@ Engine::Task<void> GameManager::StartInit() {
     FinishStartUp(failed);
 }
 
+const PlayerData::ChallengeTable* GameManager::AppChallengeTable() const {
+    return app_ != nullptr ? &app_->SubChallengeSetting() : nullptr;
+}
+
 const Common::GameSave* GameManager::AppSave() const {
     const Common::GameSaveManager* keeper = appKeeper_.Get();
     return keeper != nullptr ? keeper->SaveData() : nullptr;
@@ -239,7 +243,8 @@ Engine::Task<void> GameManager::Init(std::shared_ptr<const Creature::Hero::HeroC
     } else {
         generator->Generate(nullptr, "", _curMode);
     }
-    playerData_->InitChallengeBuff(_curMode, generator->curLevel, m_ScrollManager.Get());
+    playerData_->InitChallengeBuff(_curMode, generator->curLevel, m_ScrollManager.Get(),
+                                   AppChallengeTable());
     // 15. and 16.
     OnGameStart.Invoke();
     isInited = true;
@@ -433,7 +438,7 @@ void GameManager::GameRestart() {
         pets->Init(*this, hero);
     }
     playerData_->InitChallengeBuff(_curMode, generator != nullptr ? generator->curLevel : 1,
-                                   m_ScrollManager.Get());
+                                   m_ScrollManager.Get(), AppChallengeTable());
     OnGameStart.Invoke();
 }
 

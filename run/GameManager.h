@@ -148,6 +148,10 @@ public:
     const std::vector<BuffType>& BuffTypes() const { return m_BuffTypes; }
     /// The save the run was started from.
     Common::GameSave* SaveData() const { return m_saveData; }
+    /// The app root the run scene's builder handed in (none without one): the run's parts read
+    /// the app's tables, its start pack and the run chosen for resuming through it rather than
+    /// through the play-state locator.
+    Main::PlayState* App() const { return app_; }
     /// The record of the app root's save keeper, as the start-up found the keeper (none
     /// without one, or once it has gone; a run on a record of its own has none).
     const Common::GameSave* AppSave() const;
@@ -212,7 +216,9 @@ public:
     /// start-up) and app root (the start pack's mode, the save keeper's record and the run
     /// chosen for resuming) come from the run scene's builder; without them the run plays at
     /// the default rate, waits for no texts and starts a Normal run on a record of its own.
-    /// The app root is read as the run manager is made and at its start-up only.
+    /// The difficulty lists, the challenge table and the rewards are read from that app root
+    /// too (App()); without one a level's difficulty is its number, and a story chapter or a
+    /// daily challenge earns nothing.
     explicit GameManager(Engine::Preferences* preferences = nullptr,
                          Engine::Localization* localization = nullptr,
                          Main::PlayState* app = nullptr);
@@ -235,6 +241,8 @@ private:
     void WireSpawners();
     void UnwireSpawners();
     void FinishStartUp(bool failed);
+    // The challenge table of the app root handed in (none without one).
+    const PlayerData::ChallengeTable* AppChallengeTable() const;
 
     Main::GameMode _curMode = Main::GameMode::Normal;
     Engine::Preferences* preferences_ = nullptr;

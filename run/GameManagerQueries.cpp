@@ -65,7 +65,7 @@ bool GameManager::IsMainChapter(Main::GameMode mode) {
 
 float GameManager::GetCurrentDifficulty() const {
     const int level = GetCurrentLevel();
-    if (!Main::PlayState::IsExist()) {
+    if (app_ == nullptr) {
         return static_cast<float>(level);
     }
     const int mode = static_cast<int>(_curMode);
@@ -75,7 +75,7 @@ float GameManager::GetCurrentDifficulty() const {
         return generator != nullptr ? generator->GetDailyChallengeDifficulty(_curMode, level)
                                     : static_cast<float>(level);
     }
-    const auto& table = Main::PlayState::Instance()->AreaDifficulty();
+    const auto& table = app_->AreaDifficulty();
     const auto found = table.find(_curMode);
     if (found == table.end() || found->second.empty()) {
         Engine::Log::Error("GameManager: no difficulty list of {}; the level counts instead",

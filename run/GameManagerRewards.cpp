@@ -22,9 +22,8 @@ GameManager::RewardList GameManager::GetGameOverRewards(bool isVictory) {
         rewards = GetSubChallengeReward(isVictory, reason);
     } else if (_curMode == Main::GameMode::Main) {
         rewards = GetMainChellengeReward(isVictory, reason);
-    } else if (Main::PlayState::IsExist()) {
-        rewards = Main::PlayState::Instance()->GetGameOverRewards(_curMode, GetCurrentLevel(),
-                                                                  Framework::Decimal(1));
+    } else if (app_ != nullptr) {
+        rewards = app_->GetGameOverRewards(_curMode, GetCurrentLevel(), Framework::Decimal(1));
         if (m_saveData != nullptr) {
             m_saveData->GetItems(rewards, reason);
         }
@@ -35,11 +34,10 @@ GameManager::RewardList GameManager::GetGameOverRewards(bool isVictory) {
 
 GameManager::RewardList GameManager::GetSubChallengeReward(bool isVictory,
                                                            const std::string& reason) {
-    if (!isVictory || !Main::PlayState::IsExist() || m_saveData == nullptr) {
+    if (!isVictory || app_ == nullptr || m_saveData == nullptr) {
         return {};
     }
-    RewardList rewards =
-        Main::PlayState::Instance()->GetDailyChallengeReward(_curMode, GetCurrentLevel());
+    RewardList rewards = app_->GetDailyChallengeReward(_curMode, GetCurrentLevel());
     m_saveData->GetItems(rewards, reason);
     if (auto* ticket = m_saveData->Challenge_Ticket(Main::ToString(_curMode))) {
         ticket->Add(-1, reason);

@@ -216,16 +216,19 @@ public:
     void InitScrollBook(const Common::GameSave* save, const ScrollManager* scrolls);
     /// The same from the given save, looking the scrolls up with the given scroll manager.
     void InitScrollBook(const Common::GameSave& save, const ScrollManager& scrolls);
+    /// The daily challenges' level rows by challenge name.
+    using ChallengeTable = std::map<std::string, std::vector<ChallengeData>, std::less<>>;
     /// Grants a daily challenge's start scrolls of that level (modes Sub1 to Sub4 only) through
-    /// the run's scroll manager (scrolls).
-    void InitChallengeBuff(Main::GameMode mode, int level, ScrollManager* scrolls);
+    /// the run's scroll manager (scrolls), from the challenge table of the app root the run was
+    /// handed (table; none without an app root: no start scrolls).
+    void InitChallengeBuff(Main::GameMode mode, int level, ScrollManager* scrolls,
+                           const ChallengeTable* table);
     /// The same with the given scroll manager and challenge table.
-    void InitChallengeBuff(
-        Main::GameMode mode, int level, ScrollManager& scrolls,
-        const std::map<std::string, std::vector<ChallengeData>, std::less<>>& table);
+    void InitChallengeBuff(Main::GameMode mode, int level, ScrollManager& scrolls,
+                           const ChallengeTable& table);
     /// `InitScrollBook` from save, then `InitChallengeBuff`.
     void LateInit(const Common::GameSave* save, Main::GameMode mode, int level,
-                  ScrollManager* scrolls);
+                  ScrollManager* scrolls, const ChallengeTable* table);
     /// The localized name of an ability key, ": TODO: ", the key and a line break.
     static std::string GetMenuText(std::string_view key);
 

@@ -3,7 +3,6 @@
 
 #include "engine/core/Log.h"
 #include "framework/events/BusEvents.h"
-#include "framework/playstate/PlayState.h"
 #include "framework/save/GameSave.h"
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/text/QuarnLocalization.h"
@@ -49,22 +48,22 @@ void PlayerData::InitScrollBook(const Common::GameSave& save, const ScrollManage
     Bus::Send<Bus::GetScroll>(found);
 }
 
-void PlayerData::InitChallengeBuff(Main::GameMode mode, int level, ScrollManager* scrolls) {
+void PlayerData::InitChallengeBuff(Main::GameMode mode, int level, ScrollManager* scrolls,
+                                   const ChallengeTable* table) {
     const auto number = static_cast<int>(mode);
     if (number < static_cast<int>(Main::GameMode::Sub1) ||
-        number > static_cast<int>(Main::GameMode::Sub4) || !Main::PlayState::IsExist()) {
+        number > static_cast<int>(Main::GameMode::Sub4) || table == nullptr) {
         return;
     }
     if (scrolls == nullptr) {
         Engine::Log::Error("PlayerData: no scroll manager in the run; no challenge scrolls");
         return;
     }
-    InitChallengeBuff(mode, level, *scrolls, Main::PlayState::Instance()->SubChallengeSetting());
+    InitChallengeBuff(mode, level, *scrolls, *table);
 }
 
-void PlayerData::InitChallengeBuff(
-    Main::GameMode mode, int level, ScrollManager& scrolls,
-    const std::map<std::string, std::vector<ChallengeData>, std::less<>>& table) {
+void PlayerData::InitChallengeBuff(Main::GameMode mode, int level, ScrollManager& scrolls,
+                                   const ChallengeTable& table) {
     const auto number = static_cast<int>(mode);
     if (number < static_cast<int>(Main::GameMode::Sub1) ||
         number > static_cast<int>(Main::GameMode::Sub4)) {
@@ -90,9 +89,9 @@ void PlayerData::InitChallengeBuff(
 }
 
 void PlayerData::LateInit(const Common::GameSave* save, Main::GameMode mode, int level,
-                          ScrollManager* scrolls) {
+                          ScrollManager* scrolls, const ChallengeTable* table) {
     InitScrollBook(save, scrolls);
-    InitChallengeBuff(mode, level, scrolls);
+    InitChallengeBuff(mode, level, scrolls, table);
 }
 
 std::string PlayerData::GetMenuText(std::string_view key) {

@@ -25,12 +25,22 @@
 
 namespace Quarn::UI {
 
-void DeleteLastRecord() {
+namespace {
+
+// The app root of the run being played (none outside a run or without one).
+Main::PlayState* RunApp() {
+    Game::GameManager* run = Game::GameManager::Instance();
+    return run != nullptr ? run->App() : nullptr;
+}
+
+}  // namespace
+
+void DeleteLastRecord(Main::PlayState* app) {
     if (Common::GameSave* save = Common::GameSaveManager::CurrentSave()) {
         save->IngameRecord = nullptr;
     }
-    if (Main::PlayState::IsExist()) {
-        Main::PlayState::Instance()->SetFileSavedData(nullptr);
+    if (app != nullptr) {
+        app->SetFileSavedData(nullptr);
     }
 }
 
@@ -169,8 +179,8 @@ void UIGameOverPanel::LogProgression(Main::GameMode mode, int level) const {
     using Log::ProgressionStatus;
     Log::LogManager* analytics = Log::LogManager::Instance();
     int startLevel = 1;
-    if (Main::PlayState::IsExist()) {
-        if (const auto& pack = Main::PlayState::Instance()->GameStartPack()) {
+    if (const Main::PlayState* app = RunApp()) {
+        if (const auto& pack = app->GameStartPack()) {
             startLevel = pack->StartLevel();
         }
     }
@@ -297,11 +307,11 @@ void UIGameOverPanel::OnRestart() {
     // The restart starts a new run even when the run manager raised nothing.
     OnNewRun();
     ClosePanel();
-    DeleteLastRecord();
+    DeleteLastRecord(RunApp());
 }
 
 void UIGameOverPanel::OnHome() {
-    DeleteLastRecord();
+    DeleteLastRecord(RunApp());
     if (Game::GameManager::IsExist()) {
         Game::GameManager::Instance()->GoLobby();
     }

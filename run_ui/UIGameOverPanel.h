@@ -19,7 +19,8 @@ class QuarnItem;
 }  // namespace Quarn::Common
 namespace Quarn::Main {
 enum class GameMode : std::int32_t;
-}
+class PlayState;
+}  // namespace Quarn::Main
 
 namespace Quarn::UI {
 
@@ -97,7 +98,8 @@ private:
     std::string modeName_;
 };
 
-/// Clears the save's in-run record and the run chosen for resuming.
-void DeleteLastRecord();
+/// Clears the save's in-run record and the run chosen for resuming in app (the app root of the
+/// run being played; none: only the save's record).
+void DeleteLastRecord(Main::PlayState* app);
 
 }  // namespace Quarn::UI

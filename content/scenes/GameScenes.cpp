@@ -119,6 +119,7 @@ void GameScenes::BuildRun(Engine::Scene& scene, const GameSceneSetup& setup, Mai
     AuthorMapBuffTriggers(worldSetup.areas);
     worldSetup.spawner = managers.spawner;
     worldSetup.run = &run;
+    worldSetup.app = app;
     Game::WorldGenerator& world = BuildRunWorld(scene, worldSetup);
     world.templates = setup.services.templates;
     world.itemManager = managers.items;

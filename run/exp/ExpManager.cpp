@@ -61,10 +61,12 @@ void ExpManager::OnDestroy() {
 }
 
 const std::vector<std::int32_t>& ExpManager::RequireTable() const {
-    if (!requireExpTable.empty() || !Main::PlayState::IsExist()) {
+    const GameManager* run = gameManager.Get();
+    const Main::PlayState* app = run != nullptr ? run->App() : nullptr;
+    if (!requireExpTable.empty() || app == nullptr) {
         return requireExpTable;
     }
-    return Main::PlayState::Instance()->IngameLevelRequireExp();
+    return app->IngameLevelRequireExp();
 }
 
 void ExpManager::ComputePrefixSumExpList(const std::vector<std::int32_t>& list) {

@@ -19,8 +19,8 @@ struct ScrollData;
 /// Keeps the run's total experience and the level it gives. Every gain goes through GetExp
 /// (raised by the orbs); a gain that raises the level, by one or several, offers one choice of
 /// three weapon scrolls ("StartSelectWeapon"), and only when three can be drawn. The level
-/// thresholds are the running sums of the app root's experience table. A per-scene singleton of
-/// the run scene. Main thread only.
+/// thresholds are the running sums of the experience table of the app root the run was handed.
+/// A per-scene singleton of the run scene. Main thread only.
 ///
 /// A total at or past the table's last running sum keeps the top level, full, rather than
 /// falling back to level 1: a table whose last requirement does not wrap its sum below zero
@@ -41,7 +41,7 @@ public:
     Engine::Event<std::int32_t, float, std::int32_t> OnUpdateLevelAndExp;
     /// Where the level-up offer is drawn (empty: the scene's ScrollManager).
     OfferDraw drawOffers;
-    /// The requirement table (empty: the app root's).
+    /// The requirement table (empty: that of the run's app root).
     std::vector<std::int32_t> requireExpTable;
 
     const ExpData& CurExpData() const { return curExpData; }

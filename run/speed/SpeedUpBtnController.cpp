@@ -113,8 +113,10 @@ bool SpeedUpBtnController::IsMonthlyCardActive() const {
     if (monthlyCardCheck_) {
         return monthlyCardCheck_();
     }
-    // The app root makes itself on first use: ask for it only where it already is.
-    Main::PlayState* app = Main::PlayState::IsExist() ? Main::PlayState::Instance() : nullptr;
+    // Through the run's app root rather than the run's record: the button asks at its own
+    // start, which can come before the run's start-up has found the keeper.
+    const GameManager* run = gameManager.Get();
+    Main::PlayState* app = run != nullptr ? run->App() : nullptr;
     Common::GameSaveManager* keeper = app != nullptr ? app->GameSaveManager() : nullptr;
     const Common::GameSave* save = keeper != nullptr ? keeper->SaveData() : nullptr;
     if (save == nullptr) {

@@ -7,12 +7,11 @@
 
 namespace Quarn::Game {
 
-AreaSettingTables AreaSettingTables::FromAppRoot() {
-    if (!Main::PlayState::IsExist()) {
+AreaSettingTables AreaSettingTables::Of(const Main::PlayState* app) {
+    if (app == nullptr) {
         return {};
     }
-    const Main::PlayState& root = *Main::PlayState::Instance();
-    return {&root.GameEventsSettings(), &root.BaseAreaSettings()};
+    return {&app->GameEventsSettings(), &app->BaseAreaSettings()};
 }
 
 const EventSettingIndex& AreaSettingTables::Events() const {

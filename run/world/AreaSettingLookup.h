@@ -11,6 +11,10 @@
 #include "run/BaseAreaType.h"
 #include "run/world/EventType.h"
 
+namespace Quarn::Main {
+class PlayState;
+}  // namespace Quarn::Main
+
 namespace Quarn::Game {
 
 using EventSettingIndex = std::map<std::string, std::vector<GameEventSetting>, std::less<>>;
@@ -22,8 +26,8 @@ struct AreaSettingTables {
     const EventSettingIndex* events = nullptr;
     const BaseAreaSettingIndex* baseAreas = nullptr;
 
-    /// The app root's indexes, or empty ones when the run scene runs without the app root.
-    static AreaSettingTables FromAppRoot();
+    /// The indexes of app, or empty ones when the run scene runs without the app root.
+    static AreaSettingTables Of(const Main::PlayState* app);
     /// The event index, or an empty one.
     const EventSettingIndex& Events() const;
     /// The base-area index, or an empty one.

@@ -21,12 +21,11 @@ float OutOfRange(std::int32_t level) {
 
 }  // namespace
 
-AreaStrengthTables AreaStrengthTables::FromAppRoot() {
-    if (!Main::PlayState::IsExist()) {
+AreaStrengthTables AreaStrengthTables::Of(const Main::PlayState* app) {
+    if (app == nullptr) {
         return {};
     }
-    const Main::PlayState& root = *Main::PlayState::Instance();
-    return {&root.AreaDifficulty(), &root.SubChallengeSetting()};
+    return {&app->AreaDifficulty(), &app->SubChallengeSetting()};
 }
 
 float FallbackHardCoef(std::int32_t level) {

@@ -9,6 +9,10 @@
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/vocab/GameMode.h"
 
+namespace Quarn::Main {
+class PlayState;
+}  // namespace Quarn::Main
+
 namespace Quarn::Game {
 
 /// The strength tables the world generator reads: the difficulty factors of each mode (level n
@@ -17,8 +21,8 @@ struct AreaStrengthTables {
     const std::map<Main::GameMode, std::vector<float>>* difficulty = nullptr;
     const std::map<std::string, std::vector<ChallengeData>, std::less<>>* subChallenges = nullptr;
 
-    /// The app root's tables, or none (each read as missing) without an app root.
-    static AreaStrengthTables FromAppRoot();
+    /// The tables of app, or none (each read as missing) without an app root.
+    static AreaStrengthTables Of(const Main::PlayState* app);
 };
 
 /// The difficulty a level falls back to when no table covers it.

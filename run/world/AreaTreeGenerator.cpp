@@ -56,20 +56,20 @@ std::int32_t ModeLength(Main::GameMode mode) {
     return data->modeLength;
 }
 
-std::int32_t StartLevel() {
-    if (!Main::PlayState::IsExist()) {
-        return 1;
-    }
-    const auto& pack = Main::PlayState::Instance()->GameStartPack();
-    return pack ? pack->StartLevel() : 1;
-}
-
 std::int32_t TowerBest() {
     const Common::GameSave* save = Common::GameSaveManager::CurrentSave();
     return save != nullptr ? save->StageBestScore.GetValueOrDefault("Main", 0) : 0;
 }
 
 }  // namespace
+
+std::int32_t AreaTreeGenerator::StartLevel() const {
+    if (app == nullptr) {
+        return 1;
+    }
+    const auto& pack = app->GameStartPack();
+    return pack ? pack->StartLevel() : 1;
+}
 
 AreaTree& AreaTreeGenerator::GetMapTree(Main::GameMode mode) {
     if (!mapTree) {

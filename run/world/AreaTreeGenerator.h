@@ -9,6 +9,10 @@
 #include "framework/vocab/GameMode.h"
 #include "run/world/AreaNode.h"
 
+namespace Quarn::Main {
+class PlayState;
+}  // namespace Quarn::Main
+
 namespace Quarn::Game {
 
 /// A scene component of the run that lays out the chapter as layers of area nodes: how many
@@ -22,6 +26,10 @@ class AreaTreeGenerator : public Engine::Component {
 public:
     /// The highest tower level.
     static constexpr std::int32_t CHALLENGE_TOWER_TOTAL_LEVEL = 200;
+
+    /// The app root whose start pack gives a daily challenge's level, handed in by the run
+    /// scene's builder (none: level 1).
+    const Main::PlayState* app = nullptr;
 
     /// Story layer numbers that hold a single node (authored).
     std::vector<std::int32_t> LevelBossLayer;
@@ -48,6 +56,9 @@ public:
     static AreaTree BuildTowerTree(std::int32_t best);
 
 private:
+    // The daily challenge's level of the app's start pack (1 without an app or a pack).
+    std::int32_t StartLevel() const;
+
     std::optional<AreaTree> mapTree;
 };
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "creatures/enemy/EnemyConfig.h"
@@ -417,15 +418,11 @@ Engine::Task<void> WorldGenerator::CreateEnemies(std::vector<EnemyData> records,
 // --- strength ----------------------------------------------------------------------------
 
 float WorldGenerator::ComputeHardCoefByLevel(std::int32_t level) const {
-    const AreaStrengthTables tables =
-        strengthTables_ ? *strengthTables_ : AreaStrengthTables::FromAppRoot();
-    return Game::ComputeHardCoefByLevel(tables, curMode, level);
+    return Game::ComputeHardCoefByLevel(strengthTables_, curMode, level);
 }
 
 float WorldGenerator::GetDailyChallengeDifficulty(Main::GameMode mode, std::int32_t level) const {
-    const AreaStrengthTables tables =
-        strengthTables_ ? *strengthTables_ : AreaStrengthTables::FromAppRoot();
-    return Game::GetDailyChallengeDifficulty(tables, mode, level);
+    return Game::GetDailyChallengeDifficulty(strengthTables_, mode, level);
 }
 
 float WorldGenerator::GetAttackCoef(std::int32_t level, float hardCoef) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,7 +84,8 @@ public:
 
     /// Draws from random from now on (it must outlive the generator).
     void UseRandom(Engine::Random& random);
-    /// Reads strength from these tables instead of the app root's.
+    /// Reads strength from these tables (the app root's, handed in by the run scene's builder;
+    /// without any every level falls back to FallbackHardCoef).
     void UseStrengthTables(const AreaStrengthTables& tables) { strengthTables_ = tables; }
 
     void OnStart() override;
@@ -158,7 +158,7 @@ private:
     }
 
     AreaTree areaTree;
-    std::optional<AreaStrengthTables> strengthTables_;
+    AreaStrengthTables strengthTables_;
     Engine::Random* random_ = nullptr;
     Engine::Random ownRandom_{0x3A17'0C3Du};
 

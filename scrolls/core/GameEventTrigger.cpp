@@ -48,9 +48,9 @@ Bus::ScrollTypeList AllRarities() {
 
 void GameEventTrigger::SetupCondition(Enemy::EnemyType enemyType, int level) {
     static const std::vector<ScrollChanceData> kNoRows;
-    const std::vector<ScrollChanceData>& rows =
-        Main::PlayState::IsExist() ? Main::PlayState::Instance()->ScrollChanceData() : kNoRows;
-    SetupCondition(enemyType, level, rows);
+    const GameManager* run = gameManager.Get();
+    const Main::PlayState* app = run != nullptr ? run->App() : nullptr;
+    SetupCondition(enemyType, level, app != nullptr ? app->ScrollChanceData() : kNoRows);
 }
 
 void GameEventTrigger::SetupCondition(Enemy::EnemyType enemyType, int level,

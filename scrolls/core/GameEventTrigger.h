@@ -39,7 +39,9 @@ public:
     int selectWeaponTimes = 1;
 
     /// Arms the chances of the first row whose Level is at least level, for the enemy's kind
-    /// (bosses and chests; other kinds arm nothing); without such a row nothing changes.
+    /// (bosses and chests; other kinds arm nothing); without such a row nothing changes. The
+    /// rows are the scroll-chance table of the app root of the run handed in (gameManager),
+    /// none without one.
     void SetupCondition(Enemy::EnemyType enemyType, int level);
     /// The same with the rows given (in Level order).
     void SetupCondition(Enemy::EnemyType enemyType, int level,

@@ -5,13 +5,21 @@
 
 #include "app/MainManager.h"
 #include "framework/playstate/PlayState.h"
+#include "framework/tables/BaseAreaConfigs.h"
+#include "framework/tables/GameEventConfigs.h"
+#include "framework/tables/ScrollChanceConfig.h"
+#include "framework/tables/SubChallengeConfigs.h"
+#include "framework/vocab/Quest.h"
+#include "framework/vocab/QuestReward.h"
 
 namespace Quarn::Testing {
 
 /// Everything the decoy is asked for comes from the real root (its services, tables, rewards and
 /// run start) except what a handed-in root is for: its save keeper is `keeper` (none unless a
-/// test sets one), and its start pack and the run chosen for resuming are its own (none). The
-/// locator is bound back to the app root when the decoy goes.
+/// test sets one), and its start pack and the run chosen for resuming are its own (none). With
+/// `withoutGameData` its tables read as empty and its reward lists as none too, so a class that
+/// reads the game data through the locator finds none. The locator is bound back to the app root
+/// when the decoy goes.
 class DecoyPlayState final : public Main::PlayState {
 public:
     explicit DecoyPlayState(Main::PlayState& real) : real_(real) {
@@ -30,35 +38,36 @@ public:
     DecoyPlayState& operator=(const DecoyPlayState&) = delete;
 
     Common::GameSaveManager* keeper = nullptr;
+    bool withoutGameData = false;
 
     Common::GameSaveManager* GameSaveManager() const override { return keeper; }
     const std::map<std::string, std::vector<Game::GameEventSetting>, std::less<>>&
     GameEventsSettings() const override {
-        return real_.GameEventsSettings();
+        return Own(real_.GameEventsSettings());
     }
     const std::map<std::string, std::vector<Game::BaseAreaSetting>, std::less<>>& BaseAreaSettings()
         const override {
-        return real_.BaseAreaSettings();
+        return Own(real_.BaseAreaSettings());
     }
     const std::map<Main::GameMode, std::vector<float>>& AreaDifficulty() const override {
-        return real_.AreaDifficulty();
+        return Own(real_.AreaDifficulty());
     }
     const std::vector<Game::ScrollChanceData>& ScrollChanceData() const override {
-        return real_.ScrollChanceData();
+        return Own(real_.ScrollChanceData());
     }
     const std::vector<std::int32_t>& IngameLevelRequireExp() const override {
-        return real_.IngameLevelRequireExp();
+        return Own(real_.IngameLevelRequireExp());
     }
     const std::map<std::string, QuarnQuest::Quest, std::less<>>& QuestList() const override {
-        return real_.QuestList();
+        return Own(real_.QuestList());
     }
     const std::map<std::string, QuarnQuest::QuestReward, std::less<>>& QuestRewardList()
         const override {
-        return real_.QuestRewardList();
+        return Own(real_.QuestRewardList());
     }
     const std::map<std::string, std::vector<Game::ChallengeData>, std::less<>>&
     SubChallengeSetting() const override {
-        return real_.SubChallengeSetting();
+        return Own(real_.SubChallengeSetting());
     }
     std::string ServerConfigUrl() const override { return real_.ServerConfigUrl(); }
     void PlayGame(Main::GameMode mode, int startLevel) override {
@@ -66,13 +75,20 @@ public:
     }
     RewardList GetGameOverRewards(Main::GameMode mode, int lastLevel,
                                   Framework::Decimal ratio) const override {
-        return real_.GetGameOverRewards(mode, lastLevel, ratio);
+        return withoutGameData ? RewardList{} : real_.GetGameOverRewards(mode, lastLevel, ratio);
     }
     RewardList GetDailyChallengeReward(Main::GameMode mode, int level) const override {
-        return real_.GetDailyChallengeReward(mode, level);
+        return withoutGameData ? RewardList{} : real_.GetDailyChallengeReward(mode, level);
     }
 
 private:
+    // The real root's table, or an empty one without game data.
+    template <class Table>
+    const Table& Own(const Table& real) const {
+        static const Table none;
+        return withoutGameData ? none : real;
+    }
+
     static inline DecoyPlayState* current_ = nullptr;
     Main::PlayState& real_;
 };

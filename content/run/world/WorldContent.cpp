@@ -357,6 +357,7 @@ Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& s
     brothers.gameManager = setup.run;
     Engine::SceneObject& map = scene.CreateObject("World");
     auto& tree = map.AddComponent<Game::AreaTreeGenerator>();
+    tree.app = setup.app;
     auto& eventTypes = map.AddComponent<Game::EventTypeSelector>();
     auto& baseTypes = map.AddComponent<Game::BaseAreaTypeSelector>();
     auto& eventConfigs = map.AddComponent<Game::EventConfigSelector>();
@@ -367,9 +368,8 @@ Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& s
     baseConfigs.tempConfig = setup.areas.baseFallback;
     for (Game::AreaSelectorBase* selector : std::initializer_list<Game::AreaSelectorBase*>{
              &eventTypes, &baseTypes, &eventConfigs, &baseConfigs}) {
-        if (setup.settingTables) {
-            selector->UseTables(*setup.settingTables);
-        }
+        selector->UseTables(setup.settingTables ? *setup.settingTables
+                                                : Game::AreaSettingTables::Of(setup.app));
         if (setup.random != nullptr) {
             selector->UseRandom(*setup.random);
         }
@@ -390,9 +390,8 @@ Game::WorldGenerator& BuildRunWorld(Engine::Scene& scene, const RunWorldSetup& s
     world.zoneTemplates.emplace(kHasteTriggerKey, HasteTriggerTemplate());
     world.zoneTemplates.emplace(kVigourTriggerKey, VigourTriggerTemplate());
     world.bossZoneSetting = std::make_shared<const Game::BossStageZoneSetting>();
-    if (setup.strengthTables) {
-        world.UseStrengthTables(*setup.strengthTables);
-    }
+    world.UseStrengthTables(setup.strengthTables ? *setup.strengthTables
+                                                 : Game::AreaStrengthTables::Of(setup.app));
     if (setup.random != nullptr) {
         world.UseRandom(*setup.random);
     }

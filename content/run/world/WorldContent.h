@@ -19,6 +19,10 @@ namespace Quarn::Creature::Enemy {
 class MonsterSpawnManager;
 }  // namespace Quarn::Creature::Enemy
 
+namespace Quarn::Main {
+class PlayState;
+}  // namespace Quarn::Main
+
 namespace Quarn::Game {
 class GameManager;
 class WorldGenerator;
@@ -44,7 +48,7 @@ const Engine::ObjectTemplate& WindZoneTemplate();
 /// enemies, stop zones); an asset the code authors nothing for keeps what the file gave it.
 Game::AreaContentCatalog WithAuthoredContent(const Game::AreaContentCatalog& loaded);
 
-/// What the run's world is built from; unset tables are the app root's.
+/// What the run's world is built from; unset tables are those of app.
 struct RunWorldSetup {
     Game::AreaContentCatalog areas;
     std::optional<Game::AreaSettingTables> settingTables;
@@ -56,10 +60,13 @@ struct RunWorldSetup {
     /// The run the world is built for: handed to the generator, the companion spawner and an
     /// added enemy spawner (null: a world outside any run).
     Game::GameManager* run = nullptr;
+    /// The app root the run scene's builder was handed: its tables stand for unset ones and its
+    /// start pack gives a daily challenge's level (null: empty tables, level 1).
+    const Main::PlayState* app = nullptr;
 };
 
 /// The setup the game's run scene uses: the area assets read from the data folder with their
-/// authored content, the app root's tables and the run's one seeded source.
+/// authored content and the run's one seeded source (the tables are the app root's).
 RunWorldSetup GameRunWorldSetup(const std::filesystem::path& dataFolder);
 
 /// Adds the enemy spawner (unless the setup names one), the area tree generator, the four selectors

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/HitWalkInputs.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -111,6 +112,35 @@ struct UiSystem::KeptHit {
     uint64_t parenting = 0;
     glm::ivec2 screen{0};
     const PerspectiveCamera* camera = nullptr;
+};
+
+// One sorting canvas's raycast targets and what their walk read.
+struct UiSystem::KeptTargets {
+    Canvas* canvas = nullptr;  // compared, never followed: the canvas may be gone
+    uint64_t enableSerial = 0;
+    uint64_t matchRound = 0;
+    HitWalkInputs inputs;
+    CanvasDraw targets;
+};
+
+struct UiSystem::KeptWalks {
+    // What the canvases' order was taken from, per canvas in registration order.
+    struct SortKey {
+        bool sorts = false;
+        int sortingOrder = 0;
+        uint64_t enableSerial = 0;
+        bool operator==(const SortKey&) const = default;
+    };
+    static SortKey KeyOf(const Canvas& canvas) {
+        const bool sorts = canvas.IsActiveAndEnabled() && canvas.SortsOnItsOwn();
+        return {sorts, canvas.sortingOrder, canvas.EnableSerial()};
+    }
+    uint64_t sortedRevision = UINT64_MAX;
+    std::vector<SortKey> sortKeys;
+    std::vector<Canvas*> sorting;   // as the last hit test sorted the canvases
+    std::vector<size_t> slots;      // each canvas of sorting's place in pool
+    std::vector<KeptTargets> pool;  // the canvases' kept targets, and spares
+    uint64_t matchRound = 0;
 };
 
 UiSystem::UiSystem(World& world, Input& input, FontLibrary& fonts, SpriteLibrary& sprites)
@@ -376,6 +406,20 @@ struct UiSystem::HitSink {
     }
 };
 
+// A walk whose result is kept: every raycast target as the draw list would hold it, whatever
+// the point, with the placement of each rect it maps taken to tell later whether it still holds.
+struct UiSystem::TargetSink {
+    CanvasDraw& targets;
+    HitWalkInputs& inputs;
+
+    void Mapped(const RectTransform& rt) const { inputs.TakeMapped(rt); }
+    void Take(const GraphicSeen& seen) const {
+        if (seen.raycastable) {
+            ListSink{targets}.Take(seen);
+        }
+    }
+};
+
 void UiSystem::Gather() {
     gatheredGeneration_ = UiGeneration::Current();
     gatherStale_ = false;
@@ -433,6 +477,9 @@ void UiSystem::WalkRect(RectTransform& rt, const Rect& r, const Canvas& canvas, 
         parts.canvas->overrideSorting) {
         return;  // drawn as a canvas of its own
     }
+    if constexpr (requires { sink.Mapped(rt); }) {
+        sink.Mapped(rt);  // its rect and matrix came from its placement
+    }
     if (CanvasGroup* g = parts.group; g != nullptr && g->IsActiveAndEnabled()) {
         if (g->ignoreParentGroups) {
             alpha = g->Alpha();
@@ -478,7 +525,7 @@ void UiSystem::WalkRect(RectTransform& rt, const Rect& r, const Canvas& canvas, 
             continue;
         }
         // A hit test needs no rect or matrix for a branch without a raycast target.
-        if constexpr (std::is_same_v<Sink, HitSink>) {
+        if constexpr (std::is_same_v<Sink, HitSink> || std::is_same_v<Sink, TargetSink>) {
             if (!MayHoldTarget(*crt, false)) {
                 continue;
             }
@@ -596,7 +643,7 @@ SceneObject* UiSystem::Raycast(glm::vec2 screenPoint) {
     // draw list; a second before the list is fresh again builds it for the ones to come.
     if (!walkedSinceStale_ && (gatherStale_ || gatheredGeneration_ != UiGeneration::Current())) {
         walkedSinceStale_ = true;
-        return RaycastByWalk(screenPoint);
+        return walking_ ? RaycastByWalk(screenPoint) : RaycastByKeptWalks(screenPoint);
     }
     EnsureGathered();
     for (size_t c = draws_.size(); c-- > 0;) {
@@ -680,6 +727,120 @@ SceneObject* UiSystem::RaycastByWalk(glm::vec2 screenPoint) {
     }
     walking_ = nested;
     return found;
+}
+
+SceneObject* UiSystem::RaycastByKeptWalks(glm::vec2 screenPoint) {
+    // The canvases in order and each one's targets are kept from the last hit test; a canvas is
+    // walked again only when something its walk read has changed since, checked just before
+    // its turn as the walk would have run then. The same targets are tested in the same order
+    // as a walk would test them (the bounds first, each filter asked fresh), so the answer is
+    // the walk's. A hit test from inside this one (a raycast filter asking) walks afresh.
+    if (!keptWalks_) {
+        keptWalks_ = std::make_unique<KeptWalks>();
+    }
+    KeptWalks& walks = *keptWalks_;
+    walking_ = true;
+    if (!SortingHolds(walks)) {
+        SortedCanvases(walkSorting_);
+        if (walkSorting_ != walks.sorting) {
+            MatchKeptWalks(walks);
+        }
+        walks.sortedRevision = canvasesRevision_;
+        walks.sortKeys.clear();
+        for (const Canvas* canvas : canvases_) {
+            walks.sortKeys.push_back(KeptWalks::KeyOf(*canvas));
+        }
+    }
+    SceneObject* found = nullptr;
+    for (size_t c = walks.sorting.size(); c-- > 0 && found == nullptr;) {
+        Canvas& canvas = *walks.sorting[c];
+        KeptTargets& kept = walks.pool[walks.slots[c]];
+        if (kept.enableSerial != canvas.EnableSerial() || !kept.inputs.Hold(canvas)) {
+            WalkForTargets(canvas, kept);
+        }
+        const CanvasDraw& targets = kept.targets;
+        if (targets.entries.empty()) {
+            continue;
+        }
+        const auto canvasPoint = ScreenToCanvas(canvas, screenPoint);
+        if (!canvasPoint) {
+            continue;
+        }
+        for (size_t i = targets.entries.size(); i-- > 0;) {
+            if (HitEntry(targets, targets.entries[i], screenPoint, *canvasPoint)) {
+                found = targets.entries[i].object;
+                break;
+            }
+        }
+    }
+    walking_ = false;
+    return found;
+}
+
+bool UiSystem::SortingHolds(const KeptWalks& walks) const {
+    // The same canvases registered (the revision) with the same keys sort the same way.
+    if (walks.sortedRevision != canvasesRevision_ || walks.sortKeys.size() != canvases_.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        if (!(KeptWalks::KeyOf(*canvases_[i]) == walks.sortKeys[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void UiSystem::MatchKeptWalks(KeptWalks& walks) {
+    // Each canvas still sorted keeps its targets, and every list its storage: canvases come
+    // and go (a creature's label pooled, a panel opened) while the rest stay as they were.
+    const uint64_t round = ++walks.matchRound;
+    walks.slots.resize(walkSorting_.size());
+    constexpr size_t kNone = SIZE_MAX;
+    for (size_t i = 0; i < walkSorting_.size(); ++i) {
+        walks.slots[i] = kNone;
+        for (size_t p = 0; p < walks.pool.size(); ++p) {
+            KeptTargets& kept = walks.pool[p];
+            if (kept.matchRound != round && kept.canvas == walkSorting_[i] &&
+                kept.enableSerial == walkSorting_[i]->EnableSerial()) {
+                kept.matchRound = round;
+                walks.slots[i] = p;
+                break;
+            }
+        }
+    }
+    size_t spare = 0;
+    for (size_t i = 0; i < walkSorting_.size(); ++i) {
+        if (walks.slots[i] != kNone) {
+            continue;
+        }
+        while (spare < walks.pool.size() && walks.pool[spare].matchRound == round) {
+            ++spare;
+        }
+        if (spare == walks.pool.size()) {
+            walks.pool.emplace_back();
+        }
+        KeptTargets& fresh = walks.pool[spare];
+        fresh.matchRound = round;
+        fresh.canvas = walkSorting_[i];
+        fresh.enableSerial = 0;  // never a canvas's serial: walked at its first turn
+        fresh.inputs.Clear();
+        walks.slots[i] = spare;
+    }
+    std::swap(walks.sorting, walkSorting_);
+}
+
+void UiSystem::WalkForTargets(Canvas& canvas, KeptTargets& kept) {
+    kept.canvas = &canvas;
+    kept.enableSerial = canvas.EnableSerial();
+    kept.inputs.Take(canvas);
+    CanvasDraw& targets = kept.targets;
+    targets.canvas = &canvas;
+    targets.entries.clear();
+    targets.anyRaycastable = false;
+    if (MayHoldTarget(canvas)) {
+        TargetSink sink{targets, kept.inputs};
+        WalkCanvas(canvas, sink);
+    }
 }
 
 bool UiSystem::MayHoldTarget(const Canvas& canvas) const {

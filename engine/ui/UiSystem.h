@@ -82,7 +82,10 @@ public:
     /// Draws every canvas.
     void Draw(RenderBackend& backend);
 
-    /// The object of the topmost raycast target at a screen point (y up), or nullptr.
+    /// The object of the topmost raycast target at a screen point (y up), or nullptr. Each
+    /// sorting canvas's raycast targets are kept from one hit test to the next while nothing
+    /// their walk read has changed (see HitWalkInputs), so a hand asking every few frames
+    /// walks only the canvases that changed.
     SceneObject* Raycast(glm::vec2 screenPoint);
     /// Raycast for a hand about to press at a screen point between frames: the answer is kept
     /// for a press at exactly this point in the next frame's input step, which takes it instead
@@ -131,6 +134,9 @@ private:
     struct GraphicSeen;
     struct ListSink;
     struct HitSink;
+    struct TargetSink;
+    struct KeptTargets;
+    struct KeptWalks;
 
     /// The canvases that sort on their own, lower orders first, into out (its storage kept).
     void SortedCanvases(std::vector<Canvas*>& out) const;
@@ -142,6 +148,12 @@ private:
                   const glm::mat3& toCanvas, float alpha, bool blocks,
                   const std::optional<PixelRect>& clip, bool isStart);
     SceneObject* RaycastByWalk(glm::vec2 screenPoint);
+    /// RaycastByWalk with each canvas's raycast targets kept while nothing its walk read has
+    /// changed (see HitWalkInputs).
+    SceneObject* RaycastByKeptWalks(glm::vec2 screenPoint);
+    bool SortingHolds(const KeptWalks& walks) const;
+    void MatchKeptWalks(KeptWalks& walks);
+    void WalkForTargets(Canvas& canvas, KeptTargets& kept);
     /// Whether a walk of the canvas could meet a raycast target: false lets a hit test pass a
     /// canvas of labels without mapping every rect.
     bool MayHoldTarget(const Canvas& canvas) const;
@@ -169,6 +181,7 @@ private:
     std::vector<Canvas*> gatherSorting_;
     std::vector<Canvas*> walkSorting_;
     std::unique_ptr<CanvasDraw> walkCandidates_;
+    std::unique_ptr<KeptWalks> keptWalks_;
     bool walking_ = false;
     std::vector<PointerTrack> pointers_;
     struct FocusState;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/PerspectiveCamera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerHandlers.h"
@@ -425,6 +426,294 @@ TEST_F(UiFrameCacheTest, AGatherPlacesDeepChildrenByTheirParentsCurrentRects) {
     EXPECT_EQ(HitAt({-300, -300}), &image.GetSceneObject());
     const RectTransform& imageRect = *image.GetSceneObject().GetComponent<RectTransform>();
     EXPECT_EQ(imageRect.LocalToRoot(imageRect.GetRect().max()), glm::vec2(0, 0));
+}
+
+// One of everything a hit test's walk reads, built in a scene.
+struct ScreenOfParts {
+    SceneObject* screen = nullptr;
+    Canvas* screenCanvas = nullptr;
+    Image* backdrop = nullptr;
+    RectTransform* header = nullptr;
+    Image* button = nullptr;
+    CanvasGroup* passing = nullptr;
+    Image* underPassing = nullptr;
+    CanvasGroup* ignoring = nullptr;
+    RectMask* mask = nullptr;
+    Image* clipped = nullptr;
+    Image* turned = nullptr;
+    Image* decoration = nullptr;
+    LeftHalfFilter* filter = nullptr;
+    SceneObject* holder = nullptr;
+    Canvas* sorting = nullptr;
+    Image* sortingImage = nullptr;
+    CanvasGroup* holderGroup = nullptr;
+    Canvas* inline_ = nullptr;
+    Image* inlineImage = nullptr;
+    Canvas* labels = nullptr;
+    Image* words = nullptr;
+    Canvas* finger = nullptr;
+    Image* fingerImage = nullptr;
+    SceneObject* world = nullptr;
+    Image* plate = nullptr;
+};
+
+// A hit test keeps each sorting canvas's raycast targets from one test to the next: after each
+// kind of change a walk reads, its answer at every point equals a from-scratch walk's.
+class KeptTargetsTest : public Testing::UiFixture {
+protected:
+    KeptTargetsTest() {
+        camera_.viewport = {1080, 1920};
+        camera_.position = {0, 0, -10};
+        camera_.LookAt({0, 0, 0});
+        ui_.SetCamera(&camera_);
+        canvasObject_->SetActive(false);  // each screen brings its own canvases
+        world_.GetSceneManager().RegisterScene("next", [this](Scene& scene) { s_ = Build(scene); });
+        s_ = Build(world_.GetSceneManager().ActiveScene());
+    }
+
+    static RectTransform& Rect(Scene& scene, const std::string& name, SceneObject& parent,
+                               glm::vec2 center, glm::vec2 size) {
+        auto& rt = scene.CreateObject(name, &parent).AddComponent<RectTransform>();
+        rt.SetAnchoredPosition(center);
+        rt.SetSizeDelta(size);
+        return rt;
+    }
+    static Image& Picture(Scene& scene, const std::string& name, SceneObject& parent,
+                          glm::vec2 center, glm::vec2 size) {
+        return Rect(scene, name, parent, center, size).GetSceneObject().AddComponent<Image>();
+    }
+
+    static ScreenOfParts Build(Scene& scene) {
+        ScreenOfParts s;
+        s.screen = &scene.CreateObject("screen");
+        s.screenCanvas = &s.screen->AddComponent<Canvas>();
+        SceneObject& root = *s.screen;
+        s.backdrop = &Picture(scene, "backdrop", root, {0, 0}, {1000, 1800});
+
+        RectTransform& column = Rect(scene, "column", root, {-300, 600}, {300, 400});
+        auto& layout = column.GetSceneObject().AddComponent<VerticalLayoutGroup>();
+        layout.childForceExpandHeight = false;
+        layout.childControlHeight = false;
+        s.header = &Rect(scene, "header", column.GetSceneObject(), {0, 0}, {300, 100});
+        s.button = &Picture(scene, "button", column.GetSceneObject(), {0, 0}, {300, 100});
+
+        RectTransform& passing = Rect(scene, "passing", root, {250, -400}, {400, 400});
+        s.passing = &passing.GetSceneObject().AddComponent<CanvasGroup>();
+        s.passing->blocksRaycasts = false;
+        s.underPassing =
+            &Picture(scene, "under passing", passing.GetSceneObject(), {-50, 0}, {200, 200});
+        RectTransform& own = Rect(scene, "own", passing.GetSceneObject(), {100, 100}, {150, 150});
+        s.ignoring = &own.GetSceneObject().AddComponent<CanvasGroup>();
+        s.ignoring->ignoreParentGroups = true;
+        Picture(scene, "ignoring", own.GetSceneObject(), {0, 0}, {150, 150});
+
+        RectTransform& viewport = Rect(scene, "viewport", root, {-250, -400}, {300, 300});
+        s.mask = &viewport.GetSceneObject().AddComponent<RectMask>();
+        s.clipped = &Picture(scene, "clipped", viewport.GetSceneObject(), {100, 100}, {400, 400});
+
+        s.turned = &Picture(scene, "turned", root, {0, 200}, {300, 100});
+        s.turned->Rect().GetTransform().SetLocalRotation(
+            glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+        s.decoration = &Picture(scene, "decoration", root, {300, 200}, {200, 200});
+        s.decoration->raycastTarget = false;
+        Image& filtered = Picture(scene, "filtered", root, {-300, 0}, {300, 300});
+        s.filter = &filtered.GetSceneObject().AddComponent<LeftHalfFilter>();
+        s.filter->fromX = 540.0f - 300.0f;
+
+        s.holder = &Rect(scene, "holder", root, {300, 600}, {200, 200}).GetSceneObject();
+        SceneObject& sorting = scene.CreateObject("sorting", s.holder);
+        s.sorting = &sorting.AddComponent<Canvas>();
+        s.sorting->overrideSorting = true;
+        s.sorting->sortingOrder = 5;
+        s.sortingImage = &Picture(scene, "sorting image", sorting, {-50, 0}, {200, 200});
+        s.holderGroup = &s.holder->AddComponent<CanvasGroup>();
+        RectTransform& window = Rect(scene, "sorting window", sorting, {0, 150}, {100, 100});
+        window.GetSceneObject().AddComponent<RectMask>();
+        Picture(scene, "sorting clipped", window.GetSceneObject(), {0, 0}, {300, 300});
+        SceneObject& inlined = scene.CreateObject("inline", s.holder);
+        s.inline_ = &inlined.AddComponent<Canvas>();
+        s.inlineImage = &Picture(scene, "inline image", inlined, {50, -150}, {200, 200});
+
+        SceneObject& labels = scene.CreateObject("labels");
+        s.labels = &labels.AddComponent<Canvas>();
+        s.labels->sortingOrder = 10;
+        s.words = &Picture(scene, "words", labels, {0, -700}, {300, 200});
+        s.words->raycastTarget = false;
+        SceneObject& finger = scene.CreateObject("finger", &labels);
+        s.finger = &finger.AddComponent<Canvas>();
+        s.finger->overrideSorting = true;
+        s.finger->sortingOrder = 20;
+        s.fingerImage = &Picture(scene, "finger image", finger, {400, -700}, {100, 100});
+
+        s.world = &scene.CreateObject("world label");
+        s.world->GetTransform().SetPosition({1, -2, 0});
+        auto& worldCanvas = s.world->AddComponent<Canvas>();
+        worldCanvas.renderMode = CanvasRenderMode::WorldSpace;
+        worldCanvas.worldUnitsPerUnit = 0.01f;
+        s.world->GetComponent<RectTransform>()->SetSizeDelta({200, 100});
+        s.plate = &Picture(scene, "plate", *s.world, {0, 0}, {200, 100});
+        return s;
+    }
+
+    // Compares the kept answer (the first hit test after the input step's layout) with a
+    // from-scratch walk's (the draw list the next one gathers) at points over the whole screen,
+    // twice: the second pass tests what the first kept.
+    void ExpectKeptAnswersEqualFreshOnes(const std::string& what) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (float y = 10; y < 1920; y += 45) {
+                for (float x = 10; x < 1080; x += 45) {
+                    ui_.UpdateLayoutIfAsked();
+                    SceneObject* kept = ui_.Raycast({x, y});
+                    SceneObject* fresh = ui_.Raycast({x, y});
+                    ASSERT_EQ(kept, fresh) << what << ", pass " << pass << ", at " << x << "," << y
+                                           << ": " << (kept ? kept->Name() : "none") << " against "
+                                           << (fresh ? fresh->Name() : "none");
+                    if (kept != nullptr) {
+                        hits_.insert(kept->Name());
+                    }
+                }
+            }
+        }
+    }
+
+    PerspectiveCamera camera_;
+    ScreenOfParts s_;
+    std::set<std::string> hits_;
+};
+
+TEST_F(KeptTargetsTest, AKeptAnswerEqualsAFreshWalksAfterEachKindOfChange) {
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const auto move = [](Image* image, glm::vec2 by) {
+        image->Rect().SetAnchoredPosition(image->Rect().AnchoredPosition() + by);
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"a layout moves the button",
+         [&] {
+             s_.header->SetSizeDelta({300, 200});
+         }},
+        {"a target moves",
+         [&] {
+             move(s_.button, {40, -60});
+         }},
+        {"a target is scaled",
+         [&] {
+             s_.turned->Rect().GetTransform().SetLocalScale({1.5f, 2, 1});
+         }},
+        {"a target is turned",
+         [&] {
+             s_.turned->Rect().GetTransform().SetLocalRotation(
+                 glm::angleAxis(glm::radians(-50.0f), glm::vec3(0, 0, 1)));
+         }},
+        {"a target is resized",
+         [&] {
+             s_.clipped->Rect().SetSizeDelta({600, 250});
+         }},
+        {"its anchors change",
+         [&] {
+             s_.button->Rect().SetAnchors({0, 0}, {1, 0.5f});
+         }},
+        {"its pivot changes",
+         [&] {
+             s_.button->Rect().SetPivot({0, 1});
+         }},
+        {"a group fades", [&] { s_.passing->SetAlpha(0.0f); }},
+        {"a group starts blocking", [&] { s_.passing->blocksRaycasts = true; }},
+        {"a group stops blocking", [&] { s_.passing->blocksRaycasts = false; }},
+        {"a group stops ignoring its parents", [&] { s_.ignoring->ignoreParentGroups = false; }},
+        {"a group is switched off", [&] { s_.passing->SetEnabled(false); }},
+        {"a group is switched on", [&] { s_.passing->SetEnabled(true); }},
+        {"a filter's line moves", [&] { s_.filter->fromX = 540.0f - 200.0f; }},
+        {"a filter is switched off", [&] { s_.filter->SetEnabled(false); }},
+        {"a target stops taking pointers", [&] { s_.backdrop->raycastTarget = false; }},
+        {"a label starts taking pointers", [&] { s_.words->raycastTarget = true; }},
+        {"a graphic is switched off", [&] { s_.turned->SetEnabled(false); }},
+        {"a graphic is switched on", [&] { s_.turned->SetEnabled(true); }},
+        {"an object is switched off", [&] { s_.button->GetSceneObject().SetActive(false); }},
+        {"an object is switched on", [&] { s_.button->GetSceneObject().SetActive(true); }},
+        {"a target is re-ordered", [&] { s_.backdrop->GetSceneObject().SetAsLastSibling(); }},
+        {"a target is re-parented",
+         [&] { s_.button->GetSceneObject().SetParent(s_.holder, false); }},
+        {"a mask is resized",
+         [&] {
+             s_.mask->GetSceneObject().GetComponent<RectTransform>()->SetSizeDelta({200, 500});
+         }},
+        {"a mask is switched off", [&] { s_.mask->SetEnabled(false); }},
+        {"a mask is switched on", [&] { s_.mask->SetEnabled(true); }},
+        {"a sorting canvas's order drops", [&] { s_.sorting->sortingOrder = -5; }},
+        {"a sorting canvas's parent moves",
+         [&] {
+             s_.holder->GetComponent<RectTransform>()->SetAnchoredPosition({-100, 300});
+         }},
+        {"a group above a sorting canvas stops blocking",
+         [&] { s_.holderGroup->blocksRaycasts = false; }},
+        {"it blocks again", [&] { s_.holderGroup->blocksRaycasts = true; }},
+        {"a sorting canvas is stretched over its parent",
+         [&] {
+             s_.sorting->Rect()->SetAnchors({0, 0}, {1, 1});
+             s_.sorting->Rect()->SetSizeDelta({0, 0});
+             // Its corner, not its centre, places what it holds from now on.
+             s_.sortingImage->Rect().SetAnchors({0, 0}, {0, 0});
+         }},
+        {"its parent is resized",
+         [&] {
+             s_.holder->GetComponent<RectTransform>()->SetSizeDelta({500, 300});
+         }},
+        {"the screen is resized",
+         [&] {
+             ui_.SetScreenSize({900, 1600});
+         }},
+        {"a nested canvas starts sorting on its own", [&] { s_.inline_->overrideSorting = true; }},
+        {"a nested canvas sorts with its parent again",
+         [&] { s_.sorting->overrideSorting = false; }},
+        {"a nested canvas is disabled", [&] { s_.finger->SetEnabled(false); }},
+        {"it is enabled again", [&] { s_.finger->SetEnabled(true); }},
+        {"a canvas is switched off", [&] { s_.labels->GetSceneObject().SetActive(false); }},
+        {"it is switched on", [&] { s_.labels->GetSceneObject().SetActive(true); }},
+        {"a canvas's order rises", [&] { s_.screenCanvas->sortingOrder = 30; }},
+        {"a world canvas moves",
+         [&] {
+             s_.world->GetTransform().SetPosition({-1, 1, 0});
+         }},
+        {"the camera moves",
+         [&] {
+             camera_.position = {1, 0, -8};
+         }},
+        {"the screen is resized",
+         [&] {
+             ui_.SetScreenSize({900, 1600});
+         }},
+        {"a target is made",
+         [&] {
+             Picture(s_.screen->GetScene(), "made", *s_.screen, {200, -800}, {300, 200});
+         }},
+        {"a component is destroyed", [&] { s_.decoration->Destroy(); }},
+        {"a target is destroyed", [&] { s_.clipped->GetSceneObject().Destroy(); }},
+        {"a canvas is destroyed", [&] { s_.labels->GetSceneObject().Destroy(); }},
+        {"the scene changes", [&] { world_.GetSceneManager().LoadScene("next"); }},
+        {"a target in the new scene moves",
+         [&] {
+             move(s_.backdrop, {0, 300});
+         }},
+        {"the scene changes again", [&] { world_.GetSceneManager().LoadScene("next"); }},
+    };
+    ui_.SetScreenSize({1080, 1920});
+    for (const Step& step : steps) {
+        step.change();
+        Frame();
+        ExpectKeptAnswersEqualFreshOnes(step.what);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    for (const char* name : {"backdrop", "button", "ignoring", "under passing", "clipped", "turned",
+                             "filtered", "sorting image", "inline image", "words", "finger image",
+                             "plate", "made", "sorting clipped"}) {
+        EXPECT_TRUE(hits_.count(name)) << name << " is hit somewhere";
+    }
 }
 
 }  // namespace

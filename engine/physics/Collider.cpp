@@ -42,7 +42,9 @@ void Collider::MarkChanged() {
 }
 
 CollisionShape Collider::WorldShape() const {
-    return BuildShape(GetTransform());
+    CollisionShape shape;
+    PlaceShape(GetTransform(), shape);
+    return shape;
 }
 
 Bounds Collider::GetBounds() const {
@@ -101,10 +103,9 @@ void SphereCollider::SetRadius(float radius) {
     MarkChanged();
 }
 
-CollisionShape SphereCollider::BuildShape(const Transform& placement) const {
+void SphereCollider::PlaceShape(const Transform& placement, CollisionShape& shape) const {
     const glm::vec3 s = glm::abs(placement.LossyScale());
-    return CollisionShape::Sphere(placement.TransformPoint(Center()),
-                                  radius_ * std::max({s.x, s.y, s.z}));
+    shape.SetSphere(placement.TransformPoint(Center()), radius_ * std::max({s.x, s.y, s.z}));
 }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
@@ -112,10 +113,10 @@ void BoxCollider::SetSize(const glm::vec3& size) {
     MarkChanged();
 }
 
-CollisionShape BoxCollider::BuildShape(const Transform& placement) const {
-    return CollisionShape::Box(placement.TransformPoint(Center()),
-                               glm::abs(size_ * placement.LossyScale()) * 0.5f,
-                               glm::mat3_cast(placement.Rotation()));
+void BoxCollider::PlaceShape(const Transform& placement, CollisionShape& shape) const {
+    shape.SetBox(placement.TransformPoint(Center()),
+                 glm::abs(size_ * placement.LossyScale()) * 0.5f,
+                 glm::mat3_cast(placement.Rotation()));
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -133,7 +134,7 @@ void CapsuleCollider::SetDirection(int axis) {
     MarkChanged();
 }
 
-CollisionShape CapsuleCollider::BuildShape(const Transform& placement) const {
+void CapsuleCollider::PlaceShape(const Transform& placement, CollisionShape& shape) const {
     const glm::vec3 centre = placement.TransformPoint(Center());
     const glm::quat rotation = placement.Rotation();
     const glm::vec3 s = glm::abs(placement.LossyScale());
@@ -144,7 +145,7 @@ CollisionShape CapsuleCollider::BuildShape(const Transform& placement) const {
     const float radius = std::fabs(radius_) * across;
     const float half = std::max(std::fabs(height_) * along * 0.5f - radius, 0.0f);
     const glm::vec3 dir = rotation * axis;
-    return CollisionShape::Capsule(centre - dir * half, centre + dir * half, radius);
+    shape.SetCapsule(centre - dir * half, centre + dir * half, radius);
 }
 
 }  // namespace Engine

@@ -78,9 +78,10 @@ public:
     void OnParentChanged() override;
 
 protected:
-    /// The volume for the object's placement now (each shape reads only what it needs of it:
-    /// a ball does not turn).
-    virtual CollisionShape BuildShape(const Transform& placement) const = 0;
+    /// Places the volume for the object's placement now into `shape` (each shape reads only
+    /// what it needs of it: a ball does not turn). In place, as the physics world places every
+    /// moved collider's volume into the one it keeps.
+    virtual void PlaceShape(const Transform& placement, CollisionShape& shape) const = 0;
     /// Tells the physics world that the shape settings changed.
     void MarkChanged();
 
@@ -112,7 +113,7 @@ public:
     void SetRadius(float radius);
 
 protected:
-    CollisionShape BuildShape(const Transform& placement) const override;
+    void PlaceShape(const Transform& placement, CollisionShape& shape) const override;
 
 private:
     float radius_ = 0.5f;
@@ -125,7 +126,7 @@ public:
     void SetSize(const glm::vec3& size);
 
 protected:
-    CollisionShape BuildShape(const Transform& placement) const override;
+    void PlaceShape(const Transform& placement, CollisionShape& shape) const override;
 
 private:
     glm::vec3 size_{1.0f};
@@ -143,7 +144,7 @@ public:
     void SetDirection(int axis);
 
 protected:
-    CollisionShape BuildShape(const Transform& placement) const override;
+    void PlaceShape(const Transform& placement, CollisionShape& shape) const override;
 
 private:
     float radius_ = 0.5f;

@@ -61,29 +61,20 @@ bool BoxBoxOverlap(const CollisionShape& A, const CollisionShape& B) {
 
 CollisionShape CollisionShape::Sphere(const glm::vec3& centre, float radius) {
     CollisionShape s;
-    s.kind_ = Kind::Sphere;
-    s.centre_ = centre;
-    s.radius_ = std::fabs(radius);
+    s.SetSphere(centre, radius);
     return s;
 }
 
 CollisionShape CollisionShape::Box(const glm::vec3& centre, const glm::vec3& halfExtents,
                                    const glm::mat3& axes) {
     CollisionShape s;
-    s.kind_ = Kind::Box;
-    s.centre_ = centre;
-    s.halfExtents_ = glm::abs(halfExtents);
-    s.axes_ = axes;
+    s.SetBox(centre, halfExtents, axes);
     return s;
 }
 
 CollisionShape CollisionShape::Capsule(const glm::vec3& a, const glm::vec3& b, float radius) {
     CollisionShape s;
-    s.kind_ = Kind::Capsule;
-    s.a_ = a;
-    s.b_ = b;
-    s.centre_ = (a + b) * 0.5f;
-    s.radius_ = std::fabs(radius);
+    s.SetCapsule(a, b, radius);
     return s;
 }
 

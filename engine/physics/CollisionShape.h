@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <glm/common.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
@@ -24,6 +26,27 @@ public:
                               const glm::mat3& axes = glm::mat3(1.0f));
     /// A capsule: every point within `radius` of the segment from `a` to `b`.
     static CollisionShape Capsule(const glm::vec3& a, const glm::vec3& b, float radius);
+
+    /// Makes this shape what Sphere, Box or Capsule gives, in place: a collider's volume is
+    /// placed again every time it moves, and a new shape would be built and then copied.
+    void SetSphere(const glm::vec3& centre, float radius) {
+        Become(Kind::Sphere, true);
+        centre_ = centre;
+        radius_ = std::fabs(radius);
+    }
+    void SetBox(const glm::vec3& centre, const glm::vec3& halfExtents, const glm::mat3& axes) {
+        Become(Kind::Box, true);
+        centre_ = centre;
+        halfExtents_ = glm::abs(halfExtents);
+        axes_ = axes;
+    }
+    void SetCapsule(const glm::vec3& a, const glm::vec3& b, float radius) {
+        Become(Kind::Capsule, false);
+        a_ = a;
+        b_ = b;
+        centre_ = (a + b) * 0.5f;
+        radius_ = std::fabs(radius);
+    }
 
     /// The same volume moved by `offset`.
     CollisionShape Translated(const glm::vec3& offset) const;
@@ -59,6 +82,14 @@ public:
 
 private:
     bool OverlapsOther(const CollisionShape& other) const;
+    // The fields a kind does not set keep a fresh shape's values: a shape of another kind, or
+    // one whose unused segment Translated moved, starts again from a fresh one.
+    void Become(Kind kind, bool segmentUnused) {
+        if (kind_ != kind || (segmentUnused && (a_ != glm::vec3(0.0f) || b_ != glm::vec3(0.0f)))) {
+            *this = CollisionShape();
+        }
+        kind_ = kind;
+    }
 
     Kind kind_ = Kind::Sphere;
     glm::vec3 centre_{0.0f};

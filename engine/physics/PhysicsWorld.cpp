@@ -146,8 +146,8 @@ void PhysicsWorld::Register(Collider& collider) {
     slots_[slot].transform = &collider.GetTransform();
     slots_[slot].relink = true;  // its body is read at the first sync
     slots_[slot].livePos = static_cast<uint32_t>(watched_.size());
-    watched_.push_back(Watched{&collider.settingsStamp_, slots_[slot].transform,
-                               slots_[slot].object, 0, 0, static_cast<uint32_t>(slot), true});
+    watched_.push_back(Watched{slots_[slot].transform, slots_[slot].object, 0, 0,
+                               static_cast<uint32_t>(slot), true});
     collider.physics_ = this;
     collider.slot_ = slot;
     collider.id_ = nextId_++;
@@ -400,6 +400,8 @@ void PhysicsWorld::Unregister(PhysicsBody& body) {
 void PhysicsWorld::MarkChanged(const Collider& collider) {
     if (collider.physics_ == this) {
         staleSlots_.push_back(collider.slot_);
+        // The walk reads no settings stamp: a slot whose settings changed is read in full.
+        watched_[slots_[collider.slot_].livePos].special = true;
     }
 }
 
@@ -520,18 +522,24 @@ void PhysicsWorld::SyncSlots(bool stepping) {
     // Reading colliders adds none and removes none, so the lists stay where they are.
     Slot* const slots = slots_.data();
     const Placed* const placed = placed_.data();
-    const bool readAll = layersChanged || bodiesChanged;
+    if (layersChanged || bodiesChanged) {
+        for (Watched& w : watched_) {
+            w.special = true;  // a rare sync that reads every slot
+        }
+    }
     for (Watched& w : watched_) {
         // Most colliders of a frame stand still (walls, pick-ups, resting enemies): placing
         // their volume again would give the same shape, so only those whose placement or
-        // settings changed are. Every setting's change moves the collider's stamp, so the
-        // settings are read with the shape. The layer may be set at any time.
-        const uint64_t stamp = std::max(*w.settingsStamp, w.transform->ChainStamp());
-        if (stamp <= w.shapeStamp && w.object->Layer() == w.layer && !w.special && !readAll) {
+        // settings changed are. Every setting's change moves the collider's stamp and marks
+        // its slot special, so an unmarked slot needs only its transform's stamp compared.
+        // The layer may be set at any time.
+        if (!w.special && w.transform->ChainStamp() <= w.shapeStamp &&
+            w.object->Layer() == w.layer) {
             continue;
         }
         const uint32_t i = w.slot;
         Slot& slot = slots[i];
+        const uint64_t stamp = std::max(slot.collider->settingsStamp_, w.transform->ChainStamp());
         const bool reshaped = stamp > slot.shapeStamp;  // stamps start at 1: 0 is behind
         if (reshaped) {
             Reshape(i, stamp, firstStep);
@@ -605,7 +613,7 @@ bool PhysicsWorld::TakeLayerMatrix() {
 void PhysicsWorld::Reshape(size_t i, uint64_t stamp, uint64_t firstStep) {
     Slot& slot = slots_[i];
     const Collider& c = *slot.collider;
-    slot.shape = c.WorldShape();
+    c.PlaceShape(*slot.transform, slot.shape);
     bounds_[i] = slot.shape.GetBounds();
     slot.shapeStamp = stamp;
     slot.shapeStep = firstStep;
@@ -755,8 +763,10 @@ void PhysicsWorld::Step(float dt) {
                 return;
             }
             float toi = 1.0f;
-            const glm::vec3 motion = a.sweep - b.sweep;
-            if (motion == glm::vec3(0.0f)) {
+            // A slot whose sweep was cleared has none: most pairs need no motion worked out.
+            const bool cleared = a.sweepCleared && b.sweepCleared;
+            const glm::vec3 motion = cleared ? glm::vec3(0.0f) : a.sweep - b.sweep;
+            if (cleared || motion == glm::vec3(0.0f)) {
                 if (!StillTouching(a, b)) {
                     return;
                 }

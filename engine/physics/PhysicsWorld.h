@@ -238,10 +238,10 @@ private:
     int sweptPlaced_ = 0;
     std::vector<int> freeSlots_;
     // What a sync reads first of each slot that holds a collider, in no particular order: a
-    // slot whose stamps and layer match these, and that has nothing else to do (special
-    // false), is left as it is. The copies are good while special is false.
+    // slot whose transform's stamp and layer match these, and that has nothing else to do
+    // (special false: set too by a change of its collider's settings), is left as it is. The
+    // copies are good while special is false.
     struct Watched {
-        const uint64_t* settingsStamp;
         const Transform* transform;
         const SceneObject* object;
         uint64_t shapeStamp;

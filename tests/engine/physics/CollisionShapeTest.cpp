@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <utility>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
@@ -180,6 +181,38 @@ TEST(CollisionShapeTest, BoundsHoldTurnedBoxAndCapsule) {
     const Bounds cap = CollisionShape::Capsule({0, 0, 0}, {0, 0, 4}, 0.5f).GetBounds();
     EXPECT_EQ(cap.Min(), glm::vec3(-0.5f, -0.5f, -0.5f));
     EXPECT_EQ(cap.Max(), glm::vec3(0.5f, 0.5f, 4.5f));
+}
+
+// Physics places each moved collider's volume into the shape it keeps: whatever that shape
+// held before (another kind, a moved copy), the result has every field of a new one.
+TEST(CollisionShapeTest, AShapePlacedInPlaceEqualsANewOneWhateverItHeld) {
+    const glm::mat3 turned = RotationY(30.0f);
+    const std::vector<std::pair<const char*, CollisionShape>> before = {
+        {"fresh", CollisionShape()},
+        {"sphere", CollisionShape::Sphere({1, 2, 3}, 0.4f)},
+        {"turned box", CollisionShape::Box({-1, 0, 2}, {0.3f, 0.6f, 0.9f}, turned)},
+        {"capsule", CollisionShape::Capsule({0, -1, 0}, {0, 1, 0}, 0.2f)},
+        {"moved sphere", CollisionShape::Sphere({0, 0, 0}, 1).Translated({0.5f, 0, -2})},
+        {"moved box", CollisionShape::Box({0, 0, 0}, {1, 1, 1}).Translated({0, 3, 0})},
+    };
+    const auto same = [](const CollisionShape& x, const CollisionShape& y) {
+        return x.GetKind() == y.GetKind() && x.Center() == y.Center() && x.Radius() == y.Radius() &&
+               x.HalfExtents() == y.HalfExtents() && x.Axes() == y.Axes() &&
+               x.SegmentA() == y.SegmentA() && x.SegmentB() == y.SegmentB();
+    };
+    for (const auto& [name, start] : before) {
+        SCOPED_TRACE(name);
+        CollisionShape shape = start;
+        shape.SetSphere({2, 0, 1}, -0.75f);
+        EXPECT_TRUE(same(shape, CollisionShape::Sphere({2, 0, 1}, -0.75f))) << "sphere";
+        shape = start;
+        shape.SetBox({0, 1, 0}, {-0.5f, 0.25f, 1}, turned);
+        EXPECT_TRUE(same(shape, CollisionShape::Box({0, 1, 0}, {-0.5f, 0.25f, 1}, turned)))
+            << "box";
+        shape = start;
+        shape.SetCapsule({1, 0, 0}, {1, 0, 2}, 0.3f);
+        EXPECT_TRUE(same(shape, CollisionShape::Capsule({1, 0, 0}, {1, 0, 2}, 0.3f))) << "capsule";
+    }
 }
 
 }  // namespace

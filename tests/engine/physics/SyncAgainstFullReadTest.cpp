@@ -1,8 +1,8 @@
 // A step reads again only the colliders whose placement, settings, layer or body may have
 // changed, and keeps the broad phase's order where nothing moved past a neighbour. These
-// tests hold that against reading everything: a table of the ways a collider's body changes
-// or stays, and a long seeded run of every kind of change whose contacts, step by step, must
-// be exactly the ones a test of every pair of volumes as they stand finds.
+// tests hold that against reading everything: a table of the ways a collider's body or its
+// settings change or stay, and a long seeded run of every kind of change whose contacts, step by
+// step, must be exactly the ones a test of every pair of volumes as they stand finds.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -109,6 +109,27 @@ const std::vector<BodyCase>& BodyCases() {
          Events{}},
         {"a body is made elsewhere", [](Carts& c) { c.cart.AddComponent<PhysicsBody>(); },
          [](Carts& c) { c.yard.AddComponent<PhysicsBody>(); }, kStays},
+        // Settings alone, nothing moved: each marks its collider to be read again.
+        {"the crate's centre is set off the zone", [](Carts&) {},
+         [](Carts& c) {
+             c.crate.GetComponent<Collider>()->SetCenter({3, 0, 0});
+         },
+         kExit},
+        {"the crate's ball shrinks off the zone's edge",
+         [](Carts& c) {
+             c.crate.GetTransform().SetPosition({1.4f, 0, 0});
+         },
+         [](Carts& c) { c.crate.GetComponent<SphereCollider>()->SetRadius(0.3f); }, kExit},
+        {"the zone stops being a trigger", [](Carts&) {},
+         [](Carts& c) { c.zone.GetComponent<Collider>()->SetTrigger(false); }, kExit},
+        {"the zone grows to reach the crate",
+         [](Carts& c) {
+             c.crate.GetTransform().SetPosition({2.0f, 0, 0});
+         },
+         [](Carts& c) {
+             c.zone.GetComponent<BoxCollider>()->SetSize({4, 2, 2});
+         },
+         kEnter},
     };
     return cases;
 }

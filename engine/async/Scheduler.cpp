@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/async/WaitEnd.h"
+
 namespace Engine {
 namespace {
 
@@ -96,7 +98,7 @@ void Scheduler::RunDue(std::vector<DelayEntry>& heap, double now, uint64_t seque
         std::pop_heap(heap.begin(), heap.end(), LaterFirst{});
         detail::WaitNodePtr node = std::move(heap.back().node);
         heap.pop_back();
-        detail::ResumeWait(node);
+        detail::ResumeTakenWait(node);
     }
 }
 
@@ -124,7 +126,7 @@ void Scheduler::RunUpdateStep(int64_t frame, double time, double unscaledTime) {
         }
         nextFrame_.erase(nextFrame_.begin() + static_cast<std::ptrdiff_t>(later), nextFrame_.end());
         for (const detail::WaitNodePtr& node : batch) {
-            detail::ResumeWait(node);
+            detail::ResumeTakenWait(node);
         }
         GiveBack(batch);
     }
@@ -151,7 +153,7 @@ void Scheduler::RunUpdateStep(int64_t frame, double time, double unscaledTime) {
                 holds = true;
             }
             if (holds) {
-                detail::ResumeWait(node);
+                detail::ResumeTakenWait(node);
             } else {
                 if (waiting != i) {
                     std::swap(batch[waiting], node);
@@ -178,7 +180,7 @@ void Scheduler::RunEndOfFrame() {
     std::vector<detail::WaitNodePtr> batch = TakeBatch();
     batch.swap(endOfFrame_);
     for (const detail::WaitNodePtr& node : batch) {
-        detail::ResumeWait(node);
+        detail::ResumeTakenWait(node);
     }
     GiveBack(batch);
 }

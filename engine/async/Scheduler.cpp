@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <utility>
 
 #include "engine/async/WaitEnd.h"
@@ -47,8 +48,15 @@ void Scheduler::Watch(const detail::WaitNodePtr& node, const CancellationToken& 
     // Two bare pointers fit the callback's inline storage: no allocation per wait. The node
     // outlives the callback: its registration goes with the node's last handle.
     detail::WaitNode* watched = node.get();
-    node->FreeRegistration() =
-        token.Register([this, watched] { Cancel(detail::WaitNodePtr(watched)); });
+    const auto cancel = [this, watched] { Cancel(detail::WaitNodePtr(watched)); };
+    CancellationRegistration& slot = node->FreeRegistration();
+    if (slot.Active()) {
+        slot = token.Register(cancel);
+        return;
+    }
+    // A free slot holds nothing its destructor would let go: the registration is made in its
+    // place (the returned value initialises it directly) rather than moved into it.
+    ::new (static_cast<void*>(&slot)) CancellationRegistration(token.Register(cancel));
 }
 
 void Scheduler::Cancel(const detail::WaitNodePtr& node) {

@@ -1,5 +1,6 @@
 #include "engine/async/Awaitables.h"
 
+#include "engine/async/WaitEnd.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -96,8 +97,13 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> handle) {
             scheduler.AddCondition(node_);
             break;
     }
-    scheduler.Watch(node_, token_);
-    scheduler.Watch(node_, alsoToken_);
+    // Most waits observe one token at most (their owner's): the other is passed over here.
+    if (token_.CanBeCancelled()) {
+        scheduler.Watch(node_, token_);
+    }
+    if (alsoToken_.CanBeCancelled()) {
+        scheduler.Watch(node_, alsoToken_);
+    }
 }
 
 WaitAwaiter& WaitAwaiter::Quietly() & {
@@ -125,7 +131,7 @@ bool WaitAwaiter::Cancelled() {
     }
     if (node_) {
         detail::WaitNodePtr node = std::move(node_);
-        node->UnregisterAll();
+        detail::ReleaseRegistrations(*node);
         if (node->cancelled) {
             return true;
         }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <utility>
+
+#include "engine/async/WaitEnd.h"
 
 namespace Engine {
 namespace {
@@ -45,8 +48,15 @@ void Scheduler::Watch(const detail::WaitNodePtr& node, const CancellationToken& 
     // Two bare pointers fit the callback's inline storage: no allocation per wait. The node
     // outlives the callback: its registration goes with the node's last handle.
     detail::WaitNode* watched = node.get();
-    node->FreeRegistration() =
-        token.Register([this, watched] { Cancel(detail::WaitNodePtr(watched)); });
+    const auto cancel = [this, watched] { Cancel(detail::WaitNodePtr(watched)); };
+    CancellationRegistration& slot = node->FreeRegistration();
+    if (slot.Active()) {
+        slot = token.Register(cancel);
+        return;
+    }
+    // A free slot holds nothing its destructor would let go: the registration is made in its
+    // place (the returned value initialises it directly) rather than moved into it.
+    ::new (static_cast<void*>(&slot)) CancellationRegistration(token.Register(cancel));
 }
 
 void Scheduler::Cancel(const detail::WaitNodePtr& node) {
@@ -96,7 +106,7 @@ void Scheduler::RunDue(std::vector<DelayEntry>& heap, double now, uint64_t seque
         std::pop_heap(heap.begin(), heap.end(), LaterFirst{});
         detail::WaitNodePtr node = std::move(heap.back().node);
         heap.pop_back();
-        detail::ResumeWait(node);
+        detail::ResumeTakenWait(node);
     }
 }
 
@@ -124,7 +134,7 @@ void Scheduler::RunUpdateStep(int64_t frame, double time, double unscaledTime) {
         }
         nextFrame_.erase(nextFrame_.begin() + static_cast<std::ptrdiff_t>(later), nextFrame_.end());
         for (const detail::WaitNodePtr& node : batch) {
-            detail::ResumeWait(node);
+            detail::ResumeTakenWait(node);
         }
         GiveBack(batch);
     }
@@ -151,7 +161,7 @@ void Scheduler::RunUpdateStep(int64_t frame, double time, double unscaledTime) {
                 holds = true;
             }
             if (holds) {
-                detail::ResumeWait(node);
+                detail::ResumeTakenWait(node);
             } else {
                 if (waiting != i) {
                     std::swap(batch[waiting], node);
@@ -178,7 +188,7 @@ void Scheduler::RunEndOfFrame() {
     std::vector<detail::WaitNodePtr> batch = TakeBatch();
     batch.swap(endOfFrame_);
     for (const detail::WaitNodePtr& node : batch) {
-        detail::ResumeWait(node);
+        detail::ResumeTakenWait(node);
     }
     GiveBack(batch);
 }

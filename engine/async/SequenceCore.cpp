@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/async/TweenLeaving.h"
+
 namespace Engine::detail {
 namespace {
 
@@ -17,6 +19,7 @@ void SequenceCore::AddTween(float start, const std::shared_ptr<TweenCore>& tween
         return;
     }
     tween->nested = true;
+    ++TweensLeavingRunners();
     if (tween->loops < 0) {
         tween->loops = 1;  // an endless child would never let the sequence end
     }

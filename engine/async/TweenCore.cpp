@@ -1,8 +1,25 @@
 #include "engine/async/TweenCore.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/async/TweenLeaving.h"
+
 namespace Engine::detail {
+namespace {
+
+constinit thread_local std::uint64_t leavingRunners = 0;
+
+void MarkKilled(TweenCore& tween) {
+    tween.killed = true;
+    ++leavingRunners;
+}
+
+}  // namespace
+
+std::uint64_t& TweensLeavingRunners() noexcept {
+    return leavingRunners;
+}
 
 float TweenCore::TotalDuration() const {
     if (loops < 0) {
@@ -12,14 +29,21 @@ float TweenCore::TotalDuration() const {
 }
 
 float TweenCore::Eased(float t) const {
-    return customEase ? customEase(t) : Easing::Evaluate(ease, t);
+    if (customEase) {
+        return customEase(t);
+    }
+    // Sequences and paths step linearly every frame: the curve's own clamp, without the call.
+    if (ease == Ease::Linear) {
+        return std::clamp(t, 0.0f, 1.0f);
+    }
+    return Easing::Evaluate(ease, t);
 }
 
 void TweenCore::DropForDeadTarget() {
     // The callbacks were written for a living target and typically reach into it (its
     // components, its transform); once it is gone none of them may run, and their captures
     // are let go now rather than when the last handle goes.
-    killed = true;
+    MarkKilled(*this);
     onStart = nullptr;
     onUpdate = nullptr;
     onStepComplete = nullptr;
@@ -112,7 +136,7 @@ void TweenCore::Render(float position) {
             onComplete();
         }
         if (autoKill && !nested && complete && !killed) {
-            killed = true;
+            MarkKilled(*this);
             if (onKill) {
                 onKill();
             }
@@ -132,7 +156,7 @@ void TweenCore::Kill(bool completeFirst) {
         Complete();
     }
     if (!killed) {
-        killed = true;
+        MarkKilled(*this);
         if (onKill) {
             onKill();
         }

@@ -1,14 +1,32 @@
 #include "engine/async/TweenRunner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
+#include "engine/async/TweenLeaving.h"
+
 namespace Engine {
+namespace {
+
+// The last sweep of this thread: by which runner, at which count of tweens leaving runners.
+// A thread runs one world's frames, so its runner meets itself here frame after frame; a
+// runner made where a swept one was starts with tweens that all came (or left) after that.
+struct LastSweep {
+    const TweenRunner* runner = nullptr;
+    std::uint64_t at = 0;
+};
+constinit thread_local LastSweep lastSweep;
+
+}  // namespace
 
 TweenRunner::~TweenRunner() = default;
 
 void TweenRunner::Add(std::shared_ptr<detail::TweenCore> tween) {
     if (tween) {
+        if (tween->killed || tween->nested) {
+            ++detail::TweensLeavingRunners();  // the next sweep drops it, as it would any other
+        }
         tweens_.push_back(std::move(tween));
     }
 }
@@ -35,6 +53,12 @@ void TweenRunner::Sweep() {
     if (walking_ > 0) {
         return;
     }
+    const std::uint64_t leaving = detail::TweensLeavingRunners();
+    if (lastSweep.runner == this && lastSweep.at == leaving) {
+        return;  // no tween was killed or nested since this list was swept
+    }
+    // Taken before the erase: a dropped tween's captures may kill others as they go.
+    lastSweep = LastSweep{this, leaving};
     std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& t) {
         return t->killed || t->nested;
     });

@@ -1,5 +1,7 @@
 #include "engine/async/WaitNode.h"
 
+#include "engine/async/WaitEnd.h"
+
 namespace Engine {
 namespace detail {
 namespace {
@@ -45,10 +47,12 @@ WaitNodePtr WaitNodePtr::Make() {
 void WaitNodePtr::Recycle(WaitNode* node) noexcept {
     // Whatever the wait captured goes now, as it went with the node before: its predicate,
     // its callbacks, its error and its registrations on the tokens.
-    node->UnregisterAll();
+    ReleaseRegistrations(*node);
     node->predicate = nullptr;
     node->detach = nullptr;
-    node->error = nullptr;
+    if (node->error) {
+        node->error = nullptr;  // an empty one is left as it is: its release is a library call
+    }
     node->handle = {};
     node->finished = false;
     node->cancelled = false;

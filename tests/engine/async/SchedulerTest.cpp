@@ -2,6 +2,7 @@
 // ones leave the token in any order, cancelled ones resume in the order they began waiting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -222,6 +223,57 @@ TEST_F(SchedulerTest, ACancelledDelayLeftInItsQueueResumesNoWaitThatBeganAfterIt
     EXPECT_EQ(journal, (Journal{"cancelled:cancelled", "later0:finished", "later1:finished",
                                 "later2:finished", "later3:finished", "later4:finished",
                                 "later5:finished"}));
+}
+
+// Sleeps, then waits on (long past the test) so that its wait is pushed while the step that
+// resumed it is still taking due waits off the same queue.
+Task<void> SleepThenWaitOn(Journal& journal, std::string name, float seconds,
+                           Engine::CancellationToken token) {
+    try {
+        co_await Engine::Delay(seconds, token);
+        journal.push_back(name);
+        co_await Engine::Delay(1000.0f, token);
+        journal.push_back(name + ":woke again");
+    } catch (const Engine::OperationCancelled&) {
+        journal.push_back(name + ":cancelled");
+    }
+}
+
+TEST_F(SchedulerTest, DueWaitsResumeByDueTimeThenByWhenTheyBeganWhateverTheQueueHoldsBesideThem) {
+    // Eighty sleepers over thirteen lengths, begun in a scattered order: many fall due in the
+    // same step and many share a due time. Every fifth one is cancelled at once: it resumes
+    // cancelled at the first step, but its entry stays in the queue until it falls due. Each
+    // one that wakes pushes a new wait while the step goes on taking due ones off.
+    Engine::CancellationSource source;
+    std::vector<Task<void>> tasks;
+    struct Sleeper {
+        float seconds;
+        int index;
+    };
+    std::vector<Sleeper> wakers;
+    Journal expected;
+    for (int i = 0; i < 80; ++i) {
+        const float seconds = 0.05f + 0.1f * static_cast<float>((i * 37) % 13);
+        const bool cancelled = i % 5 == 0;
+        tasks.push_back(SleepThenWaitOn(journal, "s" + std::to_string(i), seconds,
+                                        cancelled ? source.Token() : Engine::CancellationToken()));
+        if (cancelled) {
+            expected.push_back("s" + std::to_string(i) + ":cancelled");
+        } else {
+            wakers.push_back({seconds, i});
+        }
+    }
+    source.Cancel();
+    std::stable_sort(wakers.begin(), wakers.end(),
+                     [](const Sleeper& a, const Sleeper& b) { return a.seconds < b.seconds; });
+    for (const Sleeper& sleeper : wakers) {
+        expected.push_back("s" + std::to_string(sleeper.index));
+    }
+    driver.RunFrames(21);
+    EXPECT_EQ(journal, expected) << "the cancelled ones first, in the order they began";
+    // The waits pushed during the steps are still pending, one each, and none was woken by
+    // an entry of a wait that had ended (their nodes are the ended waits' nodes, reused).
+    EXPECT_EQ(world.GetScheduler().PendingCount(), wakers.size());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+public:  // the case tables' steps reach the world and the driver
     Engine::World world;
     Engine::HeadlessDriver driver{world, 0.1f};
     float value = 0.0f;
@@ -396,6 +398,108 @@ TEST_F(TweenTest, APausedOrFinishedTweenIsJudgedWhenItsTurnComes) {
         if (c.expected == 1.0f) {
             EXPECT_EQ(updates, updatesBefore) << "a finished tween is not rendered again";
         }
+        EXPECT_TRUE(later.IsActive());
+    }
+}
+
+// The ways a tween leaves its runner; in each, only the runner holds it afterwards, and what its
+// callbacks captured must go at the end of the step that ended it (or at once between steps).
+using Victim = std::optional<Engine::Tween>;
+using Order = std::vector<std::string>;
+struct LeaveCase {
+    const char* name;
+    // Makes the tweens that step before the victim (their callbacks may reach it).
+    void (*before)(Victim& victim, Order& order);
+    // Then, once the victim and a tween after it are made: more tweens, or acts on the victim.
+    void (*after)(TweenTest& test, Victim& victim, Order& order);
+    Order order;  // the callbacks seen in the step
+};
+
+void KillIt(Victim& victim) {
+    if (victim) {
+        victim->Kill();
+        victim.reset();
+    }
+}
+
+TEST_F(TweenTest, ATweenKilledOrCompletedInAStepIsLetGoAtItsEndAndTheOthersStepInOrder) {
+    const auto nothingBefore = [](Victim&, Order&) {};
+    const LeaveCase cases[] = {
+        {"killed by an earlier tween's update, before its turn",
+         [](Victim& victim, Order& order) {
+             Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&victim, &order](float) {
+                 order.push_back("earlier");
+                 KillIt(victim);
+             });
+         },
+         [](TweenTest&, Victim&, Order&) {}, Order{"earlier", "victim killed", "after"}},
+        {"killed by a later tween's update, after its turn", nothingBefore,
+         [](TweenTest&, Victim& victim, Order& order) {
+             victim->OnUpdate([&order] { order.push_back("victim"); });
+             Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&victim, &order](float) {
+                 order.push_back("killer");
+                 KillIt(victim);
+             });
+         },
+         Order{"victim", "after", "killer", "victim killed"}},
+        {"completed by an earlier tween's update",
+         [](Victim& victim, Order& order) {
+             Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&victim, &order](float) {
+                 order.push_back("earlier");
+                 if (victim) {
+                     victim->Complete();
+                     victim.reset();
+                 }
+             });
+         },
+         [](TweenTest&, Victim& victim, Order& order) {
+             victim->OnComplete([&order] { order.push_back("victim completed"); });
+         },
+         Order{"earlier", "victim completed", "victim killed", "after"}},
+        {"completing at its own turn", nothingBefore,
+         [](TweenTest&, Victim& victim, Order& order) {
+             victim->OnComplete([&order] { order.push_back("victim completed"); });
+             victim->Goto(0.95f, true);
+             victim.reset();
+         },
+         Order{"victim completed", "victim killed", "after"}},
+        {"killed between steps", nothingBefore,
+         [](TweenTest&, Victim& victim, Order&) { KillIt(victim); },
+         Order{"victim killed", "after"}},
+        {"killed, swept, then handed to the runner again", nothingBefore,
+         [](TweenTest& test, Victim& victim, Order& order) {
+             const std::shared_ptr<Engine::detail::TweenCore> core = victim->Core();
+             KillIt(victim);
+             test.driver.RunFrames(1);
+             order.clear();
+             test.world.GetTweens().Add(core);
+         },
+         Order{}},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.GetTweens().KillAll();
+        driver.RunFrames(1);
+        Order order;
+        Victim victim;
+        c.before(victim, order);
+        auto captured = std::make_shared<int>(0);
+        const std::weak_ptr<int> watch = captured;
+        victim = Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [captured](float) {}).OnKill([&order] {
+            order.push_back("victim killed");
+        });
+        captured.reset();
+        bool stepped = false;
+        Engine::Tween later = Engine::Tweens::Value(0.0f, 1.0f, 1.0f, [&](float) {
+            if (!stepped) {
+                stepped = true;
+                order.push_back("after");
+            }
+        });
+        c.after(*this, victim, order);
+        driver.RunFrames(1);
+        EXPECT_EQ(order, c.order);
+        EXPECT_TRUE(watch.expired()) << "the runner let it go at the end of the step";
         EXPECT_TRUE(later.IsActive());
     }
 }

@@ -149,7 +149,9 @@ private:
     /// One volley of the normal attack; only while the hero is in a run.
     void ShootVolley(Skill::BaseSkill* skill, const Skill::SkillConfig& config);
     bool OwnsSkill(const Skill::BaseSkill* skill) const;
-    BaseEnemy* GetNearestEnemy() const;
+    /// The nearest live enemy of the list ahead of heroPos, the rival companion left out.
+    static BaseEnemy* GetNearestEnemy(const std::vector<Engine::Ref<BaseEnemy>>& enemies,
+                                      const glm::vec3& heroPos);
     void UnhookSheet();
     void UnlockActiveSkill(std::int32_t value, const char* name);
     void HookSummonCounts();

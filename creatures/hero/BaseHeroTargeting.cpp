@@ -14,7 +14,8 @@ void BaseHero::UpdateAttackTarget() {
     if (!startFindTarget) {
         return;
     }
-    const float heroZ = GetTransform().Position().z;
+    const glm::vec3 heroPos = GetTransform().Position();
+    const float heroZ = heroPos.z;
     // A target back in its pool (sent away as too far, or by a restart) is inactive: it is
     // dropped, or the hero would keep aiming at its empty place.
     if (Creature* current = attackTarget(); current != nullptr && current->CurrentHealth() > 0 &&
@@ -30,10 +31,15 @@ void BaseHero::UpdateAttackTarget() {
         return;
     }
     Game::GameManager* run = Run();
-    if (run == nullptr || run->GameData().Enemy().empty()) {
+    if (run == nullptr) {
         return;
     }
-    BaseEnemy* found = GetNearestEnemy();
+    // Read once: each read first sweeps the list of enemies gone meanwhile.
+    const std::vector<Engine::Ref<BaseEnemy>>& enemies = run->GameData().Enemy();
+    if (enemies.empty()) {
+        return;
+    }
+    BaseEnemy* found = GetNearestEnemy(enemies, heroPos);
     // A boss wall and a boss still waiting for its meeting are not shot at (nor chased by the
     // summons, which follow this target).
     if (found != nullptr &&
@@ -59,11 +65,11 @@ void BaseHero::WatchTarget(BaseEnemy& target) {
     watchedTarget_ = &target;
 }
 
-BaseEnemy* BaseHero::GetNearestEnemy() const {
-    const glm::vec3 heroPos = GetTransform().Position();
+BaseEnemy* BaseHero::GetNearestEnemy(const std::vector<Engine::Ref<BaseEnemy>>& enemies,
+                                     const glm::vec3& heroPos) {
     BaseEnemy* best = nullptr;
     float bestDistance = 0.0f;
-    for (const Engine::Ref<BaseEnemy>& entry : Run()->GameData().Enemy()) {
+    for (const Engine::Ref<BaseEnemy>& entry : enemies) {
         BaseEnemy* enemy = entry.Get();
         if (enemy == nullptr || enemy->CurrentHealth() <= 0) {
             continue;

@@ -17,6 +17,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasLayoutRecord.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectMask.h"
@@ -210,38 +211,78 @@ void UiSystem::UpdateLayout() {
     laidOutMarks_ = RectTransform::LayoutMarks();
     laidOutGeneration_ = UiGeneration::Current();
     laidOutParenting_ = ParentingRevision::Current();
-    // Each canvas is asked once for the canvas above it (the question climbs its ancestors);
-    // the nested pass asks again only if the roots' rebuilds enabled, disabled, made or
-    // destroyed a canvas or UI component or moved an object to another parent.
-    const uint64_t canvasesBefore = canvasesRevision_;
-    layoutTops_.clear();
-    for (Canvas* canvas : canvases_) {
-        Canvas* top = canvas->IsActiveAndEnabled() ? canvas->TopCanvasAbove() : nullptr;
-        layoutTops_.push_back(top);
-        if (!canvas->IsActiveAndEnabled() || top != nullptr) {
-            continue;
-        }
-        canvas->FitToScreen(screen_, true);
-        if (RectTransform* root = canvas->Rect()) {
-            root->RebuildDirtyLayouts();
-        }
+    if (laidOutFor_ != canvasesRevision_) {
+        laidOut_.assign(canvases_.size(), CanvasLayoutRecord{});
+        laidOutFor_ = canvasesRevision_;
     }
-    const bool topsHold = canvasesRevision_ == canvasesBefore &&
-                          layoutTops_.size() == canvases_.size() &&
-                          laidOutGeneration_ == UiGeneration::Current() &&
-                          laidOutParenting_ == ParentingRevision::Current();
-    // Nested canvases share their root's screen and scale.
+    // A canvas whose record holds is passed over: fitting it again and rebuilding its marked
+    // layouts would change nothing.
+    const uint64_t canvasesBefore = canvasesRevision_;
+    bool worked = false;
+    layoutNested_.clear();
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* canvas = canvases_[i];
         if (!canvas->IsActiveAndEnabled()) {
             continue;
         }
-        Canvas* root = topsHold ? layoutTops_[i] : canvas->TopCanvasAbove();
-        if (root != nullptr && canvas->Rect() != nullptr) {
-            canvas->renderMode = root->renderMode;
-            canvas->worldUnitsPerUnit = root->worldUnitsPerUnit;
-            canvas->FitToScreen(screen_, false);
-            canvas->referenceResolution = root->referenceResolution;
+        if (canvasesRevision_ != canvasesBefore) {
+            // A rebuild enabled or disabled a canvas: the records no longer line up.
+            if (canvas->TopCanvasAbove() == nullptr) {
+                canvas->FitToScreen(screen_, true);
+                if (RectTransform* root = canvas->Rect()) {
+                    root->RebuildDirtyLayouts();
+                }
+            }
+            continue;
+        }
+        CanvasLayoutRecord& record = laidOut_[i];
+        if (!record.PlaceHolds()) {
+            record.Place(*canvas);
+        }
+        if (record.top != nullptr) {
+            if (record.rect != nullptr) {
+                layoutNested_.push_back(i);
+            }
+            continue;
+        }
+        if (record.RootHolds(*canvas, screen_)) {
+            continue;
+        }
+        worked = true;
+        canvas->FitToScreen(screen_, true);
+        if (record.rect != nullptr) {
+            record.rect->RebuildDirtyLayouts();
+        }
+        record.NoteFit(*canvas, screen_);
+    }
+    // Nested canvases share their root's screen and scale. A rebuild may have made a canvas
+    // or moved one to another parent (components and objects are destroyed only at the end
+    // of the frame): then every canvas is asked again where it sits.
+    if (canvasesRevision_ != canvasesBefore) {
+        for (Canvas* canvas : canvases_) {
+            Canvas* root = canvas->IsActiveAndEnabled() ? canvas->TopCanvasAbove() : nullptr;
+            if (root != nullptr && canvas->Rect() != nullptr) {
+                FollowRoot(*canvas, *root);
+            }
+        }
+        laidOutFor_ = UINT64_MAX;  // the next layout starts afresh
+    } else if (worked && (laidOutGeneration_ != UiGeneration::Current() ||
+                          laidOutParenting_ != ParentingRevision::Current())) {
+        for (size_t i = 0; i < canvases_.size(); ++i) {
+            CanvasLayoutRecord& record = laidOut_[i];
+            if (!canvases_[i]->IsActiveAndEnabled()) {
+                continue;
+            }
+            if (!record.PlaceHolds()) {
+                record.Place(*canvases_[i]);
+            }
+            if (record.top != nullptr && record.rect != nullptr) {
+                FollowRoot(*canvases_[i], *record.top);
+            }
+        }
+    } else {
+        for (size_t i : layoutNested_) {
+            FollowRoot(*canvases_[i], *laidOut_[i].top);
         }
     }
     // The draw list is rebuilt when a draw or a hit test next needs it: an undrawn frame with
@@ -249,6 +290,16 @@ void UiSystem::UpdateLayout() {
     // that the read would not see anyway.
     gatherStale_ = true;
     walkedSinceStale_ = false;
+}
+
+void UiSystem::FollowRoot(Canvas& canvas, const Canvas& root) {
+    if (CanvasLayoutRecord::NestedHolds(canvas, root, screen_)) {
+        return;
+    }
+    canvas.renderMode = root.renderMode;
+    canvas.worldUnitsPerUnit = root.worldUnitsPerUnit;
+    canvas.FitToScreen(screen_, false);
+    canvas.referenceResolution = root.referenceResolution;
 }
 
 void UiSystem::UpdateLayoutIfAsked() {

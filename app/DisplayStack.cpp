@@ -21,9 +21,14 @@ DisplayStack::DisplayStack(Engine::World& world, bool headless,
       ui_(std::make_unique<Engine::UiSystem>(world, *input_, *fonts_, *sprites_)),
       renderer_(std::make_unique<Engine::Renderer>(world, *backend_, *sprites_, *fonts_)),
       inputSource_(std::make_unique<Engine::SdlInputSource>(backend_->Window())) {
+    // The renderer's size changes only with an event of the window: read again after one.
+    outputSize_ = backend_->OutputSize();
     ui_->Install([this, &world](Engine::Input& in) {
-        inputSource_->Pump(in, backend_->OutputSize());
-        ui_->SetScreenSize(backend_->OutputSize());
+        inputSource_->Pump(in, outputSize_);
+        if (inputSource_->WindowChanged()) {
+            outputSize_ = backend_->OutputSize();
+        }
+        ui_->SetScreenSize(outputSize_);
         if (in.QuitRequested()) {
             world.RequestQuit();
         }

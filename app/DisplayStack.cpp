@@ -22,13 +22,12 @@ DisplayStack::DisplayStack(Engine::World& world, bool headless,
       renderer_(std::make_unique<Engine::Renderer>(world, *backend_, *sprites_, *fonts_)),
       inputSource_(std::make_unique<Engine::SdlInputSource>(backend_->Window())) {
     // The renderer's size changes only with an event of the window: read again after one.
-    outputSize_ = backend_->OutputSize();
-    ui_->Install([this, &world](Engine::Input& in) {
-        inputSource_->Pump(in, outputSize_);
+    ui_->Install([this, &world, outputSize = backend_->OutputSize()](Engine::Input& in) mutable {
+        inputSource_->Pump(in, outputSize);
         if (inputSource_->WindowChanged()) {
-            outputSize_ = backend_->OutputSize();
+            outputSize = backend_->OutputSize();
         }
-        ui_->SetScreenSize(outputSize_);
+        ui_->SetScreenSize(outputSize);
         if (in.QuitRequested()) {
             world.RequestQuit();
         }

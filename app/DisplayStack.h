@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <glm/vec2.hpp>
 #include <memory>
 
 namespace Engine {
@@ -54,7 +53,6 @@ private:
     std::unique_ptr<Engine::UiSystem> ui_;
     std::unique_ptr<Engine::Renderer> renderer_;
     std::unique_ptr<Engine::SdlInputSource> inputSource_;
-    glm::ivec2 outputSize_{0};
 };
 
 }  // namespace Quarn::Main

@@ -49,6 +49,29 @@ Component* FindHandler(SceneObject* object) {
     return nullptr;
 }
 
+// What the layout keeps of each canvas between frames (CanvasLayoutRecord.h), in its world's
+// slot for it, held by the UI system that last laid out there (one world has one) and freed
+// with it. The records line up with that system's canvases while its canvases revision is the
+// one they were made for.
+struct CanvasLayoutRecords {
+    const UiSystem* owner = nullptr;
+    std::vector<CanvasLayoutRecord> records;
+    uint64_t canvasesRevision = UINT64_MAX;
+};
+
+CanvasLayoutRecords& LayoutRecordsOf(World& world, const UiSystem& ui) {
+    CanvasLayoutRecords* kept = world.Systems().Find<CanvasLayoutRecords>();
+    if (kept == nullptr) {
+        kept = new CanvasLayoutRecords;
+        world.Systems().Install(*kept);
+    }
+    if (kept->owner != &ui) {
+        kept->owner = &ui;
+        kept->canvasesRevision = UINT64_MAX;
+    }
+    return *kept;
+}
+
 std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
     if (!a) {
         return b;
@@ -129,6 +152,11 @@ UiSystem::~UiSystem() {
         world_.RemoveStep(stepId_);
     }
     world_.Systems().Remove<UiSystem>(*this);
+    if (CanvasLayoutRecords* records = world_.Systems().Find<CanvasLayoutRecords>();
+        records != nullptr && records->owner == this) {
+        world_.Systems().Remove(*records);
+        delete records;
+    }
 }
 
 void UiSystem::Install(std::function<void(Input&)> pump) {
@@ -203,6 +231,21 @@ void UiSystem::Focus(InputField* field) {
     }
 }
 
+namespace {
+
+// Gives a nested canvas its root's settings and the screen.
+void FollowRoot(Canvas& canvas, const Canvas& root, glm::ivec2 screen) {
+    if (CanvasLayoutRecord::NestedHolds(canvas, root, screen)) {
+        return;
+    }
+    canvas.renderMode = root.renderMode;
+    canvas.worldUnitsPerUnit = root.worldUnitsPerUnit;
+    canvas.FitToScreen(screen, false);
+    canvas.referenceResolution = root.referenceResolution;
+}
+
+}  // namespace
+
 void UiSystem::UpdateLayout() {
     // Taken before the layout: a mark it leaves behind (a fit that resized a root) asks for
     // the next one, as the marks its rebuilds make do not (they are not counted).
@@ -211,18 +254,21 @@ void UiSystem::UpdateLayout() {
     laidOutMarks_ = RectTransform::LayoutMarks();
     laidOutGeneration_ = UiGeneration::Current();
     laidOutParenting_ = ParentingRevision::Current();
-    if (laidOutFor_ != canvasesRevision_) {
-        laidOut_.assign(canvases_.size(), CanvasLayoutRecord{});
-        laidOutFor_ = canvasesRevision_;
+    CanvasLayoutRecords& kept = LayoutRecordsOf(world_, *this);
+    std::vector<CanvasLayoutRecord>& records = kept.records;
+    if (kept.canvasesRevision != canvasesRevision_) {
+        records.assign(canvases_.size(), CanvasLayoutRecord{});
+        kept.canvasesRevision = canvasesRevision_;
     }
     // A canvas whose record holds is passed over: fitting it again and rebuilding its marked
     // layouts would change nothing.
     const uint64_t canvasesBefore = canvasesRevision_;
     bool worked = false;
-    layoutNested_.clear();
+    layoutTops_.clear();
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* canvas = canvases_[i];
         if (!canvas->IsActiveAndEnabled()) {
+            layoutTops_.push_back(nullptr);
             continue;
         }
         if (canvasesRevision_ != canvasesBefore) {
@@ -235,17 +281,12 @@ void UiSystem::UpdateLayout() {
             }
             continue;
         }
-        CanvasLayoutRecord& record = laidOut_[i];
+        CanvasLayoutRecord& record = records[i];
         if (!record.PlaceHolds()) {
             record.Place(*canvas);
         }
-        if (record.top != nullptr) {
-            if (record.rect != nullptr) {
-                layoutNested_.push_back(i);
-            }
-            continue;
-        }
-        if (record.RootHolds(*canvas, screen_)) {
+        layoutTops_.push_back(record.rect != nullptr ? record.top : nullptr);
+        if (record.top != nullptr || record.RootHolds(*canvas, screen_)) {
             continue;
         }
         worked = true;
@@ -262,14 +303,14 @@ void UiSystem::UpdateLayout() {
         for (Canvas* canvas : canvases_) {
             Canvas* root = canvas->IsActiveAndEnabled() ? canvas->TopCanvasAbove() : nullptr;
             if (root != nullptr && canvas->Rect() != nullptr) {
-                FollowRoot(*canvas, *root);
+                FollowRoot(*canvas, *root, screen_);
             }
         }
-        laidOutFor_ = UINT64_MAX;  // the next layout starts afresh
+        kept.canvasesRevision = UINT64_MAX;  // the next layout starts afresh
     } else if (worked && (laidOutGeneration_ != UiGeneration::Current() ||
                           laidOutParenting_ != ParentingRevision::Current())) {
         for (size_t i = 0; i < canvases_.size(); ++i) {
-            CanvasLayoutRecord& record = laidOut_[i];
+            CanvasLayoutRecord& record = records[i];
             if (!canvases_[i]->IsActiveAndEnabled()) {
                 continue;
             }
@@ -277,12 +318,14 @@ void UiSystem::UpdateLayout() {
                 record.Place(*canvases_[i]);
             }
             if (record.top != nullptr && record.rect != nullptr) {
-                FollowRoot(*canvases_[i], *record.top);
+                FollowRoot(*canvases_[i], *record.top, screen_);
             }
         }
     } else {
-        for (size_t i : layoutNested_) {
-            FollowRoot(*canvases_[i], *laidOut_[i].top);
+        for (size_t i = 0; i < layoutTops_.size(); ++i) {
+            if (Canvas* root = layoutTops_[i]) {
+                FollowRoot(*canvases_[i], *root, screen_);
+            }
         }
     }
     // The draw list is rebuilt when a draw or a hit test next needs it: an undrawn frame with
@@ -290,16 +333,6 @@ void UiSystem::UpdateLayout() {
     // that the read would not see anyway.
     gatherStale_ = true;
     walkedSinceStale_ = false;
-}
-
-void UiSystem::FollowRoot(Canvas& canvas, const Canvas& root) {
-    if (CanvasLayoutRecord::NestedHolds(canvas, root, screen_)) {
-        return;
-    }
-    canvas.renderMode = root.renderMode;
-    canvas.worldUnitsPerUnit = root.worldUnitsPerUnit;
-    canvas.FitToScreen(screen_, false);
-    canvas.referenceResolution = root.referenceResolution;
 }
 
 void UiSystem::UpdateLayoutIfAsked() {

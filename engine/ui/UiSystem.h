@@ -26,7 +26,6 @@ class Selectable;
 class SpriteLibrary;
 class World;
 struct InputEvent;
-struct CanvasLayoutRecord;
 
 /// The UI's frame work for one world. Canvases register themselves here when enabled (found
 /// through For(world), so components need no global). Each frame it:
@@ -162,13 +161,8 @@ private:
     glm::ivec2 screen_{1080, 1920};
     std::vector<Canvas*> canvases_;
     uint64_t canvasesRevision_ = 0;
-    // What the last layout left of each of canvases_ (while canvasesRevision_ is laidOutFor_),
-    // so that a canvas nothing changed for costs a few comparisons (CanvasLayoutRecord.h).
-    std::vector<CanvasLayoutRecord> laidOut_;
-    uint64_t laidOutFor_ = UINT64_MAX;
-    std::vector<size_t> layoutNested_;  // this layout's nested canvases, by index
-    /// Gives a nested canvas its root's settings and the screen.
-    void FollowRoot(Canvas& canvas, const Canvas& root);
+    // The canvas above each of canvases_ (nullptr for a root), as the last layout asked it.
+    std::vector<Canvas*> layoutTops_;
     std::vector<CanvasDraw> draws_;
     // Kept between frames so that a hit test or a gather allocates nothing once warm; a hit test
     // run from inside another (a raycast filter asking) takes lists of its own.

@@ -112,11 +112,14 @@ TEST_F(DisplayInputTest, AFramesEventsAllArriveInOrderAndAPressLandsWhereItWasMa
     EXPECT_EQ(ClicksOfATapAt(210, 450), 0) << "past the new middle";
     EXPECT_EQ(ClicksOfATapAt(250, 450), 0) << "left of the old middle, right of the new";
 
-    // The window closed: the world is asked to quit.
+    // The window closed: the world is asked to quit (at the next input step, which reads
+    // what the last one applied).
     EXPECT_FALSE(world_.QuitRequested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    driver_.RunFrames(1);
+    EXPECT_TRUE(display_->GetInput().QuitRequested());
     driver_.RunFrames(1);
     EXPECT_TRUE(world_.QuitRequested());
 }

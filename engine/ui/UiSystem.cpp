@@ -57,6 +57,7 @@ struct CanvasLayoutRecords {
     const UiSystem* owner = nullptr;
     std::vector<CanvasLayoutRecord> records;
     uint64_t canvasesRevision = UINT64_MAX;
+    std::vector<size_t> nested;  // the last layout's nested canvases, by index
 };
 
 CanvasLayoutRecords& LayoutRecordsOf(World& world, const UiSystem& ui) {
@@ -264,11 +265,10 @@ void UiSystem::UpdateLayout() {
     // layouts would change nothing.
     const uint64_t canvasesBefore = canvasesRevision_;
     bool worked = false;
-    layoutTops_.clear();
+    kept.nested.clear();
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* canvas = canvases_[i];
         if (!canvas->IsActiveAndEnabled()) {
-            layoutTops_.push_back(nullptr);
             continue;
         }
         if (canvasesRevision_ != canvasesBefore) {
@@ -285,8 +285,13 @@ void UiSystem::UpdateLayout() {
         if (!record.PlaceHolds()) {
             record.Place(*canvas);
         }
-        layoutTops_.push_back(record.rect != nullptr ? record.top : nullptr);
-        if (record.top != nullptr || record.RootHolds(*canvas, screen_)) {
+        if (record.top != nullptr) {
+            if (record.rect != nullptr) {
+                kept.nested.push_back(i);
+            }
+            continue;
+        }
+        if (record.RootHolds(*canvas, screen_)) {
             continue;
         }
         worked = true;
@@ -300,8 +305,10 @@ void UiSystem::UpdateLayout() {
     // or moved one to another parent (components and objects are destroyed only at the end
     // of the frame): then every canvas is asked again where it sits.
     if (canvasesRevision_ != canvasesBefore) {
+        layoutTops_.clear();
         for (Canvas* canvas : canvases_) {
             Canvas* root = canvas->IsActiveAndEnabled() ? canvas->TopCanvasAbove() : nullptr;
+            layoutTops_.push_back(root);
             if (root != nullptr && canvas->Rect() != nullptr) {
                 FollowRoot(*canvas, *root, screen_);
             }
@@ -322,10 +329,8 @@ void UiSystem::UpdateLayout() {
             }
         }
     } else {
-        for (size_t i = 0; i < layoutTops_.size(); ++i) {
-            if (Canvas* root = layoutTops_[i]) {
-                FollowRoot(*canvases_[i], *root, screen_);
-            }
+        for (size_t i : kept.nested) {
+            FollowRoot(*canvases_[i], *records[i].top, screen_);
         }
     }
     // The draw list is rebuilt when a draw or a hit test next needs it: an undrawn frame with

@@ -21,9 +21,13 @@ DisplayStack::DisplayStack(Engine::World& world, bool headless,
       ui_(std::make_unique<Engine::UiSystem>(world, *input_, *fonts_, *sprites_)),
       renderer_(std::make_unique<Engine::Renderer>(world, *backend_, *sprites_, *fonts_)),
       inputSource_(std::make_unique<Engine::SdlInputSource>(backend_->Window())) {
-    ui_->Install([this, &world](Engine::Input& in) {
-        inputSource_->Pump(in, backend_->OutputSize());
-        ui_->SetScreenSize(backend_->OutputSize());
+    // The renderer's size changes only with an event of the window: read again after one.
+    ui_->Install([this, &world, outputSize = backend_->OutputSize()](Engine::Input& in) mutable {
+        inputSource_->Pump(in, outputSize);
+        if (inputSource_->WindowChanged()) {
+            outputSize = backend_->OutputSize();
+        }
+        ui_->SetScreenSize(outputSize);
         if (in.QuitRequested()) {
             world.RequestQuit();
         }

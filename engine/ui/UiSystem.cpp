@@ -17,6 +17,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasLayoutRecord.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HitWalkInputs.h"
 #include "engine/ui/PointerHandlers.h"
@@ -47,6 +48,30 @@ Component* FindHandler(SceneObject* object) {
         }
     }
     return nullptr;
+}
+
+// What the layout keeps of each canvas between frames (CanvasLayoutRecord.h), in its world's
+// slot for it, held by the UI system that last laid out there (one world has one) and freed
+// with it. The records line up with that system's canvases while its canvases revision is the
+// one they were made for.
+struct CanvasLayoutRecords {
+    const UiSystem* owner = nullptr;
+    std::vector<CanvasLayoutRecord> records;
+    uint64_t canvasesRevision = UINT64_MAX;
+    std::vector<size_t> nested;  // the last layout's nested canvases, by index
+};
+
+CanvasLayoutRecords& LayoutRecordsOf(World& world, const UiSystem& ui) {
+    CanvasLayoutRecords* kept = world.Systems().Find<CanvasLayoutRecords>();
+    if (kept == nullptr) {
+        kept = new CanvasLayoutRecords;
+        world.Systems().Install(*kept);
+    }
+    if (kept->owner != &ui) {
+        kept->owner = &ui;
+        kept->canvasesRevision = UINT64_MAX;
+    }
+    return *kept;
 }
 
 std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
@@ -158,6 +183,11 @@ UiSystem::~UiSystem() {
         world_.RemoveStep(stepId_);
     }
     world_.Systems().Remove<UiSystem>(*this);
+    if (CanvasLayoutRecords* records = world_.Systems().Find<CanvasLayoutRecords>();
+        records != nullptr && records->owner == this) {
+        world_.Systems().Remove(*records);
+        delete records;
+    }
 }
 
 void UiSystem::Install(std::function<void(Input&)> pump) {
@@ -232,6 +262,21 @@ void UiSystem::Focus(InputField* field) {
     }
 }
 
+namespace {
+
+// Gives a nested canvas its root's settings and the screen.
+void FollowRoot(Canvas& canvas, const Canvas& root, glm::ivec2 screen) {
+    if (CanvasLayoutRecord::NestedHolds(canvas, root, screen)) {
+        return;
+    }
+    canvas.renderMode = root.renderMode;
+    canvas.worldUnitsPerUnit = root.worldUnitsPerUnit;
+    canvas.FitToScreen(screen, false);
+    canvas.referenceResolution = root.referenceResolution;
+}
+
+}  // namespace
+
 void UiSystem::UpdateLayout() {
     // Taken before the layout: a mark it leaves behind (a fit that resized a root) asks for
     // the next one, as the marks its rebuilds make do not (they are not counted).
@@ -240,38 +285,82 @@ void UiSystem::UpdateLayout() {
     laidOutMarks_ = RectTransform::LayoutMarks();
     laidOutGeneration_ = UiGeneration::Current();
     laidOutParenting_ = ParentingRevision::Current();
-    // Each canvas is asked once for the canvas above it (the question climbs its ancestors);
-    // the nested pass asks again only if the roots' rebuilds enabled, disabled, made or
-    // destroyed a canvas or UI component or moved an object to another parent.
-    const uint64_t canvasesBefore = canvasesRevision_;
-    layoutTops_.clear();
-    for (Canvas* canvas : canvases_) {
-        Canvas* top = canvas->IsActiveAndEnabled() ? canvas->TopCanvasAbove() : nullptr;
-        layoutTops_.push_back(top);
-        if (!canvas->IsActiveAndEnabled() || top != nullptr) {
-            continue;
-        }
-        canvas->FitToScreen(screen_, true);
-        if (RectTransform* root = canvas->Rect()) {
-            root->RebuildDirtyLayouts();
-        }
+    CanvasLayoutRecords& kept = LayoutRecordsOf(world_, *this);
+    std::vector<CanvasLayoutRecord>& records = kept.records;
+    if (kept.canvasesRevision != canvasesRevision_) {
+        records.assign(canvases_.size(), CanvasLayoutRecord{});
+        kept.canvasesRevision = canvasesRevision_;
     }
-    const bool topsHold = canvasesRevision_ == canvasesBefore &&
-                          layoutTops_.size() == canvases_.size() &&
-                          laidOutGeneration_ == UiGeneration::Current() &&
-                          laidOutParenting_ == ParentingRevision::Current();
-    // Nested canvases share their root's screen and scale.
+    // A canvas whose record holds is passed over: fitting it again and rebuilding its marked
+    // layouts would change nothing.
+    const uint64_t canvasesBefore = canvasesRevision_;
+    bool worked = false;
+    kept.nested.clear();
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* canvas = canvases_[i];
         if (!canvas->IsActiveAndEnabled()) {
             continue;
         }
-        Canvas* root = topsHold ? layoutTops_[i] : canvas->TopCanvasAbove();
-        if (root != nullptr && canvas->Rect() != nullptr) {
-            canvas->renderMode = root->renderMode;
-            canvas->worldUnitsPerUnit = root->worldUnitsPerUnit;
-            canvas->FitToScreen(screen_, false);
-            canvas->referenceResolution = root->referenceResolution;
+        if (canvasesRevision_ != canvasesBefore) {
+            // A rebuild enabled or disabled a canvas: the records no longer line up.
+            if (canvas->TopCanvasAbove() == nullptr) {
+                canvas->FitToScreen(screen_, true);
+                if (RectTransform* root = canvas->Rect()) {
+                    root->RebuildDirtyLayouts();
+                }
+            }
+            continue;
+        }
+        CanvasLayoutRecord& record = records[i];
+        if (!record.PlaceHolds()) {
+            record.Place(*canvas);
+        }
+        if (record.top != nullptr) {
+            if (record.rect != nullptr) {
+                kept.nested.push_back(i);
+            }
+            continue;
+        }
+        if (record.RootHolds(*canvas, screen_)) {
+            continue;
+        }
+        worked = true;
+        canvas->FitToScreen(screen_, true);
+        if (record.rect != nullptr) {
+            record.rect->RebuildDirtyLayouts();
+        }
+        record.NoteFit(*canvas, screen_);
+    }
+    // Nested canvases share their root's screen and scale. A rebuild may have made a canvas
+    // or moved one to another parent (components and objects are destroyed only at the end
+    // of the frame): then every canvas is asked again where it sits.
+    if (canvasesRevision_ != canvasesBefore) {
+        layoutTops_.clear();
+        for (Canvas* canvas : canvases_) {
+            Canvas* root = canvas->IsActiveAndEnabled() ? canvas->TopCanvasAbove() : nullptr;
+            layoutTops_.push_back(root);
+            if (root != nullptr && canvas->Rect() != nullptr) {
+                FollowRoot(*canvas, *root, screen_);
+            }
+        }
+        kept.canvasesRevision = UINT64_MAX;  // the next layout starts afresh
+    } else if (worked && (laidOutGeneration_ != UiGeneration::Current() ||
+                          laidOutParenting_ != ParentingRevision::Current())) {
+        for (size_t i = 0; i < canvases_.size(); ++i) {
+            CanvasLayoutRecord& record = records[i];
+            if (!canvases_[i]->IsActiveAndEnabled()) {
+                continue;
+            }
+            if (!record.PlaceHolds()) {
+                record.Place(*canvases_[i]);
+            }
+            if (record.top != nullptr && record.rect != nullptr) {
+                FollowRoot(*canvases_[i], *record.top, screen_);
+            }
+        }
+    } else {
+        for (size_t i : kept.nested) {
+            FollowRoot(*canvases_[i], *records[i].top, screen_);
         }
     }
     // The draw list is rebuilt when a draw or a hit test next needs it: an undrawn frame with

@@ -67,16 +67,36 @@ void SdlInputSource::FollowPause(Input& input) {
 }
 
 void SdlInputSource::Pump(Input& input, glm::ivec2 outputSize) {
+    // The window's size is read again only after an event of the window (it changes with
+    // one: a resize, a move to another display), before SDL's sources are pumped, as when it
+    // was read every frame.
+    if (window_ != nullptr && windowSizeStale_) {
+        SDL_GetWindowSize(window_, &windowSize_.x, &windowSize_.y);
+        windowSizeStale_ = false;
+    }
     glm::vec2 scale(1.0f);
-    if (window_ != nullptr) {
-        int w = 0;
-        int h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        if (w > 0 && h > 0) {
-            scale = glm::vec2(static_cast<float>(outputSize.x) / w,
-                              static_cast<float>(outputSize.y) / h);
+    if (window_ != nullptr && windowSize_.x > 0 && windowSize_.y > 0) {
+        scale = glm::vec2(static_cast<float>(outputSize.x) / windowSize_.x,
+                          static_cast<float>(outputSize.y) / windowSize_.y);
+    }
+    windowChanged_ = false;
+    // One pump of SDL's sources, then the queue taken in batches: polling event by event
+    // pumps again and marks the end of each round with an event of SDL's own.
+    SDL_PumpEvents();
+    SDL_Event events[16];
+    for (;;) {
+        const int n = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < n; ++i) {
+            Take(input, events[i], scale, outputSize);
+        }
+        if (n < 16) {
+            break;
         }
     }
+}
+
+void SdlInputSource::Take(Input& input, const SDL_Event& e, glm::vec2 scale,
+                          glm::ivec2 outputSize) {
     const float height = static_cast<float>(outputSize.y);
     auto fromWindow = [&](float x, float y) {
         return glm::vec2(x * scale.x, height - y * scale.y);
@@ -84,15 +104,15 @@ void SdlInputSource::Pump(Input& input, glm::ivec2 outputSize) {
     auto fromTouch = [&](float nx, float ny) {
         return glm::vec2(nx * static_cast<float>(outputSize.x), height - ny * height);
     };
-
-    SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
+    {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
                 input.Queue(InputEvent{InputEvent::Type::Quit});
                 break;
             case SDL_WINDOWEVENT:
+                windowSizeStale_ = true;
+                windowChanged_ = true;
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_FOCUS_GAINED: {

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace Engine {
 
@@ -26,14 +27,22 @@ public:
 
     /// Queues every pending SDL event into input; outputSize is the renderer's pixel size.
     void Pump(Input& input, glm::ivec2 outputSize);
+    /// Whether the last pump met an event of the window: only then can the window's and the
+    /// renderer's sizes have changed since the pump before.
+    bool WindowChanged() const { return windowChanged_; }
     /// Starts or stops SDL text input (an input field gained or lost focus).
     static void SetTextInput(bool enabled);
 
 private:
     // Queues a pause or a resume when minimised or background changed what it should be.
     void FollowPause(Input& input);
+    // Queues what one of SDL's events means; scale turns window points into output pixels.
+    void Take(Input& input, const SDL_Event& e, glm::vec2 scale, glm::ivec2 outputSize);
 
     SDL_Window* window_;
+    glm::ivec2 windowSize_{0};
+    bool windowSizeStale_ = true;
+    bool windowChanged_ = false;
     bool textInput_ = false;
     bool focused_ = true;
     bool minimised_ = false;

@@ -3,7 +3,6 @@
 // finds the decoy's keeper and start pack.
 #pragma once
 
-#include "app/MainManager.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/tables/BaseAreaConfigs.h"
 #include "framework/tables/GameEventConfigs.h"
@@ -11,6 +10,7 @@
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/vocab/Quest.h"
 #include "framework/vocab/QuestReward.h"
+#include "tests/support/PlayStateInLocator.h"
 
 namespace Quarn::Testing {
 
@@ -25,15 +25,8 @@ public:
     explicit DecoyPlayState(Main::PlayState& real) : real_(real) {
         services = real.services;
         CurMode = real.CurMode;
-        current_ = this;
-        Main::PlayState::Bind(
-            {[] { return current_ != nullptr; }, []() -> Main::PlayState* { return current_; }});
     }
-    ~DecoyPlayState() override {
-        current_ = nullptr;
-        Main::PlayState::Bind({&Main::MainManager::IsExist,
-                               []() -> Main::PlayState* { return Main::MainManager::Instance(); }});
-    }
+    ~DecoyPlayState() override = default;
     DecoyPlayState(const DecoyPlayState&) = delete;
     DecoyPlayState& operator=(const DecoyPlayState&) = delete;
 
@@ -89,8 +82,8 @@ private:
         return withoutGameData ? none : real;
     }
 
-    static inline DecoyPlayState* current_ = nullptr;
     Main::PlayState& real_;
+    PlayStateInLocator inLocator_{*this};
 };
 
 }  // namespace Quarn::Testing

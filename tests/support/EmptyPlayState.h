@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainManager.h"
 #include "framework/playstate/PlayState.h"
 #include "framework/tables/BaseAreaConfigs.h"
 #include "framework/tables/GameEventConfigs.h"
@@ -18,6 +17,7 @@
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/vocab/Quest.h"
 #include "framework/vocab/QuestReward.h"
+#include "tests/support/PlayStateInLocator.h"
 
 namespace Quarn::Testing {
 
@@ -25,16 +25,8 @@ namespace Quarn::Testing {
 /// The locator is bound back to the app root when it goes.
 class EmptyPlayState final : public Main::PlayState {
 public:
-    EmptyPlayState() {
-        current_ = this;
-        Main::PlayState::Bind(
-            {[] { return current_ != nullptr; }, []() -> Main::PlayState* { return current_; }});
-    }
-    ~EmptyPlayState() override {
-        current_ = nullptr;
-        Main::PlayState::Bind({&Main::MainManager::IsExist,
-                               []() -> Main::PlayState* { return Main::MainManager::Instance(); }});
-    }
+    EmptyPlayState() = default;
+    ~EmptyPlayState() override = default;
     EmptyPlayState(const EmptyPlayState&) = delete;
     EmptyPlayState& operator=(const EmptyPlayState&) = delete;
 
@@ -78,7 +70,7 @@ public:
     RewardList GetDailyChallengeReward(Main::GameMode, int) const override { return {}; }
 
 private:
-    static inline EmptyPlayState* current_ = nullptr;
+    PlayStateInLocator inLocator_{*this};
     std::map<std::string, std::vector<Game::GameEventSetting>, std::less<>> events_;
     std::map<std::string, std::vector<Game::BaseAreaSetting>, std::less<>> areas_;
     std::map<Main::GameMode, std::vector<float>> difficulty_;

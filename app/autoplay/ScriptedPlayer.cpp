@@ -674,14 +674,13 @@ Steering::View ScriptedPlayer::SeeRun(Game::GameManager& run, const glm::vec3& h
     seenEnemies_.clear();
     seenShots_.clear();
     seenFlags_.clear();
+    // Each enemy keeps what it cast until it dies or is recycled, which takes its shots with
+    // it, so the run's enemy list (asked once: asking drops the gone) reaches every shot in
+    // flight without a scene walk.
     for (const auto& enemy : data.Enemy()) {
         if (!enemy->IsDead()) {
             seenEnemies_.push_back(enemy->GetTransform().Position());
         }
-    }
-    // Each enemy keeps what it cast until it dies or is recycled, which takes its shots with
-    // it, so the run's enemy list reaches every shot in flight without a scene walk.
-    for (const auto& enemy : data.Enemy()) {
         for (const auto& cast : enemy->castObjList()) {
             const Engine::SceneObject* object = cast.Get();
             if (object == nullptr || !object->ActiveInHierarchy()) {

@@ -264,6 +264,16 @@ std::optional<SeenButton> ScreenLook::FindByLabel(std::string_view label) {
     return std::nullopt;
 }
 
+bool ScreenLook::LabelsAny(const std::vector<std::string>& labels) {
+    EnsureWalked();
+    for (const Candidate& candidate : candidates_) {
+        if (std::find(labels.begin(), labels.end(), *candidate.label) != labels.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ScreenLook::ShowsAnyText(const std::vector<std::string>& texts) {
     EnsureWalked();
     if (texts.empty()) {

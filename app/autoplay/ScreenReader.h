@@ -71,6 +71,9 @@ public:
     /// The first button a press reaches whose label is the text; only buttons so labelled
     /// are hit-tested.
     std::optional<SeenButton> FindByLabel(std::string_view label);
+    /// Whether any button that could take a press, reached or not, shows one of these labels:
+    /// when none does, FindByLabel finds none of them (and no button is hit-tested to know).
+    bool LabelsAny(const std::vector<std::string>& labels);
     /// Whether any active text on screen shows exactly one of these (tags removed).
     bool ShowsAnyText(const std::vector<std::string>& texts);
     bool ShowsText(std::string_view text);

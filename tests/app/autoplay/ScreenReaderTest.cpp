@@ -275,8 +275,13 @@ TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
             if (look.ShowsText(text)) {
                 seen += "shows " + text + "; ";
             }
+            const bool labelled = look.LabelsAny({text});
+            if (labelled) {
+                seen += "labels " + text + "; ";
+            }
             if (const std::optional<SeenButton> found = look.FindByLabel(text)) {
                 seen += "finds " + found->label + "; ";
+                EXPECT_TRUE(labelled) << "a button found by its label but not labelled so";
             }
         }
         return seen + std::to_string(look.Dialogs().size()) + " dialogs";

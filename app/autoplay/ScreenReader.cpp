@@ -69,24 +69,23 @@ void ScreenLook::EnsureWalked() {
         candidates_.clear();
         texts_.clear();
         walkedRoots_.clear();
-        lastRoots_.clear();
+        walkedParts_.clear();
         walkedUi_ = nullptr;
         return;
     }
     if (!WalkHolds()) {
-        // While the same canvases are registered the last walk's canvases live, and a root
-        // whose subtree did not change gives its part of the last lists again: only the roots
-        // that changed are walked.
-        const bool partsHold = walkedUi_ == ui_ && walkedCanvases_ == ui_->CanvasesRevision();
+        // An object whose subtree did not change gives its part of the last lists again: only
+        // what changed is walked. (Subtree revisions are counted for all objects at once, so
+        // an object made where a walked one was destroyed never matches its part, and a part
+        // that matches holds only what lives.)
         std::swap(candidates_, lastCandidates_);
         std::swap(texts_, lastTexts_);
-        std::swap(walkedRoots_, lastRoots_);
+        std::swap(walkedParts_, lastParts_);
         candidates_.clear();
         texts_.clear();
+        walkedParts_.clear();
         walkedRoots_.clear();
-        if (!partsHold) {
-            lastRoots_.clear();
-        }
+        lastPartsNext_ = 0;
         walkedUi_ = ui_;
         walkedCanvases_ = ui_->CanvasesRevision();
         // All that can show on screen or take a press lies under an active root canvas
@@ -95,27 +94,9 @@ void ScreenLook::EnsureWalked() {
             if (!canvas->IsRootCanvas() || !canvas->IsActiveAndEnabled()) {
                 continue;
             }
-            WalkedRoot part{canvas, canvas->GetSceneObject().SubtreeRevision(), candidates_.size(),
-                            texts_.size()};
-            const auto last =
-                std::find_if(lastRoots_.begin(), lastRoots_.end(), [&part](const WalkedRoot& r) {
-                    return r.canvas == part.canvas && r.revision == part.revision;
-                });
-            if (last != lastRoots_.end()) {
-                candidates_.insert(
-                    candidates_.end(),
-                    lastCandidates_.begin() + static_cast<std::ptrdiff_t>(last->candidatesBegin),
-                    lastCandidates_.begin() + static_cast<std::ptrdiff_t>(last->candidatesEnd));
-                texts_.insert(texts_.end(),
-                              lastTexts_.begin() + static_cast<std::ptrdiff_t>(last->textsBegin),
-                              lastTexts_.begin() + static_cast<std::ptrdiff_t>(last->textsEnd));
-            } else {
-                unlabelled_.clear();
-                Walk(canvas->GetSceneObject(), unlabelled_);
-            }
-            part.candidatesEnd = candidates_.size();
-            part.textsEnd = texts_.size();
-            walkedRoots_.push_back(part);
+            walkedRoots_.push_back({canvas, canvas->GetSceneObject().SubtreeRevision()});
+            unlabelled_.clear();
+            Walk(canvas->GetSceneObject(), unlabelled_);
         }
     }
     // Whether a press reaches a button is asked afresh on every look.
@@ -135,6 +116,19 @@ void ScreenLook::EnsureWalked() {
 void ScreenLook::Walk(Engine::SceneObject& object, std::vector<std::size_t>& unlabelled) {
     if (!object.ActiveInHierarchy()) {
         return;
+    }
+    // A leaf is walked as fast as its part would be taken: only objects with children keep one.
+    const bool keepsPart = object.ChildCount() > 0;
+    if (keepsPart) {
+        if (const WalkedPart* last = LastPart(object)) {
+            Reuse(*last, unlabelled);
+            return;
+        }
+    }
+    const std::size_t part = walkedParts_.size();
+    if (keepsPart) {
+        walkedParts_.push_back(
+            {&object, object.SubtreeRevision(), candidates_.size(), texts_.size()});
     }
     const std::size_t opened = unlabelled.size();
     const std::size_t textsBefore = texts_.size();
@@ -165,6 +159,63 @@ void ScreenLook::Walk(Engine::SceneObject& object, std::vector<std::size_t>& unl
     // Past this object's subtree its buttons found no text: they show no label.
     if (unlabelled.size() > opened) {
         unlabelled.resize(opened);
+    }
+    if (keepsPart) {
+        WalkedPart& kept = walkedParts_[part];
+        kept.candidatesEnd = candidates_.size();
+        kept.textsEnd = texts_.size();
+        kept.partsEnd = walkedParts_.size();
+    }
+}
+
+const ScreenLook::WalkedPart* ScreenLook::LastPart(const Engine::SceneObject& object) {
+    // The same tree walked again meets its objects in the same order; an object made or gone
+    // since shifts the rest by a few places.
+    constexpr std::size_t kLookAhead = 8;
+    const std::size_t end = std::min(lastParts_.size(), lastPartsNext_ + kLookAhead);
+    for (std::size_t i = lastPartsNext_; i < end; ++i) {
+        const WalkedPart& last = lastParts_[i];
+        if (last.object != &object) {
+            continue;
+        }
+        if (last.revision != object.SubtreeRevision()) {
+            // Changed within: its children's parts follow it.
+            lastPartsNext_ = i + 1;
+            return nullptr;
+        }
+        lastPartsNext_ = last.partsEnd;
+        return &last;
+    }
+    return nullptr;
+}
+
+void ScreenLook::Reuse(const WalkedPart& last, std::vector<std::size_t>& unlabelled) {
+    const std::size_t candidatesBegin = candidates_.size();
+    const std::size_t textsBegin = texts_.size();
+    candidates_.insert(candidates_.end(),
+                       lastCandidates_.begin() + static_cast<std::ptrdiff_t>(last.candidatesBegin),
+                       lastCandidates_.begin() + static_cast<std::ptrdiff_t>(last.candidatesEnd));
+    texts_.insert(texts_.end(), lastTexts_.begin() + static_cast<std::ptrdiff_t>(last.textsBegin),
+                  lastTexts_.begin() + static_cast<std::ptrdiff_t>(last.textsEnd));
+    // The buttons above still waiting for a label take the subtree's first text, as a walk
+    // would give it them; its own buttons' labels lie within it.
+    if (last.textsEnd > last.textsBegin) {
+        for (const std::size_t waiting : unlabelled) {
+            candidates_[waiting].labelText = texts_[textsBegin];
+        }
+        unlabelled.clear();
+    }
+    // The parts within it come along, so that a later change deep inside walks only there.
+    const std::size_t first = static_cast<std::size_t>(&last - lastParts_.data());
+    const std::size_t partsBegin = walkedParts_.size();
+    for (std::size_t i = first; i < last.partsEnd; ++i) {
+        WalkedPart moved = lastParts_[i];
+        moved.candidatesBegin = moved.candidatesBegin - last.candidatesBegin + candidatesBegin;
+        moved.candidatesEnd = moved.candidatesEnd - last.candidatesBegin + candidatesBegin;
+        moved.textsBegin = moved.textsBegin - last.textsBegin + textsBegin;
+        moved.textsEnd = moved.textsEnd - last.textsBegin + textsBegin;
+        moved.partsEnd = moved.partsEnd - first + partsBegin;
+        walkedParts_.push_back(moved);
     }
 }
 
@@ -213,10 +264,33 @@ std::optional<SeenButton> ScreenLook::FindByLabel(std::string_view label) {
     return std::nullopt;
 }
 
+bool ScreenLook::LabelsAny(const std::vector<std::string>& labels) {
+    EnsureWalked();
+    for (const Candidate& candidate : candidates_) {
+        if (std::find(labels.begin(), labels.end(), *candidate.label) != labels.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ScreenLook::ShowsAnyText(const std::vector<std::string>& texts) {
     EnsureWalked();
+    if (texts.empty()) {
+        return false;
+    }
+    // Most texts on screen (numbers, short labels) are shorter or longer than any asked for:
+    // their length alone rules them out.
+    std::size_t shortest = texts.front().size();
+    std::size_t longest = shortest;
+    for (const std::string& text : texts) {
+        shortest = std::min(shortest, text.size());
+        longest = std::max(longest, text.size());
+    }
     for (const Engine::Text* shown : texts_) {
-        if (std::find(texts.begin(), texts.end(), shown->VisibleText()) != texts.end()) {
+        const std::string& visible = shown->VisibleText();
+        if (visible.size() >= shortest && visible.size() <= longest &&
+            std::find(texts.begin(), texts.end(), visible) != texts.end()) {
             return true;
         }
     }

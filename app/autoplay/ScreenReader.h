@@ -52,7 +52,9 @@ struct SeenDialog {
 /// A retaken look walks again only when the walk could find something else: a canvas enabled,
 /// disabled or destroyed, a root canvas nested or unnested, or anything under a root canvas
 /// made, destroyed, moved to another parent, switched on or off, or moved among its siblings,
-/// or a component added or removed there (each root's SubtreeRevision). Labels and texts are
+/// or a component added or removed there (each root's SubtreeRevision); and under a root that
+/// changed, an object's subtree that did not (its own SubtreeRevision) gives its part of the
+/// last lists again without a walk. Labels and texts are
 /// read from the texts on every look, and whether a button is interactable and uncovered is
 /// asked afresh, so a changed text or lock is seen without a walk.
 class ScreenLook {
@@ -69,6 +71,9 @@ public:
     /// The first button a press reaches whose label is the text; only buttons so labelled
     /// are hit-tested.
     std::optional<SeenButton> FindByLabel(std::string_view label);
+    /// Whether any button that could take a press, reached or not, shows one of these labels:
+    /// when none does, FindByLabel finds none of them (and no button is hit-tested to know).
+    bool LabelsAny(const std::vector<std::string>& labels);
     /// Whether any active text on screen shows exactly one of these (tags removed).
     bool ShowsAnyText(const std::vector<std::string>& texts);
     bool ShowsText(std::string_view text);
@@ -99,15 +104,32 @@ private:
     Engine::UiSystem* ui_ = nullptr;
     bool walked_ = false;
     // What the last walk walked: the UI, its canvas list's revision and each root canvas with
-    // its object's subtree revision and its part of the lists, in walking order.
+    // its object's subtree revision, in walking order.
     struct WalkedRoot {
         const Engine::Canvas* canvas = nullptr;
+        uint64_t revision = 0;
+    };
+    // A walked object with children, its subtree revision and its part of the lists; in
+    // walking order (parents before their children), partsEnd past the parts within it.
+    struct WalkedPart {
+        const Engine::SceneObject* object = nullptr;
         uint64_t revision = 0;
         std::size_t candidatesBegin = 0;
         std::size_t textsBegin = 0;
         std::size_t candidatesEnd = 0;
         std::size_t textsEnd = 0;
+        std::size_t partsEnd = 0;
     };
+    /// The last walk's part for this object if its subtree is as it was then; parts are
+    /// looked for a few places on from where the last one was found, as a walk of the same
+    /// tree meets them in the same order.
+    const WalkedPart* LastPart(const Engine::SceneObject& object);
+    /// Takes the last walk's part (and the parts within it) into this walk's lists.
+    void Reuse(const WalkedPart& last, std::vector<std::size_t>& unlabelled);
+    std::vector<WalkedPart> walkedParts_;
+    std::vector<WalkedPart> lastParts_;
+    // Where the last walk's next part is looked for.
+    std::size_t lastPartsNext_ = 0;
     const Engine::UiSystem* walkedUi_ = nullptr;
     uint64_t walkedCanvases_ = 0;
     std::vector<WalkedRoot> walkedRoots_;
@@ -120,7 +142,6 @@ private:
     // The walk before the last, whose storage the next walk takes.
     std::vector<Candidate> lastCandidates_;
     std::vector<const Engine::Text*> lastTexts_;
-    std::vector<WalkedRoot> lastRoots_;
     std::vector<SeenButton> buttons_;
     std::vector<SeenDialog> dialogs_;
 };

@@ -93,6 +93,11 @@ constexpr float kBossInView = 6.0f;
 constexpr const char* kChoiceTitles[] = {"UISelectEventPanel_Title", "UISelectWeaponPanel_LevelUp",
                                          "UISelectWeaponPanel_InitBuff", "UIBlackSmithPanel_Title"};
 constexpr float kCardRowSlack = 40.0f;
+// The buttons of the characters' and reward panels: take what is shown, spin the angel's wheel
+// once, turn the devil down and leave.
+constexpr const char* kPanelButtons[] = {"UIRevivePanel_Continue", "UIGetEventPanel_Confirm",
+                                         "UINPCPanel_Leave", "NPC_Devil_Refuse",
+                                         "UIAngelPanel_Spin"};
 // An errand's press waits this long for its button to show; an optional one this long.
 constexpr std::int64_t kErrandStepFrames = 600;
 constexpr std::int64_t kErrandGlanceFrames = 60;
@@ -522,6 +527,17 @@ void ScriptedPlayer::InRunScene(ScreenLook* look) {
 }
 
 bool ScriptedPlayer::HandlePanels(ScreenLook& look) {
+    // Most looks show no panel: one pass over the buttons' labels tells, before the panels are
+    // asked for one by one.
+    if (panelLabels_.empty()) {
+        panelLabels_ = {Shown("UIGameOverPanel_Home"), Shown("UIYouAreDeadPanel_GiveUp")};
+        for (const char* key : kPanelButtons) {
+            panelLabels_.push_back(Shown(key));
+        }
+    }
+    if (!look.LabelsAny(panelLabels_)) {
+        return HandleChoice(look);
+    }
     if (auto home = look.FindByLabel(Shown("UIGameOverPanel_Home"))) {
         if (std::find(report_.milestones.begin(), report_.milestones.end(), "end panel") ==
             report_.milestones.end()) {
@@ -562,10 +578,7 @@ bool ScriptedPlayer::HandlePanels(ScreenLook& look) {
         Tap(*giveUp, kAfterTapFrames);
         return true;
     }
-    // The characters' and reward panels: take what is shown, spin the angel's wheel once, turn
-    // the devil down and leave.
-    for (const char* key : {"UIRevivePanel_Continue", "UIGetEventPanel_Confirm", "UINPCPanel_Leave",
-                            "NPC_Devil_Refuse", "UIAngelPanel_Spin"}) {
+    for (const char* key : kPanelButtons) {
         if (auto button = look.FindByLabel(Shown(key))) {
             Tap(*button, kAfterTapFrames);
             return true;
@@ -674,14 +687,13 @@ Steering::View ScriptedPlayer::SeeRun(Game::GameManager& run, const glm::vec3& h
     seenEnemies_.clear();
     seenShots_.clear();
     seenFlags_.clear();
+    // Each enemy keeps what it cast until it dies or is recycled, which takes its shots with
+    // it, so the run's enemy list (asked once: asking drops the gone) reaches every shot in
+    // flight without a scene walk.
     for (const auto& enemy : data.Enemy()) {
         if (!enemy->IsDead()) {
             seenEnemies_.push_back(enemy->GetTransform().Position());
         }
-    }
-    // Each enemy keeps what it cast until it dies or is recycled, which takes its shots with
-    // it, so the run's enemy list reaches every shot in flight without a scene walk.
-    for (const auto& enemy : data.Enemy()) {
         for (const auto& cast : enemy->castObjList()) {
             const Engine::SceneObject* object = cast.Get();
             if (object == nullptr || !object->ActiveInHierarchy()) {

@@ -143,6 +143,8 @@ private:
     bool openedChapterList_ = false;
     /// The titles of the offers of scrolls and weapons, as shown.
     std::vector<std::string> choiceTitles_;
+    // The labels of the panels' buttons (HandlePanels), looked up once.
+    std::vector<std::string> panelLabels_;
     // By the address of the key: the keys are the literals of the road.
     std::unordered_map<const char*, std::string> shown_;
     std::int64_t loginFrames_ = 0;

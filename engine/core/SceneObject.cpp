@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/ParentingRevision.h"
@@ -266,8 +267,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 }
 
 void SceneObject::TouchSubtree() {
+    // One count for all objects: an object made where a destroyed one lived never shows that
+    // one's revision (it shows 0 until something joins it), so a list kept by object and
+    // revision cannot take the new object for the old.
+    static std::atomic<uint64_t> lastRevision{0};
+    const uint64_t revision = lastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
     for (SceneObject* object = this; object != nullptr; object = object->parent_) {
-        ++object->subtreeRevision_;
+        object->subtreeRevision_ = revision;
     }
 }
 

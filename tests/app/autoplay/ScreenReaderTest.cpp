@@ -233,12 +233,38 @@ TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
         object.AddComponent<Engine::Canvas>();
         AddButton(object, "Next", {-250.0f, 0.0f});
     });
+    // Deeper trees, whose unchanged subtrees a retaken look takes from its last walk: two
+    // panels with a button each, and a button with no text of its own whose label lies below
+    // a sibling of another child.
+    Engine::SceneObject& panels = Ui::Child(canvasObject, "Panels");
+    Ui::Rect(panels).StretchToParent();
+    const auto addPanel = [&](const char* name, const char* label, glm::vec2 at) {
+        Engine::SceneObject& panel = Ui::Child(panels, name);
+        Ui::Rect(panel).StretchToParent();
+        Engine::SceneObject& box = Ui::Child(panel, "Box");
+        Ui::Rect(box).StretchToParent();
+        return &AddButton(box, label, at);
+    };
+    Engine::Button* left = addPanel("Left", "Left", {-300.0f, 300.0f});
+    addPanel("Right", "Right", {300.0f, 300.0f});
+    Engine::SceneObject& holder = Ui::Child(canvasObject, "Holder");
+    Ui::Rect(holder).SetSizeDelta({300.0f, 120.0f});
+    Ui::Rect(holder).SetAnchoredPosition({0.0f, -200.0f});
+    Ui::Plate(holder, Engine::Color::FromBytes(200, 120, 40));
+    holder.AddComponent<Engine::Button>();
+    Engine::SceneObject& spacer = Ui::Child(holder, "Spacer");
+    Engine::SceneObject& ahead = Ui::Child(spacer, "Ahead");
+    Ui::Rect(ahead).StretchToParent();
+    Engine::SceneObject& caption = Ui::Child(Ui::Child(holder, "Caption"), "Text");
+    Ui::Rect(caption).StretchToParent();
+    Ui::Label(caption, "Held", 40.0f, Engine::TextAnchor::MiddleCenter);
     Engine::Button* made = nullptr;
     Engine::SceneObject* madeObject = nullptr;
     driver->RunFrames(1);
 
-    const std::vector<std::string> probes = {"PLAY",   "GO",   "Covered", "Locked", "First",
-                                             "Second", "Made", "Other",   "Later",  "Next"};
+    const std::vector<std::string> probes = {"PLAY",   "GO",    "Covered", "Locked", "First",
+                                             "Second", "Made",  "Other",   "Later",  "Next",
+                                             "Left",   "Right", "Remade",  "Held",   "Ahead"};
     const auto describe = [&probes](ScreenLook& look) {
         std::string seen;
         for (const SeenButton& button : look.Buttons()) {
@@ -249,8 +275,13 @@ TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
             if (look.ShowsText(text)) {
                 seen += "shows " + text + "; ";
             }
+            const bool labelled = look.LabelsAny({text});
+            if (labelled) {
+                seen += "labels " + text + "; ";
+            }
             if (const std::optional<SeenButton> found = look.FindByLabel(text)) {
                 seen += "finds " + found->label + "; ";
+                EXPECT_TRUE(labelled) << "a button found by its label but not labelled so";
             }
         }
         return seen + std::to_string(look.Dialogs().size()) + " dialogs";
@@ -279,6 +310,17 @@ TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
         {"its button component is removed", [&] { made->Destroy(); }},
         {"its object is destroyed", [&] { madeObject->Destroy(); }},
         {"the second canvas is enabled", [&] { other.SetEnabled(true); }},
+        {"a text shows ahead of a button's label, in another child",
+         [&] { Ui::Label(ahead, "Ahead", 40.0f, Engine::TextAnchor::MiddleCenter); }},
+        {"the text ahead is switched off", [&] { ahead.SetActive(false); }},
+        {"deep in one of two panels a button's label is switched off",
+         [&] { left->GetSceneObject().FindChild("Label")->SetActive(false); }},
+        {"a panel is destroyed and one like it made where it was",
+         [&] {
+             panels.FindChild("Right")->Destroy();
+             driver->RunFrames(1);
+             addPanel("Right", "Remade", {300.0f, 300.0f});
+         }},
         {"a button of the first canvas is switched off",
          [&] { twoLabels.GetSceneObject().SetActive(false); }},
         {"a button is made on the second canvas",

@@ -63,4 +63,27 @@ TEST(SubtreeRevisionTest, EveryChangeOfTheSubtreesActivePartsOrOrderMovesItAndNo
     }
 }
 
+// A reader keeps its lists by object and revision: an object made where a destroyed one lived
+// must not show that one's revision, so two objects built alike never show the same one (unless
+// one holds the other), and one that nothing ever joined shows none.
+TEST(SubtreeRevisionTest, ObjectsBuiltAlikeShowDifferentRevisions) {
+    Engine::World world;
+    Engine::HeadlessDriver driver(world, 1.0f / 60.0f);
+    const auto build = [&world](const char* name) -> Engine::SceneObject& {
+        Engine::SceneObject& panel = world.CreateObject(name);
+        panel.AddComponent<Part>();
+        world.CreateObject("child", &panel).AddComponent<Part>();
+        return panel;
+    };
+    Engine::SceneObject& first = build("first");
+    Engine::SceneObject& second = build("second");
+    EXPECT_NE(first.SubtreeRevision(), second.SubtreeRevision());
+    EXPECT_NE(first.GetChild(0)->SubtreeRevision(), second.GetChild(0)->SubtreeRevision());
+    first.Destroy();
+    driver.RunFrames(1);
+    Engine::SceneObject& again = build("first");
+    EXPECT_NE(again.SubtreeRevision(), second.SubtreeRevision());
+    EXPECT_EQ(world.CreateObject("bare").SubtreeRevision(), 0u);
+}
+
 }  // namespace

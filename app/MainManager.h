@@ -74,7 +74,7 @@ public:
     // --- table getters: members of the authored tables, never copied; an empty one without
     // a table ------------------------------------------------------------------------------
     /// The pet-draw levels (row i is level i + 1).
-    const std::vector<Game::GachaLevelData>& GachaLevelData() const;
+    const std::vector<Game::GachaLevelData>& GachaLevelData() const override;
     /// The event rows by EventType + "_" + mode text.
     const std::map<std::string, std::vector<Game::GameEventSetting>, std::less<>>&
     GameEventsSettings() const override;
@@ -84,11 +84,11 @@ public:
     /// The difficulty factors of each mode (level n at position n - 1).
     const std::map<GameMode, std::vector<float>>& AreaDifficulty() const override;
     /// The angel's roulette prizes.
-    const std::vector<Game::AngelItemData>& AngelRouletteData() const;
+    const std::vector<Game::AngelItemData>& AngelRouletteData() const override;
     /// The devil's trades.
-    const std::vector<Game::DevilItemData>& DevilData() const;
+    const std::vector<Game::DevilItemData>& DevilData() const override;
     /// The merchant's goods.
-    const std::vector<Game::MerchantItemData>& MerchantData() const;
+    const std::vector<Game::MerchantItemData>& MerchantData() const override;
     /// The scroll-chance rows, by level.
     const std::vector<Game::ScrollChanceData>& ScrollChanceData() const override;
     /// The experience each in-run level needs.
@@ -102,9 +102,9 @@ public:
     const std::map<std::string, std::vector<Game::ChallengeData>, std::less<>>&
     SubChallengeSetting() const override;
     /// The rows of the chapter quest table (empty without a table).
-    const std::vector<Game::ChapterQuestData>& ChapterQuestDatas() const;
+    const std::vector<Game::ChapterQuestData>& ChapterQuestDatas() const override;
     /// The mastery grid table itself.
-    const Game::GoldUpgradeLevelConfig& GoldUpgradeLevelConfig() const;
+    const Game::GoldUpgradeLevelConfig& GoldUpgradeLevelConfig() const override;
     /// The base-area rows of a kind for a mode (through the mode whose areas it reuses); none,
     /// with the console error "GetBaseAreaSetting ({key}) not found", when there are none.
     const std::vector<Game::BaseAreaSetting>* GetBaseAreaSetting(Game::BaseAreaType areaType,

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "app/MainManager.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/run/pets/PetContent.h"
 #include "content/templates/BuyButtonTemplate.h"
@@ -36,6 +35,7 @@
 #include "framework/events/BusEvents.h"
 #include "framework/keeper/GameSaveManager.h"
 #include "framework/playstate/AppServices.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/text/QuarnLocalization.h"
 #include "framework/vocab/GameMode.h"
 #include "lobby/account/RenamePanel.h"
@@ -305,10 +305,10 @@ void BuildMasteryCell(SceneObject& cell) {
     item.m_badgeTxt = &Caption(badge, "", 30, true);
 }
 
-void BuildMasteryPanel(SceneObject& root) {
+void BuildMasteryPanel(SceneObject& root, const Main::PlayState* app) {
     auto& panel = root.AddComponent<Lobby::MasteryPanel>();
-    if (Main::MainManager::IsExist()) {
-        panel.config = &Main::MainManager::Instance()->GoldUpgradeLevelConfig();
+    if (app != nullptr) {
+        panel.config = &app->GoldUpgradeLevelConfig();
     }
     SceneObject& frame = ClosableFrame(root, {1000.0f, 1600.0f},
                                        QuarnLocalization::Get("Mastery_Title"), Closer(panel));
@@ -406,7 +406,7 @@ void AddTutorialTargets(SceneObject& canvas) {
     MarkTarget(FindNamed(canvas, "PlayButton"), "Start");
 }
 
-void AddLobbyRedDot(Engine::Scene& scene) {
+void AddLobbyRedDot(Engine::Scene& scene, const Main::PlayState* app) {
     auto& rules = scene.CreateObject("LobbyRedDot").AddComponent<RedDot::LobbyRedDot>();
     RedDot::RedDotSources& sources = rules.sources;
     if (Res::ResourcesManager::IsExist()) {
@@ -416,19 +416,11 @@ void AddLobbyRedDot(Engine::Scene& scene) {
         sources.flags = resources.EnhanceFlagConfig();
         sources.pets = resources.PetConfig();
     }
-    if (Main::MainManager::IsExist()) {
-        Main::MainManager& root = *Main::MainManager::Instance();
-        sources.chapterQuests = root.ChapterQuestDatas();
-        sources.currentMode = [] {
-            return Main::MainManager::IsExist()
-                       ? Main::ToString(Main::MainManager::Instance()->CurMode)
-                       : std::string();
-        };
-        sources.shownChapterMode = [] {
-            return Main::MainManager::IsExist()
-                       ? Main::ToString(Main::MainManager::Instance()->CurChapterQuestMode)
-                       : std::string();
-        };
+    if (app != nullptr) {
+        // The app root outlives every lobby scene, so the rules may read its modes as they change.
+        sources.chapterQuests = app->ChapterQuestDatas();
+        sources.currentMode = [app] { return Main::ToString(app->CurMode); };
+        sources.shownChapterMode = [app] { return Main::ToString(app->CurChapterQuestMode); };
     }
     if (Store::StoreManager::IsExist()) {
         const Store::StoreManager& store = *Store::StoreManager::Instance();
@@ -463,8 +455,9 @@ void AddLobbyRedDot(Engine::Scene& scene) {
 }
 
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
-                                const Main::AppServices& services, Common::GameSaveManager* keeper,
+                                const Main::AppServices& services, Main::PlayState* app,
                                 bool withDebugControls) {
+    Common::GameSaveManager* keeper = app != nullptr ? app->GameSaveManager() : nullptr;
     templates.Register("RankPanel", [withDebugControls](SceneObject& root) {
         BuildRankPanel(root, withDebugControls);
     });
@@ -473,14 +466,13 @@ void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
         "SettingPanel",
         [services, keeper = Engine::Ref<Common::GameSaveManager>(keeper), withDebugControls](
             SceneObject& root) { BuildSettingPanel(root, services, keeper, withDebugControls); });
-    templates.Register("MasteryPanel", BuildMasteryPanel);
+    templates.Register("MasteryPanel", [app](SceneObject& root) { BuildMasteryPanel(root, app); });
     templates.Register("TutorialPanel", BuildTutorialPanel);
 }
 
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
-                                const Main::AppServices& services,
-                                Common::GameSaveManager* keeper) {
-    RegisterPeripheryTemplates(templates, services, keeper, UI::SettingPanel::kDebugBuild);
+                                const Main::AppServices& services, Main::PlayState* app) {
+    RegisterPeripheryTemplates(templates, services, app, UI::SettingPanel::kDebugBuild);
 }
 
 void AddPeripheryButtons(SceneObject& battleGrid, SceneObject& playerName) {

@@ -12,7 +12,8 @@ class TemplateRegistry;
 }  // namespace Engine
 namespace Quarn::Main {
 struct AppServices;
-}
+class PlayState;
+}  // namespace Quarn::Main
 namespace Quarn::Common {
 class GameSaveManager;
 }  // namespace Quarn::Common
@@ -21,15 +22,15 @@ namespace Quarn::Content {
 
 /// Registers "RankPanel", "RenamePanel", "SettingPanel", "MasteryPanel" and "TutorialPanel"
 /// (each replaced when registered again). The settings panel is given the preferences store,
-/// the browser and the localization of services and the app root's save keeper (keeper; none
+/// the browser and the localization of services and the save keeper of the app root (app; none
 /// without one), and the delete-everything control only when withDebugControls is set (builds
-/// with debug controls).
+/// with debug controls). The mastery panel reads the gold-upgrade grid of app (none without it).
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
-                                const Main::AppServices& services, Common::GameSaveManager* keeper,
+                                const Main::AppServices& services, Main::PlayState* app,
                                 bool withDebugControls);
 /// The same with the build's own choice of debug controls.
 void RegisterPeripheryTemplates(Engine::TemplateRegistry& templates,
-                                const Main::AppServices& services, Common::GameSaveManager* keeper);
+                                const Main::AppServices& services, Main::PlayState* app);
 
 /// The battle page's buttons of the story and tower leaderboards, in the page's button grid,
 /// and the top bar's name made a rename button.
@@ -48,7 +49,8 @@ std::vector<Engine::SceneObject*> BuildLobbyStage(Engine::Scene& scene,
 /// the controls its steps point at: "Enhance" (the enhancement page's bar button),
 /// "GoldUpgradeBtn" (the gold page's upgrade button) and "Start" (the play button).
 void AddTutorialTargets(Engine::SceneObject& canvas);
-/// The badge tree's rules, fed with the app's loaded tables.
-void AddLobbyRedDot(Engine::Scene& scene);
+/// The badge tree's rules, fed with the app's loaded tables and the chapter quests and modes of
+/// the app root app (none without one), which outlives the scene.
+void AddLobbyRedDot(Engine::Scene& scene, const Main::PlayState* app);
 
 }  // namespace Quarn::Content

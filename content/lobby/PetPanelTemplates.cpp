@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "app/MainManager.h"
 #include "content/lobby/LobbyParts.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
@@ -21,6 +20,7 @@
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/events/BusEvents.h"
 #include "framework/playstate/AppServices.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/text/QuarnLocalization.h"
 #include "lobby/UIEnhancePet.h"
 #include "lobby/draw/DrawCardPanel.h"
@@ -49,9 +49,8 @@ const Color kRarityColors[] = {Color::FromBytes(120, 130, 140), Color::FromBytes
                                Color::FromBytes(220, 60, 60),   Color::FromBytes(240, 230, 200)};
 constexpr int kSlots = 3;
 
-const std::vector<Game::GachaLevelData>* GachaLevels() {
-    return Main::MainManager::IsExist() ? &Main::MainManager::Instance()->GachaLevelData()
-                                        : nullptr;
+const std::vector<Game::GachaLevelData>* GachaLevels(const Main::PlayState* app) {
+    return app != nullptr ? &app->GachaLevelData() : nullptr;
 }
 
 /// A full-screen panel root with its backdrop and a centred frame, closed by its "Close" button.
@@ -153,11 +152,11 @@ Lobby::PetSlot& BuildSlot(SceneObject& parent, int index, glm::vec2 anchor) {
     return slot;
 }
 
-void BuildPetScreen(SceneObject& root) {
+void BuildPetScreen(SceneObject& root, const Main::PlayState* app) {
     auto& screen = root.AddComponent<Lobby::UIEnhancePet>();
     SceneObject& frame =
         Frame(root, screen, {1040.0f, 1640.0f}, QuarnLocalization::Get("Pet_Title"));
-    screen.m_gachaLevels = GachaLevels();
+    screen.m_gachaLevels = GachaLevels(app);
     for (int i = 0; i < kSlots; ++i) {
         Lobby::PetSlot& slot = BuildSlot(frame, i, {0.2f + 0.3f * static_cast<float>(i), 0.84f});
         slot.GetSceneObject().AddComponent<Engine::Button>().onClick.Add(
@@ -302,11 +301,11 @@ void BuildDetailPanel(SceneObject& root, Engine::Input* input) {
     panel.m_goTrainLockedTip = &tip;
 }
 
-void BuildGachaInfoPanel(SceneObject& root) {
+void BuildGachaInfoPanel(SceneObject& root, const Main::PlayState* app) {
     auto& panel = root.AddComponent<Lobby::GachaInfoPanel>();
     SceneObject& frame =
         Frame(root, panel, {860.0f, 1000.0f}, QuarnLocalization::Get("Pet_GachaInfo"));
-    panel.m_gachaLevels = GachaLevels();
+    panel.m_gachaLevels = GachaLevels(app);
     panel.m_txtLevel = &Caption(Box(frame, "Level", {0.5f, 0.8f}, {300.0f, 80.0f}), "", 46, true);
     Engine::Button& prev =
         TextButton(frame, "Prev", "<", {0.2f, 0.8f}, {100.0f, 100.0f}, kButtonColor);
@@ -402,14 +401,15 @@ Lobby::UIStoreChest& BuildChestCell(SceneObject& parent, int index) {
 }  // namespace
 
 void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates,
-                               const Main::AppServices& services) {
-    templates.Register("UIEnhancePet", BuildPetScreen);
+                               const Main::AppServices& services, const Main::PlayState* app) {
+    templates.Register("UIEnhancePet", [app](SceneObject& root) { BuildPetScreen(root, app); });
     templates.Register("PetDetailPanel", [input = services.input](SceneObject& root) {
         BuildDetailPanel(root, input);
     });
     templates.Register("PetDeployPanel", BuildDeployPanel);
     templates.Register("PetSelectDeployPanel", BuildSelectDeployPanel);
-    templates.Register("GachaInfoPanel", BuildGachaInfoPanel);
+    templates.Register("GachaInfoPanel",
+                       [app](SceneObject& root) { BuildGachaInfoPanel(root, app); });
     templates.Register("DrawCardPanel", BuildDrawCardPanel);
 }
 

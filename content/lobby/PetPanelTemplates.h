@@ -7,14 +7,17 @@ class TemplateRegistry;
 }  // namespace Engine
 namespace Quarn::Main {
 struct AppServices;
-}
+class PlayState;
+}  // namespace Quarn::Main
 
 namespace Quarn::Content {
 
 /// Registers "UIEnhancePet", "PetDetailPanel", "PetDeployPanel", "PetSelectDeployPanel",
-/// "GachaInfoPanel" and "DrawCardPanel"; the detail panel watches the pointer of services.
+/// "GachaInfoPanel" and "DrawCardPanel"; the detail panel watches the pointer of services, the
+/// pet screen and the draw information read the pet-draw levels of the app root app (none
+/// without one).
 void RegisterPetPanelTemplates(Engine::TemplateRegistry& templates,
-                               const Main::AppServices& services);
+                               const Main::AppServices& services, const Main::PlayState* app);
 
 /// The battle page's button that opens the pet screen ("PetButton"), in the page's grid.
 void AddPetButton(Engine::SceneObject& battleGrid);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/MainManager.h"
 #include "content/run_ui/RunPanelTemplates.h"
 #include "content/templates/BuyButtonTemplate.h"
 #include "content/templates/DialogTemplates.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/widgets/Button.h"
 #include "framework/buybuttons/UIBuyButton.h"
 #include "framework/items/UIItem.h"
+#include "framework/playstate/PlayState.h"
 #include "framework/text/QuarnLocalization.h"
 #include "run_ui/UIAngelPanel.h"
 #include "run_ui/UIBlackSmithPanel.h"
@@ -95,7 +95,7 @@ void Title(SceneObject& body, const char* key, float y) {
     TextAt(body, "Title", {0.0f, y}, 72.0f).SetText(QuarnLocalization::Get(key));
 }
 
-// The app root's tables, or an empty one in a scene started without it.
+// An empty table, for panels built without an app root.
 template <class Row>
 const std::vector<Row>& NoRows() {
     static const std::vector<Row> none;
@@ -104,12 +104,11 @@ const std::vector<Row>& NoRows() {
 
 // --- angel ----------------------------------------------------------------------------------
 
-void BuildAngelPanel(SceneObject& root) {
+void BuildAngelPanel(SceneObject& root, const Main::PlayState* app) {
     SceneObject& body = ShadedPanel(root, {900.0f, 1400.0f}, kBody);
     auto& panel = root.AddComponent<UI::UIAngelPanel>();
-    panel.angelTable = []() -> const std::vector<Game::AngelItemData>& {
-        return Main::MainManager::IsExist() ? Main::MainManager::Instance()->AngelRouletteData()
-                                            : NoRows<Game::AngelItemData>();
+    panel.angelTable = [app]() -> const std::vector<Game::AngelItemData>& {
+        return app != nullptr ? app->AngelRouletteData() : NoRows<Game::AngelItemData>();
     };
     Title(body, "Game_Angel", 580.0f);
 
@@ -176,12 +175,11 @@ void BuildShopSlot(SceneObject& parent, int index, UI::UIMerchantPanel& panel) {
     panel.m_shopItems.emplace_back(&item);
 }
 
-void BuildMerchantPanel(SceneObject& root) {
+void BuildMerchantPanel(SceneObject& root, const Main::PlayState* app) {
     SceneObject& body = ShadedPanel(root, {980.0f, 1500.0f}, kBody);
     auto& panel = root.AddComponent<UI::UIMerchantPanel>();
-    panel.merchantTable = []() -> const std::vector<Game::MerchantItemData>& {
-        return Main::MainManager::IsExist() ? Main::MainManager::Instance()->MerchantData()
-                                            : NoRows<Game::MerchantItemData>();
+    panel.merchantTable = [app]() -> const std::vector<Game::MerchantItemData>& {
+        return app != nullptr ? app->MerchantData() : NoRows<Game::MerchantItemData>();
     };
     Title(body, "Game_Merchant", 640.0f);
     SceneObject& shop = Placed(body, "Shop", {0.0f, 60.0f}, {940.0f, 1000.0f});
@@ -217,12 +215,11 @@ UI::UIDevilItem& BuildDevilSide(SceneObject& body, const char* name, const char*
     return item;
 }
 
-void BuildDevilPanel(SceneObject& root) {
+void BuildDevilPanel(SceneObject& root, const Main::PlayState* app) {
     SceneObject& body = ShadedPanel(root, {900.0f, 1400.0f}, kBody);
     auto& panel = root.AddComponent<UI::UINPCDevilPanel>();
-    panel.devilTable = []() -> const std::vector<Game::DevilItemData>& {
-        return Main::MainManager::IsExist() ? Main::MainManager::Instance()->DevilData()
-                                            : NoRows<Game::DevilItemData>();
+    panel.devilTable = [app]() -> const std::vector<Game::DevilItemData>& {
+        return app != nullptr ? app->DevilData() : NoRows<Game::DevilItemData>();
     };
     Title(body, "Game_Devil", 600.0f);
     panel.m_desc = &TextAt(body, "Desc", {0.0f, 480.0f}, 36.0f, {820.0f, 110.0f});
@@ -292,10 +289,11 @@ void BuildGetItemPanel(SceneObject& root) {
 
 }  // namespace
 
-void RegisterNPCPanelTemplates(Engine::TemplateRegistry& templates) {
-    templates.Register("UIAngelPanel", &BuildAngelPanel);
-    templates.Register("UINPCDevilPanel", &BuildDevilPanel);
-    templates.Register("UIMerchantPanel", &BuildMerchantPanel);
+void RegisterNPCPanelTemplates(Engine::TemplateRegistry& templates, const Main::PlayState* app) {
+    templates.Register("UIAngelPanel", [app](SceneObject& root) { BuildAngelPanel(root, app); });
+    templates.Register("UINPCDevilPanel", [app](SceneObject& root) { BuildDevilPanel(root, app); });
+    templates.Register("UIMerchantPanel",
+                       [app](SceneObject& root) { BuildMerchantPanel(root, app); });
     templates.Register("UIBlackSmithPanel", &BuildBlackSmithPanel);
     templates.Register("UIGetEventPanel", &BuildGetEventPanel);
     templates.Register("UIGetItemPanel", &BuildGetItemPanel);

@@ -495,9 +495,9 @@ UI::LifeChangeUIController& AddEnemyNumbers(SceneObject& root, Game::BaseEnemy& 
 }
 
 UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates,
-                              SceneObject* heroNode) {
+                              const Main::PlayState* app, SceneObject* heroNode) {
     if (!templates.Contains("UIGameOverPanel")) {
-        RegisterRunPanelTemplates(templates);
+        RegisterRunPanelTemplates(templates, app);
     }
     SceneObject& canvasObject = scene.CreateObject("RunPanelCanvas");
     canvasObject.AddComponent<Engine::Canvas>().sortingOrder = kRunPanelCanvasSortingOrder;
@@ -513,7 +513,7 @@ UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& te
     return manager;
 }
 
-void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates) {
+void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates, const Main::PlayState* app) {
     templates.Register("UISelectEventPanel", &BuildSelectEventPanel);
     templates.Register("UISelectWeaponPanel", &BuildSelectWeaponPanel);
     // The reward cards are the shared item view (registered with the dialog templates).
@@ -523,7 +523,7 @@ void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates) {
     });
     templates.Register("UIYouAreDeadPanel", &BuildYouAreDeadPanel);
     templates.Register("UIRevivePanel", &BuildRevivePanel);
-    RegisterNPCPanelTemplates(templates);
+    RegisterNPCPanelTemplates(templates, app);
     RegisterHudTemplates(templates);
     RegisterMapAndCodexTemplates(templates);
 }

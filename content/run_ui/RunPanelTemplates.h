@@ -11,6 +11,9 @@ class Scene;
 class SceneObject;
 class TemplateRegistry;
 }  // namespace Engine
+namespace Quarn::Main {
+class PlayState;
+}  // namespace Quarn::Main
 namespace Quarn::UI {
 class DamageColorManager;
 class LifeChangeUIController;
@@ -24,8 +27,9 @@ namespace Quarn::Content {
 /// Registers "UISelectEventPanel", "UISelectWeaponPanel", "UIGameOverPanel",
 /// "UIYouAreDeadPanel", "UIRevivePanel" and the characters' panels (the keys the run panel
 /// controller loads by).
-/// Drawn placeholders stand in for missing art.
-void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates);
+/// Drawn placeholders stand in for missing art. The characters' panels read the tables of the
+/// app root app (none without one).
+void RegisterRunPanelTemplates(Engine::TemplateRegistry& templates, const Main::PlayState* app);
 
 /// Sorting order of the run's panel canvas: above the run screen, below the pop-ups.
 inline constexpr int kRunPanelCanvasSortingOrder = 500;
@@ -34,9 +38,10 @@ inline constexpr int kRunPanelCanvasSortingOrder = 500;
 /// (a display controller of the panel controller) and the panels' parent, and the run panel
 /// controller loading from templates (the run panel templates are registered there when they
 /// are not yet).
-/// With heroNode, the gain texts float over the hero.
+/// With heroNode, the gain texts float over the hero. The templates registered there are
+/// handed the app root app.
 UI::UIManager& BuildRunPanels(Engine::Scene& scene, Engine::TemplateRegistry& templates,
-                              Engine::SceneObject* heroNode = nullptr);
+                              const Main::PlayState* app, Engine::SceneObject* heroNode = nullptr);
 
 /// The colours of the damage sources while the damage statistics are on show, shared by the
 /// floating numbers and the damage ranking.

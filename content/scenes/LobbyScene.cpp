@@ -390,10 +390,9 @@ void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services,
         RegisterLobbyPanelTemplates(*templates, services);
         RegisterChallengeTemplates(*templates, app);
         RegisterQuestTemplates(*templates);
-        RegisterPetPanelTemplates(*templates, services);
+        RegisterPetPanelTemplates(*templates, services, app);
         RegisterProgressionTemplates(*templates, services, app);
-        RegisterPeripheryTemplates(*templates, services,
-                                   app != nullptr ? app->GameSaveManager() : nullptr);
+        RegisterPeripheryTemplates(*templates, services, app);
         RegisterShopTemplates(*templates);
     }
     SceneObject& canvasObject = scene.CreateObject("LobbyCanvas");
@@ -458,7 +457,7 @@ void BuildLobbyScene(Engine::Scene& scene, const Main::AppServices& services,
         control.m_battlePageExtra.emplace_back(object);
     }
     control.m_battlePageExtra.emplace_back(&hero);
-    AddLobbyRedDot(scene);
+    AddLobbyRedDot(scene, app);
     AddTutorialTargets(canvasObject);
 }
 

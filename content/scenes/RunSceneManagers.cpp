@@ -64,9 +64,10 @@ RunManagerObjects BuildRunManagers(Engine::Scene& scene, Game::GameManager& run,
     auto& spawner = AddManager<Game::MonsterSpawnManager>(scene, managers, "MonsterSpawnManager");
     spawner.gameManager = &run;
     run.m_MonsterSpawnManager = &spawner;
-    run.m_UIManager = setup.services.templates != nullptr
-                          ? &BuildRunPanels(scene, *setup.services.templates, run.m_HeroNode.Get())
-                          : &AddManager<UI::UIManager>(scene, managers, "UIManager");
+    run.m_UIManager =
+        setup.services.templates != nullptr
+            ? &BuildRunPanels(scene, *setup.services.templates, run.App(), run.m_HeroNode.Get())
+            : &AddManager<UI::UIManager>(scene, managers, "UIManager");
     run.m_FlagManager = &BuildTrainingEvents(scene, run, /*placeContent=*/false);
     auto& feedback = AddManager<Game::FeedbackManager>(scene, managers, "FeedbackManager");
     feedback.cameraRoot = cameraRoot;

@@ -20,6 +20,12 @@ struct GameEventSetting;
 struct BaseAreaSetting;
 struct ScrollChanceData;
 struct ChallengeData;
+struct GachaLevelData;
+struct AngelItemData;
+struct DevilItemData;
+struct MerchantItemData;
+struct ChapterQuestData;
+class GoldUpgradeLevelConfig;
 }  // namespace Quarn::Game
 namespace Quarn::QuarnQuest {
 struct Quest;
@@ -106,6 +112,18 @@ public:
     /// The challenge levels of "Sub1".."Sub4".
     virtual const std::map<std::string, std::vector<Game::ChallengeData>, std::less<>>&
     SubChallengeSetting() const = 0;
+    /// The pet-draw levels (row i is level i + 1).
+    virtual const std::vector<Game::GachaLevelData>& GachaLevelData() const = 0;
+    /// The angel's roulette prizes.
+    virtual const std::vector<Game::AngelItemData>& AngelRouletteData() const = 0;
+    /// The devil's trades.
+    virtual const std::vector<Game::DevilItemData>& DevilData() const = 0;
+    /// The merchant's goods.
+    virtual const std::vector<Game::MerchantItemData>& MerchantData() const = 0;
+    /// The rows of the chapter quest table.
+    virtual const std::vector<Game::ChapterQuestData>& ChapterQuestDatas() const = 0;
+    /// The mastery grid table.
+    virtual const Game::GoldUpgradeLevelConfig& GoldUpgradeLevelConfig() const = 0;
     /// The remote configuration file's address (on the configuration host of the online
     /// settings), with a cache-busting "?t=" of the current UTC Unix seconds; computed anew at
     /// each read.

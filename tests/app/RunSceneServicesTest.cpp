@@ -24,8 +24,12 @@
 #include "run/speed/SpeedUpBtnController.h"
 #include "run/world/AreaNode.h"
 #include "run/world/WorldGenerator.h"
+#include "run_ui/UIAngelPanel.h"
 #include "run_ui/UIGameOverPanel.h"
 #include "run_ui/UIManager.h"
+#include "run_ui/UIMerchantPanel.h"
+#include "run_ui/UINPCDevilPanel.h"
+#include "run_ui/npc/UIMerchantItem.h"
 #include "scrolls/ScrollContainer.h"
 #include "scrolls/ScrollManager.h"
 #include "scrolls/core/GameEventTrigger.h"
@@ -217,6 +221,50 @@ TEST_F(RunSceneServicesTest, AStoryRunReadsItsGameDataFromTheAppRootItsBuilderHa
     const std::vector<std::string> names = NamesOf(end->currentRewards);
     EXPECT_NE(std::find(names.begin(), names.end(), "Currency_Gold"), names.end())
         << "the chapter's gold at the level reached";
+}
+
+// The characters' panels of a run deal from the tables of the app root the run scene's builder
+// hands its panel templates: the angel spins the root's prizes, the merchant sells its goods
+// and the devil offers one of its trades. The decoy in the locator has none of them.
+TEST_F(RunSceneServicesTest, TheCharactersPanelsDealFromTheAppRootTheRunSceneHandsIn) {
+    Main::MainManager& root = StartWithADecoyInTheLocator();
+    Game::GameManager* started = StartRunOn(root, Main::GameMode::Normal, 1);
+    ASSERT_NE(started, nullptr);
+    auto& panels = static_cast<UI::UIManager&>(*started->m_UIManager);
+    ASSERT_FALSE(root.AngelRouletteData().empty());
+    ASSERT_FALSE(root.MerchantData().empty());
+    ASSERT_FALSE(root.DevilData().empty());
+
+    Bus::Send<Bus::MeetAngel>(1);
+    driver->RunFrames(40);
+    ASSERT_NE(panels.m_uiAngelPanel.Get(), nullptr);
+    UI::UIAngelPanel& angel = *panels.m_uiAngelPanel;
+    ASSERT_TRUE(angel.angelTable);
+    EXPECT_EQ(&angel.angelTable(), &root.AngelRouletteData());
+    angel.ClosePanel();
+    driver->RunFrames(40);
+
+    Bus::Send<Bus::MeetMerchant>(1);
+    driver->RunFrames(40);
+    ASSERT_NE(panels.m_uiMerchantPanel.Get(), nullptr);
+    UI::UIMerchantPanel& merchant = *panels.m_uiMerchantPanel;
+    ASSERT_TRUE(merchant.merchantTable);
+    EXPECT_EQ(&merchant.merchantTable(), &root.MerchantData());
+    const bool selling =
+        std::any_of(merchant.m_shopItems.begin(), merchant.m_shopItems.end(),
+                    [](const auto& item) { return item && item->GetSceneObject().ActiveSelf(); });
+    EXPECT_TRUE(selling) << "the merchant lays out the root's goods";
+    merchant.OnClickExit();
+    driver->RunFrames(40);
+
+    Bus::Send<Bus::MeetDevil>(1);
+    driver->RunFrames(40);
+    ASSERT_NE(panels.m_uiDevilPanel.Get(), nullptr);
+    UI::UINPCDevilPanel& devil = *panels.m_uiDevilPanel;
+    ASSERT_TRUE(devil.devilTable);
+    EXPECT_EQ(&devil.devilTable(), &root.DevilData());
+    EXPECT_TRUE(devil.IsOpen());
+    EXPECT_TRUE(devil.currentSelectedItem.has_value()) << "a trade of the root's table";
 }
 
 // A daily challenge starts at the level of the start pack on the app root its builder hands

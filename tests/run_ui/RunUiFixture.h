@@ -108,7 +108,7 @@ protected:
         keeper_ = &world_.CreateObject("Keeper").AddComponent<Common::GameSaveManager>(
             Content::AppSaveKeeperServices(preferences_.get()));
         keeper_->InitSave();
-        world_.CreateObject("MainManager").AddComponent<Main::MainManager>();
+        auto& app = world_.CreateObject("MainManager").AddComponent<Main::MainManager>();
 
         ui_.SetScreenSize(backend_.OutputSize());
         ui_.Install();
@@ -118,7 +118,7 @@ protected:
 
         Content::RegisterDialogTemplates(templates_);
         Content::RegisterBuyButtonTemplates(templates_);
-        Content::RegisterRunPanelTemplates(templates_);
+        Content::RegisterRunPanelTemplates(templates_, &app);
         CountingGameOverPanel::calls = 0;
         templates_.Register("CountingGameOverPanel", [this](Engine::SceneObject& root) {
             Content::BuildGameOverPanel(root, root.AddComponent<CountingGameOverPanel>(),

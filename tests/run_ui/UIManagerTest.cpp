@@ -198,7 +198,8 @@ TEST_F(UIManagerTest, TheRunScenesPanelLayerLoadsItsOwnTemplates) {
     Content::RegisterBuyButtonTemplates(fresh);
     manager_->GetSceneObject().Destroy();
     Frame();
-    UI::UIManager& built = Content::BuildRunPanels(world_.GetSceneManager().ActiveScene(), fresh);
+    UI::UIManager& built =
+        Content::BuildRunPanels(world_.GetSceneManager().ActiveScene(), fresh, nullptr);
     Bus::Send<Bus::OpenRevivePanel>();
     Settle();
     ASSERT_NE(built.m_uiRevivePanel.Get(), nullptr);

@@ -3,9 +3,15 @@
 // finds the decoy's keeper and start pack.
 #pragma once
 
+#include "economy/ChapterQuestData.h"
 #include "framework/playstate/PlayState.h"
+#include "framework/tables/AngelRouletteConfigs.h"
 #include "framework/tables/BaseAreaConfigs.h"
+#include "framework/tables/DevilConfigs.h"
+#include "framework/tables/GachaLevelConfigs.h"
 #include "framework/tables/GameEventConfigs.h"
+#include "framework/tables/GoldUpgradeLevelConfig.h"
+#include "framework/tables/MerchantItemConfigs.h"
 #include "framework/tables/ScrollChanceConfig.h"
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/vocab/Quest.h"
@@ -61,6 +67,24 @@ public:
     const std::map<std::string, std::vector<Game::ChallengeData>, std::less<>>&
     SubChallengeSetting() const override {
         return Own(real_.SubChallengeSetting());
+    }
+    const std::vector<Game::GachaLevelData>& GachaLevelData() const override {
+        return Own(real_.GachaLevelData());
+    }
+    const std::vector<Game::AngelItemData>& AngelRouletteData() const override {
+        return Own(real_.AngelRouletteData());
+    }
+    const std::vector<Game::DevilItemData>& DevilData() const override {
+        return Own(real_.DevilData());
+    }
+    const std::vector<Game::MerchantItemData>& MerchantData() const override {
+        return Own(real_.MerchantData());
+    }
+    const std::vector<Game::ChapterQuestData>& ChapterQuestDatas() const override {
+        return Own(real_.ChapterQuestDatas());
+    }
+    const Game::GoldUpgradeLevelConfig& GoldUpgradeLevelConfig() const override {
+        return Own(real_.GoldUpgradeLevelConfig());
     }
     std::string ServerConfigUrl() const override { return real_.ServerConfigUrl(); }
     void PlayGame(Main::GameMode mode, int startLevel) override {

@@ -10,9 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "economy/ChapterQuestData.h"
 #include "framework/playstate/PlayState.h"
+#include "framework/tables/AngelRouletteConfigs.h"
 #include "framework/tables/BaseAreaConfigs.h"
+#include "framework/tables/DevilConfigs.h"
+#include "framework/tables/GachaLevelConfigs.h"
 #include "framework/tables/GameEventConfigs.h"
+#include "framework/tables/GoldUpgradeLevelConfig.h"
+#include "framework/tables/MerchantItemConfigs.h"
 #include "framework/tables/ScrollChanceConfig.h"
 #include "framework/tables/SubChallengeConfigs.h"
 #include "framework/vocab/Quest.h"
@@ -60,6 +66,16 @@ public:
     SubChallengeSetting() const override {
         return challenges_;
     }
+    const std::vector<Game::GachaLevelData>& GachaLevelData() const override { return gacha_; }
+    const std::vector<Game::AngelItemData>& AngelRouletteData() const override { return angel_; }
+    const std::vector<Game::DevilItemData>& DevilData() const override { return devil_; }
+    const std::vector<Game::MerchantItemData>& MerchantData() const override { return merchant_; }
+    const std::vector<Game::ChapterQuestData>& ChapterQuestDatas() const override {
+        return chapterQuests_;
+    }
+    const Game::GoldUpgradeLevelConfig& GoldUpgradeLevelConfig() const override {
+        return goldUpgrades_;
+    }
     std::string ServerConfigUrl() const override { return "http://127.0.0.1:9/decoy.config"; }
     void PlayGame(Main::GameMode mode, int startLevel) override {
         started.emplace_back(mode, startLevel);
@@ -79,6 +95,12 @@ private:
     std::map<std::string, QuarnQuest::Quest, std::less<>> quests_;
     std::map<std::string, QuarnQuest::QuestReward, std::less<>> questRewards_;
     std::map<std::string, std::vector<Game::ChallengeData>, std::less<>> challenges_;
+    std::vector<Game::GachaLevelData> gacha_;
+    std::vector<Game::AngelItemData> angel_;
+    std::vector<Game::DevilItemData> devil_;
+    std::vector<Game::MerchantItemData> merchant_;
+    std::vector<Game::ChapterQuestData> chapterQuests_;
+    Game::GoldUpgradeLevelConfig goldUpgrades_;
 };
 
 }  // namespace Quarn::Testing

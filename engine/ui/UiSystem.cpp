@@ -50,30 +50,6 @@ Component* FindHandler(SceneObject* object) {
     return nullptr;
 }
 
-// What the layout keeps of each canvas between frames (CanvasLayoutRecord.h), in its world's
-// slot for it, held by the UI system that last laid out there (one world has one) and freed
-// with it. The records line up with that system's canvases while its canvases revision is the
-// one they were made for.
-struct CanvasLayoutRecords {
-    const UiSystem* owner = nullptr;
-    std::vector<CanvasLayoutRecord> records;
-    uint64_t canvasesRevision = UINT64_MAX;
-    std::vector<size_t> nested;  // the last layout's nested canvases, by index
-};
-
-CanvasLayoutRecords& LayoutRecordsOf(World& world, const UiSystem& ui) {
-    CanvasLayoutRecords* kept = world.Systems().Find<CanvasLayoutRecords>();
-    if (kept == nullptr) {
-        kept = new CanvasLayoutRecords;
-        world.Systems().Install(*kept);
-    }
-    if (kept->owner != &ui) {
-        kept->owner = &ui;
-        kept->canvasesRevision = UINT64_MAX;
-    }
-    return *kept;
-}
-
 std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
     if (!a) {
         return b;
@@ -107,6 +83,14 @@ struct UiSystem::CanvasDraw {
     // A hit test skips a canvas with nothing to hit before it maps the point onto its plane: the
     // run's world-space labels (a few dozen canvases) take no pointers.
     bool anyRaycastable = false;
+};
+
+// What the layout keeps of each canvas between frames (CanvasLayoutRecord.h). The records line
+// up with canvases_ while canvasesRevision_ is the one they were made for.
+struct UiSystem::LayoutRecords {
+    std::vector<CanvasLayoutRecord> records;
+    uint64_t canvasesRevision = UINT64_MAX;
+    std::vector<size_t> nested;  // the last layout's nested canvases, by index
 };
 
 struct UiSystem::PointerTrack {
@@ -174,7 +158,8 @@ UiSystem::UiSystem(World& world, Input& input, FontLibrary& fonts, SpriteLibrary
       fonts_(fonts),
       sprites_(sprites),
       focus_(std::make_unique<FocusState>()),
-      kept_(std::make_unique<KeptHit>()) {
+      kept_(std::make_unique<KeptHit>()),
+      layoutRecords_(std::make_unique<LayoutRecords>()) {
     world_.Systems().Install<UiSystem>(*this);
 }
 
@@ -183,11 +168,6 @@ UiSystem::~UiSystem() {
         world_.RemoveStep(stepId_);
     }
     world_.Systems().Remove<UiSystem>(*this);
-    if (CanvasLayoutRecords* records = world_.Systems().Find<CanvasLayoutRecords>();
-        records != nullptr && records->owner == this) {
-        world_.Systems().Remove(*records);
-        delete records;
-    }
 }
 
 void UiSystem::Install(std::function<void(Input&)> pump) {
@@ -285,7 +265,7 @@ void UiSystem::UpdateLayout() {
     laidOutMarks_ = RectTransform::LayoutMarks();
     laidOutGeneration_ = UiGeneration::Current();
     laidOutParenting_ = ParentingRevision::Current();
-    CanvasLayoutRecords& kept = LayoutRecordsOf(world_, *this);
+    LayoutRecords& kept = *layoutRecords_;
     std::vector<CanvasLayoutRecord>& records = kept.records;
     if (kept.canvasesRevision != canvasesRevision_) {
         records.assign(canvases_.size(), CanvasLayoutRecord{});
@@ -335,10 +315,8 @@ void UiSystem::UpdateLayout() {
     // or moved one to another parent (components and objects are destroyed only at the end
     // of the frame): then every canvas is asked again where it sits.
     if (canvasesRevision_ != canvasesBefore) {
-        layoutTops_.clear();
         for (Canvas* canvas : canvases_) {
             Canvas* root = canvas->IsActiveAndEnabled() ? canvas->TopCanvasAbove() : nullptr;
-            layoutTops_.push_back(root);
             if (root != nullptr && canvas->Rect() != nullptr) {
                 FollowRoot(*canvas, *root, screen_);
             }

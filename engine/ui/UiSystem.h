@@ -173,8 +173,6 @@ private:
     glm::ivec2 screen_{1080, 1920};
     std::vector<Canvas*> canvases_;
     uint64_t canvasesRevision_ = 0;
-    // The canvas above each of canvases_ (nullptr for a root), as the last layout asked it.
-    std::vector<Canvas*> layoutTops_;
     std::vector<CanvasDraw> draws_;
     // Kept between frames so that a hit test or a gather allocates nothing once warm; a hit test
     // run from inside another (a raycast filter asking) takes lists of its own.
@@ -188,6 +186,8 @@ private:
     std::unique_ptr<FocusState> focus_;
     struct KeptHit;
     std::unique_ptr<KeptHit> kept_;
+    struct LayoutRecords;
+    std::unique_ptr<LayoutRecords> layoutRecords_;
     /// The kept answer of RaycastBeforePress for a press at this point, if it still holds.
     bool KeptHitHolds(glm::vec2 screenPoint) const;
     uint64_t stepId_ = 0;

@@ -34,16 +34,20 @@ void TweenRunner::Add(std::shared_ptr<detail::TweenCore> tween) {
 void TweenRunner::Update(float scaledDelta, float unscaledDelta) {
     ++walking_;
     const size_t count = tweens_.size();
-    for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
-        // Callbacks may add tweens and move the vector, but nothing leaves it while a walk is
-        // under way, so the tween itself stays put and alive.
-        detail::TweenCore& tween = *tweens_[i];
+    // Callbacks may add tweens and move the vector, but nothing leaves it while a walk is under
+    // way, so the tween itself stays put and alive. The list is read again only after a step
+    // ran callbacks: passing over a tween calls nothing.
+    const std::shared_ptr<detail::TweenCore>* list = tweens_.data();
+    for (size_t i = 0; i < count; ++i) {
+        detail::TweenCore& tween = *list[i];
         // A finished tween kept alive (no auto-kill) or a paused one would return from Advance
-        // at once; many such sit in the list for good, so they are passed over here.
-        if (tween.killed || tween.nested || tween.complete || !tween.playing) {
+        // at once; many such sit in the list for good, so they are passed over here (finished
+        // ones first: those are the most).
+        if (tween.complete || tween.killed || tween.nested || !tween.playing) {
             continue;
         }
         tween.Advance(tween.timeMode == TimeMode::Scaled ? scaledDelta : unscaledDelta);
+        list = tweens_.data();
     }
     --walking_;
     Sweep();

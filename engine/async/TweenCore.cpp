@@ -91,6 +91,17 @@ void TweenCore::Render(float position) {
         DropForDeadTarget();
         return;
     }
+    // Inside a tween's only loop, as nearly every frame of one is: the general path below with
+    // what it would find there (loop 0, no loop passed, not finishing) taken as read. The
+    // progress is computed as there, bit for bit.
+    if (loops == 1 && position >= 0.0f && position < duration) {
+        elapsed = position;
+        Apply(Eased((position - 0.0f * duration) / duration), 0);
+        if (onUpdate) {
+            onUpdate();
+        }
+        return;
+    }
     const float total = TotalDuration();
     const int loopCount = loops < 1 ? 1 : loops;
     bool finishing = false;

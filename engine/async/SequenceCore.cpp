@@ -1,6 +1,7 @@
 #include "engine/async/SequenceCore.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/async/TweenLeaving.h"
 
@@ -24,11 +25,13 @@ void SequenceCore::AddTween(float start, const std::shared_ptr<TweenCore>& tween
         tween->loops = 1;  // an endless child would never let the sequence end
     }
     items.push_back(Item{start, tween, nullptr});
+    onlyCallbacks_ = false;
     duration = std::max(duration, start + Span(*tween));
 }
 
 void SequenceCore::AddCallback(float start, std::function<void()> callback) {
     items.push_back(Item{start, nullptr, std::move(callback)});
+    onlyCallbacks_ = false;
     duration = std::max(duration, start);
 }
 
@@ -38,10 +41,27 @@ void SequenceCore::Shift(float seconds) {
     }
     lastStart += seconds;
     duration += seconds;
+    onlyCallbacks_ = false;
+}
+
+void SequenceCore::NoteNextCallback() {
+    float next = std::numeric_limits<float>::infinity();
+    for (const Item& item : items) {
+        if (item.tween) {
+            onlyCallbacks_ = false;
+            return;
+        }
+        if (item.start > lastTime_ && item.start < next) {
+            next = item.start;
+        }
+    }
+    nextCallback_ = next;
+    onlyCallbacks_ = true;
 }
 
 void SequenceCore::Rewind() {
     lastTime_ = -1.0f;
+    onlyCallbacks_ = false;
     for (Item& item : items) {
         if (item.tween) {
             item.tween->complete = false;
@@ -64,6 +84,12 @@ void SequenceCore::Apply(float easedProgress, int loopIndex) {
     }
     const float time = easedProgress * duration;
     const bool forward = time >= lastTime_;
+    // The walk below would call nothing: no callback starts in (lastTime_, time], and the one
+    // that calls items starting at zero on the first step needs lastTime_ below zero.
+    if (onlyCallbacks_ && forward && lastTime_ >= 0.0f && time < nextCallback_) {
+        lastTime_ = time;
+        return;
+    }
     for (size_t i = 0; i < items.size(); ++i) {
         Item& item = items[i];
         if (item.tween) {
@@ -80,11 +106,16 @@ void SequenceCore::Apply(float easedProgress, int loopIndex) {
             const bool reached = item.start <= time;
             const bool before = item.start > lastTime_ || (lastTime_ < 0.0f && item.start <= 0.0f);
             if (reached && before) {
-                item.callback();
+                // A callback may place more on this sequence, which can move the items, itself
+                // among them, while it runs: it runs from here and goes back afterwards.
+                std::function<void()> callback = std::move(item.callback);
+                callback();
+                items[i].callback = std::move(callback);
             }
         }
     }
     lastTime_ = time;
+    NoteNextCallback();
 }
 
 }  // namespace Engine::detail

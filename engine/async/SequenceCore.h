@@ -29,6 +29,7 @@ public:
     /// Shifts every item by seconds.
     void Shift(float seconds);
 
+    /// What is placed, in the order placed; changed only through AddTween, AddCallback, Shift.
     std::vector<Item, BlockAllocator<Item>> items;
     float lastStart = 0.0f;
 
@@ -37,8 +38,17 @@ protected:
     void Rewind() override;
 
 private:
+    /// Notes, after a walk of the items, whether they are all callbacks and the earliest start
+    /// after lastTime_ among them.
+    void NoteNextCallback();
+
     float lastTime_ = -1.0f;
     int lastLoop_ = 0;
+    // A sequence of intervals and callbacks (an item's flight, a toast) is stepped every frame
+    // but calls something only a few times: while onlyCallbacks_ holds, no item starts after
+    // lastTime_ and before nextCallback_, so a step forward short of it has nothing to do.
+    bool onlyCallbacks_ = false;
+    float nextCallback_ = 0.0f;
 };
 
 }  // namespace Engine::detail

@@ -76,6 +76,17 @@ protected:
         for (size_t i = 1; i < points_.size(); ++i) {
             lengths_.push_back(lengths_.back() + glm::distance(points_[i - 1], points_[i]));
         }
+        // The curve's terms depend on the points alone: worked out once here, not per step.
+        curve_.clear();
+        curve_.reserve(points_.size());
+        for (size_t i = 0; i + 1 < points_.size(); ++i) {
+            const glm::vec3& p0 = points_[i == 0 ? 0 : i - 1];
+            const glm::vec3& p1 = points_[i];
+            const glm::vec3& p2 = points_[i + 1];
+            const glm::vec3& p3 = points_[std::min(i + 2, points_.size() - 1)];
+            curve_.push_back(Segment{2.0f * p1, -p0 + p2, 2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3,
+                                     -p0 + 3.0f * p1 - 3.0f * p2 + p3});
+        }
     }
     void Apply(float eased, int) override {
         if (points_.size() < 2) {
@@ -105,19 +116,24 @@ private:
         const float u = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(segments);
         size_t i = std::min(static_cast<size_t>(u), segments - 1);
         const float s = u - static_cast<float>(i);
-        const glm::vec3& p0 = points_[i == 0 ? 0 : i - 1];
-        const glm::vec3& p1 = points_[i];
-        const glm::vec3& p2 = points_[i + 1];
-        const glm::vec3& p3 = points_[std::min(i + 2, points_.size() - 1)];
         const float s2 = s * s;
         const float s3 = s2 * s;
-        return 0.5f *
-               ((2.0f * p1) + (-p0 + p2) * s + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * s2 +
-                (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * s3);
+        const Segment& c = curve_[i];
+        return 0.5f * (c.start + c.slope * s + c.bend * s2 + c.turn * s3);
     }
+
+    // One Catmull-Rom segment as a cubic in its own 0..1: start + slope s + bend s^2 + turn s^3
+    // (each term twice its size; the sum is halved).
+    struct Segment {
+        glm::vec3 start;
+        glm::vec3 slope;
+        glm::vec3 bend;
+        glm::vec3 turn;
+    };
 
     std::vector<glm::vec3, BlockAllocator<glm::vec3>> points_;
     std::vector<float, BlockAllocator<float>> lengths_;
+    std::vector<Segment, BlockAllocator<Segment>> curve_;
 };
 
 class PunchTween : public detail::TweenCore {

@@ -283,6 +283,46 @@ TEST_F(TweenTest, ARenderOfAOneLoopTweenSetsItsValueTimeAndEndWhereverItFalls) {
     }
 }
 
+// The curve through the points (the start among them), segment by segment as Catmull-Rom
+// gives it, at many places along each path.
+TEST_F(TweenTest, ASmoothPathIsOnItsCatmullRomCurveAtEveryPlace) {
+    const std::vector<std::vector<glm::vec3>> paths = {
+        {glm::vec3(3, -1, 2)},
+        {glm::vec3(1, 2, 0), glm::vec3(4, 0.5f, -2)},
+        {glm::vec3(0.3f, 1, 0), glm::vec3(-2, 1.7f, 5), glm::vec3(6, -3, 0.25f),
+         glm::vec3(6, -3, 0.25f), glm::vec3(-1, 0, 9)},
+    };
+    int pathIndex = 0;
+    for (const std::vector<glm::vec3>& waypoints : paths) {
+        SCOPED_TRACE(pathIndex++);
+        Engine::Transform& walker = world.CreateObject("walker").GetTransform();
+        walker.SetPosition(glm::vec3(0.5f, -0.25f, 1.5f));
+        std::vector<glm::vec3> points{walker.Position()};
+        points.insert(points.end(), waypoints.begin(), waypoints.end());
+        Engine::Tween path =
+            Engine::Tweens::Path(walker, waypoints, 1.0f, Engine::PathMode::CatmullRom)
+                .SetAutoKill(false);
+        for (int k = 0; k <= 70; ++k) {
+            const float place = static_cast<float>(k) / 70.0f;
+            SCOPED_TRACE(place);
+            path.Goto(place);
+            const size_t segments = points.size() - 1;
+            const float u = place * static_cast<float>(segments);
+            const size_t i = std::min(static_cast<size_t>(u), segments - 1);
+            const float s = u - static_cast<float>(i);
+            const glm::vec3& p0 = points[i == 0 ? 0 : i - 1];
+            const glm::vec3& p1 = points[i];
+            const glm::vec3& p2 = points[i + 1];
+            const glm::vec3& p3 = points[std::min(i + 2, points.size() - 1)];
+            const glm::vec3 expected = 0.5f * ((2.0f * p1) + (-p0 + p2) * s +
+                                               (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * (s * s) +
+                                               (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * (s * s * s));
+            ASSERT_EQ(walker.Position(), expected);
+        }
+        path.Kill();
+    }
+}
+
 struct KillTargetCase {
     const char* name;
     bool complete;

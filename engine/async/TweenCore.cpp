@@ -32,9 +32,17 @@ float TweenCore::Eased(float t) const {
     if (customEase) {
         return customEase(t);
     }
-    // Sequences and paths step linearly every frame: the curve's own clamp, without the call.
+    // The curves nearly every tween steps on (sequences and paths linearly, the default, the
+    // drops' arcs), worked out as Easing::Evaluate does, without the call.
+    const float c = std::clamp(t, 0.0f, 1.0f);
     if (ease == Ease::Linear) {
-        return std::clamp(t, 0.0f, 1.0f);
+        return c;
+    }
+    if (ease == Ease::OutQuad) {
+        return 1.0f - (1.0f - c) * (1.0f - c);
+    }
+    if (ease == Ease::InOutQuad) {
+        return c < 0.5f ? 2.0f * c * c : 1.0f - std::pow(-2.0f * c + 2.0f, 2.0f) / 2.0f;
     }
     return Easing::Evaluate(ease, t);
 }

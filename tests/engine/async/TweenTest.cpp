@@ -239,47 +239,55 @@ TEST_F(TweenTest, PathGoesThroughItsPointsAtConstantSpeed) {
     EXPECT_NEAR(t.Position().y, 1.0f, 1e-4f);
 }
 
-// Each position is rendered once on a fresh one-loop tween: inside the loop it sets the eased
-// value of position / duration, from the end on it sets the end value and completes.
+// Each position is rendered once on a fresh one-loop tween: inside the loop it sets the value
+// its curve gives position / duration, from the end on it sets the end value and completes.
 TEST_F(TweenTest, ARenderOfAOneLoopTweenSetsItsValueTimeAndEndWhereverItFalls) {
-    const float duration = 0.3f;
-    const float positions[] = {-1.0f,
-                               -0.0f,
-                               0.0f,
-                               1e-30f,
-                               0.1f,
-                               0.2f,
-                               std::nextafter(duration, 0.0f),
-                               duration,
-                               std::nextafter(duration, 1.0f),
-                               2.0f};
-    for (const float position : positions) {
-        SCOPED_TRACE(position);
-        std::vector<float> seen;
-        int updates = 0;
-        int loopsDone = 0;
-        int completes = 0;
-        Engine::Tween tween =
-            Engine::Tweens::Value(2.0f, 5.0f, duration, [&](float v) { seen.push_back(v); })
-                .SetEase(Engine::Ease::InQuad)
-                .SetAutoKill(false)
-                .OnUpdate([&] { ++updates; })
-                .OnStepComplete([&] { ++loopsDone; })
-                .OnComplete([&] { ++completes; });
-        tween.Goto(position);
-        const bool end = position >= duration;
-        const float at = end ? duration : (position < 0.0f ? 0.0f : position);
-        const float eased =
-            Engine::Easing::Evaluate(Engine::Ease::InQuad, end ? 1.0f : at / duration);
-        ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(seen[0], 2.0f + (5.0f - 2.0f) * (0.0f + eased));
-        EXPECT_EQ(tween.Elapsed(), at);
-        EXPECT_EQ(updates, 1);
-        EXPECT_EQ(tween.IsComplete(), end);
-        EXPECT_EQ(loopsDone, end ? 1 : 0);
-        EXPECT_EQ(tween.CompletedLoops(), end ? 1 : 0);
-        EXPECT_EQ(completes, end ? 1 : 0);
-        tween.Kill();
+    const Engine::Ease eases[] = {Engine::Ease::Linear, Engine::Ease::InQuad, Engine::Ease::OutQuad,
+                                  Engine::Ease::InOutQuad, Engine::Ease::OutBack};
+    for (const float duration : {0.3f, 0.5f}) {
+        std::vector<float> positions = {-1.0f,
+                                        -0.0f,
+                                        0.0f,
+                                        1e-30f,
+                                        0.5f * duration,
+                                        std::nextafter(0.5f * duration, 0.0f),
+                                        std::nextafter(duration, 0.0f),
+                                        duration,
+                                        std::nextafter(duration, 1.0f),
+                                        2.0f};
+        for (int k = 1; k < 60; ++k) {
+            positions.push_back(duration * static_cast<float>(k) / 60.0f);
+        }
+        for (const Engine::Ease ease : eases) {
+            for (const float position : positions) {
+                SCOPED_TRACE(::testing::Message() << duration << " s, ease "
+                                                  << static_cast<int>(ease) << ", at " << position);
+                std::vector<float> seen;
+                int updates = 0;
+                int loopsDone = 0;
+                int completes = 0;
+                Engine::Tween tween =
+                    Engine::Tweens::Value(2.0f, 5.0f, duration, [&](float v) { seen.push_back(v); })
+                        .SetEase(ease)
+                        .SetAutoKill(false)
+                        .OnUpdate([&] { ++updates; })
+                        .OnStepComplete([&] { ++loopsDone; })
+                        .OnComplete([&] { ++completes; });
+                tween.Goto(position);
+                const bool end = position >= duration;
+                const float at = end ? duration : (position < 0.0f ? 0.0f : position);
+                const float eased = Engine::Easing::Evaluate(ease, end ? 1.0f : at / duration);
+                ASSERT_EQ(seen.size(), 1u);
+                EXPECT_EQ(seen[0], 2.0f + (5.0f - 2.0f) * (0.0f + eased));
+                EXPECT_EQ(tween.Elapsed(), at);
+                EXPECT_EQ(updates, 1);
+                EXPECT_EQ(tween.IsComplete(), end);
+                EXPECT_EQ(loopsDone, end ? 1 : 0);
+                EXPECT_EQ(tween.CompletedLoops(), end ? 1 : 0);
+                EXPECT_EQ(completes, end ? 1 : 0);
+                tween.Kill();
+            }
+        }
     }
 }
 

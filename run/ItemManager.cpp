@@ -332,9 +332,12 @@ void ItemManager::StartFlight(Engine::SceneObject& drop, const std::array<glm::v
     });
     Engine::Ref<Engine::SceneObject> self(&drop);
     flight.OnUpdate([self, homing, runRef = gameManager] {
+        if (!*homing) {
+            return;  // the arc still carries it: most of the flight's steps
+        }
         Engine::SceneObject* moving = self.Get();
         GameManager* run = runRef.Get();
-        if (!*homing || moving == nullptr || run == nullptr) {
+        if (moving == nullptr || run == nullptr) {
             return;
         }
         const BaseHero* hero = run->GameData().Hero();

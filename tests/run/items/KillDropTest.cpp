@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <vector>
 
 #include "DropTestScene.h"
@@ -42,6 +43,27 @@ TEST(KillDropTest, KilledEnemyDropsCoinsAndOrbsThatHomeOnTheHeroAndAreCollected)
     EXPECT_FLOAT_EQ(gained, 10.0f) << "four orbs of 2.5";
     EXPECT_EQ(scene.exp->CurTotalExp(), 10.0f);
     EXPECT_EQ(scene.exp->CurExpData().level, 2);
+}
+
+TEST(KillDropTest, ADropRestsWhereItsArcEndedUntilItHomesOnTheHero) {
+    DropTestScene scene;
+    const BaseHero& hero = scene.MakeHero({0, 0, 30});  // too far to touch in this test
+    std::vector<Engine::SceneObject*> coins = scene.items->CreateDropItem(
+        "Drop_Gold", 1, 1.0f, {0, 0, 0}, EnemyType::NormalEnemy, nullptr);
+    ASSERT_EQ(coins.size(), 1u);
+    const Engine::Transform& coin = coins[0]->GetTransform();
+    const auto toHero = [&] {
+        return glm::length(hero.GetSceneObject().GetTransform().Position() - coin.Position());
+    };
+
+    scene.driver.RunSeconds(0.8);  // the arc took 0.66 s
+    const glm::vec3 landed = coin.Position();
+    scene.driver.RunSeconds(0.3);  // the rest lasts until 1.16 s
+    EXPECT_EQ(coin.Position(), landed) << "a resting drop does not move";
+
+    const float before = toHero();
+    scene.driver.RunSeconds(0.3);
+    EXPECT_LT(toHero(), before - 2.0f) << "homing at 10 units a second";
 }
 
 TEST(KillDropTest, UntouchedDropIsCollectedAtTheEndOfItsFlightAndPauseHoldsIt) {

@@ -1,12 +1,15 @@
 // The scripted player's eyes and hand: what it finds on screen, and presses that travel
 // through SDL's queue, the window's input source and the UI's routing like a person's.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -419,6 +422,57 @@ TEST_F(ScreenReaderTest, ADragArrivesAtTheScreenPointsItWasGiven) {
     driver->RunFrames(1);
     EXPECT_FALSE(input.GetPointerHeld());
     EXPECT_TRUE(clicked.empty());  // a drag on the background presses nothing
+}
+
+// Each event lands where the window's size when it is queued puts its point, a resize between
+// two of them included (the drag's step then measured at the new size).
+TEST_F(ScreenReaderTest, APointersEventsLandWhereTheWindowsSizeThenPutsThem) {
+    SDL_Window* window = display->Backend().Window();
+    ASSERT_NE(window, nullptr);
+    const glm::ivec2 output = display->Backend().OutputSize();
+    glm::ivec2 size;
+    SDL_GetWindowSize(window, &size.x, &size.y);
+    const auto inWindow = [&output](glm::vec2 point, glm::ivec2 windowSize) {
+        return glm::ivec2(
+            static_cast<int>(std::lround(point.x * (static_cast<float>(windowSize.x) / output.x))),
+            static_cast<int>(std::lround((static_cast<float>(output.y) - point.y) *
+                                         (static_cast<float>(windowSize.y) / output.y))));
+    };
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const glm::vec2 start(301.0f, 455.0f);
+    const glm::vec2 next(433.0f, 455.0f);
+    const glm::vec2 last(517.0f, 455.0f);
+    pointer->Press(start);
+    pointer->MoveTo(next);
+    const glm::ivec2 resized = size * 2 + glm::ivec2(7, 3);
+    SDL_SetWindowSize(window, resized.x, resized.y);
+    glm::ivec2 now;
+    SDL_GetWindowSize(window, &now.x, &now.y);
+    ASSERT_EQ(now, resized);
+    pointer->MoveTo(last);
+    pointer->Release();
+    std::vector<SDL_Event> events(8);
+    events.resize(
+        static_cast<std::size_t>(SDL_PeepEvents(events.data(), static_cast<int>(events.size()),
+                                                SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP)));
+    SDL_SetWindowSize(window, size.x, size.y);
+    ASSERT_EQ(events.size(), 5u);
+    const auto expectAt = [](const SDL_Event& event, glm::ivec2 at) {
+        if (event.type == SDL_MOUSEMOTION) {
+            EXPECT_EQ(glm::ivec2(event.motion.x, event.motion.y), at);
+        } else {
+            EXPECT_EQ(glm::ivec2(event.button.x, event.button.y), at);
+        }
+    };
+    expectAt(events[0], inWindow(start, size));
+    expectAt(events[1], inWindow(start, size));
+    EXPECT_EQ(events[1].type, SDL_MOUSEBUTTONDOWN);
+    expectAt(events[2], inWindow(next, size));
+    EXPECT_EQ(events[2].motion.xrel, inWindow(next, size).x - inWindow(start, size).x);
+    expectAt(events[3], inWindow(last, resized));
+    EXPECT_EQ(events[3].motion.xrel, inWindow(last, resized).x - inWindow(next, resized).x);
+    EXPECT_EQ(events[4].type, SDL_MOUSEBUTTONUP);
+    expectAt(events[4], inWindow(last, resized));
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ void ScriptedPlayer::Milestone(const std::string& name, const std::string& shot)
     const std::filesystem::path path = options_.screenshots / shot;
     display_.RequestScreenshot(path);
     report_.milestones.push_back(name);
+    sawRun_ = sawRun_ || name == "run";
     std::printf("quarn: autoplay: %s (frame %lld, %s)\n", name.c_str(),
                 static_cast<long long>(world_.GetTime().frameCount), path.string().c_str());
     std::fflush(stdout);
@@ -481,9 +482,7 @@ void ScriptedPlayer::InRunScene(ScreenLook* look) {
         return;
     }
     // A boss can stand in the first area: the run's own milestone comes first all the same.
-    const bool running = std::find(report_.milestones.begin(), report_.milestones.end(), "run") !=
-                         report_.milestones.end();
-    if (!running) {
+    if (!sawRun_) {
         if (phaseFrames_ >= kSceneSettleFrames) {
             Milestone("run", "run.png");
         }
@@ -523,13 +522,23 @@ void ScriptedPlayer::InRunScene(ScreenLook* look) {
 }
 
 bool ScriptedPlayer::HandlePanels(ScreenLook& look) {
-    // Most looks show no panel: one pass over the buttons' labels tells, before the panels are
-    // asked for one by one.
+    // Most looks show no panel and no offer: one question tells (answered without reading the
+    // texts again while none changed), before the panels are asked for one by one.
     if (panelLabels_.empty()) {
         panelLabels_ = {Shown("UIGameOverPanel_Home"), Shown("UIYouAreDeadPanel_GiveUp")};
         for (const char* key : kPanelButtons) {
             panelLabels_.push_back(Shown(key));
         }
+    }
+    if (choiceTitles_.empty()) {
+        for (const char* key : kChoiceTitles) {
+            choiceTitles_.push_back(Shown(key));
+        }
+        look.LookFor(panelLabels_, choiceTitles_);
+    }
+    if (look.SeesNone()) {
+        pickedCard_ = false;
+        return false;
     }
     if (!look.LabelsAny(panelLabels_)) {
         return HandleChoice(look);
@@ -584,12 +593,6 @@ bool ScriptedPlayer::HandlePanels(ScreenLook& look) {
 }
 
 bool ScriptedPlayer::HandleChoice(ScreenLook& look) {
-    // Looked up in the run, once the login has loaded the texts.
-    if (choiceTitles_.empty()) {
-        for (const char* key : kChoiceTitles) {
-            choiceTitles_.push_back(Shown(key));
-        }
-    }
     // An offer shows its title over its cards, which are buttons: the buttons are hit-tested
     // only once a title shows.
     if (!look.ShowsAnyText(choiceTitles_) || look.Buttons().empty()) {

@@ -135,6 +135,8 @@ private:
     bool aimingToDie_ = false;
     bool sawChoice_ = false;
     bool sawBoss_ = false;
+    /// The run's own milestone was taken (it comes before the run's others).
+    bool sawRun_ = false;
     bool sawDeath_ = false;
     int playPresses_ = 0;
     /// The chapter list was opened since the last guided step (the battle page was shown).

@@ -1,13 +1,16 @@
 #include "app/autoplay/ScreenReader.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "engine/core/ParentingRevision.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiGeneration.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/widgets/Button.h"
 #include "framework/dialogs/DialogManager.h"
@@ -41,12 +44,23 @@ void ScreenLook::Retake() {
     dialogs_.clear();
 }
 
-bool ScreenLook::WalkHolds() const {
+bool ScreenLook::WalkHolds() {
     if (walkedUi_ != ui_ || walkedCanvases_ != ui_->CanvasesRevision()) {
         return false;
     }
-    // The same canvases are registered, in the same order (an unregistered one may be gone):
-    // the same ones must be roots and each one's subtree unchanged.
+    // The same canvases are registered, in the same order (an unregistered one may be gone).
+    // With no canvas made or destroyed and no parent changed since the roots were found, the
+    // same ones are roots: only their subtrees can have changed.
+    if (rootsUiGeneration_ == Engine::UiGeneration::Current() &&
+        rootsParenting_ == Engine::ParentingRevision::Current()) {
+        for (const WalkedRoot& root : walkedRoots_) {
+            if (root.revision != root.object->SubtreeRevision()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Else the same ones must be roots and each one's subtree unchanged.
     std::size_t next = 0;
     for (const Engine::Canvas* canvas : ui_->Canvases()) {
         if (canvas->IsRootCanvas() && canvas->IsActiveAndEnabled()) {
@@ -57,7 +71,12 @@ bool ScreenLook::WalkHolds() const {
             ++next;
         }
     }
-    return next == walkedRoots_.size();
+    if (next != walkedRoots_.size()) {
+        return false;
+    }
+    rootsUiGeneration_ = Engine::UiGeneration::Current();
+    rootsParenting_ = Engine::ParentingRevision::Current();
+    return true;
 }
 
 void ScreenLook::EnsureWalked() {
@@ -66,6 +85,7 @@ void ScreenLook::EnsureWalked() {
     }
     walked_ = true;
     if (ui_ == nullptr) {
+        ++walks_;
         candidates_.clear();
         texts_.clear();
         walkedRoots_.clear();
@@ -86,15 +106,19 @@ void ScreenLook::EnsureWalked() {
         walkedParts_.clear();
         walkedRoots_.clear();
         lastPartsNext_ = 0;
+        ++walks_;
         walkedUi_ = ui_;
         walkedCanvases_ = ui_->CanvasesRevision();
+        rootsUiGeneration_ = Engine::UiGeneration::Current();
+        rootsParenting_ = Engine::ParentingRevision::Current();
         // All that can show on screen or take a press lies under an active root canvas
         // (nested canvases lie under a root one): no walk of the world's other objects.
         for (const Engine::Canvas* canvas : ui_->Canvases()) {
             if (!canvas->IsRootCanvas() || !canvas->IsActiveAndEnabled()) {
                 continue;
             }
-            walkedRoots_.push_back({canvas, canvas->GetSceneObject().SubtreeRevision()});
+            walkedRoots_.push_back(
+                {canvas, &canvas->GetSceneObject(), canvas->GetSceneObject().SubtreeRevision()});
             unlabelled_.clear();
             Walk(canvas->GetSceneObject(), unlabelled_);
         }
@@ -266,8 +290,16 @@ std::optional<SeenButton> ScreenLook::FindByLabel(std::string_view label) {
 
 bool ScreenLook::LabelsAny(const std::vector<std::string>& labels) {
     EnsureWalked();
+    // Most labels on screen (numbers, short words) are of no length asked for: one bit per
+    // length (modulo 64) rules them out before any comparison.
+    std::uint64_t lengths = 0;
+    for (const std::string& label : labels) {
+        lengths |= std::uint64_t{1} << (label.size() % 64);
+    }
     for (const Candidate& candidate : candidates_) {
-        if (std::find(labels.begin(), labels.end(), *candidate.label) != labels.end()) {
+        const std::string& shown = *candidate.label;
+        if (((lengths >> (shown.size() % 64)) & 1) != 0 &&
+            std::find(labels.begin(), labels.end(), shown) != labels.end()) {
             return true;
         }
     }
@@ -297,6 +329,34 @@ bool ScreenLook::ShowsAnyText(const std::vector<std::string>& texts) {
     return false;
 }
 
+void ScreenLook::LookFor(std::vector<std::string> labels, std::vector<std::string> texts) {
+    lookedForLabels_ = std::move(labels);
+    lookedForTexts_ = std::move(texts);
+    noneHeld_ = false;
+}
+
+bool ScreenLook::SeesNone() {
+    if (lookedForLabels_.empty() && lookedForTexts_.empty()) {
+        return false;
+    }
+    // The same buttons and texts as when it last held (the walk it read is still the last one,
+    // and would find the same now), and no text changed since: none shows them still.
+    if (noneHeld_ && ui_ != nullptr && ui_ == noneUi_ && walks_ == noneWalk_ &&
+        Engine::RectTransform::LayoutMarks() == noneMarks_ && WalkHolds()) {
+        return true;
+    }
+    noneHeld_ = false;
+    if (LabelsAny(lookedForLabels_) || ShowsAnyText(lookedForTexts_)) {
+        return false;
+    }
+    // Read at this look's walk, before anything else ran.
+    noneHeld_ = true;
+    noneUi_ = ui_;
+    noneWalk_ = walks_;
+    noneMarks_ = Engine::RectTransform::LayoutMarks();
+    return true;
+}
+
 bool ScreenLook::ShowsText(std::string_view text) {
     return ShowsAnyText({std::string(text)});
 }
@@ -308,9 +368,20 @@ const std::vector<SeenDialog>& ScreenLook::Dialogs() {
         Engine::SceneObject* canvas = Dialog::DialogManager::IsExist()
                                           ? Dialog::DialogManager::Instance()->canvas.Get()
                                           : nullptr;
+        // The dialogs under it change only with its subtree or its being switched on or off.
+        if (canvas != nullptr && canvas == noDialogsUnder_ &&
+            canvas->SubtreeRevision() == noDialogsRevision_ &&
+            canvas->ActiveInHierarchy() == noDialogsActive_) {
+            return dialogs_;
+        }
         const std::vector<Dialog::UIDialog*> open =
             canvas != nullptr ? canvas->GetComponentsInChildren<Dialog::UIDialog>(false)
                               : std::vector<Dialog::UIDialog*>();
+        noDialogsUnder_ = open.empty() ? canvas : nullptr;
+        if (canvas != nullptr) {
+            noDialogsRevision_ = canvas->SubtreeRevision();
+            noDialogsActive_ = canvas->ActiveInHierarchy();
+        }
         for (const Dialog::UIDialog* dialog : open) {
             SeenDialog seen;
             if (const Engine::Text* title = dialog->dialogTitle.Get()) {

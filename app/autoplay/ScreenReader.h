@@ -56,7 +56,8 @@ struct SeenDialog {
 /// changed, an object's subtree that did not (its own SubtreeRevision) gives its part of the
 /// last lists again without a walk. Labels and texts are
 /// read from the texts on every look, and whether a button is interactable and uncovered is
-/// asked afresh, so a changed text or lock is seen without a walk.
+/// asked afresh, so a changed text or lock is seen without a walk. The dialogs are looked for
+/// again only when the dialog manager's canvas changed within since the last look found none.
 class ScreenLook {
 public:
     explicit ScreenLook(Engine::World& world);
@@ -76,6 +77,15 @@ public:
     bool LabelsAny(const std::vector<std::string>& labels);
     /// Whether any active text on screen shows exactly one of these (tags removed).
     bool ShowsAnyText(const std::vector<std::string>& texts);
+    /// The button labels and the texts SeesNone looks for (its kept answer forgotten).
+    void LookFor(std::vector<std::string> labels, std::vector<std::string> texts);
+    /// Whether no button shows a label looked for and no text a text looked for: neither
+    /// LabelsAny nor ShowsAnyText of them holds. Once it has held, it is answered again without
+    /// reading a text while a look would find the same buttons and texts and no text has
+    /// changed since (a changed text asks for a layout, which the rects' LayoutMarks count).
+    /// False while nothing is looked for, so that a look never told what to look for falls back
+    /// on the questions themselves.
+    bool SeesNone();
     bool ShowsText(std::string_view text);
     /// The dialogs open on screen (the game's modal dialogs, under the dialog manager's
     /// canvas), in the order they opened; empty without a dialog manager.
@@ -95,7 +105,7 @@ private:
 
     void EnsureWalked();
     /// Whether the last walk would find the same buttons and texts now.
-    bool WalkHolds() const;
+    bool WalkHolds();
     void Walk(Engine::SceneObject& object, std::vector<std::size_t>& unlabelled);
     bool Reaches(Candidate& candidate);
     SeenButton Seen(const Candidate& candidate) const;
@@ -107,6 +117,7 @@ private:
     // its object's subtree revision, in walking order.
     struct WalkedRoot {
         const Engine::Canvas* canvas = nullptr;
+        const Engine::SceneObject* object = nullptr;
         uint64_t revision = 0;
     };
     // A walked object with children, its subtree revision and its part of the lists; in
@@ -133,6 +144,26 @@ private:
     const Engine::UiSystem* walkedUi_ = nullptr;
     uint64_t walkedCanvases_ = 0;
     std::vector<WalkedRoot> walkedRoots_;
+    // The counts of UI components made or destroyed and of parent changes when the root
+    // canvases were last found: while neither (nor the canvas list) changed, no canvas can
+    // have gained or lost a canvas above it, so the same canvases are the roots.
+    uint64_t rootsUiGeneration_ = 0;
+    uint64_t rootsParenting_ = 0;
+    // The dialog manager's canvas when the last look found no dialog under it, with its
+    // subtree revision and whether it was active then (switching an object itself on or off
+    // leaves its own revision as it was).
+    const Engine::SceneObject* noDialogsUnder_ = nullptr;
+    uint64_t noDialogsRevision_ = 0;
+    bool noDialogsActive_ = false;
+    // Counts the walks: a kept answer drawn from one walk's lists holds for that walk only.
+    uint64_t walks_ = 0;
+    // What SeesNone looks for, and when it last held: the walk and the layout marks it read at.
+    std::vector<std::string> lookedForLabels_;
+    std::vector<std::string> lookedForTexts_;
+    bool noneHeld_ = false;
+    const Engine::UiSystem* noneUi_ = nullptr;
+    uint64_t noneWalk_ = 0;
+    uint64_t noneMarks_ = 0;
     bool buttonsRead_ = false;
     bool dialogsRead_ = false;
     std::vector<Candidate> candidates_;

@@ -9,7 +9,6 @@
 #include "app/SceneNames.h"
 #include "app/autoplay/SdlPointer.h"
 #include "creatures/enemy/BaseEnemy.h"
-#include "creatures/enemy/EnemyProjectile.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -26,11 +25,8 @@
 #include "lobby/play/UIPlayGame.h"
 #include "lobby/tutorial/TutorialManager.h"
 #include "lobby/tutorial/TutorialPanel.h"
-#include "run/FlagGroupManager.h"
 #include "run/GameManager.h"
 #include "run/PlayData.h"
-#include "run/flags/FlagBuffItem.h"
-#include "run/formula/GameFormula.h"
 
 namespace Quarn::Autoplay {
 
@@ -167,6 +163,7 @@ void ScriptedPlayer::Milestone(const std::string& name, const std::string& shot)
     const std::filesystem::path path = options_.screenshots / shot;
     display_.RequestScreenshot(path);
     report_.milestones.push_back(name);
+    sawRun_ = sawRun_ || name == "run";
     std::printf("quarn: autoplay: %s (frame %lld, %s)\n", name.c_str(),
                 static_cast<long long>(world_.GetTime().frameCount), path.string().c_str());
     std::fflush(stdout);
@@ -485,9 +482,7 @@ void ScriptedPlayer::InRunScene(ScreenLook* look) {
         return;
     }
     // A boss can stand in the first area: the run's own milestone comes first all the same.
-    const bool running = std::find(report_.milestones.begin(), report_.milestones.end(), "run") !=
-                         report_.milestones.end();
-    if (!running) {
+    if (!sawRun_) {
         if (phaseFrames_ >= kSceneSettleFrames) {
             Milestone("run", "run.png");
         }
@@ -527,13 +522,23 @@ void ScriptedPlayer::InRunScene(ScreenLook* look) {
 }
 
 bool ScriptedPlayer::HandlePanels(ScreenLook& look) {
-    // Most looks show no panel: one pass over the buttons' labels tells, before the panels are
-    // asked for one by one.
+    // Most looks show no panel and no offer: one question tells (answered without reading the
+    // texts again while none changed), before the panels are asked for one by one.
     if (panelLabels_.empty()) {
         panelLabels_ = {Shown("UIGameOverPanel_Home"), Shown("UIYouAreDeadPanel_GiveUp")};
         for (const char* key : kPanelButtons) {
             panelLabels_.push_back(Shown(key));
         }
+    }
+    if (choiceTitles_.empty()) {
+        for (const char* key : kChoiceTitles) {
+            choiceTitles_.push_back(Shown(key));
+        }
+        look.LookFor(panelLabels_, choiceTitles_);
+    }
+    if (look.SeesNone()) {
+        pickedCard_ = false;
+        return false;
     }
     if (!look.LabelsAny(panelLabels_)) {
         return HandleChoice(look);
@@ -588,12 +593,6 @@ bool ScriptedPlayer::HandlePanels(ScreenLook& look) {
 }
 
 bool ScriptedPlayer::HandleChoice(ScreenLook& look) {
-    // Looked up in the run, once the login has loaded the texts.
-    if (choiceTitles_.empty()) {
-        for (const char* key : kChoiceTitles) {
-            choiceTitles_.push_back(Shown(key));
-        }
-    }
     // An offer shows its title over its cards, which are buttons: the buttons are hit-tested
     // only once a title shows.
     if (!look.ShowsAnyText(choiceTitles_) || look.Buttons().empty()) {
@@ -643,9 +642,13 @@ void ScriptedPlayer::WatchForBoss() {
     }
     // Photographed when the fight is on screen: the boss close ahead of the hero.
     const float heroZ = hero->GetTransform().Position().z;
-    for (const auto& enemy : run->GameData().Enemy()) {
-        const float ahead = enemy->GetTransform().Position().z - heroZ;
-        if (enemy->IsBoss() && !enemy->IsDead() && ahead > 0.0f && ahead < kBossInView) {
+    for (const auto& entry : run->GameData().Enemy()) {
+        const Creature::Enemy::BaseEnemy& enemy = *entry.Get();
+        if (!enemy.IsBoss() || enemy.IsDead()) {
+            continue;
+        }
+        const float ahead = enemy.GetTransform().Position().z - heroZ;
+        if (ahead > 0.0f && ahead < kBossInView) {
             sawBoss_ = true;
             Milestone("boss", "boss.png");
             return;
@@ -660,10 +663,15 @@ void ScriptedPlayer::Steer() {
     if (hero == nullptr || ui == nullptr) {
         return;
     }
-    const Steering::View view = SeeRun(*run, hero->GetTransform().Position());
-    const float target = Steering::Target(view, aimingToDie_, steeringScratch_);
+    const glm::vec3 heroAt = hero->GetTransform().Position();
+    // An unheld finger goes down at the rest point whatever the target: the run is read only
+    // to steer a held one.
+    const bool held = pointer_->Held();
+    const float target =
+        held ? Steering::Target(sight_.See(*run, heroAt), aimingToDie_, steeringScratch_)
+             : heroAt.x;
     const Steering::PointerStep step = Steering::NextPointerStep(
-        target, view.hero.x, glm::vec2(ui->ScreenSize()), pointer_->Held(), pointer_->Position());
+        target, heroAt.x, glm::vec2(ui->ScreenSize()), held, pointer_->Position());
     switch (step.kind) {
         case Steering::PointerStep::Kind::PressAt:
             // The press comes in the next frame's input step, which takes this answer.
@@ -680,40 +688,6 @@ void ScriptedPlayer::Steer() {
         case Steering::PointerStep::Kind::Stay:
             return;
     }
-}
-
-Steering::View ScriptedPlayer::SeeRun(Game::GameManager& run, const glm::vec3& hero) {
-    const Game::PlayData& data = run.GameData();
-    seenEnemies_.clear();
-    seenShots_.clear();
-    seenFlags_.clear();
-    // Each enemy keeps what it cast until it dies or is recycled, which takes its shots with
-    // it, so the run's enemy list (asked once: asking drops the gone) reaches every shot in
-    // flight without a scene walk.
-    for (const auto& enemy : data.Enemy()) {
-        if (!enemy->IsDead()) {
-            seenEnemies_.push_back(enemy->GetTransform().Position());
-        }
-        for (const auto& cast : enemy->castObjList()) {
-            const Engine::SceneObject* object = cast.Get();
-            if (object == nullptr || !object->ActiveInHierarchy()) {
-                continue;
-            }
-            if (const auto* shot = object->GetComponent<Creature::Enemy::EnemyProjectile>()) {
-                seenShots_.push_back({shot->GetTransform().Position(), shot->velocity});
-            }
-        }
-    }
-    // The run's live gates hold their flags: no scene walk.
-    for (const auto& group : data.Flag()) {
-        for (const auto& entry : group->flags) {
-            const Flag::FlagBuffItem* flag = entry.Get();
-            if (flag != nullptr && flag->GetSceneObject().ActiveInHierarchy()) {
-                seenFlags_.push_back({flag->GetTransform().Position(), flag->BuffEntry().buffKey});
-            }
-        }
-    }
-    return {hero, run.Formula().GetPlayerSpeedForward(), seenEnemies_, seenShots_, seenFlags_};
 }
 
 }  // namespace Quarn::Autoplay

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/autoplay/LobbyErrand.h"
+#include "app/autoplay/RunSight.h"
 #include "app/autoplay/ScreenReader.h"
 #include "app/autoplay/Steering.h"
 #include "framework/vocab/GameMode.h"
@@ -112,11 +113,8 @@ private:
     bool HandlePanels(ScreenLook& look);
     bool HandleChoice(ScreenLook& look);
     void WatchForBoss();
-    /// Steers the hero by the finger (Steering's maths over what SeeRun sees).
+    /// Steers the hero by the finger (Steering's maths over what the run's sight sees).
     void Steer();
-    /// The hero at `hero`, the live enemies, the shots in flight and the flags shown, in lists
-    /// kept for the next frame.
-    Steering::View SeeRun(Game::GameManager& run, const glm::vec3& hero);
     void EnterPhase(Phase phase);
 
     Engine::World& world_;
@@ -137,6 +135,8 @@ private:
     bool aimingToDie_ = false;
     bool sawChoice_ = false;
     bool sawBoss_ = false;
+    /// The run's own milestone was taken (it comes before the run's others).
+    bool sawRun_ = false;
     bool sawDeath_ = false;
     int playPresses_ = 0;
     /// The chapter list was opened since the last guided step (the battle page was shown).
@@ -153,9 +153,7 @@ private:
     std::int64_t stepFrames_ = 0;
     int stepPresses_ = 0;
     bool resumeAnswered_ = false;
-    std::vector<glm::vec3> seenEnemies_;
-    std::vector<Steering::Shot> seenShots_;
-    std::vector<Steering::Flag> seenFlags_;
+    RunSight sight_;
     Steering::Scratch steeringScratch_;
 };
 

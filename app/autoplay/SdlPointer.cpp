@@ -11,17 +11,28 @@ namespace Quarn::Autoplay {
 SdlPointer::SdlPointer(SDL_Window* window, glm::ivec2 outputSize)
     : window_(window), outputSize_(outputSize) {}
 
-glm::ivec2 SdlPointer::ToWindow(glm::vec2 screenPoint) const {
-    int w = outputSize_.x;
-    int h = outputSize_.y;
+glm::ivec2 SdlPointer::WindowSize() const {
+    glm::ivec2 size = outputSize_;
     if (window_ != nullptr) {
-        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSize(window_, &size.x, &size.y);
     }
-    const float sx = outputSize_.x > 0 ? static_cast<float>(w) / outputSize_.x : 1.0f;
-    const float sy = outputSize_.y > 0 ? static_cast<float>(h) / outputSize_.y : 1.0f;
+    return size;
+}
+
+glm::ivec2 SdlPointer::ToWindow(glm::vec2 screenPoint, glm::ivec2 windowSize) const {
+    const float sx = outputSize_.x > 0 ? static_cast<float>(windowSize.x) / outputSize_.x : 1.0f;
+    const float sy = outputSize_.y > 0 ? static_cast<float>(windowSize.y) / outputSize_.y : 1.0f;
     return {
         static_cast<int>(std::lround(screenPoint.x * sx)),
         static_cast<int>(std::lround((static_cast<float>(outputSize_.y) - screenPoint.y) * sy))};
+}
+
+glm::ivec2 SdlPointer::WindowPosition(glm::ivec2 windowSize) {
+    if (windowSize != windowPositionAt_) {
+        windowPosition_ = ToWindow(position_, windowSize);
+        windowPositionAt_ = windowSize;
+    }
+    return windowPosition_;
 }
 
 void SdlPointer::PushButton(bool down) {
@@ -32,7 +43,7 @@ void SdlPointer::PushButton(bool down) {
     event.button.button = SDL_BUTTON_LEFT;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
-    const glm::ivec2 at = ToWindow(position_);
+    const glm::ivec2 at = WindowPosition(WindowSize());
     event.button.x = at.x;
     event.button.y = at.y;
     if (SDL_PushEvent(&event) < 0) {
@@ -51,9 +62,12 @@ void SdlPointer::Press(glm::vec2 screenPoint) {
 }
 
 void SdlPointer::MoveTo(glm::vec2 screenPoint) {
-    const glm::ivec2 from = ToWindow(position_);
+    const glm::ivec2 size = WindowSize();
+    const glm::ivec2 from = WindowPosition(size);
     position_ = screenPoint;
-    const glm::ivec2 at = ToWindow(position_);
+    windowPosition_ = ToWindow(position_, size);
+    windowPositionAt_ = size;
+    const glm::ivec2 at = windowPosition_;
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = window_ != nullptr ? SDL_GetWindowID(window_) : 0;

@@ -26,11 +26,17 @@ public:
 
 private:
     void PushButton(bool down);
-    glm::ivec2 ToWindow(glm::vec2 screenPoint) const;
+    glm::ivec2 WindowSize() const;
+    glm::ivec2 ToWindow(glm::vec2 screenPoint, glm::ivec2 windowSize) const;
+    /// The position in the window's coordinates at this window size (turned again only when
+    /// the size differs from the last one it was turned at).
+    glm::ivec2 WindowPosition(glm::ivec2 windowSize);
 
     SDL_Window* window_;
     glm::ivec2 outputSize_;
     glm::vec2 position_{0.0f};
+    glm::ivec2 windowPosition_{0};
+    glm::ivec2 windowPositionAt_{-1};  // no size yet
     bool held_ = false;
 };
 

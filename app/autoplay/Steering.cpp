@@ -1,6 +1,7 @@
 #include "app/autoplay/Steering.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -8,8 +9,9 @@ namespace Quarn::Autoplay::Steering {
 
 void EnemiesAhead(const View& view, std::vector<float>& xs) {
     xs.clear();
+    const Reach reach(view.hero);
     for (const glm::vec3& position : view.enemies) {
-        if (position.z > view.hero.z - 0.5f && position.z < view.hero.z + kLookAhead) {
+        if (reach.Holds(position)) {
             xs.push_back(position.x);
         }
     }
@@ -48,24 +50,49 @@ float IntoHarm(float heroX, std::span<const float> enemies, std::span<const Shot
     return target;
 }
 
+namespace {
+
+// The spots ClearOfHarm weighs: every quarter unit from -2 to 2, each exact in binary.
+constexpr std::size_t kSpotCount = 17;
+constexpr std::array<float, kSpotCount> kSpots = [] {
+    std::array<float, kSpotCount> spots{};
+    float x = -2.0f;
+    for (float& spot : spots) {
+        spot = x;
+        x += 0.25f;
+    }
+    return spots;
+}();
+static_assert(kSpots.back() == 2.0f);
+
+}  // namespace
+
 float ClearOfHarm(float heroX, std::span<const float> enemies,
                   std::span<const ShotCrossing> shots) {
     if (enemies.empty() && shots.empty()) {
         return heroX;
     }
+    // Each spot's nearness to harm is its least distance from any; taken harm by harm over all
+    // the spots at once (a least value does not depend on the order it is sought in).
+    std::array<float, kSpotCount> nearest;
+    nearest.fill(std::numeric_limits<float>::max());
+    for (const float enemyX : enemies) {
+        for (std::size_t i = 0; i < kSpotCount; ++i) {
+            nearest[i] = std::min(nearest[i], std::abs(enemyX - kSpots[i]));
+        }
+    }
+    for (const ShotCrossing& shot : shots) {
+        for (std::size_t i = 0; i < kSpotCount; ++i) {
+            nearest[i] = std::min(nearest[i], 0.5f * std::abs(shot.x - kSpots[i]));
+        }
+    }
+    // The furthest spot from harm, the first of equals.
     float target = heroX;
     float best = -1.0f;
-    for (float x = -2.0f; x <= 2.0f; x += 0.25f) {
-        float nearest = std::numeric_limits<float>::max();
-        for (float enemyX : enemies) {
-            nearest = std::min(nearest, std::abs(enemyX - x));
-        }
-        for (const ShotCrossing& shot : shots) {
-            nearest = std::min(nearest, 0.5f * std::abs(shot.x - x));
-        }
-        if (nearest > best) {
-            best = nearest;
-            target = x;
+    for (std::size_t i = 0; i < kSpotCount; ++i) {
+        if (nearest[i] > best) {
+            best = nearest[i];
+            target = kSpots[i];
         }
     }
     return target;
@@ -107,7 +134,7 @@ float Target(const View& view, bool toDie, Scratch& scratch) {
 PointerStep NextPointerStep(float target, float heroX, glm::vec2 screen, bool held,
                             glm::vec2 pointer) {
     if (!held) {
-        return {PointerStep::Kind::PressAt, glm::vec2(screen.x * 0.5f, screen.y * 0.3f)};
+        return {PointerStep::Kind::PressAt, RestPoint(screen)};
     }
     const float step =
         std::clamp((target - heroX) * screen.x * 0.3f, -screen.x / 8.0f, screen.x / 8.0f);

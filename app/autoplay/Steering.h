@@ -35,18 +35,35 @@ struct Flag {
     std::string_view buffKey;
 };
 
+/// The stretch of the lane within reach of a hero: from half a unit behind it to kLookAhead
+/// ahead. Only enemies there matter.
+struct Reach {
+    explicit Reach(const glm::vec3& hero) : behind(hero.z - 0.5f), ahead(hero.z + kLookAhead) {}
+    bool Holds(const glm::vec3& position) const {
+        return position.z > behind && position.z < ahead;
+    }
+    float behind;
+    float ahead;
+};
+
+/// Whether an enemy at position is within reach of the hero at hero.
+inline bool WithinReach(const glm::vec3& hero, const glm::vec3& position) {
+    return Reach(hero).Holds(position);
+}
+
 /// What the player sees of the run in one frame.
 struct View {
     glm::vec3 hero{0.0f};
     /// The hero's forward speed (units a second along +z).
     float heroSpeed = 0.0f;
-    /// The positions of the enemies still alive, in the run's order.
+    /// The positions of the enemies still alive, in the run's order; those out of reach
+    /// (Reach) may be left out, as nothing reads them.
     std::span<const glm::vec3> enemies;
     std::span<const Shot> shots;
     std::span<const Flag> flags;
 };
 
-/// The x of each enemy within reach ahead (from half a unit behind to kLookAhead ahead).
+/// The x of each enemy within reach (Reach), in the view's order.
 void EnemiesAhead(const View& view, std::vector<float>& xs);
 /// The shots that will cross the hero's line within kShotSeconds (closing on the hero).
 void IncomingShots(const View& view, std::vector<ShotCrossing>& crossings);
@@ -72,6 +89,11 @@ struct Scratch {
 /// The x the hero is steered to: a near flag gate outweighs the rest.
 float Target(const View& view, bool toDie, Scratch& scratch);
 
+/// Where an unheld finger goes down: mid-screen, near the bottom.
+inline glm::vec2 RestPoint(glm::vec2 screen) {
+    return {screen.x * 0.5f, screen.y * 0.3f};
+}
+
 /// What the finger does this frame.
 struct PointerStep {
     enum class Kind {
@@ -85,9 +107,10 @@ struct PointerStep {
 };
 
 /// The finger's step towards target for a hero at heroX, on a screen of this size (pixels, y
-/// up) with the finger held at pointer or not held. A drag across the whole screen width
-/// moves the hero two lane widths (of about one and a half units): a third of a screen per
-/// unit closes most of the gap in a frame, by at most an eighth of the screen.
+/// up) with the finger held at pointer or not held. An unheld finger goes down at the rest
+/// point whatever the rest says, so that a caller need not look for a target then. A drag across
+/// the whole screen width moves the hero two lane widths (of about one and a half units): a third
+/// of a screen per unit closes most of the gap in a frame, by at most an eighth of the screen.
 PointerStep NextPointerStep(float target, float heroX, glm::vec2 screen, bool held,
                             glm::vec2 pointer);
 

@@ -1,12 +1,15 @@
 // The scripted player's eyes and hand: what it finds on screen, and presses that travel
 // through SDL's queue, the window's input source and the UI's routing like a person's.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +31,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/input/Input.h"
 #include "engine/ui/widgets/Button.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/dialogs/UIDialog.h"
+#include "framework/singletons/SingletonWorld.h"
 
 namespace Quarn::Autoplay {
 namespace {
@@ -67,6 +73,32 @@ protected:
         driver.reset();
         display.reset();
         world.reset();
+    }
+
+    using Change = std::pair<const char*, std::function<void()>>;
+    /// After each change and a frame, the kept look retaken describes the screen as a fresh look
+    /// does, and again when retaken with nothing changed since; with eachAlters, each change
+    /// must alter what a look sees.
+    void ExpectRetakenLooksSeeAsFresh(ScreenLook& kept, std::span<const Change> changes,
+                                      const std::function<std::string(ScreenLook&)>& describe,
+                                      bool eachAlters) {
+        std::string before = describe(kept);
+        for (const auto& [what, change] : changes) {
+            SCOPED_TRACE(what);
+            change();
+            driver->RunFrames(1);
+            ScreenLook fresh(*world);
+            const std::string now = describe(fresh);
+            if (eachAlters) {
+                EXPECT_NE(now, before) << "the change alters nothing a look sees";
+            }
+            kept.Retake();
+            EXPECT_EQ(describe(kept), now);
+            // Nothing changed since: the same again.
+            kept.Retake();
+            EXPECT_EQ(describe(kept), now);
+            before = now;
+        }
     }
 
     Engine::Button& AddButton(Engine::SceneObject& parent, const char* label, glm::vec2 at) {
@@ -260,11 +292,24 @@ TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
     Ui::Label(caption, "Held", 40.0f, Engine::TextAnchor::MiddleCenter);
     Engine::Button* made = nullptr;
     Engine::SceneObject* madeObject = nullptr;
+    // A canvas held by an object whose own canvas is switched off (nothing under it shows while
+    // that canvas stays on its object), and another such object, empty.
+    const auto addShelf = [&](const char* name) -> Engine::SceneObject& {
+        Engine::SceneObject& shelf = world->CreateObject(name);
+        shelf.AddComponent<Engine::RectTransform>();
+        shelf.AddComponent<Engine::Canvas>().SetEnabled(false);
+        return shelf;
+    };
+    Engine::SceneObject& shelf = addShelf("Shelf");
+    Engine::SceneObject& rack = addShelf("Rack");
+    Engine::SceneObject& shelved = Ui::Child(shelf, "Shelved canvas");
+    shelved.AddComponent<Engine::Canvas>();
+    AddButton(shelved, "Shelved", {-250.0f, 700.0f});
     driver->RunFrames(1);
 
-    const std::vector<std::string> probes = {"PLAY",   "GO",    "Covered", "Locked", "First",
-                                             "Second", "Made",  "Other",   "Later",  "Next",
-                                             "Left",   "Right", "Remade",  "Held",   "Ahead"};
+    const std::vector<std::string> probes = {
+        "PLAY",  "GO",   "Covered", "Locked", "First",  "Second", "Made",  "Other",
+        "Later", "Next", "Left",    "Right",  "Remade", "Held",   "Ahead", "Shelved"};
     const auto describe = [&probes](ScreenLook& look) {
         std::string seen;
         for (const SeenButton& button : look.Buttons()) {
@@ -287,8 +332,7 @@ TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
         return seen + std::to_string(look.Dialogs().size()) + " dialogs";
     };
     ScreenLook kept(*world);
-    std::string before = describe(kept);
-    const std::pair<const char*, std::function<void()>> changes[] = {
+    const Change changes[] = {
         {"a label's text changes",
          [&] {
              play->GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>()->SetText("GO");
@@ -332,21 +376,156 @@ TEST_F(ScreenReaderTest, ARetakenLookEqualsAFreshLookAfterEachKindOfChange) {
              otherObject.SetParent(&canvasObject, false);
              otherObject.SetAsFirstSibling();
          }},
+        // No canvas registers or unregisters and no walked subtree changes: what changed is
+        // which canvases have one above them.
+        {"the switched-off canvas above a canvas is removed",
+         [&] { shelf.GetComponent<Engine::Canvas>()->Destroy(); }},
+        {"that canvas moves under an object with a switched-off canvas",
+         [&] { shelved.SetParent(&rack, false); }},
         {"the scene changes", [&] { world->GetSceneManager().LoadScene("Next"); }},
     };
-    for (const auto& [what, change] : changes) {
-        SCOPED_TRACE(what);
-        change();
+    ExpectRetakenLooksSeeAsFresh(kept, changes, describe, true);
+}
+
+// A retaken look asks for the dialogs again only when the dialog canvas changed within or was
+// switched on or off: after each change it sees the dialogs a fresh look sees.
+TEST_F(ScreenReaderTest, ARetakenLookSeesTheDialogsAFreshLookSees) {
+    Framework::SingletonWorld::Scope managers(*world);
+    Engine::SceneObject& canvasObject = world->CreateObject("Dialog canvas");
+    canvasObject.AddComponent<Engine::RectTransform>();
+    canvasObject.AddComponent<Engine::Canvas>();
+    Engine::SceneObject& managerObject = world->CreateObject("Dialogs");
+    managerObject.AddComponent<Dialog::DialogManager>().canvas = &canvasObject;
+    Engine::SceneObject* dialog = nullptr;
+    const auto open = [&](const char* title) {
+        dialog = &Ui::Child(canvasObject, "Dialog");
+        Ui::Rect(*dialog).StretchToParent();
+        Engine::SceneObject& text = Ui::Child(*dialog, "Title");
+        Ui::Rect(text).StretchToParent();
+        dialog->AddComponent<Dialog::UIDialog>().dialogTitle =
+            &Ui::Label(text, title, 40.0f, Engine::TextAnchor::UpperCenter);
+    };
+    driver->RunFrames(1);
+    const auto describe = [](ScreenLook& look) {
+        std::string seen = std::to_string(look.Dialogs().size()) + " dialogs";
+        for (const SeenDialog& shown : look.Dialogs()) {
+            seen += "; " + shown.Describe();
+        }
+        return seen;
+    };
+    ScreenLook kept(*world);
+    const Change changes[] = {
+        {"a dialog opens", [&] { open("Notice"); }},
+        {"it is switched off", [&] { dialog->SetActive(false); }},
+        {"it is switched on", [&] { dialog->SetActive(true); }},
+        {"the canvas is switched off", [&] { canvasObject.SetActive(false); }},
+        {"the dialog is destroyed while it is off", [&] { dialog->Destroy(); }},
+        {"another opens while the canvas is off", [&] { open("Retry"); }},
+        {"the canvas is switched on", [&] { canvasObject.SetActive(true); }},
+        {"its title changes",
+         [&] { dialog->FindChild("Title")->GetComponent<Engine::Text>()->SetText("Again"); }},
+        {"it is destroyed", [&] { dialog->Destroy(); }},
+    };
+    ExpectRetakenLooksSeeAsFresh(kept, changes, describe, false);
+    EXPECT_EQ(describe(kept), "0 dialogs");
+}
+
+// A retaken look that saw none of what it looks for answers so again without reading the
+// texts while nothing changed, and sees each change a fresh look sees: a text or its settings
+// changed, a text made or switched off, a button put on a text (also after another question
+// read the screen in between).
+TEST_F(ScreenReaderTest, ARetakenLookSeesNoneOnlyWhileAFreshLookSeesNone) {
+    Engine::SceneObject& canvasObject = *play->GetSceneObject().Parent();
+    Engine::Text& playLabel =
+        *play->GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>();
+    Engine::Text& coveredLabel =
+        *covered->GetSceneObject().FindChild("Label")->GetComponent<Engine::Text>();
+    Engine::SceneObject& plain = Ui::Child(canvasObject, "Plain");
+    Ui::Rect(plain).SetSizeDelta({300.0f, 120.0f});
+    Ui::Rect(plain).SetAnchoredPosition({0.0f, 700.0f});
+    Ui::Label(plain, "Home", 40.0f, Engine::TextAnchor::MiddleCenter);
+    Engine::Text& tagged = Ui::Label(Ui::Child(canvasObject, "Tagged"), "<b>Level up</b>", 40.0f,
+                                     Engine::TextAnchor::MiddleCenter);
+    tagged.SetRichText(false);
+    Engine::SceneObject* made = nullptr;
+    driver->RunFrames(1);
+
+    const std::vector<std::string> labels = {"Continue", "Home"};
+    const std::vector<std::string> texts = {"Choose a card", "Level up"};
+    ScreenLook kept(*world);
+    EXPECT_FALSE(kept.SeesNone()) << "nothing looked for yet";
+    kept.LookFor(labels, texts);
+    ASSERT_TRUE(kept.SeesNone());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool none;
+        bool readBetween = false;  // another question reads the screen before SeesNone
+    };
+    const Step steps[] = {
+        {"nothing changes", [] {}, true},
+        {"a button's label reads a label looked for", [&] { playLabel.SetText("Continue"); },
+         false},
+        {"it reads as before", [&] { playLabel.SetText("PLAY"); }, true},
+        {"nothing changes again", [] {}, true},
+        {"a covered button's label reads a text looked for",
+         [&] { coveredLabel.SetText("Choose a card"); }, false},
+        {"it reads as before", [&] { coveredLabel.SetText("Covered"); }, true},
+        {"a text shows its tags no longer", [&] { tagged.SetRichText(true); }, false},
+        {"it shows them again", [&] { tagged.SetRichText(false); }, true},
+        {"a text looked for is made",
+         [&] {
+             made = &Ui::Child(canvasObject, "Made");
+             Ui::Label(*made, "Level up", 40.0f, Engine::TextAnchor::MiddleCenter);
+         },
+         false},
+        {"it is switched off", [&] { made->SetActive(false); }, true},
+        {"a button is put on a text reading a label looked for",
+         [&] { plain.AddComponent<Engine::Button>(); }, false},
+        {"the button is taken off", [&] { plain.GetComponent<Engine::Button>()->Destroy(); }, true},
+        {"nothing changes once more", [] {}, true},
+        {"a button is put on it again, the screen read before the question",
+         [&] { plain.AddComponent<Engine::Button>(); }, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
         driver->RunFrames(1);
         ScreenLook fresh(*world);
-        const std::string now = describe(fresh);
-        EXPECT_NE(now, before) << "the change alters nothing a look sees";
+        const bool freshNone = !fresh.LabelsAny(labels) && !fresh.ShowsAnyText(texts);
+        EXPECT_EQ(freshNone, step.none) << "the step does not do what it says";
         kept.Retake();
-        EXPECT_EQ(describe(kept), now);
-        // Nothing changed since: the same again.
+        if (step.readBetween) {
+            kept.Buttons();
+            kept.Retake();
+        }
+        EXPECT_EQ(kept.SeesNone(), freshNone);
         kept.Retake();
-        EXPECT_EQ(describe(kept), now);
-        before = now;
+        EXPECT_EQ(kept.SeesNone(), freshNone) << "asked again, nothing changed";
+    }
+}
+
+// A label looked for among several is found whatever its length beside theirs; labels of a
+// length none shows are not.
+TEST_F(ScreenReaderTest, LabelsAnyFindsALabelAmongOthersOfEveryLength) {
+    ScreenLook look(*world);
+    const std::string long64(64, 'x');
+    const std::string long68 = long64 + "PLAY";
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{"PLAY"}, true},
+        {{"Continue", "PLAY", "X"}, true},
+        {{"X", "Give Up", "Covered"}, true},  // covered, yet it shows that label
+        {{"PLAYS", "PLA", "Play", long68}, false},
+        {{long64, "Locked"}, true},
+        {{}, false},
+        {{""}, false},
+    };
+    for (const auto& [labels, expected] : cases) {
+        std::string all;
+        for (const std::string& label : labels) {
+            all += label.substr(0, 12) + "|";
+        }
+        EXPECT_EQ(look.LabelsAny(labels), expected) << all;
     }
 }
 
@@ -419,6 +598,57 @@ TEST_F(ScreenReaderTest, ADragArrivesAtTheScreenPointsItWasGiven) {
     driver->RunFrames(1);
     EXPECT_FALSE(input.GetPointerHeld());
     EXPECT_TRUE(clicked.empty());  // a drag on the background presses nothing
+}
+
+// Each event lands where the window's size when it is queued puts its point, a resize between
+// two of them included (the drag's step then measured at the new size).
+TEST_F(ScreenReaderTest, APointersEventsLandWhereTheWindowsSizeThenPutsThem) {
+    SDL_Window* window = display->Backend().Window();
+    ASSERT_NE(window, nullptr);
+    const glm::ivec2 output = display->Backend().OutputSize();
+    glm::ivec2 size;
+    SDL_GetWindowSize(window, &size.x, &size.y);
+    const auto inWindow = [&output](glm::vec2 point, glm::ivec2 windowSize) {
+        return glm::ivec2(
+            static_cast<int>(std::lround(point.x * (static_cast<float>(windowSize.x) / output.x))),
+            static_cast<int>(std::lround((static_cast<float>(output.y) - point.y) *
+                                         (static_cast<float>(windowSize.y) / output.y))));
+    };
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const glm::vec2 start(301.0f, 455.0f);
+    const glm::vec2 next(433.0f, 455.0f);
+    const glm::vec2 last(517.0f, 455.0f);
+    pointer->Press(start);
+    pointer->MoveTo(next);
+    const glm::ivec2 resized = size * 2 + glm::ivec2(7, 3);
+    SDL_SetWindowSize(window, resized.x, resized.y);
+    glm::ivec2 now;
+    SDL_GetWindowSize(window, &now.x, &now.y);
+    ASSERT_EQ(now, resized);
+    pointer->MoveTo(last);
+    pointer->Release();
+    std::vector<SDL_Event> events(8);
+    events.resize(
+        static_cast<std::size_t>(SDL_PeepEvents(events.data(), static_cast<int>(events.size()),
+                                                SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP)));
+    SDL_SetWindowSize(window, size.x, size.y);
+    ASSERT_EQ(events.size(), 5u);
+    const auto expectAt = [](const SDL_Event& event, glm::ivec2 at) {
+        if (event.type == SDL_MOUSEMOTION) {
+            EXPECT_EQ(glm::ivec2(event.motion.x, event.motion.y), at);
+        } else {
+            EXPECT_EQ(glm::ivec2(event.button.x, event.button.y), at);
+        }
+    };
+    expectAt(events[0], inWindow(start, size));
+    expectAt(events[1], inWindow(start, size));
+    EXPECT_EQ(events[1].type, SDL_MOUSEBUTTONDOWN);
+    expectAt(events[2], inWindow(next, size));
+    EXPECT_EQ(events[2].motion.xrel, inWindow(next, size).x - inWindow(start, size).x);
+    expectAt(events[3], inWindow(last, resized));
+    EXPECT_EQ(events[3].motion.xrel, inWindow(last, resized).x - inWindow(next, resized).x);
+    EXPECT_EQ(events[4].type, SDL_MOUSEBUTTONUP);
+    expectAt(events[4], inWindow(last, resized));
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 // The scripted player's steering maths: where it wants the hero and how its finger moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "app/autoplay/Steering.h"
@@ -46,6 +52,55 @@ TEST(SteeringTest, AimsClearOfHarmToWinAndIntoItToDie) {
     }
 }
 
+// The lane's spots weighed one at a time, each against every harm in turn: what the steering
+// must answer, to the bit, however it goes about it.
+float ClearOfHarmSpotBySpot(float heroX, const std::vector<float>& enemies,
+                            const std::vector<ShotCrossing>& shots) {
+    if (enemies.empty() && shots.empty()) {
+        return heroX;
+    }
+    float target = heroX;
+    float best = -1.0f;
+    for (float x = -2.0f; x <= 2.0f; x += 0.25f) {
+        float nearest = std::numeric_limits<float>::max();
+        for (float enemyX : enemies) {
+            nearest = std::min(nearest, std::abs(enemyX - x));
+        }
+        for (const ShotCrossing& shot : shots) {
+            nearest = std::min(nearest, 0.5f * std::abs(shot.x - x));
+        }
+        if (nearest > best) {
+            best = nearest;
+            target = x;
+        }
+    }
+    return target;
+}
+
+TEST(SteeringTest, ClearOfHarmAnswersAsWeighingEachSpotInTurnDoes) {
+    std::mt19937 random(7);
+    // Off the lane and on it, on the spots themselves (ties between spots) and between them.
+    std::uniform_real_distribution<float> across(-3.5f, 3.5f);
+    std::uniform_int_distribution<int> spot(-12, 12);
+    std::uniform_int_distribution<int> count(0, 5);
+    for (int round = 0; round < 2000; ++round) {
+        const auto place = [&] {
+            return round % 3 == 0 ? 0.25f * static_cast<float>(spot(random)) : across(random);
+        };
+        const float heroX = across(random);
+        std::vector<float> enemies(static_cast<std::size_t>(count(random)));
+        std::generate(enemies.begin(), enemies.end(), place);
+        std::vector<ShotCrossing> shots(static_cast<std::size_t>(count(random)));
+        for (ShotCrossing& shot : shots) {
+            shot = {place(), 0.5f};
+        }
+        SCOPED_TRACE(round);
+        const float expected = ClearOfHarmSpotBySpot(heroX, enemies, shots);
+        const float answered = ClearOfHarm(heroX, enemies, shots);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(answered), std::bit_cast<std::uint32_t>(expected));
+    }
+}
+
 TEST(SteeringTest, SeesOnlyTheEnemiesAndShotsAheadThatWillReachTheHero) {
     const std::vector<glm::vec3> enemies = {
         {0.5f, 0.0f, 9.8f},   // just behind: still counts
@@ -64,6 +119,14 @@ TEST(SteeringTest, SeesOnlyTheEnemiesAndShotsAheadThatWillReachTheHero) {
     std::vector<float> ahead;
     EnemiesAhead(view, ahead);
     EXPECT_EQ(ahead, (std::vector<float>{0.5f, 1.0f}));
+    // Reach ends short of half a unit behind and of the look-ahead.
+    EXPECT_FALSE(WithinReach(view.hero, {0.0f, 0.0f, 9.5f}));
+    EXPECT_TRUE(WithinReach(view.hero, {0.0f, 0.0f, 9.51f}));
+    EXPECT_FALSE(WithinReach(view.hero, {0.0f, 0.0f, 10.0f + kLookAhead}));
+    for (const glm::vec3& enemy : enemies) {
+        EXPECT_EQ(WithinReach(view.hero, enemy),
+                  std::find(ahead.begin(), ahead.end(), enemy.x) != ahead.end());
+    }
 
     std::vector<ShotCrossing> crossings;
     IncomingShots(view, crossings);
@@ -157,6 +220,27 @@ TEST(SteeringTest, MovesTheFingerByAThirdOfTheScreenPerUnitWithinAnEighth) {
         EXPECT_EQ(step.kind, c.expected.kind);
         EXPECT_FLOAT_EQ(step.at.x, c.expected.at.x);
         EXPECT_FLOAT_EQ(step.at.y, c.expected.at.y);
+    }
+}
+
+// The player reads the run only to steer a held finger: an unheld one goes down at the rest
+// point whatever the target, the hero's place or where the finger was.
+TEST(SteeringTest, AnUnheldFingerGoesDownAtTheRestPointWhateverTheRunShows) {
+    const glm::vec2 screen(1080.0f, 1920.0f);
+    const glm::vec2 rest = RestPoint(screen);
+    EXPECT_FLOAT_EQ(rest.x, 540.0f);
+    EXPECT_FLOAT_EQ(rest.y, 576.0f);
+    const float targets[] = {-2.0f, -0.3f, 0.0f, 0.001f, 1.25f, 2.0f, 7.0f};
+    const float heroes[] = {-1.5f, 0.0f, 0.4f, 2.0f};
+    const glm::vec2 pointers[] = {{0.0f, 0.0f}, {540.0f, 576.0f}, {1000.0f, 100.0f}};
+    for (const float target : targets) {
+        for (const float heroX : heroes) {
+            for (const glm::vec2 pointer : pointers) {
+                const PointerStep step = NextPointerStep(target, heroX, screen, false, pointer);
+                EXPECT_EQ(step.kind, Kind::PressAt) << target << " " << heroX;
+                EXPECT_EQ(step.at, rest) << target << " " << heroX;
+            }
+        }
     }
 }
 

@@ -311,11 +311,8 @@ void PhysicsWorld::SortFoundAfresh() {
     // short of billions of colliders made) take the plain sort.
     constexpr size_t kRadixFrom = 256;
     lastOrder_.clear();
-    uint64_t widest = 0;
-    for (const Contact& c : scratch_) {
-        widest = std::max(widest, c.b);  // a < b: a fits wherever b does
-    }
-    const int width = std::bit_width(widest);
+    // Every id given so far fits (a < b: a fits wherever b does), and a wider key sorts alike.
+    const int width = std::bit_width(nextId_ - 1);
     if (2 * width > 64) {
         std::sort(scratch_.begin(), scratch_.end());
         return;
@@ -544,13 +541,13 @@ void PhysicsWorld::SyncSlots(bool stepping) {
         // settings changed are. Every setting's change moves the collider's stamp and marks
         // its slot special, so an unmarked slot needs only its transform's stamp compared.
         // The layer may be set at any time.
-        if (!w.special && w.transform->ChainStamp() <= w.shapeStamp &&
-            w.object->Layer() == w.layer) {
+        const uint64_t chainStamp = w.transform->ChainStamp();
+        if (!w.special && chainStamp <= w.shapeStamp && w.object->Layer() == w.layer) {
             continue;
         }
         const uint32_t i = w.slot;
         Slot& slot = slots[i];
-        const uint64_t stamp = std::max(slot.collider->settingsStamp_, w.transform->ChainStamp());
+        const uint64_t stamp = std::max(slot.collider->settingsStamp_, chainStamp);
         const bool reshaped = stamp > slot.shapeStamp;  // stamps start at 1: 0 is behind
         if (reshaped) {
             Reshape(i, stamp, firstStep);
@@ -833,13 +830,10 @@ void PhysicsWorld::Step(float dt) {
     if (FoundAsLast()) {
         // The very pairs of the last step in the very order: every one stays, and the kept
         // list is already the sorted one (a contact that ended since cannot be found again,
-        // as its collider left); only the times of impact are new.
+        // as its collider left). Its entries stand as the merge would make them: both sides
+        // heard the enter of a contact that did not end, and a time of impact is read only
+        // to order the enters of the step that found it.
         const size_t foundCount = scratch_.size();
-        for (size_t k = 0; k < foundCount; ++k) {
-            Contact& c = contacts_[lastPlace_[k]];
-            c.timeOfImpact = scratch_[k].timeOfImpact;
-            c.announced = kSideA | kSideB;
-        }
         stayed.resize(foundCount);
         std::iota(stayed.begin(), stayed.end(), 0u);
     } else {

@@ -185,8 +185,8 @@ struct Sweep {
     }
 
     // What collider i's object hears of a step that took the contacts from before to after
-    // (each object carries one collider and no body moves a collider of another's): the
-    // events in no particular order, sorted.
+    // (each object carries one collider and no body, so it hears only its collider's
+    // contacts): the events in no particular order, sorted.
     Events Heard(size_t i, const std::vector<char>& before, const std::vector<char>& after) const {
         const size_t n = colliders.size();
         Events out;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <numeric>
 #include <span>
 
 #include "engine/core/HookList.h"
@@ -288,23 +289,30 @@ bool PhysicsWorld::TakeLastOrder() {
 }
 
 void PhysicsWorld::SortFound() {
+    if (scratch_.size() < 2) {
+        lastOrder_.assign(scratch_.size(), 0);
+        lastPlace_.assign(scratch_.size(), 0);
+        return;
+    }
+    if (TakeLastOrder()) {
+        return;  // the same order: where each found pair lands is unchanged too
+    }
+    SortFoundAfresh();
+    lastPlace_.resize(lastOrder_.size());
+    for (size_t k = 0; k < lastOrder_.size(); ++k) {
+        lastPlace_[lastOrder_[k]] = static_cast<uint32_t>(k);
+    }
+}
+
+void PhysicsWorld::SortFoundAfresh() {
     // By the pair's ids, through packed keys and positions, then one move of each contact.
     // A step finds a few dozen pairs, which a comparison sort orders quicker than the byte
     // passes of a radix sort; those pay off from a few hundred. Ids too wide to pack (never
     // short of billions of colliders made) take the plain sort.
     constexpr size_t kRadixFrom = 256;
-    if (scratch_.size() < 2) {
-        return;
-    }
-    if (TakeLastOrder()) {
-        return;
-    }
     lastOrder_.clear();
-    uint64_t widest = 0;
-    for (const Contact& c : scratch_) {
-        widest = std::max(widest, c.b);  // a < b: a fits wherever b does
-    }
-    const int width = std::bit_width(widest);
+    // Every id given so far fits (a < b: a fits wherever b does), and a wider key sorts alike.
+    const int width = std::bit_width(nextId_ - 1);
     if (2 * width > 64) {
         std::sort(scratch_.begin(), scratch_.end());
         return;
@@ -533,13 +541,13 @@ void PhysicsWorld::SyncSlots(bool stepping) {
         // settings changed are. Every setting's change moves the collider's stamp and marks
         // its slot special, so an unmarked slot needs only its transform's stamp compared.
         // The layer may be set at any time.
-        if (!w.special && w.transform->ChainStamp() <= w.shapeStamp &&
-            w.object->Layer() == w.layer) {
+        const uint64_t chainStamp = w.transform->ChainStamp();
+        if (!w.special && chainStamp <= w.shapeStamp && w.object->Layer() == w.layer) {
             continue;
         }
         const uint32_t i = w.slot;
         Slot& slot = slots[i];
-        const uint64_t stamp = std::max(slot.collider->settingsStamp_, w.transform->ChainStamp());
+        const uint64_t stamp = std::max(slot.collider->settingsStamp_, chainStamp);
         const bool reshaped = stamp > slot.shapeStamp;  // stamps start at 1: 0 is behind
         if (reshaped) {
             Reshape(i, stamp, firstStep);
@@ -672,7 +680,7 @@ bool PhysicsWorld::Pairs(const Slot& a, const Slot& b) const {
     return (a.touchesLayers & b.layerBit) != 0;
 }
 
-inline bool PhysicsWorld::StillTouching(const Slot& a, const Slot& b) const {
+inline bool PhysicsWorld::StillTouching(const Slot& a, const Slot& b, size_t found) const {
     // Two balls cost less to test than to look up. Other shapes that both stood still since
     // the last step touch now if they touched then: the same volumes, met without a sweep
     // then (a contact found by a sweep needs a slot that swept) and now. The list holds the
@@ -681,11 +689,38 @@ inline bool PhysicsWorld::StillTouching(const Slot& a, const Slot& b) const {
                        b.shape.GetKind() == CollisionShape::Kind::Sphere;
     if (!balls && a.shapeStep < stepNumber_ && b.shapeStep < stepNumber_) {
         const uint64_t ia = a.collider->id_, ib = b.collider->id_;
-        if (Holds(Contact{std::min(ia, ib), std::max(ia, ib), nullptr, nullptr})) {
+        if (HeldBefore(std::min(ia, ib), std::max(ia, ib), found)) {
             return true;
         }
     }
     return a.shape.Overlaps(b.shape);
+}
+
+bool PhysicsWorld::HeldBefore(uint64_t a, uint64_t b, size_t found) const {
+    // The pairs come in much the order of the last step: the one it found at the same place
+    // in that order is most often this one (ids are never given twice), and spares a search.
+    if (found < lastPlace_.size() && lastPlace_[found] < contacts_.size()) {
+        const Contact& there = contacts_[lastPlace_[found]];
+        if (there.a == a && there.b == b) {
+            return !there.ended;
+        }
+    }
+    return Holds(Contact{a, b, nullptr, nullptr});
+}
+
+bool PhysicsWorld::FoundAsLast() const {
+    // A permutation of the last step's contacts, each matched by its ids: the same pairs.
+    const size_t n = scratch_.size();
+    if (n != contacts_.size() || n != lastPlace_.size() || endedContacts_ != 0) {
+        return false;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const Contact& was = contacts_[lastPlace_[k]];
+        if (was.a != scratch_[k].a || was.b != scratch_[k].b) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PhysicsWorld::DeliverTo(SceneObject& target, Kind kind, uint8_t hook, Collider& other) {
@@ -767,7 +802,7 @@ void PhysicsWorld::Step(float dt) {
             const bool cleared = a.sweepCleared && b.sweepCleared;
             const glm::vec3 motion = cleared ? glm::vec3(0.0f) : a.sweep - b.sweep;
             if (cleared || motion == glm::vec3(0.0f)) {
-                if (!StillTouching(a, b)) {
+                if (!StillTouching(a, b, scratch_.size())) {
                     return;
                 }
             } else if (SweptOverlap(a.shape, motion, b.shape, toi)) {
@@ -783,8 +818,6 @@ void PhysicsWorld::Step(float dt) {
             }
         },
         kTriggerFlag);
-    SortFound();
-
     // Reused buffers, taken out while delivering so that nothing a handler does can touch them.
     // Entered and stayed contacts are named by their place in the new list, which keeps its
     // order until the next step (a contact that ends is only marked).
@@ -794,32 +827,45 @@ void PhysicsWorld::Step(float dt) {
     entered.clear();
     stayed.clear();
     exited.clear();
-    size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < scratch_.size()) {
-        if (i < contacts_.size() && contacts_[i].ended) {
-            ++i;  // its exit was heard when it ended
-        } else if (j == scratch_.size() || (i < contacts_.size() && contacts_[i] < scratch_[j])) {
-            exited.push_back(contacts_[i++]);
-        } else if (i == contacts_.size() || scratch_[j] < contacts_[i]) {
-            entered.push_back(static_cast<uint32_t>(j++));
-        } else {
-            scratch_[j].announced = kSideA | kSideB;
-            stayed.push_back(static_cast<uint32_t>(j));
-            ++i;
-            ++j;
+    if (FoundAsLast()) {
+        // The very pairs of the last step in the very order: every one stays, and the kept
+        // list is already the sorted one (a contact that ended since cannot be found again,
+        // as its collider left). Its entries stand as the merge would make them: both sides
+        // heard the enter of a contact that did not end, and a time of impact is read only
+        // to order the enters of the step that found it.
+        const size_t foundCount = scratch_.size();
+        stayed.resize(foundCount);
+        std::iota(stayed.begin(), stayed.end(), 0u);
+    } else {
+        SortFound();
+        size_t i = 0, j = 0;
+        while (i < contacts_.size() || j < scratch_.size()) {
+            if (i < contacts_.size() && contacts_[i].ended) {
+                ++i;  // its exit was heard when it ended
+            } else if (j == scratch_.size() ||
+                       (i < contacts_.size() && contacts_[i] < scratch_[j])) {
+                exited.push_back(contacts_[i++]);
+            } else if (i == contacts_.size() || scratch_[j] < contacts_[i]) {
+                entered.push_back(static_cast<uint32_t>(j++));
+            } else {
+                scratch_[j].announced = kSideA | kSideB;
+                stayed.push_back(static_cast<uint32_t>(j));
+                ++i;
+                ++j;
+            }
+        }
+        contacts_.swap(scratch_);
+        endedContacts_ = 0;
+        if (swept) {
+            // First touch first, so that a shot stopped by its first target (its collider
+            // disabled in the handler) never hears of the ones behind it.
+            std::sort(entered.begin(), entered.end(), [this](uint32_t x, uint32_t y) {
+                const float tx = contacts_[x].timeOfImpact, ty = contacts_[y].timeOfImpact;
+                return tx != ty ? tx < ty : x < y;
+            });
         }
     }
-    contacts_.swap(scratch_);
-    endedContacts_ = 0;
     contactIndexValid_ = false;
-    if (swept) {
-        // First touch first, so that a shot stopped by its first target (its collider
-        // disabled in the handler) never hears of the ones behind it.
-        std::sort(entered.begin(), entered.end(), [this](uint32_t x, uint32_t y) {
-            const float tx = contacts_[x].timeOfImpact, ty = contacts_[y].timeOfImpact;
-            return tx != ty ? tx < ty : x < y;
-        });
-    }
 
     // Handlers may end contacts (by disabling colliders) while these lists are delivered;
     // a contact that ended meanwhile has had its exit (on the sides that heard its enter)

@@ -208,12 +208,19 @@ private:
               uint32_t mask, TriggerQuery triggers, bool nearestOnly,
               std::vector<RaycastHit>& hits);
     bool Pairs(const Slot& a, const Slot& b) const;
-    // Whether the two volumes touch this step (a and b pair, neither sweeps).
-    bool StillTouching(const Slot& a, const Slot& b) const;
+    // Whether the two volumes touch this step (a and b pair, neither sweeps); found is the
+    // number of pairs this step found before them.
+    bool StillTouching(const Slot& a, const Slot& b, size_t found) const;
+    // Whether the last step held the contact of ids a < b, which would be the found-th pair.
+    bool HeldBefore(uint64_t a, uint64_t b, size_t found) const;
+    // Whether this step found the very pairs of the last one in the very order.
+    bool FoundAsLast() const;
     // The entry's slot when a query on mask and triggers should test it, else nullptr.
     const Slot* QueryCandidate(const SweepAndPrune::Entry& e, float zMin, uint32_t mask,
                                TriggerQuery triggers) const;
+    // Sorts the found pairs by their ids and keeps where each landed (lastOrder_, lastPlace_).
     void SortFound();
+    void SortFoundAfresh();
     // Sorts the found pairs by the last step's order when that sorts them; false otherwise.
     bool TakeLastOrder();
     // Orders sortKeys_ by the low `bits` of their keys.
@@ -271,6 +278,9 @@ private:
     // Where each contact of the last sorted list stood among the pairs as found (empty when
     // that order is not known).
     std::vector<uint32_t> lastOrder_;
+    // The other way round: where in contacts_ each pair the last step found stands, in the
+    // order found (empty when not known).
+    std::vector<uint32_t> lastPlace_;
     std::vector<Contact> scratch_;
     std::vector<uint32_t> enteredBuffer_, stayedBuffer_;
     std::vector<Contact> exitedBuffer_;

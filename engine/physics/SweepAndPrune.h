@@ -57,14 +57,15 @@ public:
     /// which at least one has a flag of `anyFlags`.
     template <typename Visit>
     void ForEachOverlappingPair(Visit&& visit, uint8_t anyFlags = 0xFF) const {
+        // The walk's bounds in locals: a visit writes memory, after which members would be
+        // read again.
+        const Entry* const entries = entries_.data();
         const size_t n = entries_.size();
-        for (size_t i = 0; i < n; ++i) {
-            const Entry& a = entries_[i];
-            for (size_t j = i + 1; j < n; ++j) {
-                const Entry& b = entries_[j];
-                if (b.minZ > a.maxZ) {
-                    break;
-                }
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const float reach = entries[i].maxZ;
+            for (size_t j = i + 1; j < n && !(entries[j].minZ > reach); ++j) {
+                const Entry& a = entries[i];
+                const Entry& b = entries[j];
                 if (((a.flags | b.flags) & anyFlags) != 0 && a.minX <= b.maxX && b.minX <= a.maxX &&
                     a.minY <= b.maxY && b.minY <= a.maxY) {
                     visit(a.slot, b.slot);

@@ -5,6 +5,7 @@
 // step, must be exactly the ones a test of every pair of volumes as they stand finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -165,9 +166,42 @@ TEST(SyncAgainstFullReadTest, EveryWayACollidersBodyChangesIsSeenByTheNextStep) 
 }
 
 // Every contact the physics world holds after a step, found again by testing every pair of
-// colliders as they stand, with the rules of which pairs count.
+// colliders as they stand, with the rules of which pairs count; and what each collider's
+// object must hear of a step from the contacts held before and after it.
 struct Sweep {
     std::vector<Collider*> colliders;
+    std::vector<ContactRecorder*> logs;  // on each collider's object, in the same order
+
+    // Whether the world holds each pair now, row by row.
+    std::vector<char> Held(const PhysicsWorld& physics) const {
+        const size_t n = colliders.size();
+        std::vector<char> held(n * n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = 0; j < n; ++j) {
+                held[i * n + j] = i != j && physics.AreTouching(*colliders[i], *colliders[j]);
+            }
+        }
+        return held;
+    }
+
+    // What collider i's object hears of a step that took the contacts from before to after
+    // (each object carries one collider and no body, so it hears only its collider's
+    // contacts): the events in no particular order, sorted.
+    Events Heard(size_t i, const std::vector<char>& before, const std::vector<char>& after) const {
+        const size_t n = colliders.size();
+        Events out;
+        for (size_t j = 0; j < n; ++j) {
+            const std::string other = colliders[j]->GetSceneObject().Name();
+            const bool was = before[i * n + j] != 0, is = after[i * n + j] != 0;
+            if (is) {
+                out.push_back((was ? "stay " : "enter ") + other);
+            } else if (was) {
+                out.push_back("exit " + other);
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
     static bool Counts(const Collider& a, const Collider& b) {
         if (!a.TakesPart() || !b.TakesPart() || (!a.IsTrigger() && !b.IsTrigger()) ||
@@ -214,7 +248,10 @@ struct Sweep {
 // turns, scales, new parents, bodies made and destroyed, settings, layers and the layer
 // matrix, switching off and on, queries between). Many colliders stand still for many steps
 // and many pass one another along z, so kept shapes, kept contacts and the kept broad-phase
-// order are all met.
+// order are all met, and so are steps that find just the pairs of the step before (whose
+// contacts are kept as they stand) and steps that find one pair more, less or another. Every
+// object hears, step by step, exactly the enters, stays and exits of the contacts it gained,
+// kept and lost.
 TEST(SyncAgainstFullReadTest, SeededChangesLeaveTheContactsATestOfEveryPairFinds) {
     PhysicsLayers::ResetToDefaults();
     World world;
@@ -273,11 +310,9 @@ TEST(SyncAgainstFullReadTest, SeededChangesLeaveTheContactsATestOfEveryPairFinds
                 break;
         }
         collider->SetTrigger(random.Range(0, 2) == 0);
-        if (random.Range(0, 4) == 0) {
-            o.AddComponent<ContactRecorder>();
-        }
         objects.push_back(&o);
         sweep.colliders.push_back(collider);
+        sweep.logs.push_back(&o.AddComponent<ContactRecorder>());
     }
 
     // Each change, picked at random; most steps make a few, some none.
@@ -308,7 +343,11 @@ TEST(SyncAgainstFullReadTest, SeededChangesLeaveTheContactsATestOfEveryPairFinds
         [&] {
             SceneObject& carrier = *carriers[static_cast<size_t>(random.Range(0, 4))];
             if (PhysicsBody* body = carrier.GetComponent<PhysicsBody>()) {
+                // It goes at the end of a frame, after that frame's step, which still meets it
+                // moving its colliders: a frame passes so that the step checked meets the yard
+                // as it stands without it.
                 body->Destroy();
+                driver.RunFrames(1);
             } else {
                 carrier.AddComponent<PhysicsBody>().SetVelocity({0, 0, random.Range(-3.0f, 3.0f)});
             }
@@ -389,9 +428,21 @@ TEST(SyncAgainstFullReadTest, SeededChangesLeaveTheContactsATestOfEveryPairFinds
     for (int step = 0; step < 3000; ++step) {
         (step % 1000 < 400 ? std::function<void(int)>(stepMoving)
                            : std::function<void(int)>(stepChanging))(step);
+        // What the changes made heard (exits of colliders that left) is not the step's.
+        const std::vector<char> before = sweep.Held(physics);
+        for (ContactRecorder* log : sweep.logs) {
+            log->Take();
+        }
         driver.RunFrames(1);
         const std::vector<std::string> differences = sweep.Differences(physics);
         ASSERT_TRUE(differences.empty()) << "step " << step << ": " << differences.front();
+        const std::vector<char> after = sweep.Held(physics);
+        for (size_t i = 0; i < sweep.logs.size(); ++i) {
+            Events heard = sweep.logs[i]->Take();
+            std::sort(heard.begin(), heard.end());
+            ASSERT_EQ(heard, sweep.Heard(i, before, after))
+                << "step " << step << ", " << sweep.colliders[i]->GetSceneObject().Name();
+        }
         castsAgree(step);
         if (HasFatalFailure()) {
             return;

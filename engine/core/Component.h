@@ -76,11 +76,11 @@ public:
     /// The object this component is attached to.
     SceneObject& GetSceneObject() const { return *owner_; }
     /// The object's transform.
-    Transform& GetTransform() const;
+    inline Transform& GetTransform() const;
     /// The world the object lives in.
-    World& GetWorld() const;
+    inline World& GetWorld() const;
     /// The scene the object belongs to.
-    Scene& GetScene() const;
+    inline Scene& GetScene() const;
     /// Whether the component itself is enabled (regardless of its object).
     bool Enabled() const { return enabled_; }
     /// Enables or disables the component (OnEnable/OnDisable follow when its object is active).

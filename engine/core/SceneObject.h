@@ -434,4 +434,17 @@ T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 
+// Read many times a frame by game code: inline, here where SceneObject is complete.
+inline Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+
+inline World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
+
+inline Scene& Component::GetScene() const {
+    return owner_->GetScene();
+}
+
 }  // namespace Engine

@@ -16,18 +16,6 @@ Component::Component() : owner_(detail::PendingOwner()) {}
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return owner_->GetTransform();
-}
-
-World& Component::GetWorld() const {
-    return owner_->GetWorld();
-}
-
-Scene& Component::GetScene() const {
-    return owner_->GetScene();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;

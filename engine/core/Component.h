@@ -76,11 +76,11 @@ public:
     /// The object this component is attached to.
     SceneObject& GetSceneObject() const { return *owner_; }
     /// The object's transform.
-    Transform& GetTransform() const;
+    inline Transform& GetTransform() const;
     /// The world the object lives in.
-    World& GetWorld() const;
+    inline World& GetWorld() const;
     /// The scene the object belongs to.
-    Scene& GetScene() const;
+    inline Scene& GetScene() const;
     /// Whether the component itself is enabled (regardless of its object).
     bool Enabled() const { return enabled_; }
     /// Enables or disables the component (OnEnable/OnDisable follow when its object is active).
@@ -92,6 +92,10 @@ public:
     /// Which hooks its type overrides (HookBits), so that what calls a hook on many
     /// components can pass over the ones that would do nothing.
     uint8_t HookMask() const { return hooks_; }
+    /// A number of its type among the component types made so far (kNoTypeNumber before it
+    /// is attached), by which component lookups remember their answers in a plain array.
+    static constexpr uint32_t kNoTypeNumber = UINT32_MAX;
+    uint32_t TypeNumber() const { return typeNumber_; }
     /// A token that is cancelled when the object is destroyed.
     CancellationToken DestroyToken() const;
     /// Removes this component at the end of the frame (its object stays).
@@ -118,6 +122,7 @@ private:
     bool dying_ = false;
     uint8_t hooks_ = 0;
     int32_t listIndex_[3] = {-1, -1, -1};
+    uint32_t typeNumber_ = kNoTypeNumber;
 };
 
 }  // namespace Engine

@@ -91,6 +91,10 @@ public:
 
     /// The frame loop's end-of-frame work: queued synchronous loads, then one async load.
     void ProcessPending();
+    /// Whether ProcessPending has anything to do (most frames it has not).
+    bool HasPending() const {
+        return !pendingSync_.empty() || !pendingUnloads_.empty() || !pendingAsync_.empty();
+    }
     /// Destroys every scene, persistent one included (world teardown).
     void DestroyAll();
 

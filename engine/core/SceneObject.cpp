@@ -12,6 +12,11 @@
 namespace Engine {
 namespace detail {
 
+uint32_t NextComponentTypeNumber() {
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 ChildList::~ChildList() {
     clear();
 }
@@ -353,10 +358,12 @@ std::vector<Component*> SceneObject::AllComponents() const {
     return out;
 }
 
-void SceneObject::AttachComponent(std::unique_ptr<Component> component, uint8_t hooks) {
+void SceneObject::AttachComponent(std::unique_ptr<Component> component, uint8_t hooks,
+                                  uint32_t typeNumber) {
     Component& added = *component;
     added.owner_ = this;
     added.hooks_ = hooks;
+    added.typeNumber_ = typeNumber;
     componentHooks_ |= hooks;
     components_.push_back(std::move(component));
     TouchSubtree();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -275,7 +276,7 @@ private:
     friend class detail::ChildList;
 
     SceneObject(World& world, Scene& scene, std::string name);
-    void AttachComponent(std::unique_ptr<Component> component, uint8_t hooks);
+    void AttachComponent(std::unique_ptr<Component> component, uint8_t hooks, uint32_t typeNumber);
     detail::ChildList& Siblings() const;
     void SetSceneRecursive(Scene& scene);
     void UpdateActivity();
@@ -316,13 +317,28 @@ SceneObject*& PendingOwner();
 /// every contact and targeting pass, and a failing dynamic_cast walks the whole class graph
 /// comparing type names; the answer depends only on the component's most-derived type, where
 /// the T part sits at a fixed distance from the Component part, so each type pays once. (That
-/// holds for whole objects; components are only ever asked once fully made.)
+/// holds for whole objects; components are only ever asked once fully made.) An answer is
+/// kept by type_info and, for a component made by AddComponent (whose most-derived type is the
+/// one it was made as), by that type's number too, which the next lookup reads straight from
+/// an array.
 template <class T>
 [[gnu::noinline]] T* CastAndRemember(Component* component, TypeCastCache& known) {
-    T* found = dynamic_cast<T*>(component);
-    const char* at = reinterpret_cast<const char*>(found);
-    const char* base = reinterpret_cast<const char*>(component);
-    known.Insert({&typeid(*component), found != nullptr ? at - base : 0, found != nullptr});
+    const std::type_info* type = &typeid(*component);
+    const TypeCastCache::Answer* answer = known.Find(type);
+    T* found = nullptr;
+    if (answer != nullptr) {
+        char* base = reinterpret_cast<char*>(component);
+        found = answer->succeeds ? reinterpret_cast<T*>(base + answer->offset) : nullptr;
+    } else {
+        found = dynamic_cast<T*>(component);
+        const char* at = reinterpret_cast<const char*>(found);
+        const char* base = reinterpret_cast<const char*>(component);
+        known.Insert({type, found != nullptr ? at - base : 0, found != nullptr});
+        answer = known.Find(type);
+    }
+    if (answer != nullptr) {
+        known.KeepNumbered(component->TypeNumber(), *answer);
+    }
     return found;
 }
 
@@ -333,15 +349,29 @@ T* CastComponent(Component* component) {
     } else {
         // Per thread: worlds on other threads (tests) keep their own.
         thread_local constinit TypeCastCache known;
-        const std::type_info* type = &typeid(*component);
-        if (const TypeCastCache::Answer* answer = known.Find(type)) {
-            char* base = reinterpret_cast<char*>(component);
-            return answer->succeeds ? reinterpret_cast<T*>(base + answer->offset) : nullptr;
+        if (component != nullptr) {
+            if (const int32_t kept = known.Numbered(component->TypeNumber()); kept != 0) {
+                char* base = reinterpret_cast<char*>(component);
+                return TypeCastCache::KeptSucceeds(kept)
+                           ? reinterpret_cast<T*>(base + TypeCastCache::KeptOffset(kept))
+                           : nullptr;
+            }
         }
         // The first meeting of a type is out of line, so that the remembered answer is a
         // short leaf path that needs no saved registers.
         return CastAndRemember<T>(component, known);
     }
+}
+
+static_assert(Component::kNoTypeNumber == TypeCastCache::kUnnumbered);
+
+/// A new number for a component type (0, 1, 2, ... in the order types are first made).
+uint32_t NextComponentTypeNumber();
+/// The number of component type T, given on its first making.
+template <class T>
+uint32_t ComponentTypeNumber() {
+    static const uint32_t number = NextComponentTypeNumber();
+    return number;
 }
 }  // namespace detail
 
@@ -358,7 +388,7 @@ T& SceneObject::AddComponent(Args&&... args) {
     }
     detail::PendingOwner() = previous;
     T& result = *created;
-    AttachComponent(std::move(created), detail::HookMaskOf<T>());
+    AttachComponent(std::move(created), detail::HookMaskOf<T>(), detail::ComponentTypeNumber<T>());
     return result;
 }
 
@@ -432,6 +462,19 @@ T* SceneObject::GetComponentInParent() const {
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
+}
+
+// Read many times a frame by game code: inline, here where SceneObject is complete.
+inline Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+
+inline World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
+
+inline Scene& Component::GetScene() const {
+    return owner_->GetScene();
 }
 
 }  // namespace Engine

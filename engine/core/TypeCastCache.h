@@ -12,8 +12,10 @@ namespace Engine::detail {
 /// addressed table keyed by the type_info's address, since lookups are in hot loops. It starts
 /// in a fixed array inside the object, so that a constinit thread_local one needs no guard on
 /// each use, and moves to a table twice as large on the heap each time it is half full, so
-/// every type is remembered however many there are. A thread's heap tables are freed when the
-/// thread ends; an instance that is not thread_local must be Released before it goes.
+/// every type is remembered however many there are. Beside it, answers can be kept by a dense
+/// number of the source type (see Component::TypeNumber) in a plain array, which a lookup
+/// reads without hashing. A thread's heap tables are freed when the thread ends; an instance
+/// that is not thread_local must be Released before it goes.
 class TypeCastCache {
 public:
     struct Answer {
@@ -52,6 +54,19 @@ public:
     /// How many types are remembered.
     size_t Size() const { return used_; }
 
+    /// The answer kept for a type number: 0 when none is, else a value for KeptSucceeds and
+    /// KeptOffset.
+    int32_t Numbered(uint32_t number) const {
+        return number < numberedSize_ ? numbered_[number] : 0;
+    }
+    /// The number of no type (a component not attached yet): nothing is kept for it.
+    static constexpr uint32_t kUnnumbered = UINT32_MAX;
+    static bool KeptSucceeds(int32_t kept) { return (kept & 1) != 0; }
+    static std::ptrdiff_t KeptOffset(int32_t kept) { return kept >> 1; }
+    /// Keeps the answer for a type number (not for kUnnumbered, an offset too far to keep,
+    /// or when a table cannot be had).
+    void KeepNumbered(uint32_t number, const Answer& answer);
+
     /// Frees the heap table and forgets everything (the thread's end calls it for each).
     void Release();
 
@@ -73,10 +88,15 @@ private:
     Answer* Slots() { return heap_ != nullptr ? heap_ : inline_; }
     void Grow();
 
+    // Registers this instance for release at the thread's end before its first heap table.
+    bool Register();
+
     Answer inline_[kInlineSlots]{};
     Answer* heap_ = nullptr;  // owned; registered for release at the thread's end
     size_t capacity_ = kInlineSlots;
     size_t used_ = 0;
+    int32_t* numbered_ = nullptr;  // owned, as heap_; 0 where nothing is kept
+    uint32_t numberedSize_ = 0;
 };
 
 }  // namespace Engine::detail

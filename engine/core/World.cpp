@@ -22,16 +22,28 @@ World*& CurrentWorld() {
     return current;
 }
 
-template <class Hook>
-void CallHook(Component& component, Hook hook, const char* hookName) {
+// What a hook that threw leaves in the log. Out of line and only reached from a catch
+// handler (so `throw;` rethrows what it caught): the frame's loops call their hooks in place,
+// with nothing of the report on their path.
+[[gnu::cold, gnu::noinline]] void ReportThrown(const Component& component, const char* hookName) {
     try {
-        (component.*hook)();
+        throw;
     } catch (const std::exception& e) {
         Log::Error("{} of {} on '{}' threw: {}", hookName, typeid(component).name(),
                    component.GetSceneObject().Name(), e.what());
     } catch (...) {
         Log::Error("{} of {} on '{}' threw an unknown exception", hookName,
                    typeid(component).name(), component.GetSceneObject().Name());
+    }
+}
+
+// Calls one hook of one component; a throw is logged and the caller goes on.
+template <void (Component::*Hook)()>
+[[gnu::always_inline]] inline void CallHook(Component& component, const char* hookName) {
+    try {
+        (component.*Hook)();
+    } catch (...) {
+        ReportThrown(component, hookName);
     }
 }
 
@@ -121,7 +133,9 @@ void World::Step(float unscaledDelta) {
     inputSteps_.Run(real);
 
     // 2-3. Starts, then fixed steps on game time (none while it stands still).
-    RunStarts();
+    if (!startQueue_.empty()) {
+        RunStarts();
+    }
     if (time_.fixedDeltaTime > 0.0f && time_.deltaTime > 0.0f) {
         fixedAccumulator_ += time_.deltaTime;
         const double step = time_.fixedDeltaTime;
@@ -133,7 +147,7 @@ void World::Step(float unscaledDelta) {
             time_.fixedTime += step;
             physicsSteps_.Run(time_.fixedDeltaTime);
             fixedUpdate_.ForEach(
-                [](Component& c) { CallHook(c, &Component::OnFixedUpdate, "OnFixedUpdate"); });
+                [](Component& c) { CallHook<&Component::OnFixedUpdate>(c, "OnFixedUpdate"); });
             time_.inFixedStep = false;
             time_.deltaTime = frameDelta;
         }
@@ -143,8 +157,10 @@ void World::Step(float unscaledDelta) {
     }
 
     // 4. Update.
-    RunStarts();
-    update_.ForEach([](Component& c) { CallHook(c, &Component::OnUpdate, "OnUpdate"); });
+    if (!startQueue_.empty()) {
+        RunStarts();
+    }
+    update_.ForEach([](Component& c) { CallHook<&Component::OnUpdate>(c, "OnUpdate"); });
 
     // 5. Task resumptions and results from worker threads.
     scheduler_.RunUpdateStep(time_.frameCount, time_.time, time_.unscaledTime);
@@ -152,14 +168,18 @@ void World::Step(float unscaledDelta) {
 
     // 6-8. Late update, tweens, render.
     lateUpdate_.ForEach(
-        [](Component& c) { CallHook(c, &Component::OnLateUpdate, "OnLateUpdate"); });
+        [](Component& c) { CallHook<&Component::OnLateUpdate>(c, "OnLateUpdate"); });
     tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
     renderSteps_.Run(real);
 
     // 9. End of frame.
-    ProcessDestroys();
+    if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        ProcessDestroys();
+    }
     inFrame_ = false;
-    scenes_->ProcessPending();
+    if (scenes_->HasPending()) {
+        scenes_->ProcessPending();
+    }
     inFrame_ = true;
     scheduler_.RunEndOfFrame();
     inFrame_ = false;
@@ -196,7 +216,7 @@ void World::RunStarts() {
                 continue;
             }
             component->started_ = true;
-            CallHook(*component, &Component::OnStart, "OnStart");
+            CallHook<&Component::OnStart>(*component, "OnStart");
             if (component->live_) {
                 RegisterHooks(*component);
             }
@@ -226,13 +246,13 @@ void World::RefreshComponent(Component& component) {
     SceneObject& object = component.GetSceneObject();
     if (!component.created_ && object.ActiveInHierarchy() && !component.dying_) {
         component.created_ = true;
-        CallHook(component, &Component::OnCreate, "OnCreate");
+        CallHook<&Component::OnCreate>(component, "OnCreate");
     }
     const bool want =
         component.created_ && object.ActiveInHierarchy() && component.enabled_ && !component.dying_;
     if (want && !component.live_) {
         component.live_ = true;
-        CallHook(component, &Component::OnEnable, "OnEnable");
+        CallHook<&Component::OnEnable>(component, "OnEnable");
         if (!component.live_) {
             return;  // disabled again by its own OnEnable
         }
@@ -245,7 +265,7 @@ void World::RefreshComponent(Component& component) {
     } else if (!want && component.live_) {
         component.live_ = false;
         UnregisterHooks(component);
-        CallHook(component, &Component::OnDisable, "OnDisable");
+        CallHook<&Component::OnDisable>(component, "OnDisable");
     }
 }
 
@@ -304,7 +324,7 @@ void World::DestroyComponentNow(Component& component) {
     component.dying_ = true;
     RefreshComponent(component);
     if (component.created_) {
-        CallHook(component, &Component::OnDestroy, "OnDestroy");
+        CallHook<&Component::OnDestroy>(component, "OnDestroy");
     }
     UnregisterHooks(component);
     // Its tasks unwind now, while it still lives; the waits they started go with them.
@@ -345,7 +365,7 @@ void World::DestroyNow(SceneObject& root) {
         }
         for (Component* component : components) {
             if (component->created_) {
-                CallHook(*component, &Component::OnDestroy, "OnDestroy");
+                CallHook<&Component::OnDestroy>(*component, "OnDestroy");
             }
             UnregisterHooks(*component);
         }
@@ -459,7 +479,7 @@ void World::SendApplicationFocus(bool focused) {
 
 void World::SendApplicationQuit() {
     ForEachLiveComponent(
-        [](Component& c) { CallHook(c, &Component::OnApplicationQuit, "OnApplicationQuit"); });
+        [](Component& c) { CallHook<&Component::OnApplicationQuit>(c, "OnApplicationQuit"); });
 }
 
 }  // namespace Engine

@@ -3,7 +3,9 @@
 // component, and expect exactly what a fresh dynamic_cast gives each time.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -179,6 +181,80 @@ TEST(ComponentLookupTest, TheCacheRemembersEveryTypeItIsTold) {
     cache.Release();
     EXPECT_EQ(cache.Size(), 0u);
     EXPECT_EQ(cache.Find(&typeid(Numbered<7>)), nullptr);
+}
+
+// A lookup reads the answer kept under its component type's number. Over more types than the
+// first array holds, asked in both orders, on this thread and on another that keeps its own,
+// every answer is the one dynamic_cast gives.
+TEST(ComponentLookupTest, AnswersKeptByTypeNumberAreWhatDynamicCastGives) {
+    const auto askEverything = [] {
+        Engine::World world;
+        Engine::SceneObject& object = world.CreateObject("numbered");
+        object.AddComponent<HittableFirst>();
+        AddNumbered(object, std::make_integer_sequence<int, 150>{});
+        object.AddComponent<Glowing>();
+        object.AddComponent<HittableDerived>();
+        object.AddComponent<Plain>();
+        object.AddComponent<HittableLast>();
+        for (int round = 0; round < 3; ++round) {
+            const std::string what = "round " + std::to_string(round);
+            ExpectSameAsCast<IHittable>(object, what);
+            ExpectSameAsCast<IGlowing>(object, what);
+            ExpectSameAsCast<HittableLast>(object, what);
+            ExpectSameAsCast<HittableFirst>(object, what);
+            ExpectSameAsCast<Plain>(object, what);
+            ExpectSameAsCast<Numbered<0>>(object, what);
+            ExpectSameAsCast<Numbered<149>>(object, what);
+        }
+        const std::vector<IHittable*> hittable = object.GetComponents<IHittable>();
+        ASSERT_EQ(hittable.size(), 153u);
+        EXPECT_EQ(hittable[0]->Hits(), 1);
+        for (int i = 0; i < 150; ++i) {
+            EXPECT_EQ(hittable[static_cast<size_t>(i) + 1]->Hits(), i);
+        }
+        EXPECT_EQ(hittable[151]->Hits(), 3);
+        EXPECT_EQ(hittable[152]->Hits(), 2);
+    };
+    askEverything();
+    std::thread other(askEverything);
+    other.join();
+}
+
+// What is kept by number comes back as it was kept, through the array's growth; what cannot
+// be kept (no number, an offset out of reach) is not.
+TEST(ComponentLookupTest, AnswersKeptByNumberComeBackAsTheyWereKept) {
+    using Cache = Engine::detail::TypeCastCache;
+    struct Case {
+        uint32_t number;
+        std::ptrdiff_t offset;
+        bool succeeds;
+    };
+    const Case kCases[] = {{0, 0, true},         {1, -24, true},    {2, 40, true},
+                           {3, 0, false},        {63, 8, true},     {64, -8, true},
+                           {200, 1 << 20, true}, {5000, 16, false}, {5001, -(1 << 20), true}};
+    Cache cache;
+    for (const Case& c : kCases) {
+        cache.KeepNumbered(c.number, {&typeid(Plain), c.offset, c.succeeds});
+    }
+    for (const Case& c : kCases) {
+        const int32_t kept = cache.Numbered(c.number);
+        ASSERT_NE(kept, 0) << c.number;
+        EXPECT_EQ(Cache::KeptSucceeds(kept), c.succeeds) << c.number;
+        if (c.succeeds) {
+            EXPECT_EQ(Cache::KeptOffset(kept), c.offset) << c.number;
+        }
+    }
+    EXPECT_EQ(cache.Numbered(4), 0);
+    EXPECT_EQ(cache.Numbered(4999), 0);
+    EXPECT_EQ(cache.Numbered(100000), 0);
+    cache.KeepNumbered(Cache::kUnnumbered, {&typeid(Plain), 8, true});
+    EXPECT_EQ(cache.Numbered(Cache::kUnnumbered), 0);
+    cache.KeepNumbered(7, {&typeid(Plain), std::ptrdiff_t{1} << 40, true});
+    EXPECT_EQ(cache.Numbered(7), 0);
+    EXPECT_EQ(cache.Size(), 0u);  // the table by type_info is apart
+    cache.Release();
+    EXPECT_EQ(cache.Numbered(0), 0);
+    EXPECT_EQ(cache.Numbered(5000), 0);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/HeadlessDriver.h"
@@ -202,6 +205,147 @@ TEST_F(LifecycleTest, ThrowingHookIsLoggedAndOthersStillRun) {
     EXPECT_EQ(recorder.updates, 2);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error), 2);
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "boom"));
+}
+
+// A component that journals its hooks like a Recorder and throws from one of them: a
+// standard exception or something else.
+enum class Hook { Create, Enable, Start, FixedUpdate, Update, LateUpdate, Disable, Destroy };
+
+class ThrowsFrom : public Engine::Component {
+public:
+    ThrowsFrom(Journal& journal, Hook hook, bool standard)
+        : journal_(journal), hook_(hook), standard_(standard) {}
+    void OnCreate() override { Note(Hook::Create, "create"); }
+    void OnEnable() override { Note(Hook::Enable, "enable"); }
+    void OnStart() override { Note(Hook::Start, "start"); }
+    void OnFixedUpdate() override { Note(Hook::FixedUpdate, "fixed"); }
+    void OnUpdate() override { Note(Hook::Update, "update"); }
+    void OnLateUpdate() override { Note(Hook::LateUpdate, "late"); }
+    void OnDisable() override { Note(Hook::Disable, "disable"); }
+    void OnDestroy() override { Note(Hook::Destroy, "destroy"); }
+
+private:
+    void Note(Hook hook, const char* name) {
+        journal_.push_back(GetSceneObject().Name() + ":" + name);
+        if (hook != hook_) {
+            return;
+        }
+        if (standard_) {
+            throw std::runtime_error("boom");
+        }
+        throw 7;
+    }
+    Journal& journal_;
+    Hook hook_;
+    bool standard_;
+};
+
+// Two frames with components before and after the thrower, then its destruction: every call
+// of every hook happens as if nothing had thrown, and each throw leaves exactly one error
+// naming the hook, the component's type and its object.
+TEST(HookThrowTest, EachThrowIsLoggedOnceAndEveryOtherHookRunsInItsOrder) {
+    struct Case {
+        Hook hook;
+        const char* name;
+        const char* entry;
+    };
+    const Case kCases[] = {
+        {Hook::Create, "OnCreate", "thrower:create"},
+        {Hook::Enable, "OnEnable", "thrower:enable"},
+        {Hook::Start, "OnStart", "thrower:start"},
+        {Hook::FixedUpdate, "OnFixedUpdate", "thrower:fixed"},
+        {Hook::Update, "OnUpdate", "thrower:update"},
+        {Hook::LateUpdate, "OnLateUpdate", "thrower:late"},
+        {Hook::Disable, "OnDisable", "thrower:disable"},
+        {Hook::Destroy, "OnDestroy", "thrower:destroy"},
+    };
+    // What the run journals when no hook throws.
+    const auto play = [](Hook hook, bool standard, Journal& journal) {
+        Engine::World world;
+        world.GetTime().fixedDeltaTime = 1.0f / 120.0f;
+        Engine::HeadlessDriver driver{world, 1.0f / 60.0f};
+        world.CreateObject("before").AddComponent<Recorder>(journal).logUpdates = true;
+        Engine::SceneObject& thrower = world.CreateObject("thrower");
+        thrower.AddComponent<ThrowsFrom>(journal, hook, standard);
+        world.CreateObject("after").AddComponent<Recorder>(journal).logUpdates = true;
+        driver.RunFrames(2);
+        thrower.Destroy();
+        driver.RunFrames(1);
+        journal.push_back("end");
+    };
+    Journal calm;
+    play(static_cast<Hook>(-1), true, calm);
+    ASSERT_GE(std::count(calm.begin(), calm.end(), "thrower:fixed"), 2);
+    for (const Case& c : kCases) {
+        for (const bool standard : {true, false}) {
+            const std::string what = std::string(c.name) + (standard ? ", standard" : ", other");
+            Engine::LogCapture capture;
+            Journal journal;
+            play(c.hook, standard, journal);
+            EXPECT_EQ(journal, calm) << what;
+            const std::string expected = std::string(c.name) + " of " + typeid(ThrowsFrom).name() +
+                                         " on 'thrower' threw" +
+                                         (standard ? ": boom" : " an unknown exception");
+            const std::vector<Engine::LogCapture::Entry> entries = capture.Entries();
+            const auto throws = std::count(journal.begin(), journal.end(), c.entry);
+            ASSERT_GT(throws, 0) << what;
+            ASSERT_EQ(static_cast<long>(entries.size()), throws) << what;
+            for (const Engine::LogCapture::Entry& entry : entries) {
+                EXPECT_EQ(entry.level, Engine::LogLevel::Error) << what;
+                EXPECT_EQ(entry.message, expected) << what;
+            }
+        }
+    }
+}
+
+// Journals its start, fixed updates and updates.
+class StepMarker : public Engine::Component {
+public:
+    explicit StepMarker(Journal& journal) : journal_(journal) {}
+    void OnStart() override { journal_.push_back("start"); }
+    void OnFixedUpdate() override { journal_.push_back("fixed"); }
+    void OnUpdate() override { journal_.push_back("update"); }
+
+private:
+    Journal& journal_;
+};
+
+// A lone component made before a frame or in its input step starts before the frame's fixed
+// steps and takes them; one made in a fixed step starts before the frame's update and takes it.
+TEST(StartTimingTest, ALoneNewComponentStartsAtTheFrameLoopsNextStartPoint) {
+    enum class Where { BetweenFrames, InputStep, PhysicsStep };
+    struct Case {
+        const char* name;
+        Where where;
+        Journal expected;
+    };
+    const Case kCases[] = {
+        {"between frames", Where::BetweenFrames, {"start", "fixed", "fixed", "update"}},
+        {"in the input step", Where::InputStep, {"start", "fixed", "fixed", "update"}},
+        {"in a fixed step", Where::PhysicsStep, {"start", "update"}},
+    };
+    for (const Case& c : kCases) {
+        Journal journal;
+        Engine::World world;
+        world.GetTime().fixedDeltaTime = 1.0f / 120.0f;
+        Engine::HeadlessDriver driver{world, 1.0f / 60.0f};
+        bool made = false;
+        const auto make = [&] {
+            if (!made) {
+                made = true;
+                world.CreateObject("new").AddComponent<StepMarker>(journal);
+            }
+        };
+        if (c.where == Where::BetweenFrames) {
+            make();
+        } else if (c.where == Where::InputStep) {
+            world.AddInputStep([&](float) { make(); });
+        } else {
+            world.AddPhysicsStep([&](float) { make(); });
+        }
+        driver.RunFrames(1);
+        EXPECT_EQ(journal, c.expected) << c.name;
+    }
 }
 
 }  // namespace

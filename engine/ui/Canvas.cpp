@@ -1,7 +1,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -102,9 +101,6 @@ RectTransform* Canvas::Rect() const {
     if (revision != rectRevision_) {
         rect_ = GetSceneObject().GetComponent<RectTransform>();
         rectRevision_ = revision;
-        if (rect_ != nullptr) {
-            rect_->NoteHeldByCanvas();  // before the layout keeps any record of it
-        }
     }
     return rect_;
 }
@@ -131,9 +127,6 @@ void Canvas::FitToScreen(glm::ivec2 screenPixels, bool isRoot) {
             const float logH = std::log2(screen.y / reference.y);
             const float match = std::clamp(matchWidthOrHeight.Get(), 0.0f, 1.0f);
             scale = std::pow(2.0f, logW + (logH - logW) * match);
-        }
-        if (std::bit_cast<uint32_t>(scale) != std::bit_cast<uint32_t>(scaleFactor_)) {
-            LayoutInputsRevision::Bump();
         }
         scaleFactor_ = scale;
         fittedFor_ = inputs;

@@ -68,8 +68,8 @@ public:
     Canvas& SortingCanvas();
     /// The rect transform of the canvas's object.
     RectTransform* Rect() const;
-    /// Resizes a root screen-overlay canvas to a screen of this pixel size (a change of its
-    /// screen or scale is counted in LayoutInputsRevision).
+    /// Resizes a root screen-overlay canvas to a screen of this pixel size (another screen is
+    /// counted in LayoutInputsRevision).
     void FitToScreen(glm::ivec2 screenPixels);
     /// FitToScreen for a caller that has just asked IsRootCanvas (the question climbs the
     /// canvas's ancestors).

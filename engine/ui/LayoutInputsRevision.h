@@ -22,9 +22,10 @@ private:
 /// On most frames nothing the layout reads has changed, and it passes the whole frame over
 /// when none of the counts of what it reads has moved since its last pass (the canvases
 /// registered, UI components made or destroyed, parents, rect marks, rects made, canvas
-/// settings written, the screen). This count takes the rest: a fit that changed a canvas's
-/// screen or scale, a change to a canvas's own rect that its dirty flag does not show (a rect
-/// under a parent rect, or one placed by a rebuild), and a rect destroyed.
+/// settings written, the screen). This count takes the rest: a fit that gave a canvas another
+/// screen (its scale follows the screen and the settings), a change to a canvas's own rect
+/// that its dirty flag does not show (a rect under a parent rect, or one placed by a rebuild),
+/// and a rect destroyed.
 using LayoutInputsRevision = UiChangeCount<struct LayoutInputsTag>;
 
 /// Every write of a canvas's settings anywhere (CanvasSetting): its mode, sorting and scaling.

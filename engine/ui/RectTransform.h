@@ -140,7 +140,7 @@ public:
     bool LayoutDirty() const { return layoutDirty_; }
     /// Rebuilds the dirty layouts of the hierarchy rooted here and clears the flag.
     void RebuildDirtyLayouts();
-    /// Called by a canvas that lays this rect out: from then on a change of this rect's
+    /// Called by the layout for a root canvas's rect: from then on a change of this rect's
     /// placement that its dirty flag does not show (under a parent rect, or by a rebuild) is
     /// counted in LayoutInputsRevision. It stays set for good: a count too many costs a pass.
     void NoteHeldByCanvas() { heldByCanvas_ = true; }

@@ -379,6 +379,9 @@ void UiSystem::UpdateLayout() {
     const uint64_t canvasesBefore = canvasesRevision_;
     bool worked = false;
     const auto layOutRoot = [&](Canvas& canvas, CanvasLayoutRecord& record) {
+        if (record.rect != nullptr) {
+            record.rect->NoteHeldByCanvas();  // before its record can let it be passed over
+        }
         if (record.RootHolds(canvas, screen_)) {
             return;
         }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -22,11 +23,26 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/input/Input.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/LayoutInterfaces.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace Engine {
 namespace {
+
+// A layout controller that, once armed, moves an object to the scene's root the next time
+// its rect is laid out: a rebuild that moves canvases about in the middle of a layout.
+class CanvasMover : public Component, public LayoutController {
+public:
+    SceneObject* armedFor = nullptr;
+
+    void SetLayoutHorizontal() override {
+        if (SceneObject* moving = std::exchange(armedFor, nullptr)) {
+            moving->SetParent(nullptr, false);
+        }
+    }
+    void SetLayoutVertical() override {}
+};
 
 RectTransform& AddRect(Scene& scene, const std::string& name, SceneObject* parent,
                        glm::vec2 position, glm::vec2 size) {
@@ -62,6 +78,7 @@ void BuildMenu(Scene& scene) {
     auto& fitter = label.GetSceneObject().AddComponent<ContentSizeFitter>();
     fitter.horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
     fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    AddRect(scene, "Mover", &hud, {0, 0}, {10, 10}).GetSceneObject().AddComponent<CanvasMover>();
     RectTransform& panel = AddRect(scene, "Panel", &hud, {0, -400}, {800, 400});
     SceneObject& inner = scene.CreateObject("Inner", &panel.GetSceneObject());
     Canvas& nested = inner.AddComponent<Canvas>();
@@ -109,6 +126,7 @@ void BuildOther(Scene& scene) {
 // How a world's UI is laid out after each frame.
 enum class LayoutWay {
     Games,        // the render step's layout each frame, the input step's when asked
+    RenderStep,   // the render step's layout alone: one pass a frame, none to mend another's
     EveryCanvas,  // each canvas asked where it sits, fitted, its marked layouts rebuilt
     FromScratch,  // each canvas fitted and every layout rebuilt, marked or not
 };
@@ -120,8 +138,10 @@ public:
         : sprites_(std::filesystem::path(QUARN_SOURCE_DIR) / "data" / "sprites"),
           ui_(world_, input_, fonts_, sprites_) {
         ui_.SetScreenSize({1080, 1920});
-        if (way == LayoutWay::Games) {
-            ui_.Install();
+        if (way == LayoutWay::Games || way == LayoutWay::RenderStep) {
+            if (way == LayoutWay::Games) {
+                ui_.Install();
+            }
             world_.AddRenderStep([this](float) { ui_.UpdateLayout(); });
         } else {
             world_.AddRenderStep([this, way](float) { LayOut(way == LayoutWay::FromScratch); });
@@ -459,6 +479,12 @@ TEST(LayoutPassOverTest, EachKindOfChangeIsLaidOutAsALayoutFromScratchLaysItOut)
              w.Find("Shelf").SetActive(true);
              w.Find("Hud/Panel").SetActive(true);
          }},
+        {"a root's rebuild moving a nested canvas out to be a root of its own",
+         [](UiWorld& w) {
+             w.Find("Hud/Mover").GetComponent<CanvasMover>()->armedFor =
+                 &w.Find("Dialog/Box/Inner");
+             w.RectAt("Hud/Mover").SetSizeDelta({12, 12});  // rebuilt with its controller
+         }},
         {"a scene change", [](UiWorld& w) { w.GetWorld().GetSceneManager().LoadScene("other"); }},
         {"the screen resized there",
          [](UiWorld& w) {
@@ -468,9 +494,12 @@ TEST(LayoutPassOverTest, EachKindOfChangeIsLaidOutAsALayoutFromScratchLaysItOut)
          [](UiWorld& w) { w.GetWorld().GetSceneManager().LoadScene("menu"); }},
     };
     UiWorld games(LayoutWay::Games);
+    UiWorld renderStep(LayoutWay::RenderStep);
     UiWorld everyCanvas(LayoutWay::EveryCanvas);
     UiWorld fromScratch(LayoutWay::FromScratch);
-    UiWorld* const worlds[] = {&games, &everyCanvas, &fromScratch};
+    // The one-pass world steps first: the counts are shared by every world of the process,
+    // and what the others do in a frame would send it through a full pass.
+    UiWorld* const worlds[] = {&renderStep, &games, &everyCanvas, &fromScratch};
     const auto frame = [&] {
         for (UiWorld* w : worlds) {
             w->GetWorld().Step(1.0f / 60.0f);
@@ -488,6 +517,8 @@ TEST(LayoutPassOverTest, EachKindOfChangeIsLaidOutAsALayoutFromScratchLaysItOut)
             frame();
             ASSERT_EQ(games.Snapshot(), everyCanvas.Snapshot())
                 << "after " << change.what << ", frame " << round;
+            ASSERT_EQ(renderStep.Snapshot(), everyCanvas.Snapshot())
+                << "after " << change.what << ", frame " << round << ", one pass a frame";
             ASSERT_EQ(games.KeptAnswersOffTheWalk(), std::vector<std::string>{})
                 << "after " << change.what << ", frame " << round;
         }

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutInputsRevision.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -83,16 +84,6 @@ bool Canvas::SameAncestors() const {
     return i == ancestors_.size();
 }
 
-Canvas* Canvas::TopCanvasAbove() const {
-    RefreshAbove();
-    return topAbove_;
-}
-
-const std::vector<CanvasGroup*>& Canvas::GroupsAbove() const {
-    RefreshAbove();
-    return groupsAbove_;
-}
-
 Canvas& Canvas::SortingCanvas() {
     if (SortsOnItsOwn()) {
         return *this;
@@ -119,18 +110,22 @@ void Canvas::FitToScreen(glm::ivec2 screenPixels) {
 }
 
 void Canvas::FitToScreen(glm::ivec2 screenPixels, bool isRoot) {
-    screen_ = screenPixels;
+    if (screen_ != screenPixels) {
+        screen_ = screenPixels;
+        LayoutInputsRevision::Bump();
+    }
     if (renderMode != CanvasRenderMode::ScreenSpaceOverlay || !isRoot) {
         return;
     }
     const glm::vec2 screen(std::max(1, screenPixels.x), std::max(1, screenPixels.y));
-    const FitInputs inputs{screen, referenceResolution, matchWidthOrHeight, scaleWithScreenSize};
+    const glm::vec2 reference = referenceResolution;
+    const FitInputs inputs{screen, reference, matchWidthOrHeight, scaleWithScreenSize};
     if (fittedFor_ != inputs) {
         float scale = 1.0f;
-        if (scaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0) {
-            const float logW = std::log2(screen.x / referenceResolution.x);
-            const float logH = std::log2(screen.y / referenceResolution.y);
-            const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        if (scaleWithScreenSize && reference.x > 0 && reference.y > 0) {
+            const float logW = std::log2(screen.x / reference.x);
+            const float logH = std::log2(screen.y / reference.y);
+            const float match = std::clamp(matchWidthOrHeight.Get(), 0.0f, 1.0f);
             scale = std::pow(2.0f, logW + (logH - logW) * match);
         }
         scaleFactor_ = scale;
@@ -158,12 +153,12 @@ glm::vec2 Canvas::ScreenToCanvas(glm::vec2 s) const {
 }
 
 glm::vec3 Canvas::CanvasToWorld(glm::vec2 p) const {
-    return GetTransform().TransformPoint(glm::vec3(p * worldUnitsPerUnit, 0.0f));
+    return GetTransform().TransformPoint(glm::vec3(p * worldUnitsPerUnit.Get(), 0.0f));
 }
 
 glm::vec2 Canvas::WorldToCanvas(const glm::vec3& w) const {
     const glm::vec3 local = GetTransform().InverseTransformPoint(w);
-    return glm::vec2(local) / worldUnitsPerUnit;
+    return glm::vec2(local) / worldUnitsPerUnit.Get();
 }
 
 }  // namespace Engine

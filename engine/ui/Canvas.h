@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ParentingRevision.h"
+#include "engine/ui/CanvasSetting.h"
 #include "engine/ui/UiGeneration.h"
 
 namespace Engine {
@@ -32,33 +34,42 @@ class Canvas : public Component {
 public:
     Canvas() { UiGeneration::Bump(); }
     ~Canvas() override { UiGeneration::Bump(); }
-    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
-    int sortingOrder = 0;
-    bool overrideSorting = false;
+    // Settings, set by assignment; each write is counted (CanvasSetting), which lets the
+    // layout pass over a frame in which no canvas was touched.
+    CanvasSetting<CanvasRenderMode> renderMode{CanvasRenderMode::ScreenSpaceOverlay};
+    CanvasSetting<int> sortingOrder{0};
+    CanvasSetting<bool> overrideSorting{false};
     /// Layout size the screen is scaled from (screen overlay).
-    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    CanvasSetting<glm::vec2> referenceResolution{glm::vec2{1080.0f, 1920.0f}};
     /// 0 matches the width, 1 the height, in between blends (logarithmically).
-    float matchWidthOrHeight = 0.5f;
+    CanvasSetting<float> matchWidthOrHeight{0.5f};
     /// When false, one canvas unit is one pixel.
-    bool scaleWithScreenSize = true;
+    CanvasSetting<bool> scaleWithScreenSize{true};
     /// World units per canvas unit for a world-space canvas.
-    float worldUnitsPerUnit = 0.01f;
+    CanvasSetting<float> worldUnitsPerUnit{0.01f};
 
     /// Screen pixels per canvas unit.
     float ScaleFactor() const { return scaleFactor_; }
     /// Whether this canvas has no canvas above it.
     bool IsRootCanvas() const { return TopCanvasAbove() == nullptr; }
     /// The highest canvas above this one, or nullptr for a root canvas.
-    Canvas* TopCanvasAbove() const;
+    Canvas* TopCanvasAbove() const {
+        RefreshAboveIfStale();
+        return topAbove_;
+    }
     /// The first canvas group of each object above this one, nearest first.
-    const std::vector<CanvasGroup*>& GroupsAbove() const;
+    const std::vector<CanvasGroup*>& GroupsAbove() const {
+        RefreshAboveIfStale();
+        return groupsAbove_;
+    }
     /// Whether it sorts on its own (a root canvas, or nested with overrideSorting).
     bool SortsOnItsOwn() const { return IsRootCanvas() || overrideSorting; }
     /// The canvas that decides this one's drawing order.
     Canvas& SortingCanvas();
     /// The rect transform of the canvas's object.
     RectTransform* Rect() const;
-    /// Resizes a root screen-overlay canvas to a screen of this pixel size.
+    /// Resizes a root screen-overlay canvas to a screen of this pixel size (another screen is
+    /// counted in LayoutInputsRevision).
     void FitToScreen(glm::ivec2 screenPixels);
     /// FitToScreen for a caller that has just asked IsRootCanvas (the question climbs the
     /// canvas's ancestors).
@@ -88,6 +99,14 @@ private:
     glm::ivec2 screen_{0, 0};
     uint64_t serial_ = 0;
     bool registered_ = false;
+    // Asked several times a frame per canvas, and nearly always still good: the check is
+    // inlined, the refresh is not.
+    void RefreshAboveIfStale() const {
+        if (UiGeneration::Current() != topAboveUiGeneration_ ||
+            ParentingRevision::Current() != topAboveParenting_) {
+            RefreshAbove();
+        }
+    }
     void RefreshAbove() const;
     bool SameAncestors() const;
     // The UI asks every canvas for its root and the groups over it several times a frame; the

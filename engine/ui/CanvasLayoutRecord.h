@@ -75,8 +75,8 @@ struct CanvasLayoutRecord {
         }
         if (renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
             if (!Same(screenNow, screen) ||
-                !Same(canvas.referenceResolution, referenceResolution) ||
-                !Same(canvas.matchWidthOrHeight, matchWidthOrHeight) ||
+                !Same(canvas.referenceResolution.Get(), referenceResolution) ||
+                !Same(canvas.matchWidthOrHeight.Get(), matchWidthOrHeight) ||
                 canvas.scaleWithScreenSize != scaleWithScreenSize ||
                 !Same(canvas.ScaleFactor(), scale)) {
                 return false;
@@ -106,8 +106,8 @@ struct CanvasLayoutRecord {
     /// Whether a nested canvas already has its root's settings and the screen.
     static bool NestedHolds(const Canvas& canvas, const Canvas& root, glm::ivec2 screenNow) {
         return Same(canvas.ScreenSize(), screenNow) && canvas.renderMode == root.renderMode &&
-               Same(canvas.worldUnitsPerUnit, root.worldUnitsPerUnit) &&
-               Same(canvas.referenceResolution, root.referenceResolution);
+               Same(canvas.worldUnitsPerUnit.Get(), root.worldUnitsPerUnit.Get()) &&
+               Same(canvas.referenceResolution.Get(), root.referenceResolution.Get());
     }
 
 private:

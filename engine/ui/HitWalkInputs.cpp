@@ -46,27 +46,23 @@ uint8_t HitWalkInputs::FlagsOf(const RectMask& mask) {
     return mask.IsActiveAndEnabled() ? kOn : 0;
 }
 
-HitWalkInputs::Placement HitWalkInputs::PlacementOf(const RectTransform& rect) {
+inline HitWalkInputs::Placement HitWalkInputs::PlacementOf(const RectTransform& rect) {
     // The anchors, pivot, anchored position and size delta, and the transform's x and y scale
-    // and its rotation: what the rect and its matrix are computed from.
+    // and its rotation: what the rect and its matrix are computed from. Inlined where a kept
+    // placement is compared, the words are compared as they are read.
     const Transform& t = rect.GetTransform();
     const glm::vec3& scale = t.LocalScale();
     const glm::quat& q = t.LocalRotation();
-    const glm::vec2 anchorMin = rect.AnchorMin();
-    const glm::vec2 anchorMax = rect.AnchorMax();
-    const glm::vec2 pivot = rect.Pivot();
-    const glm::vec2 position = rect.AnchoredPosition();
-    const glm::vec2 size = rect.SizeDelta();
-    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
-    return {bits(anchorMin.x), bits(anchorMin.y), bits(anchorMax.x), bits(anchorMax.y),
-            bits(pivot.x),     bits(pivot.y),     bits(position.x),  bits(position.y),
-            bits(size.x),      bits(size.y),      bits(scale.x),     bits(scale.y),
-            bits(q.x),         bits(q.y),         bits(q.z),         bits(q.w)};
+    const auto bits = [](glm::vec2 v) { return std::bit_cast<uint64_t>(v); };
+    return {bits(rect.AnchorMin()),    bits(rect.AnchorMax()),
+            bits(rect.Pivot()),        bits(rect.AnchoredPosition()),
+            bits(rect.SizeDelta()),    bits(glm::vec2(scale.x, scale.y)),
+            bits(glm::vec2(q.x, q.y)), bits(glm::vec2(q.z, q.w))};
 }
 
-bool HitWalkInputs::SamePlacement(const RectTransform& rect, const Placement& placement) {
+inline bool HitWalkInputs::SamePlacement(const RectTransform& rect, const Placement& placement) {
     const Placement now = PlacementOf(rect);
-    uint32_t differ = 0;
+    uint64_t differ = 0;
     for (size_t i = 0; i < now.size(); ++i) {
         differ |= now[i] ^ placement[i];
     }
@@ -95,7 +91,7 @@ void HitWalkInputs::Take(const Canvas& canvas) {
         return;
     }
     // Read by a walk only once it maps a rect; checked only then.
-    renderMode_ = static_cast<int>(canvas.renderMode);
+    renderMode_ = static_cast<int>(canvas.renderMode.Get());
     screen_ = canvas.ScreenSize();
     scaleFactor_ = canvas.ScaleFactor();
     for (const CanvasGroup* g : canvas.GroupsAbove()) {
@@ -155,8 +151,8 @@ bool HitWalkInputs::AllHold(const std::vector<Seen<Part>>& seen) {
 }
 
 bool HitWalkInputs::CanvasHolds(const Canvas& canvas) const {
-    if (renderMode_ != static_cast<int>(canvas.renderMode) || screen_ != canvas.ScreenSize() ||
-        !SameBits(scaleFactor_, canvas.ScaleFactor())) {
+    if (renderMode_ != static_cast<int>(canvas.renderMode.Get()) ||
+        screen_ != canvas.ScreenSize() || !SameBits(scaleFactor_, canvas.ScaleFactor())) {
         return false;
     }
     const std::vector<CanvasGroup*>& groups = canvas.GroupsAbove();

@@ -48,8 +48,8 @@ public:
 
 private:
 public:
-    /// A mapped rect's placement: the bits of its floats as taken.
-    using Placement = std::array<uint32_t, 16>;
+    /// A mapped rect's placement: the bits of its floats as taken, two to a word.
+    using Placement = std::array<uint64_t, 8>;
 
 private:
     template <class Part>

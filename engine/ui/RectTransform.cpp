@@ -6,11 +6,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/core/ParentingRevision.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInputsRevision.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiGeneration.h"
 #include "engine/ui/UiHierarchy.h"
@@ -217,7 +219,7 @@ std::optional<Rect> RectTransform::ParentRectBox() const {
     return parent != nullptr ? std::optional<Rect>(parent->GetRect()) : std::nullopt;
 }
 
-RectTransform* RectTransform::ParentRect() const {
+RectTransform* RectTransform::FindParentRect() const {
     SceneObject* parent = GetSceneObject().Parent();
     if (parent == nullptr) {
         return nullptr;
@@ -252,6 +254,15 @@ uint64_t RectTransform::MadeCount() {
     return g_rectsMade.load(std::memory_order_relaxed) + 1;
 }
 
+uint64_t RectTransform::RectsMade() {
+    return MadeCount();
+}
+
+RectTransform::~RectTransform() {
+    // A canvas whose rect goes has no rect to lay out.
+    LayoutInputsRevision::Bump();
+}
+
 const RectTransform::UiParts& RectTransform::Parts() const {
     if (parts_.generation != UiGeneration::Current()) {
         const SceneObject& o = GetSceneObject();
@@ -278,12 +289,22 @@ Canvas* RectTransform::GetCanvas() const {
 }
 
 Canvas* RectTransform::GetRootCanvas() const {
+    // A HUD element placed by hand every frame asks each time; the answer holds until a canvas
+    // is made or destroyed or any object changes parent.
+    const uint64_t generation = UiGeneration::Current();
+    const uint64_t parenting = ParentingRevision::Current();
+    if (generation == rootCanvasGeneration_ && parenting == rootCanvasParenting_) {
+        return rootCanvas_;
+    }
     Canvas* found = nullptr;
     for (SceneObject* o = &GetSceneObject(); o != nullptr; o = o->Parent()) {
         if (Canvas* c = o->GetComponent<Canvas>()) {
             found = c;
         }
     }
+    rootCanvas_ = found;
+    rootCanvasGeneration_ = generation;
+    rootCanvasParenting_ = parenting;
     return found;
 }
 
@@ -319,7 +340,12 @@ std::vector<RectTransform*> RectTransform::ChildRects() const {
 
 void RectTransform::MarkLayoutDirty() {
     if (Engine::LayoutParts::Rebuilding()) {
-        return;  // a group placing its children; the rebuild already covers them
+        // A group placing its children; the rebuild already covers them. A canvas's rect
+        // placed so is still news to the layout's record of that canvas.
+        if (heldByCanvas_) {
+            LayoutInputsRevision::Bump();
+        }
+        return;
     }
     layoutMarks_.fetch_add(1, std::memory_order_relaxed);
     RectTransform* layoutRoot = this;
@@ -332,6 +358,11 @@ void RectTransform::MarkLayoutDirty() {
             }
         }
         top = p;
+    }
+    // A canvas's own rect under a parent rect leaves its dirty flag as it was: the mark lands
+    // on the outermost rect.
+    if (heldByCanvas_ && top != this) {
+        LayoutInputsRevision::Bump();
     }
     top->layoutDirty_ = true;
     if (layoutRoot->listedUnder_ == top &&

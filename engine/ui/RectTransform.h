@@ -40,6 +40,8 @@ enum class Axis { Horizontal = 0, Vertical = 1 };
 /// hit test or draw; LayoutRebuilder::ForceRebuildLayoutImmediate rebuilds at once.
 class RectTransform : public Component {
 public:
+    ~RectTransform() override;
+
     // --- placement -------------------------------------------------------------------------
     glm::vec2 AnchorMin() const { return anchorMin_; }
     glm::vec2 AnchorMax() const { return anchorMax_; }
@@ -99,7 +101,17 @@ public:
 
     // --- hierarchy -------------------------------------------------------------------------
     /// The parent's rect transform, or nullptr for a root.
-    RectTransform* ParentRect() const;
+    RectTransform* ParentRect() const {
+        // Asked all the time, and nearly always the rect found last time: only that check is
+        // inlined.
+        if (const SceneObject* parent = GetSceneObject().Parent();
+            parent != nullptr && parent == cachedParentObject_) {
+            if (RectTransform* cached = cachedParent_.Get()) {
+                return cached;
+            }
+        }
+        return FindParentRect();
+    }
     /// The root of this UI hierarchy (the outermost rect transform).
     RectTransform& Root();
     /// The nearest canvas on this object or above it.
@@ -122,10 +134,16 @@ public:
     /// A count of the marks outside a rebuild, of every rect anywhere: unchanged since a
     /// layout, no rect has asked for one since.
     static uint64_t LayoutMarks() { return layoutMarks_.load(std::memory_order_relaxed); }
+    /// A count of the rect transforms made anywhere (a rect is made with its layout dirty).
+    static uint64_t RectsMade();
     /// Whether the hierarchy rooted here has layouts to rebuild (meaningful on roots).
     bool LayoutDirty() const { return layoutDirty_; }
     /// Rebuilds the dirty layouts of the hierarchy rooted here and clears the flag.
     void RebuildDirtyLayouts();
+    /// Called by the layout for a root canvas's rect: from then on a change of this rect's
+    /// placement that its dirty flag does not show (under a parent rect, or by a rebuild) is
+    /// counted in LayoutInputsRevision. It stays set for good: a count too many costs a pass.
+    void NoteHeldByCanvas() { heldByCanvas_ = true; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -154,12 +172,14 @@ public:
 private:
     /// The parent's rect, if there is a parent rect.
     std::optional<Rect> ParentRectBox() const;
+    RectTransform* FindParentRect() const;
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 anchoredPosition_{0.0f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     bool layoutDirty_ = true;
+    bool heldByCanvas_ = false;
     std::vector<Ref<RectTransform>> dirtyRoots_;  // on hierarchy roots only
     std::vector<Ref<RectTransform>> spareRoots_;  // the list before, kept for its storage
     // Whole panels enable at once, each rect marking its layout root dirty: rather than search
@@ -180,6 +200,9 @@ private:
     static uint64_t MadeCount();
     [[maybe_unused]] uint64_t madeMark_ = NoteMade();
     mutable uint64_t noParentRectAt_ = 0;
+    mutable Canvas* rootCanvas_ = nullptr;  // GetRootCanvas's answer at these counts
+    mutable uint64_t rootCanvasGeneration_ = 0;
+    mutable uint64_t rootCanvasParenting_ = 0;
 };
 
 }  // namespace Engine

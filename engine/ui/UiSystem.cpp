@@ -20,6 +20,7 @@
 #include "engine/ui/CanvasLayoutRecord.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HitWalkInputs.h"
+#include "engine/ui/LayoutInputsRevision.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -85,12 +86,95 @@ struct UiSystem::CanvasDraw {
     bool anyRaycastable = false;
 };
 
+namespace {
+
+// The counts of what a layout pass reads. While none has moved since a pass that left every
+// canvas laid out, another would find every record holding; while only the rects' marks have,
+// only a root whose rect is marked dirty can fail its record.
+struct LayoutCounts {
+    uint64_t canvases = 0;
+    uint64_t generation = 0;
+    uint64_t parenting = 0;
+    uint64_t rectsMade = 0;
+    uint64_t inputs = 0;
+    uint64_t settings = 0;
+    uint64_t marks = 0;
+    glm::ivec2 screen{0};
+
+    static LayoutCounts Now(uint64_t canvasesRevision, glm::ivec2 screen) {
+        return {canvasesRevision,
+                UiGeneration::Current(),
+                ParentingRevision::Current(),
+                RectTransform::RectsMade(),
+                LayoutInputsRevision::Current(),
+                CanvasSettingWrites::Current(),
+                RectTransform::LayoutMarks(),
+                screen};
+    }
+    bool operator==(const LayoutCounts&) const = default;
+    // The canvases registered and where each sits (the canvas above it and its rect).
+    bool SamePlaces(const LayoutCounts& o) const {
+        return canvases == o.canvases && generation == o.generation && parenting == o.parenting &&
+               rectsMade == o.rectsMade;
+    }
+    bool SameButMarks(const LayoutCounts& o) const {
+        return SamePlaces(o) && inputs == o.inputs && settings == o.settings && screen == o.screen;
+    }
+};
+
+}  // namespace
+
 // What the layout keeps of each canvas between frames (CanvasLayoutRecord.h). The records line
 // up with canvases_ while canvasesRevision_ is the one they were made for.
 struct UiSystem::LayoutRecords {
     std::vector<CanvasLayoutRecord> records;
     uint64_t canvasesRevision = UINT64_MAX;
-    std::vector<size_t> nested;  // the last layout's nested canvases, by index
+    std::vector<size_t> nested;  // the last full pass's nested canvases with a rect, by index
+    std::vector<size_t> roots;   // and its root canvases with a rect
+
+    std::optional<LayoutCounts> settled;  // as the last pass left them, if it left all laid out
+
+    // Whose record each is: a canvas enabled again, or made where a destroyed one lived, has
+    // another serial.
+    struct Owner {
+        const Canvas* canvas = nullptr;
+        uint64_t enableSerial = 0;
+    };
+    std::vector<Owner> owners;
+
+    /// Lines the records up with the canvases again. A record only ever lets a canvas be
+    /// passed over when the canvas still shows everything it noted, so each canvas still
+    /// registered keeps its own. Canvases register at the end and leave from anywhere, so the
+    /// ones that stay come first, in their order, and move only down.
+    void LineUp(const std::vector<Canvas*>& canvases) {
+        size_t next = 0;
+        for (size_t i = 0; i < canvases.size(); ++i) {
+            const Canvas* canvas = canvases[i];
+            const uint64_t serial = canvas->EnableSerial();
+            size_t j = std::max(next, i);
+            while (j < owners.size() &&
+                   (owners[j].canvas != canvas || owners[j].enableSerial != serial)) {
+                ++j;
+            }
+            if (j < owners.size()) {
+                if (j != i) {
+                    records[i] = std::move(records[j]);
+                }
+                next = j + 1;
+            } else if (i < records.size()) {
+                records[i] = CanvasLayoutRecord{};
+            } else {
+                records.emplace_back();
+            }
+            if (i < owners.size()) {
+                owners[i] = {canvas, serial};
+            } else {
+                owners.push_back({canvas, serial});
+            }
+        }
+        records.resize(canvases.size());
+        owners.resize(canvases.size());
+    }
 };
 
 struct UiSystem::PointerTrack {
@@ -146,6 +230,11 @@ struct UiSystem::KeptWalks {
     }
     uint64_t sortedRevision = UINT64_MAX;
     std::vector<SortKey> sortKeys;
+    // The keys hold while no canvas's settings were written, no canvas was made or destroyed
+    // (which canvases are roots) and no parent changed since they were last found holding.
+    uint64_t keysSettings = 0;
+    uint64_t keysGeneration = 0;
+    uint64_t keysParenting = 0;
     std::vector<Canvas*> sorting;   // as the last hit test sorted the canvases
     std::vector<size_t> slots;      // each canvas of sorting's place in pool
     std::vector<KeptTargets> pool;  // the canvases' kept targets, and spares
@@ -249,10 +338,10 @@ void FollowRoot(Canvas& canvas, const Canvas& root, glm::ivec2 screen) {
     if (CanvasLayoutRecord::NestedHolds(canvas, root, screen)) {
         return;
     }
-    canvas.renderMode = root.renderMode;
-    canvas.worldUnitsPerUnit = root.worldUnitsPerUnit;
+    canvas.renderMode = root.renderMode.Get();
+    canvas.worldUnitsPerUnit = root.worldUnitsPerUnit.Get();
     canvas.FitToScreen(screen, false);
-    canvas.referenceResolution = root.referenceResolution;
+    canvas.referenceResolution = root.referenceResolution.Get();
 }
 
 }  // namespace
@@ -266,20 +355,47 @@ void UiSystem::UpdateLayout() {
     laidOutGeneration_ = UiGeneration::Current();
     laidOutParenting_ = ParentingRevision::Current();
     LayoutRecords& kept = *layoutRecords_;
+    const LayoutCounts start = LayoutCounts::Now(canvasesRevision_, screen_);
+    // The draw list is rebuilt when a draw or a hit test next needs it: an undrawn frame with
+    // no pointer event needs none, and nothing can move between the layout and that read
+    // that the read would not see anyway.
+    const auto leave = [this] {
+        gatherStale_ = true;
+        walkedSinceStale_ = false;
+    };
+    if (kept.settled && *kept.settled == start) {
+        leave();  // a settled frame: every canvas's record holds
+        return;
+    }
+    const bool onlyMarks = kept.settled && kept.settled->SameButMarks(start);
+    kept.settled.reset();
     std::vector<CanvasLayoutRecord>& records = kept.records;
     if (kept.canvasesRevision != canvasesRevision_) {
-        records.assign(canvases_.size(), CanvasLayoutRecord{});
+        kept.LineUp(canvases_);
         kept.canvasesRevision = canvasesRevision_;
     }
     // A canvas whose record holds is passed over: fitting it again and rebuilding its marked
     // layouts would change nothing.
     const uint64_t canvasesBefore = canvasesRevision_;
     bool worked = false;
-    kept.nested.clear();
-    for (size_t i = 0; i < canvases_.size(); ++i) {
+    const auto layOutRoot = [&](Canvas& canvas, CanvasLayoutRecord& record) {
+        if (record.rect != nullptr) {
+            record.rect->NoteHeldByCanvas();  // before its record can let it be passed over
+        }
+        if (record.RootHolds(canvas, screen_)) {
+            return;
+        }
+        worked = true;
+        canvas.FitToScreen(screen_, true);
+        if (record.rect != nullptr) {
+            record.rect->RebuildDirtyLayouts();
+        }
+        record.NoteFit(canvas, screen_);
+    };
+    const auto visit = [&](size_t i) {
         Canvas* canvas = canvases_[i];
         if (!canvas->IsActiveAndEnabled()) {
-            continue;
+            return;
         }
         if (canvasesRevision_ != canvasesBefore) {
             // A rebuild enabled or disabled a canvas: the records no longer line up.
@@ -289,7 +405,7 @@ void UiSystem::UpdateLayout() {
                     root->RebuildDirtyLayouts();
                 }
             }
-            continue;
+            return;
         }
         CanvasLayoutRecord& record = records[i];
         if (!record.PlaceHolds()) {
@@ -299,17 +415,43 @@ void UiSystem::UpdateLayout() {
             if (record.rect != nullptr) {
                 kept.nested.push_back(i);
             }
-            continue;
+            return;
         }
-        if (record.RootHolds(*canvas, screen_)) {
-            continue;
-        }
-        worked = true;
-        canvas->FitToScreen(screen_, true);
         if (record.rect != nullptr) {
-            record.rect->RebuildDirtyLayouts();
+            kept.roots.push_back(i);
         }
-        record.NoteFit(*canvas, screen_);
+        layOutRoot(*canvas, record);
+    };
+    size_t from = 0;
+    if (onlyMarks) {
+        // Every canvas sits where it sat, with the settings, screen and fit it had: a root
+        // whose rect is not marked dirty holds its record, and so does a nested canvas, as
+        // the last pass found them. A rebuild that moves canvases about hands the rest of
+        // the canvases to the full pass.
+        from = canvases_.size();
+        for (size_t k = 0; k < kept.roots.size(); ++k) {
+            const size_t i = kept.roots[k];
+            CanvasLayoutRecord& record = records[i];
+            if (!record.rect->LayoutDirty()) {
+                continue;
+            }
+            if (!record.PlaceHolds()) {
+                record.Place(*canvases_[i]);
+            }
+            layOutRoot(*canvases_[i], record);
+            if (!LayoutCounts::Now(canvasesRevision_, screen_).SamePlaces(start)) {
+                std::erase_if(kept.nested, [i](size_t n) { return n > i; });
+                kept.roots.resize(k + 1);
+                from = i + 1;
+                break;
+            }
+        }
+    } else {
+        kept.nested.clear();
+        kept.roots.clear();
+    }
+    for (size_t i = from; i < canvases_.size(); ++i) {
+        visit(i);
     }
     // Nested canvases share their root's screen and scale. A rebuild may have made a canvas
     // or moved one to another parent (components and objects are destroyed only at the end
@@ -341,11 +483,13 @@ void UiSystem::UpdateLayout() {
             FollowRoot(*canvases_[i], *records[i].top, screen_);
         }
     }
-    // The draw list is rebuilt when a draw or a hit test next needs it: an undrawn frame with
-    // no pointer event needs none, and nothing can move between the layout and that read
-    // that the read would not see anyway.
-    gatherStale_ = true;
-    walkedSinceStale_ = false;
+    // Left with every canvas laid out unless the pass moved canvases about: a fit's or a
+    // nested canvas's own change is counted here, and holds.
+    const LayoutCounts end = LayoutCounts::Now(canvasesRevision_, screen_);
+    if (kept.canvasesRevision != UINT64_MAX && end.SamePlaces(start)) {
+        kept.settled = end;
+    }
+    leave();
 }
 
 void UiSystem::UpdateLayoutIfAsked() {
@@ -813,6 +957,9 @@ SceneObject* UiSystem::RaycastByKeptWalks(glm::vec2 screenPoint) {
             MatchKeptWalks(walks);
         }
         walks.sortedRevision = canvasesRevision_;
+        walks.keysSettings = CanvasSettingWrites::Current();
+        walks.keysGeneration = UiGeneration::Current();
+        walks.keysParenting = ParentingRevision::Current();
         walks.sortKeys.clear();
         for (const Canvas* canvas : canvases_) {
             walks.sortKeys.push_back(KeptWalks::KeyOf(*canvas));
@@ -844,16 +991,26 @@ SceneObject* UiSystem::RaycastByKeptWalks(glm::vec2 screenPoint) {
     return found;
 }
 
-bool UiSystem::SortingHolds(const KeptWalks& walks) const {
+bool UiSystem::SortingHolds(KeptWalks& walks) const {
     // The same canvases registered (the revision) with the same keys sort the same way.
     if (walks.sortedRevision != canvasesRevision_ || walks.sortKeys.size() != canvases_.size()) {
         return false;
+    }
+    const uint64_t settings = CanvasSettingWrites::Current();
+    const uint64_t generation = UiGeneration::Current();
+    const uint64_t parenting = ParentingRevision::Current();
+    if (walks.keysSettings == settings && walks.keysGeneration == generation &&
+        walks.keysParenting == parenting) {
+        return true;
     }
     for (size_t i = 0; i < canvases_.size(); ++i) {
         if (!(KeptWalks::KeyOf(*canvases_[i]) == walks.sortKeys[i])) {
             return false;
         }
     }
+    walks.keysSettings = settings;
+    walks.keysGeneration = generation;
+    walks.keysParenting = parenting;
     return true;
 }
 

@@ -151,7 +151,7 @@ private:
     /// RaycastByWalk with each canvas's raycast targets kept while nothing its walk read has
     /// changed (see HitWalkInputs).
     SceneObject* RaycastByKeptWalks(glm::vec2 screenPoint);
-    bool SortingHolds(const KeptWalks& walks) const;
+    bool SortingHolds(KeptWalks& walks) const;
     void MatchKeptWalks(KeptWalks& walks);
     void WalkForTargets(Canvas& canvas, KeptTargets& kept);
     /// Whether a walk of the canvas could meet a raycast target: false lets a hit test pass a

@@ -3,10 +3,12 @@
 // frame, and once settled as a layout of everything from scratch does.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -21,11 +23,26 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/input/Input.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/LayoutInterfaces.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace Engine {
 namespace {
+
+// A layout controller that, once armed, moves an object to the scene's root the next time
+// its rect is laid out: a rebuild that moves canvases about in the middle of a layout.
+class CanvasMover : public Component, public LayoutController {
+public:
+    SceneObject* armedFor = nullptr;
+
+    void SetLayoutHorizontal() override {
+        if (SceneObject* moving = std::exchange(armedFor, nullptr)) {
+            moving->SetParent(nullptr, false);
+        }
+    }
+    void SetLayoutVertical() override {}
+};
 
 RectTransform& AddRect(Scene& scene, const std::string& name, SceneObject* parent,
                        glm::vec2 position, glm::vec2 size) {
@@ -61,6 +78,7 @@ void BuildMenu(Scene& scene) {
     auto& fitter = label.GetSceneObject().AddComponent<ContentSizeFitter>();
     fitter.horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
     fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    AddRect(scene, "Mover", &hud, {0, 0}, {10, 10}).GetSceneObject().AddComponent<CanvasMover>();
     RectTransform& panel = AddRect(scene, "Panel", &hud, {0, -400}, {800, 400});
     SceneObject& inner = scene.CreateObject("Inner", &panel.GetSceneObject());
     Canvas& nested = inner.AddComponent<Canvas>();
@@ -86,6 +104,13 @@ void BuildMenu(Scene& scene) {
     frame.AddComponent<RectTransform>().SetSizeDelta({300, 300});
     scene.CreateObject("Boxed", &frame).AddComponent<Canvas>();
 
+    // A root canvas whose rect a layout group of a plain rect places whenever that group is
+    // rebuilt by hand (the layout rebuilds only canvases' rects).
+    SceneObject& holder = scene.CreateObject("Holder");
+    holder.AddComponent<RectTransform>().SetSizeDelta({400, 400});
+    holder.AddComponent<VerticalLayoutGroup>();
+    scene.CreateObject("Held", &holder).AddComponent<Canvas>();
+
     SceneObject& loose = scene.CreateObject("Loose");
     loose.AddComponent<Canvas>().scaleWithScreenSize = false;
     AddRect(scene, "Corner", &loose, {0, 0}, {64, 64}).SetAnchors({1, 1}, {1, 1});
@@ -101,6 +126,7 @@ void BuildOther(Scene& scene) {
 // How a world's UI is laid out after each frame.
 enum class LayoutWay {
     Games,        // the render step's layout each frame, the input step's when asked
+    RenderStep,   // the render step's layout alone: one pass a frame, none to mend another's
     EveryCanvas,  // each canvas asked where it sits, fitted, its marked layouts rebuilt
     FromScratch,  // each canvas fitted and every layout rebuilt, marked or not
 };
@@ -112,8 +138,10 @@ public:
         : sprites_(std::filesystem::path(QUARN_SOURCE_DIR) / "data" / "sprites"),
           ui_(world_, input_, fonts_, sprites_) {
         ui_.SetScreenSize({1080, 1920});
-        if (way == LayoutWay::Games) {
-            ui_.Install();
+        if (way == LayoutWay::Games || way == LayoutWay::RenderStep) {
+            if (way == LayoutWay::Games) {
+                ui_.Install();
+            }
             world_.AddRenderStep([this](float) { ui_.UpdateLayout(); });
         } else {
             world_.AddRenderStep([this, way](float) { LayOut(way == LayoutWay::FromScratch); });
@@ -149,6 +177,18 @@ public:
         return *Find(path).GetComponent<RectTransform>();
     }
 
+    /// The rects whose outermost canvas, and the canvases whose canvas above, differ from what
+    /// a walk up their objects finds.
+    std::vector<std::string> KeptAnswersOffTheWalk() {
+        std::vector<std::string> off;
+        for (Scene* scene : world_.GetSceneManager().LoadedScenes()) {
+            for (SceneObject* root : scene->RootObjects()) {
+                CheckKeptAnswers(*root, off);
+            }
+        }
+        return off;
+    }
+
     /// Every rect's placement and every canvas's fit, one line each, exactly.
     std::vector<std::string> Snapshot() {
         std::vector<std::string> lines;
@@ -161,6 +201,13 @@ public:
     }
 
 private:
+    template <class T>
+    static void SetIfDiffers(CanvasSetting<T>& setting, const T& value) {
+        if (std::memcmp(&setting.Get(), &value, sizeof(T)) != 0) {
+            setting = value;
+        }
+    }
+
     static Canvas* TopCanvasByWalk(const Canvas& canvas) {
         Canvas* top = nullptr;
         for (SceneObject* o = canvas.GetSceneObject().Parent(); o != nullptr; o = o->Parent()) {
@@ -193,10 +240,33 @@ private:
                 canvas->GetSceneObject().GetComponent<RectTransform>() == nullptr) {
                 continue;
             }
-            canvas->renderMode = root->renderMode;
-            canvas->worldUnitsPerUnit = root->worldUnitsPerUnit;
+            // Written only when they differ: each write is counted for every world of the
+            // process, and a count moved by these worlds would send the game's world through
+            // a full pass on every frame, so that its passing over would go untested.
+            SetIfDiffers(canvas->renderMode, root->renderMode.Get());
+            SetIfDiffers(canvas->worldUnitsPerUnit, root->worldUnitsPerUnit.Get());
             canvas->FitToScreen(screen, false);
-            canvas->referenceResolution = root->referenceResolution;
+            SetIfDiffers(canvas->referenceResolution, root->referenceResolution.Get());
+        }
+    }
+
+    static void CheckKeptAnswers(const SceneObject& object, std::vector<std::string>& off) {
+        Canvas* outermost = nullptr;
+        for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+            if (Canvas* c = o->GetComponent<Canvas>()) {
+                outermost = c;
+            }
+        }
+        if (const auto* rect = object.GetComponent<RectTransform>();
+            rect != nullptr && rect->GetRootCanvas() != outermost) {
+            off.push_back(object.Name() + "'s root canvas");
+        }
+        if (const auto* canvas = object.GetComponent<Canvas>();
+            canvas != nullptr && canvas->TopCanvasAbove() != TopCanvasByWalk(*canvas)) {
+            off.push_back(object.Name() + "'s canvas above");
+        }
+        for (size_t i = 0; i < object.ChildCount(); ++i) {
+            CheckKeptAnswers(*object.GetChild(i), off);
         }
     }
 
@@ -215,10 +285,11 @@ private:
             v(rect->SizeDelta());
         }
         if (const auto* canvas = object.GetComponent<Canvas>()) {
-            line << " canvas " << static_cast<int>(canvas->renderMode) << " "
+            const glm::vec2 reference = canvas->referenceResolution;
+            line << " canvas " << static_cast<int>(canvas->renderMode.Get()) << " "
                  << canvas->ScaleFactor() << " " << canvas->ScreenSize().x << "x"
-                 << canvas->ScreenSize().y << " " << canvas->worldUnitsPerUnit << " "
-                 << canvas->referenceResolution.x << "," << canvas->referenceResolution.y;
+                 << canvas->ScreenSize().y << " " << canvas->worldUnitsPerUnit << " " << reference.x
+                 << "," << reference.y;
         }
         lines.push_back(line.str());
         for (size_t i = 0; i < object.ChildCount(); ++i) {
@@ -361,6 +432,59 @@ TEST(LayoutPassOverTest, EachKindOfChangeIsLaidOutAsALayoutFromScratchLaysItOut)
          }},
         {"a canvas's rect given a parent rect",
          [](UiWorld& w) { w.RectAt("Made").SetParent(&w.RectAt("Hud/Column")); }},
+        {"a root canvas fitted by hand to another screen",
+         [](UiWorld& w) {
+             w.CanvasAt("Hud").FitToScreen({500, 500});
+         }},
+        {"a nested canvas fitted by hand to another screen",
+         [](UiWorld& w) {
+             w.CanvasAt("Hud/Column/Made").FitToScreen({500, 500});
+         }},
+        {"a root canvas's rect placed by a plain rect's group rebuilt by hand",
+         [](UiWorld& w) { LayoutRebuilder::ForceRebuildLayoutImmediate(w.RectAt("Holder")); }},
+        {"and again after the group's spacing changed",
+         [](UiWorld& w) {
+             w.Find("Holder").GetComponent<VerticalLayoutGroup>()->spacing = 30;
+             LayoutRebuilder::ForceRebuildLayoutImmediate(w.RectAt("Holder"));
+         }},
+        {"a root canvas's rect destroyed, and another rect marked the frame after",
+         [](UiWorld& w) {
+             w.RectAt("Loose").Destroy();
+             w.GetWorld().Step(1.0f / 60.0f);
+             w.RectAt("Hud/Column/Row1").SetSizeDelta({300, 150});
+         }},
+        {"a new rect given to that canvas",
+         [](UiWorld& w) {
+             w.Find("Loose").AddComponent<RectTransform>().SetSizeDelta({5, 5});
+         }},
+        {"a canvas switched off while another's settings change",
+         [](UiWorld& w) {
+             w.CanvasAt("Loose").SetEnabled(false);
+             w.CanvasAt("Dialog").matchWidthOrHeight = 0.75f;
+         }},
+        {"a canvas switched off and on again in one frame while a root is marked",
+         [](UiWorld& w) {
+             w.CanvasAt("Dialog").SetEnabled(false);
+             w.CanvasAt("Dialog").SetEnabled(true);
+             w.RectAt("Hud/List/Under").SetSizeDelta({20, 20});
+         }},
+        {"two canvases gone and one back in one frame",
+         [](UiWorld& w) {
+             w.Find("Hud/Panel").SetActive(false);
+             w.Find("Shelf").SetActive(false);
+             w.CanvasAt("Loose").SetEnabled(true);
+         }},
+        {"and the two back",
+         [](UiWorld& w) {
+             w.Find("Shelf").SetActive(true);
+             w.Find("Hud/Panel").SetActive(true);
+         }},
+        {"a root's rebuild moving a nested canvas out to be a root of its own",
+         [](UiWorld& w) {
+             w.Find("Hud/Mover").GetComponent<CanvasMover>()->armedFor =
+                 &w.Find("Dialog/Box/Inner");
+             w.RectAt("Hud/Mover").SetSizeDelta({12, 12});  // rebuilt with its controller
+         }},
         {"a scene change", [](UiWorld& w) { w.GetWorld().GetSceneManager().LoadScene("other"); }},
         {"the screen resized there",
          [](UiWorld& w) {
@@ -370,9 +494,12 @@ TEST(LayoutPassOverTest, EachKindOfChangeIsLaidOutAsALayoutFromScratchLaysItOut)
          [](UiWorld& w) { w.GetWorld().GetSceneManager().LoadScene("menu"); }},
     };
     UiWorld games(LayoutWay::Games);
+    UiWorld renderStep(LayoutWay::RenderStep);
     UiWorld everyCanvas(LayoutWay::EveryCanvas);
     UiWorld fromScratch(LayoutWay::FromScratch);
-    UiWorld* const worlds[] = {&games, &everyCanvas, &fromScratch};
+    // The one-pass world steps first: the counts are shared by every world of the process,
+    // and what the others do in a frame would send it through a full pass.
+    UiWorld* const worlds[] = {&renderStep, &games, &everyCanvas, &fromScratch};
     const auto frame = [&] {
         for (UiWorld* w : worlds) {
             w->GetWorld().Step(1.0f / 60.0f);
@@ -389,6 +516,10 @@ TEST(LayoutPassOverTest, EachKindOfChangeIsLaidOutAsALayoutFromScratchLaysItOut)
         for (int round = 1; round <= settled; ++round) {
             frame();
             ASSERT_EQ(games.Snapshot(), everyCanvas.Snapshot())
+                << "after " << change.what << ", frame " << round;
+            ASSERT_EQ(renderStep.Snapshot(), everyCanvas.Snapshot())
+                << "after " << change.what << ", frame " << round << ", one pass a frame";
+            ASSERT_EQ(games.KeptAnswersOffTheWalk(), std::vector<std::string>{})
                 << "after " << change.what << ", frame " << round;
         }
         ASSERT_EQ(games.Snapshot(), fromScratch.Snapshot()) << "once " << change.what << " settled";

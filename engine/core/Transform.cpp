@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -9,6 +10,59 @@
 #include "engine/core/SceneObject.h"
 
 namespace Engine {
+
+namespace {
+
+// The shortcuts below give exactly the bits of the general arithmetic, for the inputs they
+// accept; their tests hold each against it over zeros of either sign, tiny, huge, infinite and
+// NaN values.
+
+template <class T>
+bool HasBits(const T& value, const T& expected) {
+    return std::memcmp(&value, &expected, sizeof(T)) == 0;
+}
+
+constexpr glm::vec3 kOrigin{0.0f};
+constexpr glm::vec3 kUnitScale{1.0f};
+constexpr glm::quat kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
+
+// False when any term is infinite or NaN (and, harmlessly, when finite terms overflow).
+bool FiniteSum(float sum) {
+    return sum - sum == 0.0f;
+}
+
+bool Finite(const glm::vec3& v) {
+    return FiniteSum(v.x + v.y + v.z);
+}
+
+// A placement that only offsets: exactly unturned and unscaled, as the containers the game
+// keeps its objects under are. Turning a finite vector by the unturned quaternion or by its
+// inverse adds only zeros to it, which leaves every component but a negative zero as it was
+// and makes that a positive one; a scale of one changes nothing.
+bool OnlyOffsets(const Transform& t) {
+    return HasBits(t.LocalRotation(), kNoTurn) && HasBits(t.LocalScale(), kUnitScale);
+}
+
+// Whether the origin maps to the local position exactly: a finite scale and rotation take the
+// origin to zeros, which added to the position leave it as it is unless it holds a negative
+// zero.
+bool KeepsOriginAtPosition(const Transform& t) {
+    const glm::vec3& p = t.LocalPosition();
+    const glm::vec3& s = t.LocalScale();
+    const glm::quat& r = t.LocalRotation();
+    return FiniteSum(p.x + p.y + p.z + s.x + s.y + s.z + r.x + r.y + r.z + r.w) &&
+           HasBits(p + glm::vec3(0.0f), p);
+}
+
+// One level of the walk up: a point in t's space to its parent's.
+glm::vec3 IntoParent(const Transform& t, const glm::vec3& point) {
+    if (OnlyOffsets(t) && Finite(point)) {
+        return t.LocalPosition() + (point + glm::vec3(0.0f));
+    }
+    return t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * point);
+}
+
+}  // namespace
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
@@ -178,10 +232,15 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
+    // A collider's centre is most often the origin: the walk would take it to the local
+    // position and from there on as the remembered world position was taken.
+    if (HasBits(localPoint, kOrigin) && KeepsOriginAtPosition(*this)) {
+        return Position();
+    }
     // Up the chain one level at a time, each into its parent's space.
     glm::vec3 point = localPoint;
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
-        point = t->localPosition_ + t->localRotation_ * (t->localScale_ * point);
+        point = IntoParent(*t, point);
     }
     return point;
 }
@@ -190,7 +249,11 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {
     const Transform* parent = Parent();
     const glm::vec3 inParent =
         parent != nullptr ? parent->InverseTransformPoint(worldPoint) : worldPoint;
-    const glm::vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    const glm::vec3 offset = inParent - localPosition_;
+    if (OnlyOffsets(*this) && Finite(offset)) {
+        return offset + glm::vec3(0.0f);  // turned back by nothing, divided by one
+    }
+    const glm::vec3 unrotated = glm::inverse(localRotation_) * offset;
     glm::vec3 result;
     for (int i = 0; i < 3; ++i) {
         result[i] = localScale_[i] != 0.0f ? unrotated[i] / localScale_[i] : 0.0f;

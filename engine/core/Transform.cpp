@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,15 +44,22 @@ bool OnlyOffsets(const Transform& t) {
     return HasBits(t.LocalRotation(), kNoTurn) && HasBits(t.LocalScale(), kUnitScale);
 }
 
+bool HoldsNegativeZero(const glm::vec3& v) {
+    constexpr std::uint32_t kNegativeZero = 0x80000000u;
+    std::uint32_t bits[3];
+    std::memcpy(bits, &v, sizeof bits);
+    return bits[0] == kNegativeZero || bits[1] == kNegativeZero || bits[2] == kNegativeZero;
+}
+
 // Whether the origin maps to the local position exactly: a finite scale and rotation take the
-// origin to zeros, which added to the position leave it as it is unless it holds a negative
-// zero.
+// origin to zeros, which added to a finite position leave it as it is unless it holds a
+// negative zero.
 bool KeepsOriginAtPosition(const Transform& t) {
     const glm::vec3& p = t.LocalPosition();
     const glm::vec3& s = t.LocalScale();
     const glm::quat& r = t.LocalRotation();
     return FiniteSum(p.x + p.y + p.z + s.x + s.y + s.z + r.x + r.y + r.z + r.w) &&
-           HasBits(p + glm::vec3(0.0f), p);
+           !HoldsNegativeZero(p);
 }
 
 // One level of the walk up: a point in t's space to its parent's.

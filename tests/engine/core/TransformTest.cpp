@@ -86,7 +86,8 @@ enum Read : unsigned {
     kReadScale = 4,
     kReadMatrix = 8,
     kReadStamp = 16,
-    kReadAll = 31,
+    kReadPoints = 32,
+    kReadAll = 63,
 };
 
 // Reads the values and holds each against the fresh computation.
@@ -103,6 +104,14 @@ void ExpectFresh(const SceneObject& object, unsigned read) {
     }
     if ((read & kReadScale) != 0) {
         EXPECT_EQ(Bits(t.LossyScale()), Bits(FreshScale(object)));
+    }
+    if ((read & kReadPoints) != 0) {
+        const glm::vec3 somewhere(1.25f, -0.5f, 3);
+        EXPECT_EQ(Bits(t.TransformPoint(glm::vec3(0.0f))),
+                  Bits(FreshPoint(object, glm::vec3(0.0f))));
+        EXPECT_EQ(Bits(t.TransformPoint(somewhere)), Bits(FreshPoint(object, somewhere)));
+        EXPECT_EQ(Bits(t.InverseTransformPoint(somewhere)),
+                  Bits(FreshInversePoint(object, somewhere)));
     }
     if ((read & kReadMatrix) != 0) {
         EXPECT_EQ(Bits(t.LocalToWorldMatrix()), Bits(FreshMatrix(object)));
@@ -182,6 +191,7 @@ const std::set<std::string> kTopDown = {"top",         "middle",        "leaf", 
                                         "leafSibling", "middleSibling", "bare", "bareLeaf"};
 const std::set<std::string> kMiddleDown = {"middle", "leaf", "tip", "leafSibling"};
 const std::set<std::string> kLeafDown = {"leaf", "tip"};
+const std::set<std::string> kBareDown = {"bare", "bareLeaf"};
 
 // Applied in this order: each starts from where the one before left the tree.
 std::vector<Change> Changes() {
@@ -207,6 +217,41 @@ std::vector<Change> Changes() {
              t.top.GetTransform().SetLocalPosition({-9, 0.5f, 2});
          },
          kTopDown},
+        {"the never placed object is scaled",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalScale({1, 2, 1});
+         },
+         kBareDown},
+        {"the never placed object is scaled back to one",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalScale({1, 1, 1});
+         },
+         kBareDown},
+        {"the never placed object is turned",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+         },
+         kBareDown},
+        {"the never placed object is turned back",
+         [](Tree& t, auto&) { t.bare.GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0)); },
+         kBareDown},
+        {"the never placed object turns about its own axis",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().Rotate({0, 0, 1}, 30.0f);
+         },
+         kBareDown},
+        {"the never placed object is set unturned in the world",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetRotation(glm::inverse(t.top.GetTransform().Rotation()));
+         },
+         kBareDown},
+        {"the never placed object turns by Euler angles on itself",
+         [](Tree& t, auto&) { t.bare.GetTransform().Rotate(glm::vec3(0, 10, 0)); }, kBareDown},
+        {"the never placed object's local Euler angles are set to none",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalEulerAngles({0, 0, 0});
+         },
+         kBareDown},
         {"the middle's world position is set",
          [](Tree& t, auto&) {
              t.middle.GetTransform().SetPosition({5, -6, 7});
@@ -386,7 +431,7 @@ TEST(TransformTest, EveryWayToChangeAPlacementShowsInTheNextReadBelowItAndNowher
         {"everything after every other change",
          [](const SceneObject&, size_t change) { return change % 2 == 0 ? kReadAll : 0u; }},
         {"one value a change, in turn",
-         [](const SceneObject&, size_t change) { return 1u << (change % 5); }},
+         [](const SceneObject&, size_t change) { return 1u << (change % 6); }},
         {"nothing until the end", [](const SceneObject&, size_t) { return 0u; }},
     };
     const std::vector<Change> changes = Changes();
@@ -530,7 +575,7 @@ TEST(TransformTest, ARandomRunOfChangesAndPartialReadsMatchesAFreshComputationAt
         }
         for (size_t reads = pick(5); reads > 0; --reads) {
             const SceneObject& object = *objects[pick(objects.size())];
-            const unsigned values = static_cast<unsigned>(random() % 32);
+            const unsigned values = static_cast<unsigned>(random() % 64);
             ExpectFresh(object, values);
             if ((values & kReadStamp) != 0) {
                 const std::uint64_t now = object.GetTransform().ChainStamp();
@@ -641,6 +686,26 @@ TEST(TransformTest, PointsMappedBetweenSpacesEqualTheGeneralArithmeticForEveryKi
             }
             if (::testing::Test::HasFailure()) {
                 return;  // one failing pair tells enough
+            }
+        }
+    }
+    // Adding zeros turns on the signs of the components: every mix of zeros and values of
+    // either sign, through each placement alone.
+    const float kinds[] = {0.0f, -0.0f, 2.5f, -3.0f, kTiny, -kTiny};
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        SceneObject& object = world.CreateObject("alone");
+        place(object, placement);
+        const Transform& t = object.GetTransform();
+        for (const float x : kinds) {
+            for (const float y : kinds) {
+                for (const float z : kinds) {
+                    const glm::vec3 point(x, y, z);
+                    SCOPED_TRACE(testing::Message() << x << " " << y << " " << z);
+                    ASSERT_EQ(Bits(t.TransformPoint(point)), Bits(FreshPoint(object, point)));
+                    ASSERT_EQ(Bits(t.InverseTransformPoint(point)),
+                              Bits(FreshInversePoint(object, point)));
+                }
             }
         }
     }

@@ -23,7 +23,6 @@ bool HasBits(const T& value, const T& expected) {
     return std::memcmp(&value, &expected, sizeof(T)) == 0;
 }
 
-constexpr glm::vec3 kOrigin{0.0f};
 constexpr glm::vec3 kUnitScale{1.0f};
 constexpr glm::quat kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
 
@@ -36,44 +35,36 @@ bool Finite(const glm::vec3& v) {
     return FiniteSum(v.x + v.y + v.z);
 }
 
-// A placement that only offsets: exactly unturned and unscaled, as the containers the game
-// keeps its objects under are. Turning a finite vector by the unturned quaternion or by its
-// inverse adds only zeros to it, which leaves every component but a negative zero as it was
-// and makes that a positive one; a scale of one changes nothing.
-bool OnlyOffsets(const Transform& t) {
-    return HasBits(t.LocalRotation(), kNoTurn) && HasBits(t.LocalScale(), kUnitScale);
-}
-
-bool HoldsNegativeZero(const glm::vec3& v) {
-    constexpr std::uint32_t kNegativeZero = 0x80000000u;
-    std::uint32_t bits[3];
-    std::memcpy(bits, &v, sizeof bits);
-    return bits[0] == kNegativeZero || bits[1] == kNegativeZero || bits[2] == kNegativeZero;
-}
-
-// Whether the origin maps to the local position exactly: a finite scale and rotation take the
-// origin to zeros, which added to a finite position leave it as it is unless it holds a
-// negative zero.
-bool KeepsOriginAtPosition(const Transform& t) {
-    const glm::vec3& p = t.LocalPosition();
-    const glm::vec3& s = t.LocalScale();
-    const glm::quat& r = t.LocalRotation();
-    return FiniteSum(p.x + p.y + p.z + s.x + s.y + s.z + r.x + r.y + r.z + r.w) &&
-           !HoldsNegativeZero(p);
-}
-
-// One level of the walk up: a point in t's space to its parent's.
-glm::vec3 IntoParent(const Transform& t, const glm::vec3& point) {
-    if (OnlyOffsets(t) && Finite(point)) {
-        return t.LocalPosition() + (point + glm::vec3(0.0f));
-    }
-    return t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * point);
-}
-
 }  // namespace
+
+std::uint8_t Transform::ComputeForm() const {
+    // Only offsetting, as the containers the game keeps its objects under are: turning a
+    // finite vector by the unturned quaternion or by its inverse adds only zeros to it, which
+    // leaves every component but a negative zero as it was and makes that a positive one; a
+    // scale of one changes nothing.
+    std::uint8_t form = kFormKnown;
+    if (HasBits(localRotation_, kNoTurn) && HasBits(localScale_, kUnitScale)) {
+        form |= kFormOnlyOffsets;
+    }
+    const glm::vec3& s = localScale_;
+    const glm::quat& r = localRotation_;
+    if (FiniteSum(s.x + s.y + s.z + r.x + r.y + r.z + r.w)) {
+        form |= kFormFinite;
+    }
+    form_ = form;
+    return form;
+}
+
+glm::vec3 Transform::IntoParent(const glm::vec3& point) const {
+    if ((Form() & kFormOnlyOffsets) != 0 && Finite(point)) {
+        return localPosition_ + (point + glm::vec3(0.0f));
+    }
+    return localPosition_ + localRotation_ * (localScale_ * point);
+}
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
+    form_ = 0;
     Touch();
 }
 
@@ -111,6 +102,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = glm::quat(glm::radians(degrees));
+    form_ = 0;
     Touch();
 }
 
@@ -159,6 +151,7 @@ void Transform::SetRotation(const glm::quat& rotation) {
     const Transform* parent = Parent();
     const glm::quat r = glm::normalize(rotation);
     localRotation_ = parent != nullptr ? glm::normalize(glm::inverse(parent->Rotation()) * r) : r;
+    form_ = 0;
     Touch();
 }
 
@@ -210,6 +203,7 @@ void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * delta);
+        form_ = 0;
         Touch();
     } else {
         SetRotation(delta * Rotation());
@@ -220,6 +214,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat delta(glm::radians(eulerDegrees));
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * delta);
+        form_ = 0;
         Touch();
     } else {
         SetRotation(delta * Rotation());
@@ -239,16 +234,11 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
-    // A collider's centre is most often the origin: the walk would take it to the local
-    // position and from there on as the remembered world position was taken.
-    if (HasBits(localPoint, kOrigin) && KeepsOriginAtPosition(*this)) {
-        return Position();
-    }
+glm::vec3 Transform::WalkPointUp(const glm::vec3& localPoint) const {
     // Up the chain one level at a time, each into its parent's space.
     glm::vec3 point = localPoint;
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
-        point = IntoParent(*t, point);
+        point = t->IntoParent(point);
     }
     return point;
 }
@@ -258,7 +248,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {
     const glm::vec3 inParent =
         parent != nullptr ? parent->InverseTransformPoint(worldPoint) : worldPoint;
     const glm::vec3 offset = inParent - localPosition_;
-    if (OnlyOffsets(*this) && Finite(offset)) {
+    if ((Form() & kFormOnlyOffsets) != 0 && Finite(offset)) {
         return offset + glm::vec3(0.0f);  // turned back by nothing, divided by one
     }
     const glm::vec3 unrotated = glm::inverse(localRotation_) * offset;

@@ -217,6 +217,8 @@ std::vector<Change> Changes() {
              t.top.GetTransform().SetLocalPosition({-9, 0.5f, 2});
          },
          kTopDown},
+        // The never placed object goes from unturned and unscaled to placed through each
+        // setter, and back, so that what was worked out for it unplaced must be dropped.
         {"the never placed object is scaled",
          [](Tree& t, auto&) {
              t.bare.GetTransform().SetLocalScale({1, 2, 1});
@@ -240,16 +242,29 @@ std::vector<Change> Changes() {
              t.bare.GetTransform().Rotate({0, 0, 1}, 30.0f);
          },
          kBareDown},
-        {"the never placed object is set unturned in the world",
+        {"the never placed object's local Euler angles are set to none",
          [](Tree& t, auto&) {
-             t.bare.GetTransform().SetRotation(glm::inverse(t.top.GetTransform().Rotation()));
+             t.bare.GetTransform().SetLocalEulerAngles({0, 0, 0});
          },
          kBareDown},
         {"the never placed object turns by Euler angles on itself",
          [](Tree& t, auto&) { t.bare.GetTransform().Rotate(glm::vec3(0, 10, 0)); }, kBareDown},
-        {"the never placed object's local Euler angles are set to none",
+        {"the never placed object is unturned again",
          [](Tree& t, auto&) {
              t.bare.GetTransform().SetLocalEulerAngles({0, 0, 0});
+         },
+         kBareDown},
+        {"the never placed object's world rotation is set",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetRotation(glm::angleAxis(0.3f, glm::vec3(1, 0, 0)));
+         },
+         kBareDown},
+        {"the never placed object is unturned once more",
+         [](Tree& t, auto&) { t.bare.GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0)); },
+         kBareDown},
+        {"the never placed object's local Euler angles are set",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalEulerAngles({0, 20, 0});
          },
          kBareDown},
         {"the middle's world position is set",
@@ -648,41 +663,49 @@ TEST(TransformTest, PointsMappedBetweenSpacesEqualTheGeneralArithmeticForEveryKi
     Engine::World world;
     const glm::vec3 origin(0.0f);
     // Every pair of placements as a container and its child, with a grandchild at the child's
-    // origin below them (an unturned, unscaled point of the child).
+    // origin below them (an unturned, unscaled point of the child); then the two placements
+    // swapped, so that what was worked out for the first must give way.
     for (const Placement& above : placements) {
         for (const Placement& below : placements) {
             SCOPED_TRACE(std::string(above.name) + " / " + below.name);
             SceneObject& container = world.CreateObject("container");
             SceneObject& child = world.CreateObject("child", &container);
             SceneObject& grandchild = world.CreateObject("grandchild", &child);
-            place(container, above);
-            place(child, below);
-            for (SceneObject* object : {&container, &child, &grandchild}) {
-                SCOPED_TRACE(object->Name());
-                const Transform& t = object->GetTransform();
-                // Twice: first with the remembered values stale, then with them kept.
-                for (int pass = 0; pass < 2; ++pass) {
-                    SCOPED_TRACE(pass);
-                    for (const glm::vec3& point : points) {
-                        SCOPED_TRACE(testing::Message()
-                                     << point.x << " " << point.y << " " << point.z);
-                        EXPECT_EQ(Bits(t.TransformPoint(point)), Bits(FreshPoint(*object, point)));
-                        EXPECT_EQ(Bits(t.InverseTransformPoint(point)),
-                                  Bits(FreshInversePoint(*object, point)));
-                        EXPECT_EQ(Bits(t.TransformVector(point)),
-                                  Bits(FreshPoint(*object, point) - FreshPoint(*object, origin)));
+            for (const bool swapped : {false, true}) {
+                SCOPED_TRACE(swapped ? "swapped" : "as listed");
+                place(container, swapped ? below : above);
+                place(child, swapped ? above : below);
+                grandchild.GetTransform().SetLocalPosition(origin);
+                for (SceneObject* object : {&container, &child, &grandchild}) {
+                    SCOPED_TRACE(object->Name());
+                    const Transform& t = object->GetTransform();
+                    // Twice: first with the remembered values stale, then with them kept.
+                    for (int pass = 0; pass < 2; ++pass) {
+                        SCOPED_TRACE(pass);
+                        for (const glm::vec3& point : points) {
+                            SCOPED_TRACE(testing::Message()
+                                         << point.x << " " << point.y << " " << point.z);
+                            EXPECT_EQ(Bits(t.TransformPoint(point)),
+                                      Bits(FreshPoint(*object, point)));
+                            EXPECT_EQ(Bits(t.InverseTransformPoint(point)),
+                                      Bits(FreshInversePoint(*object, point)));
+                            EXPECT_EQ(
+                                Bits(t.TransformVector(point)),
+                                Bits(FreshPoint(*object, point) - FreshPoint(*object, origin)));
+                        }
+                        EXPECT_EQ(Bits(t.Position()), Bits(FreshPosition(*object)));
                     }
-                    EXPECT_EQ(Bits(t.Position()), Bits(FreshPosition(*object)));
                 }
-            }
-            // A world position set under the pair lands where the general arithmetic puts it.
-            for (const glm::vec3& point : points) {
-                SCOPED_TRACE(testing::Message() << point.x << " " << point.y << " " << point.z);
-                grandchild.GetTransform().SetPosition(point);
-                EXPECT_EQ(Bits(grandchild.GetTransform().LocalPosition()),
-                          Bits(FreshInversePoint(child, point)));
-                EXPECT_EQ(Bits(grandchild.GetTransform().Position()),
-                          Bits(FreshPosition(grandchild)));
+                // A world position set under the pair lands where the general arithmetic
+                // puts it.
+                for (const glm::vec3& point : points) {
+                    SCOPED_TRACE(testing::Message() << point.x << " " << point.y << " " << point.z);
+                    grandchild.GetTransform().SetPosition(point);
+                    EXPECT_EQ(Bits(grandchild.GetTransform().LocalPosition()),
+                              Bits(FreshInversePoint(child, point)));
+                    EXPECT_EQ(Bits(grandchild.GetTransform().Position()),
+                              Bits(FreshPosition(grandchild)));
+                }
             }
             if (::testing::Test::HasFailure()) {
                 return;  // one failing pair tells enough

@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -10,8 +12,59 @@
 
 namespace Engine {
 
+namespace {
+
+// The shortcuts below give exactly the bits of the general arithmetic, for the inputs they
+// accept; their tests hold each against it over zeros of either sign, tiny, huge, infinite and
+// NaN values.
+
+template <class T>
+bool HasBits(const T& value, const T& expected) {
+    return std::memcmp(&value, &expected, sizeof(T)) == 0;
+}
+
+constexpr glm::vec3 kUnitScale{1.0f};
+constexpr glm::quat kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
+
+// False when any term is infinite or NaN (and, harmlessly, when finite terms overflow).
+bool FiniteSum(float sum) {
+    return sum - sum == 0.0f;
+}
+
+bool Finite(const glm::vec3& v) {
+    return FiniteSum(v.x + v.y + v.z);
+}
+
+}  // namespace
+
+std::uint8_t Transform::ComputeForm() const {
+    // Only offsetting, as the containers the game keeps its objects under are: turning a
+    // finite vector by the unturned quaternion or by its inverse adds only zeros to it, which
+    // leaves every component but a negative zero as it was and makes that a positive one; a
+    // scale of one changes nothing.
+    std::uint8_t form = kFormKnown;
+    if (HasBits(localRotation_, kNoTurn) && HasBits(localScale_, kUnitScale)) {
+        form |= kFormOnlyOffsets;
+    }
+    const glm::vec3& s = localScale_;
+    const glm::quat& r = localRotation_;
+    if (FiniteSum(s.x + s.y + s.z + r.x + r.y + r.z + r.w)) {
+        form |= kFormFinite;
+    }
+    form_ = form;
+    return form;
+}
+
+glm::vec3 Transform::IntoParent(const glm::vec3& point) const {
+    if ((Form() & kFormOnlyOffsets) != 0 && Finite(point)) {
+        return localPosition_ + (point + glm::vec3(0.0f));
+    }
+    return localPosition_ + localRotation_ * (localScale_ * point);
+}
+
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
+    form_ = 0;
     Touch();
 }
 
@@ -49,6 +102,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = glm::quat(glm::radians(degrees));
+    form_ = 0;
     Touch();
 }
 
@@ -97,6 +151,7 @@ void Transform::SetRotation(const glm::quat& rotation) {
     const Transform* parent = Parent();
     const glm::quat r = glm::normalize(rotation);
     localRotation_ = parent != nullptr ? glm::normalize(glm::inverse(parent->Rotation()) * r) : r;
+    form_ = 0;
     Touch();
 }
 
@@ -148,6 +203,7 @@ void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * delta);
+        form_ = 0;
         Touch();
     } else {
         SetRotation(delta * Rotation());
@@ -158,6 +214,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat delta(glm::radians(eulerDegrees));
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * delta);
+        form_ = 0;
         Touch();
     } else {
         SetRotation(delta * Rotation());
@@ -177,11 +234,11 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
+glm::vec3 Transform::WalkPointUp(const glm::vec3& localPoint) const {
     // Up the chain one level at a time, each into its parent's space.
     glm::vec3 point = localPoint;
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
-        point = t->localPosition_ + t->localRotation_ * (t->localScale_ * point);
+        point = t->IntoParent(point);
     }
     return point;
 }
@@ -190,7 +247,11 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {
     const Transform* parent = Parent();
     const glm::vec3 inParent =
         parent != nullptr ? parent->InverseTransformPoint(worldPoint) : worldPoint;
-    const glm::vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    const glm::vec3 offset = inParent - localPosition_;
+    if ((Form() & kFormOnlyOffsets) != 0 && Finite(offset)) {
+        return offset + glm::vec3(0.0f);  // turned back by nothing, divided by one
+    }
+    const glm::vec3 unrotated = glm::inverse(localRotation_) * offset;
     glm::vec3 result;
     for (int i = 0; i < 3; ++i) {
         result[i] = localScale_[i] != 0.0f ? unrotated[i] / localScale_[i] : 0.0f;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -47,6 +48,7 @@ public:
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& scale) {
         localScale_ = scale;
+        form_ = 0;
         Touch();
     }
     /// Local rotation as Euler angles in degrees (pitch X, yaw Y, roll Z).
@@ -101,7 +103,14 @@ public:
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
     /// A local point to the world.
-    glm::vec3 TransformPoint(const glm::vec3& localPoint) const;
+    glm::vec3 TransformPoint(const glm::vec3& localPoint) const {
+        // A collider's centre is most often the origin, which the walk up would take to the
+        // world position as it was remembered.
+        if (IsOrigin(localPoint) && KeepsOriginAtPosition()) {
+            return Position();
+        }
+        return WalkPointUp(localPoint);
+    }
     /// A world point to local space.
     glm::vec3 InverseTransformPoint(const glm::vec3& worldPoint) const;
     /// A local direction to the world (rotation only).
@@ -157,6 +166,37 @@ private:
         kAllStale = 31,
     };
 
+    // What the local rotation and scale let a mapping of points skip, worked out on first use
+    // after either was set (0 until then). Each shortcut gives exactly the bits of the general
+    // arithmetic for the inputs it takes (Transform.cpp says why).
+    enum : std::uint8_t {
+        kFormKnown = 1,
+        kFormOnlyOffsets = 2,  // exactly unturned and unscaled
+        kFormFinite = 4,       // no infinity or NaN in the rotation or the scale
+    };
+    std::uint8_t Form() const { return form_ != 0 ? form_ : ComputeForm(); }
+    std::uint8_t ComputeForm() const;
+    static bool IsOrigin(const glm::vec3& v) {
+        return (std::bit_cast<std::uint32_t>(v.x) | std::bit_cast<std::uint32_t>(v.y) |
+                std::bit_cast<std::uint32_t>(v.z)) == 0;
+    }
+    static bool HoldsNegativeZero(const glm::vec3& v) {
+        constexpr std::uint32_t kNegativeZero = 0x80000000u;
+        return std::bit_cast<std::uint32_t>(v.x) == kNegativeZero ||
+               std::bit_cast<std::uint32_t>(v.y) == kNegativeZero ||
+               std::bit_cast<std::uint32_t>(v.z) == kNegativeZero;
+    }
+    // A finite rotation and scale take the origin to zeros, which added to a finite position
+    // leave it as it is unless it holds a negative zero.
+    bool KeepsOriginAtPosition() const {
+        const float sum = localPosition_.x + localPosition_.y + localPosition_.z;
+        return (Form() & kFormFinite) != 0 && sum - sum == 0.0f &&
+               !HoldsNegativeZero(localPosition_);
+    }
+    // The walk of TransformPoint, and one level of it: a point in this space to the parent's.
+    glm::vec3 WalkPointUp(const glm::vec3& localPoint) const;
+    glm::vec3 IntoParent(const glm::vec3& point) const;
+
     // Follows the owner's parent; the owner calls it whenever its parent is set.
     void FollowParent(Transform* parent) { parent_ = parent; }
     // Each computes its value from scratch through the chain with the same arithmetic as an
@@ -186,6 +226,7 @@ private:
     // soon as anything below is computed.
     mutable std::uint8_t stale_ = kAllStale;
     mutable bool subtreeStale_ = true;
+    mutable std::uint8_t form_ = 0;
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 lossyScale_{1.0f};

@@ -11,6 +11,7 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -33,6 +34,18 @@ glm::vec3 FreshPoint(const SceneObject& object, const glm::vec3& local) {
     const Transform& t = object.GetTransform();
     const glm::vec3 inParent = t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * local);
     return object.Parent() != nullptr ? FreshPoint(*object.Parent(), inParent) : inParent;
+}
+
+glm::vec3 FreshInversePoint(const SceneObject& object, const glm::vec3& world) {
+    const Transform& t = object.GetTransform();
+    const glm::vec3 inParent =
+        object.Parent() != nullptr ? FreshInversePoint(*object.Parent(), world) : world;
+    const glm::vec3 unrotated = glm::inverse(t.LocalRotation()) * (inParent - t.LocalPosition());
+    glm::vec3 result;
+    for (int i = 0; i < 3; ++i) {
+        result[i] = t.LocalScale()[i] != 0.0f ? unrotated[i] / t.LocalScale()[i] : 0.0f;
+    }
+    return result;
 }
 
 glm::vec3 FreshPosition(const SceneObject& object) {
@@ -73,7 +86,8 @@ enum Read : unsigned {
     kReadScale = 4,
     kReadMatrix = 8,
     kReadStamp = 16,
-    kReadAll = 31,
+    kReadPoints = 32,
+    kReadAll = 63,
 };
 
 // Reads the values and holds each against the fresh computation.
@@ -90,6 +104,14 @@ void ExpectFresh(const SceneObject& object, unsigned read) {
     }
     if ((read & kReadScale) != 0) {
         EXPECT_EQ(Bits(t.LossyScale()), Bits(FreshScale(object)));
+    }
+    if ((read & kReadPoints) != 0) {
+        const glm::vec3 somewhere(1.25f, -0.5f, 3);
+        EXPECT_EQ(Bits(t.TransformPoint(glm::vec3(0.0f))),
+                  Bits(FreshPoint(object, glm::vec3(0.0f))));
+        EXPECT_EQ(Bits(t.TransformPoint(somewhere)), Bits(FreshPoint(object, somewhere)));
+        EXPECT_EQ(Bits(t.InverseTransformPoint(somewhere)),
+                  Bits(FreshInversePoint(object, somewhere)));
     }
     if ((read & kReadMatrix) != 0) {
         EXPECT_EQ(Bits(t.LocalToWorldMatrix()), Bits(FreshMatrix(object)));
@@ -169,6 +191,7 @@ const std::set<std::string> kTopDown = {"top",         "middle",        "leaf", 
                                         "leafSibling", "middleSibling", "bare", "bareLeaf"};
 const std::set<std::string> kMiddleDown = {"middle", "leaf", "tip", "leafSibling"};
 const std::set<std::string> kLeafDown = {"leaf", "tip"};
+const std::set<std::string> kBareDown = {"bare", "bareLeaf"};
 
 // Applied in this order: each starts from where the one before left the tree.
 std::vector<Change> Changes() {
@@ -194,6 +217,56 @@ std::vector<Change> Changes() {
              t.top.GetTransform().SetLocalPosition({-9, 0.5f, 2});
          },
          kTopDown},
+        // The never placed object goes from unturned and unscaled to placed through each
+        // setter, and back, so that what was worked out for it unplaced must be dropped.
+        {"the never placed object is scaled",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalScale({1, 2, 1});
+         },
+         kBareDown},
+        {"the never placed object is scaled back to one",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalScale({1, 1, 1});
+         },
+         kBareDown},
+        {"the never placed object is turned",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+         },
+         kBareDown},
+        {"the never placed object is turned back",
+         [](Tree& t, auto&) { t.bare.GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0)); },
+         kBareDown},
+        {"the never placed object turns about its own axis",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().Rotate({0, 0, 1}, 30.0f);
+         },
+         kBareDown},
+        {"the never placed object's local Euler angles are set to none",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalEulerAngles({0, 0, 0});
+         },
+         kBareDown},
+        {"the never placed object turns by Euler angles on itself",
+         [](Tree& t, auto&) { t.bare.GetTransform().Rotate(glm::vec3(0, 10, 0)); }, kBareDown},
+        {"the never placed object is unturned again",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalEulerAngles({0, 0, 0});
+         },
+         kBareDown},
+        {"the never placed object's world rotation is set",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetRotation(glm::angleAxis(0.3f, glm::vec3(1, 0, 0)));
+         },
+         kBareDown},
+        {"the never placed object is unturned once more",
+         [](Tree& t, auto&) { t.bare.GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0)); },
+         kBareDown},
+        {"the never placed object's local Euler angles are set",
+         [](Tree& t, auto&) {
+             t.bare.GetTransform().SetLocalEulerAngles({0, 20, 0});
+         },
+         kBareDown},
         {"the middle's world position is set",
          [](Tree& t, auto&) {
              t.middle.GetTransform().SetPosition({5, -6, 7});
@@ -373,7 +446,7 @@ TEST(TransformTest, EveryWayToChangeAPlacementShowsInTheNextReadBelowItAndNowher
         {"everything after every other change",
          [](const SceneObject&, size_t change) { return change % 2 == 0 ? kReadAll : 0u; }},
         {"one value a change, in turn",
-         [](const SceneObject&, size_t change) { return 1u << (change % 5); }},
+         [](const SceneObject&, size_t change) { return 1u << (change % 6); }},
         {"nothing until the end", [](const SceneObject&, size_t) { return 0u; }},
     };
     const std::vector<Change> changes = Changes();
@@ -517,7 +590,7 @@ TEST(TransformTest, ARandomRunOfChangesAndPartialReadsMatchesAFreshComputationAt
         }
         for (size_t reads = pick(5); reads > 0; --reads) {
             const SceneObject& object = *objects[pick(objects.size())];
-            const unsigned values = static_cast<unsigned>(random() % 32);
+            const unsigned values = static_cast<unsigned>(random() % 64);
             ExpectFresh(object, values);
             if ((values & kReadStamp) != 0) {
                 const std::uint64_t now = object.GetTransform().ChainStamp();
@@ -538,6 +611,126 @@ TEST(TransformTest, ARandomRunOfChangesAndPartialReadsMatchesAFreshComputationAt
     }
     for (SceneObject* object : objects) {
         ExpectFresh(*object, kReadAll);
+    }
+}
+
+// The points and directions between spaces take shortcuts for placements that only offset
+// (the containers objects live under) and for the origin (a collider's usual centre). Each
+// must give the general arithmetic's bits whatever the values: zeros of either sign (which
+// the arithmetic's additions of zeros may flip), values too small to be normal, sums that
+// overflow, infinities and NaNs, in the object, above it or in the point.
+TEST(TransformTest, PointsMappedBetweenSpacesEqualTheGeneralArithmeticForEveryKindOfValue) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kTiny = 1e-40f;  // below the normal range
+    struct Placement {
+        const char* name;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    const glm::quat noTurn(1, 0, 0, 0);
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const glm::quat slant = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, -2, 3)));
+    const glm::quat half(0, 1, 0, 0);  // half a turn about x: zeros in the rotation too
+    const Placement placements[] = {
+        {"unplaced", {0, 0, 0}, noTurn, {1, 1, 1}},
+        {"only offset", {3, -0.0f, 2}, noTurn, {1, 1, 1}},
+        {"negative zero offset", {-0.0f, -0.0f, -0.0f}, noTurn, {1, 1, 1}},
+        {"tiny offset", {kTiny, -kTiny, 0}, noTurn, {1, 1, 1}},
+        {"huge offset", {3e38f, 3e38f, -3e38f}, noTurn, {1, 1, 1}},
+        {"turned at negative zeros", {-0.0f, -0.0f, -0.0f}, quarter, {1, 1, 1}},
+        {"mirrored", {-0.0f, 4, -0.0f}, slant, {-1, 2, -0.5f}},
+        {"half turned, mirrored", {-0.0f, -0.0f, -0.0f}, half, {-1, -1, -1}},
+        {"not quite unturned", {1, 2, 3}, glm::quat(1, -0.0f, 0, 0), {1, 1, 1}},
+        {"unturned, scaled", {1, 2, 3}, noTurn, {2, 1, 1}},
+        {"flattened", {5, 0, 1}, slant, {1, 0, 1}},
+        {"infinitely scaled", {1, 1, 1}, noTurn, {kInf, 1, 1}},
+        {"infinitely far", {kInf, 0, -0.0f}, noTurn, {1, 1, 1}},
+        {"nowhere", {nan, 0, 0}, quarter, {1, 1, 1}},
+        {"turned by NaN", {1, 2, 3}, glm::quat(nan, 0, 0, 0), {1, 1, 1}},
+    };
+    const glm::vec3 points[] = {
+        {0, 0, 0},           {-0.0f, -0.0f, -0.0f}, {0, -0.0f, 0}, {1.5f, 0, -2}, {kTiny, -0.0f, 5},
+        {-7, 1e-30f, -0.0f}, {3e38f, 3e38f, 1},     {kInf, 0, 0},  {nan, 1, 2},
+    };
+    const auto place = [](SceneObject& object, const Placement& placement) {
+        Transform& t = object.GetTransform();
+        t.SetLocalPosition(placement.position);
+        t.SetLocalRotation(placement.rotation);  // normalized: unturned stays exactly so
+        t.SetLocalScale(placement.scale);
+    };
+    Engine::World world;
+    const glm::vec3 origin(0.0f);
+    // Every pair of placements as a container and its child, with a grandchild at the child's
+    // origin below them (an unturned, unscaled point of the child); then the two placements
+    // swapped, so that what was worked out for the first must give way.
+    for (const Placement& above : placements) {
+        for (const Placement& below : placements) {
+            SCOPED_TRACE(std::string(above.name) + " / " + below.name);
+            SceneObject& container = world.CreateObject("container");
+            SceneObject& child = world.CreateObject("child", &container);
+            SceneObject& grandchild = world.CreateObject("grandchild", &child);
+            for (const bool swapped : {false, true}) {
+                SCOPED_TRACE(swapped ? "swapped" : "as listed");
+                place(container, swapped ? below : above);
+                place(child, swapped ? above : below);
+                grandchild.GetTransform().SetLocalPosition(origin);
+                for (SceneObject* object : {&container, &child, &grandchild}) {
+                    SCOPED_TRACE(object->Name());
+                    const Transform& t = object->GetTransform();
+                    // Twice: first with the remembered values stale, then with them kept.
+                    for (int pass = 0; pass < 2; ++pass) {
+                        SCOPED_TRACE(pass);
+                        for (const glm::vec3& point : points) {
+                            SCOPED_TRACE(testing::Message()
+                                         << point.x << " " << point.y << " " << point.z);
+                            EXPECT_EQ(Bits(t.TransformPoint(point)),
+                                      Bits(FreshPoint(*object, point)));
+                            EXPECT_EQ(Bits(t.InverseTransformPoint(point)),
+                                      Bits(FreshInversePoint(*object, point)));
+                            EXPECT_EQ(
+                                Bits(t.TransformVector(point)),
+                                Bits(FreshPoint(*object, point) - FreshPoint(*object, origin)));
+                        }
+                        EXPECT_EQ(Bits(t.Position()), Bits(FreshPosition(*object)));
+                    }
+                }
+                // A world position set under the pair lands where the general arithmetic
+                // puts it.
+                for (const glm::vec3& point : points) {
+                    SCOPED_TRACE(testing::Message() << point.x << " " << point.y << " " << point.z);
+                    grandchild.GetTransform().SetPosition(point);
+                    EXPECT_EQ(Bits(grandchild.GetTransform().LocalPosition()),
+                              Bits(FreshInversePoint(child, point)));
+                    EXPECT_EQ(Bits(grandchild.GetTransform().Position()),
+                              Bits(FreshPosition(grandchild)));
+                }
+            }
+            if (::testing::Test::HasFailure()) {
+                return;  // one failing pair tells enough
+            }
+        }
+    }
+    // Adding zeros turns on the signs of the components: every mix of zeros and values of
+    // either sign, through each placement alone.
+    const float kinds[] = {0.0f, -0.0f, 2.5f, -3.0f, kTiny, -kTiny};
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        SceneObject& object = world.CreateObject("alone");
+        place(object, placement);
+        const Transform& t = object.GetTransform();
+        for (const float x : kinds) {
+            for (const float y : kinds) {
+                for (const float z : kinds) {
+                    const glm::vec3 point(x, y, z);
+                    SCOPED_TRACE(testing::Message() << x << " " << y << " " << z);
+                    ASSERT_EQ(Bits(t.TransformPoint(point)), Bits(FreshPoint(object, point)));
+                    ASSERT_EQ(Bits(t.InverseTransformPoint(point)),
+                              Bits(FreshInversePoint(object, point)));
+                }
+            }
+        }
     }
 }
 

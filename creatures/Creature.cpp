@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "creatures/skills/BaseSkill.h"
@@ -45,6 +46,10 @@ void Creature::Init(std::shared_ptr<const CreatureConfig> creatureConfig, float,
         }
     }
     for (const auto& skill : skills_) {
+        // A range is read once per life: the configuration is shared and never changes.
+        if (skill->atkRange() > skillReach_) {
+            skillReach_ = skill->atkRange();
+        }
         Skill::BaseSkill* target = skill.get();
         skillTargetTokens_.push_back(onAttackTargetChange.Add(
             [target](Creature* newTarget) { target->OnAttackTargetChange(newTarget); }));
@@ -65,6 +70,7 @@ void Creature::ReleaseSkills() {
         retiredSkills_.push_back(std::move(skill));
     }
     skills_.clear();
+    skillReach_ = -std::numeric_limits<float>::infinity();
 }
 
 void Creature::OnUpdate() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,9 @@ public:
 
     const std::shared_ptr<const CreatureConfig>& m_baseConfig() const { return baseConfig_; }
     const std::vector<std::unique_ptr<Skill::BaseSkill>>& Skills() const { return skills_; }
+    /// The longest attack range among this life's skills, of every kind: no skill reaches a
+    /// target at this distance or beyond. Minus infinity without skills.
+    float SkillReach() const { return skillReach_; }
     Creature* attackTarget() const { return attackTarget_.Get(); }
     const std::vector<Engine::Ref<Engine::SceneObject>>& castObjList() const { return castObjs_; }
 
@@ -107,6 +111,7 @@ protected:
     void ReleaseSkills();
 
     std::shared_ptr<const CreatureConfig> baseConfig_;
+    // Filled by Init only, which also sets skillReach_ from it.
     std::vector<std::unique_ptr<Skill::BaseSkill>> skills_;
     std::vector<std::unique_ptr<Skill::BaseSkill>> retiredSkills_;
     Engine::Ref<Creature> attackTarget_;
@@ -120,6 +125,7 @@ private:
     std::vector<Engine::Ref<Engine::SceneObject>> castObjs_;
     std::vector<Engine::EventToken> skillTargetTokens_;
     std::unique_ptr<Skill::CastTaskOwner> castTasks_;
+    float skillReach_ = -std::numeric_limits<float>::infinity();
 };
 
 /// The parent of objects the run's creatures and weapons spawn (the scene root for now).

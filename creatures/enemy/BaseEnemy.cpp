@@ -194,7 +194,9 @@ void BaseEnemy::OnUpdate() {
         CheckRecycle();
         sighting_.valid = false;
     }
-    StepPunch(GetWorld().GetTime().deltaTime);
+    if (!(punchElapsed_ < 0.0f)) {  // the punch's own test, before the clock is looked up
+        StepPunch(GetWorld().GetTime().deltaTime);
+    }
 }
 
 void BaseEnemy::UpdateAttackTarget() {
@@ -221,12 +223,16 @@ Skill::BaseSkill* BaseEnemy::GetRandomAvailableSkill() {
     if (target == nullptr) {
         return nullptr;
     }
-    const glm::vec3 targetPosition = target->GetTransform().Position();
-    const glm::vec3 ownPosition = GetTransform().Position();
+    const glm::vec3 targetPosition = target->GetSceneObject().GetTransform().Position();
+    const glm::vec3 ownPosition = GetSceneObject().GetTransform().Position();
     sighting_ = Sighting{target, targetPosition.z, ownPosition.z, true};
     const glm::vec3 offset = targetPosition - ownPosition;
     const float distance =
         std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+    // Most updates find the target beyond every range: then no cooldown needs asking.
+    if (!(distance < SkillReach())) {
+        return nullptr;
+    }
     for (const auto& skill : Skills()) {
         if (skill->isSummonType) {
             continue;
@@ -254,7 +260,15 @@ bool BaseEnemy::IsHeroExceedTooFar() const {
 }
 
 void BaseEnemy::CheckRecycle() {
-    if (!IsActiveAndEnabled() || !IsHeroExceedTooFar()) {
+    if (!IsActiveAndEnabled()) {
+        return;
+    }
+    // The test of IsHeroExceedTooFar on the skill choice's reading, without the call: every
+    // enemy makes it every frame.
+    const bool tooFar = sighting_.valid && sighting_.target == attackTarget_.Get()
+                            ? sighting_.targetZ - sighting_.ownZ > RecycleDist
+                            : IsHeroExceedTooFar();
+    if (!tooFar) {
         return;
     }
     OnHeroTooFar.Invoke(this);

@@ -111,6 +111,9 @@ public:
 
     /// Whether this life has ended.
     bool IsDead() const { return isDead_; }
+    /// Whether the hero's search for the nearest enemy passes over this one (the rival
+    /// companion, which runs beside the hero and is no one's target).
+    virtual bool IsHeroCompanion() const { return false; }
     /// A pooled enemy's way back to its pool when nothing else released it at death; without
     /// one the enemy's object is destroyed.
     void SetDestroyAction(std::function<void()> action) { destroyAction_ = std::move(action); }

@@ -3,7 +3,6 @@
 
 #include "creatures/enemy/BaseEnemy.h"
 #include "creatures/enemy/controllers/BossWallController.h"
-#include "creatures/enemy/controllers/BrotherMonsterController.h"
 #include "creatures/hero/BaseHero.h"
 #include "engine/core/SceneObject.h"
 #include "run/GameManager.h"
@@ -79,10 +78,8 @@ BaseEnemy* BaseHero::GetNearestEnemy(const std::vector<Engine::Ref<BaseEnemy>>& 
             continue;
         }
         const float distance = glm::dot(offset, offset);
-        // The rival companion runs beside the hero; it is no one's target. Asked only of an
-        // enemy that would be the nearest so far: the cast costs more than the rest of the test.
-        if ((best == nullptr || distance < bestDistance) &&
-            dynamic_cast<const Enemy::BrotherMonsterController*>(enemy) == nullptr) {
+        // The rival companion runs beside the hero; it is no one's target.
+        if ((best == nullptr || distance < bestDistance) && !enemy->IsHeroCompanion()) {
             best = enemy;
             bestDistance = distance;
         }

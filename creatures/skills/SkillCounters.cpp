@@ -17,6 +17,19 @@ Game::BaseHero* RunHero(const BaseSkill* skill) {
     return run != nullptr ? run->GameData().Hero() : nullptr;
 }
 
+// Looks up the hero of the run unless the tick holds it already.
+void KnowHero(SkillTimeCounter::FrameTick& tick, Game::GameManager* run) {
+    if (tick.heroKnown && tick.heroRun == run) {
+        return;
+    }
+    Game::BaseHero* hero = run != nullptr ? run->GameData().Hero() : nullptr;
+    tick.heroRun = run;
+    tick.hero = hero;
+    tick.heroKnown = true;
+    tick.heroQuiet =
+        hero == nullptr || (hero->OnUpdateSkillCDTime.Empty() && hero->OnSkillCDTimeReady.Empty());
+}
+
 }  // namespace
 
 SkillTimeCounter::SkillTimeCounter(BaseSkill& skill, float target)
@@ -49,9 +62,7 @@ void SkillTimeCounter::SetTargetValue(float target) {
     }
 }
 
-void SkillTimeCounter::OnFrameUpdate(FrameTick& tick) {
-    const float c = curValue - tick.time.deltaTime;
-    curValue = c;
+void SkillTimeCounter::TickHeard(FrameTick& tick, float c) {
     // A few hundred counters tick each frame and most events have no listener: an empty one is
     // skipped before its dispatch takes hold of its handler list. A listener may change
     // anything, so after one has run the hero is looked up afresh.
@@ -59,12 +70,7 @@ void SkillTimeCounter::OnFrameUpdate(FrameTick& tick) {
         tick.heroKnown = false;
         skill->OnCDUpdate.Invoke(c);
     }
-    Game::GameManager* run = skill->Run();
-    if (!tick.heroKnown || tick.heroRun != run) {
-        tick.heroRun = run;
-        tick.hero = run != nullptr ? run->GameData().Hero() : nullptr;
-        tick.heroKnown = true;
-    }
+    KnowHero(tick, skill->Run());
     Game::BaseHero* hero = tick.hero;
     if (hero != nullptr && !hero->OnUpdateSkillCDTime.Empty()) {
         tick.heroKnown = false;
@@ -81,6 +87,44 @@ void SkillTimeCounter::OnFrameUpdate(FrameTick& tick) {
             hero->OnSkillCDTimeReady.Invoke(skill);
         }
     }
+}
+
+inline void SkillTimeCounter::Tick(FrameTick& tick) {
+    const float c = curValue - tick.time.deltaTime;
+    curValue = c;
+    // Most counters have nobody hearing them. The tick of one asks its events whether they
+    // have a listener (the hero's were asked with the hero, and stay as they were until a
+    // listener runs); where one has, the full tick takes over from the start, as nothing has
+    // run that it would see differently.
+    const BaseSkill& own = *skill;
+    if (own.OnCDUpdate.Empty()) {
+        KnowHero(tick, own.Run());
+        if (tick.heroQuiet) {
+            if (!(c <= 0.0f)) {
+                return;
+            }
+            if (own.OnCDFinish.Empty()) {
+                curValue = 0.0f;
+                return;
+            }
+        }
+    }
+    TickHeard(tick, c);
+}
+
+void SkillTimeCounter::TickEach(const std::vector<SkillTimeCounter*>& slots, size_t count,
+                                FrameTick& tick) {
+    // Beside the tick it makes, so that the tick is built into the walk: a call per counter
+    // cost as much as the tick of a counter whose events nobody hears.
+    for (size_t i = 0; i < count; ++i) {
+        if (SkillTimeCounter* counter = slots[i]) {
+            counter->Tick(tick);
+        }
+    }
+}
+
+void SkillTimeCounter::OnFrameUpdate(FrameTick& tick) {
+    Tick(tick);
 }
 
 SkillEnemyCounter::SkillEnemyCounter(BaseSkill& skill, float target)

@@ -66,6 +66,9 @@ public:
         const Game::GameManager* heroRun = nullptr;
         Game::BaseHero* hero = nullptr;
         bool heroKnown = false;
+        /// Whether that hero is null or no listener hears its cooldown progress and readiness;
+        /// known with the hero.
+        bool heroQuiet = false;
     };
 
     SkillTimeCounter(BaseSkill& skill, float targetValue);
@@ -77,10 +80,19 @@ public:
     void Detach() override;
     /// The per-frame tick with the frame's game time.
     void OnFrameUpdate(FrameTick& tick);
+    /// Ticks the counters of slots 0 to count-1 in order, passing over empty slots. Each slot
+    /// is read afresh: a listener may add counters, and the list may move as it grows.
+    static void TickEach(const std::vector<SkillTimeCounter*>& slots, size_t count,
+                         FrameTick& tick);
 
 private:
     friend class Game::FrameManager;
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
+    // The tick itself, for OnFrameUpdate and TickEach (and used only where it is defined).
+    inline void Tick(FrameTick& tick);
+    // The tick after curValue became c, raising what has listeners.
+    void TickHeard(FrameTick& tick, float c);
 
     Engine::Ref<Game::FrameManager> ticker_;
     size_t tickSlot_ = kNoSlot;  // where the ticker holds it

@@ -62,12 +62,7 @@ void FrameManager::OnUpdate() {
         const TickScope scope(ticking_);
         // Counters added from here on start at the next frame; the list may grow meanwhile, so
         // each slot is read afresh.
-        const size_t count = counters_.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (Skill::SkillTimeCounter* counter = counters_[i]) {
-                counter->OnFrameUpdate(tick);
-            }
-        }
+        Skill::SkillTimeCounter::TickEach(counters_, counters_.size(), tick);
     }
     if (ticking_ == 0 && removed_ > 0) {
         Compact();

@@ -247,6 +247,103 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// What a listener of one counter's events does to the hero's listeners in the middle of a
+// frame's tick, and what the hero hears of the three counters a, b and c then.
+struct HeroListenerChange {
+    std::string name;
+    bool heroHearsReady;   // the hero has a readiness listener from the start
+    std::string bCooling;  // "cooling" when b still has a second to wait
+    std::string action;    // done once by a's finish listener
+    std::vector<std::string> heard;
+
+    friend void PrintTo(const HeroListenerChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeroListenerChangeTest : public SkillCooldownTest,
+                               public ::testing::WithParamInterface<HeroListenerChange> {};
+
+TEST_P(HeroListenerChangeTest, TheHeroHearsTheCountersAfterAListenerCameOrWentInTheSameTick) {
+    const HeroListenerChange& change = GetParam();
+    auto a = Make(MakeSkill("a", {{SkillCDType::Time, 1.0f}}));
+    auto b = Make(MakeSkill("b", {{SkillCDType::Time, 1.0f}}));
+    auto c = Make(MakeSkill("c", {{SkillCDType::Time, 1.0f}}));
+    if (change.bCooling == "cooling") {
+        b->SetFullCD(1.0f);
+    }
+    std::vector<std::string> heard;
+    Engine::EventToken ready = 0;
+    auto hearReady = [&] {
+        ready = hero->OnSkillCDTimeReady.Add(
+            [&heard](Skill::BaseSkill* skill) { heard.push_back("ready " + skill->name()); });
+    };
+    if (change.heroHearsReady) {
+        hearReady();
+    }
+    Game::BaseHero& quiet = SpawnHero();
+    quiet.SetEnabled(false);
+    run->GameData().SetHero(hero);
+    bool acted = false;
+    a->OnCDFinish.Add([&] {
+        if (acted) {
+            return;
+        }
+        acted = true;
+        if (change.action == "hear ready") {
+            hearReady();
+        } else if (change.action == "hear progress") {
+            hero->OnUpdateSkillCDTime.Add([&heard](Skill::BaseSkill* skill, float value) {
+                heard.push_back("update " + skill->name() + " " + std::to_string(value));
+            });
+        } else if (change.action == "stop hearing ready") {
+            hero->OnSkillCDTimeReady.Remove(ready);
+        } else if (change.action == "quiet hero") {
+            run->GameData().SetHero(&quiet);
+        }
+    });
+    Frames(1);
+    EXPECT_EQ(heard, change.heard);
+    // Whoever hears them, the counters stand where a tick leaves them.
+    EXPECT_EQ(a->GetCurCDTime(), 0.0f);
+    EXPECT_EQ(b->GetCurCDTime(), change.bCooling == "cooling" ? 1.0f - kDt : 0.0f);
+    EXPECT_EQ(c->GetCurCDTime(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeroListenerChangeTest,
+    ::testing::Values(
+        HeroListenerChange{"nobody hears", false, "", "", {}},
+        HeroListenerChange{
+            "readiness heard from the start", true, "", "", {"ready a", "ready b", "ready c"}},
+        // Added by a's finish, the listener hears a's readiness, raised after its finish.
+        HeroListenerChange{"readiness heard from the finish on",
+                           false,
+                           "",
+                           "hear ready",
+                           {"ready a", "ready b", "ready c"}},
+        HeroListenerChange{"a cooling counter is not ready",
+                           false,
+                           "cooling",
+                           "hear ready",
+                           {"ready a", "ready c"}},
+        HeroListenerChange{
+            "progress heard from the next counter",
+            false,
+            "cooling",
+            "hear progress",
+            {"update b " + std::to_string(1.0f - kDt), "update c " + std::to_string(-kDt)}},
+        HeroListenerChange{"readiness no longer heard", true, "", "stop hearing ready", {}},
+        HeroListenerChange{
+            "the hero changed to one nobody hears", true, "", "quiet hero", {"ready a"}}),
+    [](const ::testing::TestParamInfo<HeroListenerChange>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (ch == ' ') {
+                ch = '_';
+            }
+        }
+        return name;
+    });
+
 TEST_F(SkillCooldownTest, ACounterReportsToTheHeroOfItsRunAtTheMomentItTicks) {
     Game::BaseHero* first = hero;
     Game::BaseHero& second = SpawnHero();

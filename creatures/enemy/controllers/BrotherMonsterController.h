@@ -20,6 +20,7 @@ public:
     void OnStart() override;
     void OnDestroy() override;
     void CheckSkillCast() override;
+    bool IsHeroCompanion() const override { return true; }
 
     void OnHeroKillEnemy(BaseEnemy* enemy);
     /// Called by the companion's fire when it touches the hero.

@@ -2,6 +2,7 @@
 // the hurt punch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -176,6 +177,71 @@ TEST_F(BaseEnemyTest, TheRecycleCheckSeesWhereTheUpdatesCastLeftTheEnemy) {
     other.GetTransform().SetPosition(glm::vec3(0.0f, 0.0f, -2.0f));
     Frames(1);
     EXPECT_EQ(otherAway, 1);
+}
+
+TEST_F(BaseEnemyTest, EveryLifeOfAPooledEnemyCastsExactlyWhereAFreshLookAtItsSkillsWould) {
+    // The update passes over the skills when the hero stands beyond the longest range (kept
+    // per life); at each place the one cast of the frame is compared with what a look at every
+    // skill's range and cooldown gives, in the enemy's first life and in the next the pool
+    // hands out after its death.
+    Game::BaseHero& hero = SpawnHero(glm::vec3(-30.0f, 0.0f, 0.0f));
+    auto config = MakeEnemy("Archer", 10);
+    auto summon = Skill("call", 8.0f, false);
+    summon->summonCountName = "Wolf";  // never one of the enemy's casts, whatever its range
+    config->Skills = {Skill("stab", 1.5f, false), Skill("shot", 4.0f, false), summon};
+    // Never within touch of the hero's volume, which would end the enemy's life.
+    const std::vector<float> distances = {0.9f,  1.5f, 1.5001f, 3.0f, 3.9999f, 4.0f,
+                                          4.01f, 7.0f, 9.0f,    1.2f, 30.0f,   2.0f};
+    Game::BaseEnemy* first = nullptr;
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life == 0 ? "first life" : "second life");
+        const std::size_t before = spawned.size();
+        Spawn(config, EnemyType::NormalEnemy, glm::vec3(0.0f));
+        Frames(3);
+        ASSERT_EQ(spawned.size(), before + 1);
+        Game::BaseEnemy& enemy = *spawned.back();
+        if (life == 0) {
+            first = &enemy;
+        } else {
+            ASSERT_EQ(&enemy, first) << "the pool hands the same enemy out again";
+        }
+        std::vector<std::string> casts;
+        for (const auto& skill : enemy.Skills()) {
+            skill->castSkillAction = [&casts, name = skill->name()](Creature::Creature&) {
+                casts.push_back(name);
+            };
+        }
+        for (const float distance : distances) {
+            for (const auto& skill : enemy.Skills()) {
+                skill->SetCoolDownFinish();
+            }
+            // Beside the enemy, never ahead of it: no recycle.
+            hero.GetTransform().SetPosition(glm::vec3(distance, 0.0f, 0.0f));
+            const glm::vec3 offset =
+                hero.GetTransform().Position() - enemy.GetTransform().Position();
+            const float apart =
+                std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+            std::vector<std::string> reachable;
+            for (const auto& skill : enemy.Skills()) {
+                if (!skill->isSummonType && apart < skill->atkRange() && skill->IsAvailable()) {
+                    reachable.push_back(skill->name());
+                }
+            }
+            casts.clear();
+            Frames(1);
+            if (reachable.empty()) {
+                EXPECT_TRUE(casts.empty()) << "at " << distance << " cast " << casts.front();
+            } else {
+                ASSERT_EQ(casts.size(), 1u) << "at " << distance;
+                EXPECT_NE(std::find(reachable.begin(), reachable.end(), casts.front()),
+                          reachable.end())
+                    << "at " << distance << " cast " << casts.front();
+            }
+        }
+        EXPECT_FALSE(enemy.IsDead());
+        Kill(enemy);
+        ASSERT_FALSE(enemy.GetSceneObject().ActiveSelf()) << "back in its pool";
+    }
 }
 
 TEST_F(BaseEnemyTest, TheHurtPunchGrowsAndSettlesButNotOnABigEnemyOrOnHealing) {

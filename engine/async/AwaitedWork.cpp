@@ -1,7 +1,9 @@
 #include "engine/async/AwaitedWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -19,6 +21,9 @@ struct Held {
     std::function<void()> callback;
 };
 
+// The headless patience as its count of clock ticks; this value for none.
+constexpr AwaitedWork::Clock::rep kNoPatience = std::numeric_limits<AwaitedWork::Clock::rep>::min();
+
 struct Registry {
     std::mutex mutex;
     std::condition_variable settled;
@@ -27,12 +32,22 @@ struct Registry {
     std::map<std::uint64_t, Held> held;
     std::uint64_t nextId = 1;
     AwaitedWork::Clock::duration waited{};
-    std::optional<AwaitedWork::Clock::duration> headlessPatience;
+    // The sizes of started and held and the patience, each written under the lock, so that
+    // the frame loop's checks before every frame (nothing under way, nothing held, the
+    // patience) read one value instead of taking the lock. A ticket is counted before it is
+    // handed to its worker, and a result is counted held before its ticket stops counting as
+    // under way, so a read that finds nothing under way finds every result held.
+    std::atomic<std::size_t> startedCount{0};
+    std::atomic<std::size_t> heldCount{0};
+    std::atomic<AwaitedWork::Clock::rep> headlessPatience{kNoPatience};
 };
 
 // Hands the held results that pass the filter to their queues, in order, outside the lock.
 template <class Filter>
 void Release(Registry& registry, Filter pass) {
+    if (registry.heldCount.load(std::memory_order_acquire) == 0) {
+        return;
+    }
     std::vector<Held> ready;
     {
         std::lock_guard lock(registry.mutex);
@@ -44,6 +59,7 @@ void Release(Registry& registry, Filter pass) {
                 ++it;
             }
         }
+        registry.heldCount.store(registry.held.size(), std::memory_order_release);
     }
     for (Held& result : ready) {
         result.queue->Post(std::move(result.callback));
@@ -62,6 +78,7 @@ AwaitedWork::Ticket::Ticket() {
     std::lock_guard lock(registry.mutex);
     id_ = registry.nextId++;
     registry.started.emplace(id_, Clock::now());
+    registry.startedCount.store(registry.started.size(), std::memory_order_release);
 }
 
 AwaitedWork::Ticket::Ticket(Ticket&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
@@ -86,9 +103,10 @@ void AwaitedWork::Ticket::Post(MainThreadQueue& queue, std::function<void()> cal
     bool direct = false;
     {
         std::lock_guard lock(registry.mutex);
-        direct = !registry.headlessPatience.has_value();
+        direct = registry.headlessPatience.load(std::memory_order_relaxed) == kNoPatience;
         if (!direct) {
             registry.held.emplace(id_, Held{&queue, std::move(callback)});
+            registry.heldCount.store(registry.held.size(), std::memory_order_release);
         }
     }
     if (direct) {
@@ -105,6 +123,7 @@ void AwaitedWork::Ticket::Settle() {
     {
         std::lock_guard lock(registry.mutex);
         registry.started.erase(std::exchange(id_, 0));
+        registry.startedCount.store(registry.started.size(), std::memory_order_release);
     }
     registry.settled.notify_all();
 }
@@ -117,6 +136,9 @@ std::size_t AwaitedWork::Outstanding() {
 
 bool AwaitedWork::WaitForAll(Clock::duration patience) {
     Registry& registry = TheRegistry();
+    if (registry.startedCount.load(std::memory_order_acquire) == 0) {
+        return true;
+    }
     std::unique_lock lock(registry.mutex);
     if (registry.started.empty()) {
         return true;
@@ -157,7 +179,8 @@ void AwaitedWork::SetHeadlessPatience(std::optional<Clock::duration> patience) {
     Registry& registry = TheRegistry();
     {
         std::lock_guard lock(registry.mutex);
-        registry.headlessPatience = patience;
+        registry.headlessPatience.store(patience ? patience->count() : kNoPatience,
+                                        std::memory_order_release);
     }
     if (!patience) {
         ReleaseHeld();
@@ -165,9 +188,11 @@ void AwaitedWork::SetHeadlessPatience(std::optional<Clock::duration> patience) {
 }
 
 std::optional<AwaitedWork::Clock::duration> AwaitedWork::HeadlessPatience() {
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
-    return registry.headlessPatience;
+    const Clock::rep patience = TheRegistry().headlessPatience.load(std::memory_order_acquire);
+    if (patience == kNoPatience) {
+        return std::nullopt;
+    }
+    return Clock::duration(patience);
 }
 
 }  // namespace Engine

@@ -62,15 +62,41 @@ void CancellationState::Orphan(const std::vector<std::unique_ptr<CancellationEnt
     }
 }
 
+CancellationEntry& CancellationState::AddEntry() {
+    if (entries.size() == entries.capacity() && removed > 0) {
+        Compact();  // reclaim removed entries before paying for a bigger list
+    }
+    if (spare.empty()) {
+        entries.push_back(std::make_unique<CancellationEntry>());
+        entries.back()->state = this;
+    } else {
+        entries.push_back(std::move(spare.back()));
+        spare.pop_back();
+        entries.back()->active = true;
+    }
+    CancellationEntry& entry = *entries.back();
+    // A spare entry may have held a plain call: a callable registered in it must not run it.
+    entry.call = {};
+    return entry;
+}
+
 void CancellationState::Release(CancellationEntry& entry) {
     if (!entry.active) {
         return;  // fired already: Cancel lets it go when it is done
     }
     entry.active = false;
+    if (!entry.callback) {
+        Unlink(entry);  // a plain call: nothing captured to let go
+        return;
+    }
     // What it captured goes once the list is consistent again: its destructor may register or
     // unregister on this token.
     const std::function<void()> doomed = std::move(entry.callback);
     entry.callback = nullptr;
+    Unlink(entry);
+}
+
+void CancellationState::Unlink(CancellationEntry& entry) {
     if (firing) {
         ++removed;
     } else if (entries.back().get() == &entry) {
@@ -118,21 +144,22 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
         callback();
         return {};
     }
-    detail::CancellationState& state = *state_;
-    if (state.entries.size() == state.entries.capacity() && state.removed > 0) {
-        state.Compact();  // reclaim removed entries before paying for a bigger list
+    detail::CancellationEntry& entry = state_->AddEntry();
+    entry.callback = std::move(callback);
+    return CancellationRegistration(&entry);
+}
+
+CancellationRegistration CancellationToken::Register(CancellationCall call) const {
+    if (!state_) {
+        return {};
     }
-    if (state.spare.empty()) {
-        state.entries.push_back(std::make_unique<detail::CancellationEntry>(
-            detail::CancellationEntry{std::move(callback), &state, nullptr, true}));
-    } else {
-        state.entries.push_back(std::move(state.spare.back()));
-        state.spare.pop_back();
-        detail::CancellationEntry& entry = *state.entries.back();
-        entry.callback = std::move(callback);
-        entry.active = true;
+    if (IsCancelled()) {
+        call.run(call.first, call.second);
+        return {};
     }
-    return CancellationRegistration(state.entries.back().get());
+    detail::CancellationEntry& entry = state_->AddEntry();
+    entry.call = call;
+    return CancellationRegistration(&entry);
 }
 
 namespace {
@@ -260,7 +287,7 @@ void CancellationSource::Cancel() {
         detail::CancellationEntry& entry = *state.entries[i];
         if (entry.active) {
             entry.active = false;
-            entry.callback();
+            detail::CancellationState::Run(entry);
         }
     }
     state.firing = false;

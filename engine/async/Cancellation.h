@@ -23,6 +23,15 @@ struct CancellationState;
 struct CancellationEntry;
 }  // namespace detail
 
+/// A callback made of a plain function and the two pointers it is called with. Registering
+/// one builds and lets go of no callable: the hook the scheduler takes on a token for every
+/// wait.
+struct CancellationCall {
+    void (*run)(void* first, void* second) = nullptr;
+    void* first = nullptr;
+    void* second = nullptr;
+};
+
 /// Keeps a callback registered on a token; the destructor (or Unregister) guarantees the
 /// callback will not be called afterwards. Move-only. Registering and unregistering cost O(1)
 /// however many callbacks the token holds: the registration points at its entry, and the entry
@@ -71,6 +80,8 @@ public:
     /// Runs the callback once cancellation is requested, at once when it already was. The
     /// callback stays registered while the returned registration lives.
     [[nodiscard]] CancellationRegistration Register(std::function<void()> callback) const;
+    /// The same for a plain call (its run must not be null).
+    [[nodiscard]] CancellationRegistration Register(CancellationCall call) const;
 
     bool operator==(const CancellationToken&) const = default;
 
@@ -109,8 +120,10 @@ private:
 
 namespace detail {
 
-/// One registered callback, owned by its token's state.
+/// One registered callback, owned by its token's state: a plain call when its run is set,
+/// else the callable.
 struct CancellationEntry {
+    CancellationCall call;
     std::function<void()> callback;
     CancellationState* state = nullptr;
     CancellationRegistration* holder = nullptr;  // null once unregistered
@@ -124,8 +137,20 @@ struct CancellationState {
     /// Lets the registrations still holding entries know that they are gone.
     ~CancellationState();
 
+    /// A fresh active entry at the end of the list, holding no callback yet.
+    CancellationEntry& AddEntry();
     /// Takes a removed entry off the list; its callback goes after the list is consistent.
     void Release(CancellationEntry& entry);
+    /// Takes an entry that holds nothing any more off the list (or marks it, while firing).
+    void Unlink(CancellationEntry& entry);
+    /// Runs a fired entry's callback.
+    static void Run(CancellationEntry& entry) {
+        if (entry.call.run != nullptr) {
+            entry.call.run(entry.call.first, entry.call.second);
+        } else {
+            entry.callback();
+        }
+    }
     /// Drops removed entries, keeping the order of the rest.
     void Compact();
     /// Tells the registrations holding these entries that the entries are going away.

@@ -1,6 +1,8 @@
 // Engine::MainThreadQueue: how worker threads hand work back to the frame loop.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -23,6 +25,9 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
+    // The queue's length, written under the lock: a drain that finds nothing queued (most
+    // frames) reads it alone instead of taking the lock.
+    std::atomic<std::size_t> queued_{0};
 };
 
 }  // namespace Engine

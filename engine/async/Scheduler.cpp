@@ -25,7 +25,8 @@ Scheduler::~Scheduler() {
 
 void Scheduler::AddDelay(double due, TimeMode mode, detail::WaitNodePtr node) {
     auto& heap = mode == TimeMode::Scaled ? scaled_ : unscaled_;
-    heap.push_back(DelayEntry{due, sequence_++, std::move(node)});
+    heap.push_back(DelayEntry{due, sequence_++, node.get()});
+    static_cast<void>(node.Release());  // the entry holds the count now
     std::push_heap(heap.begin(), heap.end(), LaterFirst{});
 }
 
@@ -45,10 +46,9 @@ void Scheduler::Watch(const detail::WaitNodePtr& node, const CancellationToken& 
     if (!token.CanBeCancelled()) {
         return;
     }
-    // Two bare pointers fit the callback's inline storage: no allocation per wait. The node
-    // outlives the callback: its registration goes with the node's last handle.
-    detail::WaitNode* watched = node.get();
-    const auto cancel = [this, watched] { Cancel(detail::WaitNodePtr(watched)); };
+    // The hook is a plain function and two bare pointers: no callable is built or let go per
+    // wait. The node outlives the hook: its registration goes with the node's last handle.
+    const CancellationCall cancel{&Scheduler::CancelWatched, this, node.get()};
     CancellationRegistration& slot = node->FreeRegistration();
     if (slot.Active()) {
         slot = token.Register(cancel);
@@ -57,6 +57,11 @@ void Scheduler::Watch(const detail::WaitNodePtr& node, const CancellationToken& 
     // A free slot holds nothing its destructor would let go: the registration is made in its
     // place (the returned value initialises it directly) rather than moved into it.
     ::new (static_cast<void*>(&slot)) CancellationRegistration(token.Register(cancel));
+}
+
+void Scheduler::CancelWatched(void* scheduler, void* node) {
+    static_cast<Scheduler*>(scheduler)->Cancel(
+        detail::WaitNodePtr(static_cast<detail::WaitNode*>(node)));
 }
 
 void Scheduler::Cancel(const detail::WaitNodePtr& node) {
@@ -104,7 +109,7 @@ void Scheduler::GiveBack(std::vector<detail::WaitNodePtr>& batch) {
 void Scheduler::RunDue(std::vector<DelayEntry>& heap, double now, uint64_t sequenceLimit) {
     while (!heap.empty() && heap.front().due <= now && heap.front().sequence < sequenceLimit) {
         std::pop_heap(heap.begin(), heap.end(), LaterFirst{});
-        detail::WaitNodePtr node = std::move(heap.back().node);
+        const detail::WaitNodePtr node = detail::WaitNodePtr::Adopt(heap.back().node);
         heap.pop_back();
         detail::ResumeTakenWait(node);
     }
@@ -198,11 +203,11 @@ void Scheduler::Shutdown() {
     for (;;) {
         std::vector<detail::WaitNodePtr> all = std::move(cancelled_);
         cancelled_.clear();
-        for (auto& e : scaled_) {
-            all.push_back(std::move(e.node));
+        for (const DelayEntry& e : scaled_) {
+            all.push_back(detail::WaitNodePtr::Adopt(e.node));
         }
-        for (auto& e : unscaled_) {
-            all.push_back(std::move(e.node));
+        for (const DelayEntry& e : unscaled_) {
+            all.push_back(detail::WaitNodePtr::Adopt(e.node));
         }
         for (auto& e : nextFrame_) {
             all.push_back(std::move(e.node));

@@ -59,10 +59,13 @@ public:
     size_t PendingCount() const;
 
 private:
+    // The entry holds one count on its node, taken over from a WaitNodePtr (Release) and
+    // handed back to one when the entry leaves the heap (Adopt): the heap's sifting then moves
+    // plain values about instead of counted handles.
     struct DelayEntry {
         double due;
         uint64_t sequence;
-        detail::WaitNodePtr node;
+        detail::WaitNode* node;
     };
     struct FrameEntry {
         int64_t frame;
@@ -70,6 +73,8 @@ private:
     };
 
     void Cancel(const detail::WaitNodePtr& node);
+    // A watched node's cancellation hook: the scheduler and the node as bare pointers.
+    static void CancelWatched(void* scheduler, void* node);
     static void ResumeCancelled(std::vector<detail::WaitNodePtr>& batch);
     // The spare list a step's batch borrows, and its return.
     std::vector<detail::WaitNodePtr> TakeBatch();

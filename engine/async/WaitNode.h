@@ -81,14 +81,28 @@ public:
     }
     WaitNodePtr(const WaitNodePtr& other) noexcept : WaitNodePtr(other.node_) {}
     WaitNodePtr(WaitNodePtr&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
-    WaitNodePtr& operator=(WaitNodePtr other) noexcept {
-        std::swap(node_, other.node_);
+    WaitNodePtr& operator=(const WaitNodePtr& other) noexcept {
+        WaitNodePtr(other).Swap(*this);
+        return *this;
+    }
+    WaitNodePtr& operator=(WaitNodePtr&& other) noexcept {
+        WaitNodePtr(std::move(other)).Swap(*this);
         return *this;
     }
     ~WaitNodePtr() { Reset(); }
 
     /// A fresh node: a spare one of this thread when there is one.
     static WaitNodePtr Make();
+    /// Takes over a handle that Release gave up (its count is not raised again).
+    static WaitNodePtr Adopt(WaitNode* node) noexcept {
+        WaitNodePtr adopted;
+        adopted.node_ = node;
+        return adopted;
+    }
+    /// Gives up the handle without letting go of its count: the caller keeps the node as a
+    /// bare pointer (a queue entry that moves about cheaply) until it hands it to Adopt.
+    [[nodiscard]] WaitNode* Release() noexcept { return std::exchange(node_, nullptr); }
+    void Swap(WaitNodePtr& other) noexcept { std::swap(node_, other.node_); }
 
     void Reset() noexcept {
         if (WaitNode* node = std::exchange(node_, nullptr); node != nullptr && --node->refs_ == 0) {

@@ -47,12 +47,12 @@ bool PreferencesWriter::Wait() {
 
 std::vector<PreferencesWriter::Failure> PreferencesWriter::TakeFailures() {
     std::lock_guard lock(mutex_);
+    failing_.store(false, std::memory_order_relaxed);
     return std::exchange(failures_, {});
 }
 
 bool PreferencesWriter::HasFailures() const {
-    std::lock_guard lock(mutex_);
-    return !failures_.empty();
+    return failing_.load(std::memory_order_acquire);
 }
 
 bool PreferencesWriter::HoldsFailure() const {
@@ -102,6 +102,7 @@ void PreferencesWriter::Run() {
             queued_ = std::move(changes);
             held_ = !newerArrived;
             failures_.push_back({save, std::move(error)});
+            failing_.store(true, std::memory_order_release);
         }
         settled_.notify_all();
     }

@@ -1,6 +1,7 @@
 // PreferencesWriter: the one thread that commits a preferences store's saves to its file.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,9 @@ private:
     std::uint64_t handedOver_ = 0;
     std::uint64_t committed_ = 0;
     std::vector<Failure> failures_;
+    // Whether failures_ holds any, written under the lock: HasFailures, asked every frame,
+    // reads it alone.
+    std::atomic<bool> failing_{false};
     std::thread thread_;
 };
 

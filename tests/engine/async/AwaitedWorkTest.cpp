@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,35 @@ TEST(AwaitedWorkTest, TheHeadlessGameTakesResultsInBetweenFramesInTheOrderTheyWe
     AwaitedWork::Ticket direct;
     direct.Post(queue, [] {});
     EXPECT_EQ(queue.Pending(), 1u) << "outside the headless game a result is queued at once";
+}
+
+TEST(AwaitedWorkTest, ResultsLeftHeldForAnotherQueueReachItAtTheNextRelease) {
+    EXPECT_EQ(AwaitedWork::HeadlessPatience(), std::nullopt);
+    AwaitedWork::SetHeadlessPatience(0ms);
+    EXPECT_EQ(AwaitedWork::HeadlessPatience(), std::optional<AwaitedWork::Clock::duration>(0ms));
+    AwaitedWork::SetHeadlessPatience(1h);
+    EXPECT_EQ(AwaitedWork::HeadlessPatience(), std::optional<AwaitedWork::Clock::duration>(1h));
+    MainThreadQueue going;
+    MainThreadQueue staying;
+    std::vector<int> ran;
+    AwaitedWork::Ticket first;
+    AwaitedWork::Ticket second;
+    AwaitedWork::Ticket third;
+    first.Post(going, [&ran] { ran.push_back(1); });
+    second.Post(staying, [&ran] { ran.push_back(2); });
+    third.Post(going, [&ran] { ran.push_back(3); });
+    EXPECT_EQ(going.Pending() + staying.Pending(), 0u) << "all three held back";
+    // The world of one queue goes away and drains it a last time.
+    AwaitedWork::ReleaseHeld(going);
+    EXPECT_EQ(going.Pending(), 2u);
+    EXPECT_EQ(staying.Pending(), 0u);
+    EXPECT_EQ(going.Drain(), 2);
+    AwaitedWork::ReleaseHeld();
+    EXPECT_EQ(staying.Pending(), 1u) << "the result left held is handed over at the next release";
+    EXPECT_EQ(staying.Drain(), 1);
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 2}));
+    AwaitedWork::SetHeadlessPatience(std::nullopt);
+    EXPECT_EQ(AwaitedWork::HeadlessPatience(), std::nullopt);
 }
 
 TEST(AwaitedWorkTest, DroppedWorkEndsItsWaitAndAMoveIsOneResult) {

@@ -1,6 +1,7 @@
 // Registrations on a token leave in any order, and only those still registered hear the cancel.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -115,11 +116,25 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+using LiveRegistrations = std::vector<std::pair<int, CancellationRegistration>>;
+
+// Removes all but about one in `keepOneIn` of the registrations, scattered over the list.
+void RemoveScattered(LiveRegistrations& live, int wave, int keepOneIn) {
+    for (size_t k = 0; k < live.size();) {
+        if ((live[k].first * 7 + wave) % keepOneIn != 0) {
+            live[k].second.Unregister();
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            ++k;
+        }
+    }
+}
+
 TEST(CancellationTest, ManyRegistrationsComingAndGoingFireInTheOrderTheyWereMade) {
     CancellationSource source;
     const CancellationToken token = source.Token();
     std::vector<int> calls;
-    std::vector<std::pair<int, CancellationRegistration>> live;
+    LiveRegistrations live;
     int next = 0;
     // Waves of registrations, most of them removed again in a scattered order, as the waits of
     // many tasks begin and end on one owner's token.
@@ -128,14 +143,7 @@ TEST(CancellationTest, ManyRegistrationsComingAndGoingFireInTheOrderTheyWereMade
             const int id = next++;
             live.emplace_back(id, token.Register([&calls, id] { calls.push_back(id); }));
         }
-        for (size_t k = 0; k < live.size();) {
-            if ((live[k].first * 7 + wave) % 5 != 0) {
-                live[k].second.Unregister();
-                live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
-            } else {
-                ++k;
-            }
-        }
+        RemoveScattered(live, wave, 5);
     }
     ASSERT_FALSE(live.empty());
     std::vector<int> expected;
@@ -145,6 +153,55 @@ TEST(CancellationTest, ManyRegistrationsComingAndGoingFireInTheOrderTheyWereMade
     }
     source.Cancel();
     EXPECT_EQ(calls, expected);
+}
+
+void RecordCall(void* calls, void* id) {
+    static_cast<std::vector<int>*>(calls)->push_back(
+        static_cast<int>(reinterpret_cast<std::intptr_t>(id)));
+}
+
+CancellationCall CallRecording(std::vector<int>& calls, int id) {
+    return CancellationCall{&RecordCall, &calls,
+                            reinterpret_cast<void*>(static_cast<std::intptr_t>(id))};
+}
+
+TEST(CancellationTest, PlainCallsAndCallablesSharingATokenAndItsSpareEntriesFireAsMade) {
+    CancellationSource source;
+    const CancellationToken token = source.Token();
+    std::vector<int> calls;
+    LiveRegistrations live;
+    auto captured = std::make_shared<int>(0);
+    int next = 0;
+    // Waves of both kinds, most removed again in a scattered order, so that the entries a
+    // kind leaves are taken by the other kind's next registrations.
+    for (int wave = 0; wave < 30; ++wave) {
+        for (int i = 0; i < 12; ++i) {
+            const int id = next++;
+            const bool plain = (id * 5 + wave) % 3 != 0;
+            live.emplace_back(
+                id, plain ? token.Register(CallRecording(calls, id))
+                          : token.Register([&calls, id, captured] { calls.push_back(id); }));
+        }
+        RemoveScattered(live, wave, 4);
+    }
+    ASSERT_FALSE(live.empty());
+    std::vector<int> expected;
+    for (const auto& [id, registration] : live) {
+        expected.push_back(id);
+    }
+    const long heldByCallables = captured.use_count() - 1;
+    source.Cancel();
+    EXPECT_EQ(calls, expected);
+    EXPECT_GT(heldByCallables, 0) << "some callables are still registered at the cancel";
+    EXPECT_EQ(captured.use_count(), 1) << "the fired callables are let go, the removed ones too";
+
+    // A plain call on a token cancelled already runs at once, and registers nothing.
+    calls.clear();
+    CancellationRegistration late = token.Register(CallRecording(calls, 99));
+    EXPECT_EQ(calls, (std::vector<int>{99}));
+    EXPECT_FALSE(late.Active());
+    EXPECT_FALSE(CancellationToken().Register(CallRecording(calls, 7)).Active());
+    EXPECT_EQ(calls, (std::vector<int>{99})) << "a token that cannot be cancelled never calls";
 }
 
 TEST(CancellationTest, AMovedRegistrationStillRemovesItsOwnCallback) {

@@ -46,11 +46,6 @@ struct Reach {
     float ahead;
 };
 
-/// Whether an enemy at position is within reach of the hero at hero.
-inline bool WithinReach(const glm::vec3& hero, const glm::vec3& position) {
-    return Reach(hero).Holds(position);
-}
-
 /// What the player sees of the run in one frame.
 struct View {
     glm::vec3 hero{0.0f};

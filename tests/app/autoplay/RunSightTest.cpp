@@ -99,8 +99,8 @@ TEST_F(RunSightTest, TheSteeringAnswersFromTheSightAsFromTheWholeRun) {
         const Steering::View all = whole.Read(run, at);
         const Steering::View seen = sight.See(run, at);
         for (const glm::vec3& enemy : all.enemies) {
-            ++(Steering::WithinReach(at, enemy) ? within : beyond);
-            justBehind += enemy.z <= at.z && Steering::WithinReach(at, enemy) ? 1 : 0;
+            ++(Steering::Reach(at).Holds(enemy) ? within : beyond);
+            justBehind += enemy.z <= at.z && Steering::Reach(at).Holds(enemy) ? 1 : 0;
         }
         shots += static_cast<int>(all.shots.size());
 

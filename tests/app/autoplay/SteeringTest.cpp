@@ -120,11 +120,11 @@ TEST(SteeringTest, SeesOnlyTheEnemiesAndShotsAheadThatWillReachTheHero) {
     EnemiesAhead(view, ahead);
     EXPECT_EQ(ahead, (std::vector<float>{0.5f, 1.0f}));
     // Reach ends short of half a unit behind and of the look-ahead.
-    EXPECT_FALSE(WithinReach(view.hero, {0.0f, 0.0f, 9.5f}));
-    EXPECT_TRUE(WithinReach(view.hero, {0.0f, 0.0f, 9.51f}));
-    EXPECT_FALSE(WithinReach(view.hero, {0.0f, 0.0f, 10.0f + kLookAhead}));
+    EXPECT_FALSE(Reach(view.hero).Holds({0.0f, 0.0f, 9.5f}));
+    EXPECT_TRUE(Reach(view.hero).Holds({0.0f, 0.0f, 9.51f}));
+    EXPECT_FALSE(Reach(view.hero).Holds({0.0f, 0.0f, 10.0f + kLookAhead}));
     for (const glm::vec3& enemy : enemies) {
-        EXPECT_EQ(WithinReach(view.hero, enemy),
+        EXPECT_EQ(Reach(view.hero).Holds(enemy),
                   std::find(ahead.begin(), ahead.end(), enemy.x) != ahead.end());
     }
 

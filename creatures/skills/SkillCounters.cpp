@@ -123,10 +123,6 @@ void SkillTimeCounter::TickEach(const std::vector<SkillTimeCounter*>& slots, siz
     }
 }
 
-void SkillTimeCounter::OnFrameUpdate(FrameTick& tick) {
-    Tick(tick);
-}
-
 SkillEnemyCounter::SkillEnemyCounter(BaseSkill& skill, float target)
     : SkillBaseCounter(skill, SkillCDType::KillEnemy) {
     if (Game::GameManager* run = skill.Run()) {

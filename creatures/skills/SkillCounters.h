@@ -78,8 +78,6 @@ public:
     void SetCurValue(float value) override { curValue = value; }
     bool IsReady() const override { return curValue <= 0.0f; }
     void Detach() override;
-    /// The per-frame tick with the frame's game time.
-    void OnFrameUpdate(FrameTick& tick);
     /// Ticks the counters of slots 0 to count-1 in order, passing over empty slots. Each slot
     /// is read afresh: a listener may add counters, and the list may move as it grows.
     static void TickEach(const std::vector<SkillTimeCounter*>& slots, size_t count,
@@ -89,7 +87,7 @@ private:
     friend class Game::FrameManager;
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
 
-    // The tick itself, for OnFrameUpdate and TickEach (and used only where it is defined).
+    // One counter's per-frame tick with the frame's game time, for TickEach.
     inline void Tick(FrameTick& tick);
     // The tick after curValue became c, raising what has listeners.
     void TickHeard(FrameTick& tick, float c);
